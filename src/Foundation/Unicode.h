@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vorla::unicode {
+
+QString nfc(const QString& text);
+
+// Equality under Unicode canonical equivalence: "é" precomposed equals "e" with a combining accent.
+bool canonicallyEqual(const QString& first, const QString& second);
+
+// The Unicode White_Space property (spaces, tabs, line breaks, no-break spaces and the like).
+bool isWhiteSpace(char32_t codePoint);
+
+// Splits at every White_Space character and drops the empty pieces.
+QStringList splitOnWhiteSpace(QStringView text);
+
+// Collapses every run of White_Space into one space and trims both ends.
+QString collapseWhiteSpace(QStringView text);
+
+// User-perceived characters (extended grapheme clusters).
+qsizetype graphemeCount(QStringView text);
+
+// The first `count` user-perceived characters of the text (the whole text when it has fewer).
+QString graphemePrefix(QStringView text, qsizetype count);
+
+} // namespace vorla::unicode

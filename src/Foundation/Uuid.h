@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace vorla::uuid {
+
+// JSON and thread links write UUIDs in upper case, the database in lower case.
+QString upperText(const QUuid& id);
+QString lowerText(const QUuid& id);
+
+// Accepts only the canonical 36-character form (8-4-4-4-12 hexadecimal digits, either case):
+// no braces, no surrounding space, no other lengths.
+std::optional<QUuid> parse(QStringView text);
+
+} // namespace vorla::uuid

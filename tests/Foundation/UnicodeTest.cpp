@@ -1,0 +1,41 @@
+#include "Foundation/Unicode.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorla;
+
+TEST(UnicodeTest, CanonicalEquivalence) {
+    const QString precomposed = QStringLiteral("caf\u00e9");
+    const QString decomposed = QStringLiteral("cafe\u0301");
+    EXPECT_NE(precomposed, decomposed);
+    EXPECT_TRUE(unicode::canonicallyEqual(precomposed, decomposed));
+    EXPECT_EQ(unicode::nfc(decomposed), precomposed);
+    EXPECT_FALSE(unicode::canonicallyEqual(precomposed, QStringLiteral("cafe")));
+}
+
+TEST(UnicodeTest, SplitsOnEveryWhiteSpaceCharacter) {
+    struct Case {
+        QString text;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  Design\treview\n"), {QStringLiteral("Design"), QStringLiteral("review")}},
+        {QStringLiteral("a\u00a0b\u2028c\u3000d"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("   "), {}},
+        {QStringLiteral("\U0001F600 x"), {QStringLiteral("\U0001F600"), QStringLiteral("x")}},
+        {QString(), {}},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(unicode::splitOnWhiteSpace(testCase.text), testCase.pieces) << testCase.text.toStdString();
+    }
+    EXPECT_EQ(unicode::collapseWhiteSpace(u"  Fix   the\nbuild "), QStringLiteral("Fix the build"));
+}
+
+TEST(UnicodeTest, CountsUserPerceivedCharacters) {
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    EXPECT_EQ(unicode::graphemeCount(family), 1);
+    EXPECT_EQ(unicode::graphemeCount(QStringLiteral("e\u0301x")), 2);
+    EXPECT_EQ(unicode::graphemePrefix(family + QStringLiteral("ab"), 2), family + QStringLiteral("a"));
+    EXPECT_EQ(unicode::graphemePrefix(u"ab", 5), QStringLiteral("ab"));
+}
