@@ -173,6 +173,35 @@ std::optional<Date> Calendar::dateBySettingTime(int hour, int minute, int second
     return date(fieldsOfDay.year, fieldsOfDay.month, fieldsOfDay.day, hour, minute, second);
 }
 
+std::optional<Date> Calendar::nextDate(Date after, int hour, int minute) const {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        return std::nullopt;
+    }
+    // A wall time is missing on at most the one day a clock change skips, so a week always finds it.
+    constexpr int searchedDays = 7;
+    const CalendarFields today = fields(after);
+    for (int offset = 0; offset <= searchedDays; ++offset) {
+        std::optional<Date> earliest;
+        for (const RepeatedTimePolicy repeated : {RepeatedTimePolicy::first, RepeatedTimePolicy::last}) {
+            // Day numbers past the month's end roll over into the next month.
+            const std::optional<Date> candidate = date(today.year, today.month, today.day + offset, hour,
+                                                       minute, 0, SkippedTimePolicy::nextExisting, repeated);
+            if (!candidate || *candidate <= after) {
+                continue;
+            }
+            const CalendarFields found = fields(*candidate);
+            if (found.hour == hour && found.minute == minute && found.second == 0 &&
+                (!earliest || *candidate < *earliest)) {
+                earliest = candidate;
+            }
+        }
+        if (earliest) {
+            return earliest;
+        }
+    }
+    return std::nullopt;
+}
+
 QString Calendar::shortTime(Date date) const {
     if (!m_state->shortTimeFormat) {
         m_state->shortTimeFormat.reset(

@@ -66,6 +66,11 @@ public:
     // first occurrence.
     std::optional<Date> dateBySettingTime(int hour, int minute, int second, Date day) const;
 
+    // The first moment strictly after `after` whose wall-clock time is exactly hour:minute:00. Days on which
+    // that time does not exist are passed over; where a day repeats it, the earlier occurrence still ahead
+    // wins. Nothing when hour or minute is out of range.
+    std::optional<Date> nextDate(Date after, int hour, int minute) const;
+
     // The locale's short time style, such as "3:00 PM" or "15:00".
     QString shortTime(Date date) const;
 

@@ -79,3 +79,35 @@ TEST(CalendarTest, FormatsFollowTheLocale) {
     EXPECT_EQ(german.shortTime(moment), QStringLiteral("15:05"));
     EXPECT_EQ(german.format(moment, QStringLiteral("MMMd")), QStringLiteral("14. Sept."));
 }
+
+TEST(CalendarTest, NextDateSkipsMissingWallTimesAndTakesTheEarlierRepeat) {
+    const Calendar calendar = berlinCalendar();
+    const Date secondTwoThirty =
+        *calendar.date(2026, 10, 25, 2, 30, 0, SkippedTimePolicy::nextExisting, RepeatedTimePolicy::last);
+    struct Case {
+        Date after;
+        int hour;
+        int minute;
+        std::optional<Date> expected;
+    };
+    const Case cases[] = {
+        {berlin(2026, 5, 1, 8), 9, 0, berlin(2026, 5, 1, 9)},
+        {berlin(2026, 5, 1, 9), 9, 0, berlin(2026, 5, 2, 9)},
+        {berlin(2026, 5, 1, 8, 59, 59), 9, 0, berlin(2026, 5, 1, 9)},
+        {berlin(2026, 5, 31, 23, 59), 0, 0, berlin(2026, 6, 1)},
+        {berlin(2026, 3, 29, 1), 2, 30, berlin(2026, 3, 30, 2, 30)},
+        {berlin(2026, 10, 25, 1), 2, 30, berlin(2026, 10, 25, 2, 30)},
+        {berlin(2026, 10, 25, 2, 45), 2, 30, secondTwoThirty},
+        {secondTwoThirty, 2, 30, berlin(2026, 10, 26, 2, 30)},
+        {berlin(2026, 5, 1), 24, 0, std::nullopt},
+        {berlin(2026, 5, 1), 9, 60, std::nullopt},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(calendar.nextDate(testCase.after, testCase.hour, testCase.minute), testCase.expected)
+            << testCase.hour << ':' << testCase.minute;
+    }
+    // Samoa skipped 30 December 2011 entirely.
+    const Calendar apia(QStringLiteral("Pacific/Apia"), QStringLiteral("en_US"));
+    const Date lateOn29th = *apia.date(2011, 12, 29, 23);
+    EXPECT_EQ(apia.nextDate(lateOn29th, 10, 0), apia.date(2011, 12, 31, 10));
+}
