@@ -53,9 +53,6 @@ const QRegularExpression& expression(Pattern pattern) {
 // The capture groups of a match of the whole text; a group that took no part in the match is empty.
 std::optional<QStringList> captures(Pattern pattern, const QString& text) {
     const QRegularExpression& regex = expression(pattern);
-    if (!regex.isValid()) {
-        return std::nullopt;
-    }
     const QRegularExpressionMatch match = regex.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
