@@ -39,14 +39,16 @@ ThreadNotificationRequest request(QList<const Event*> events, Date delivery, boo
         QString idText;
         QList<const Event*> events;
     };
+    // A catch-up may gather thousands of threads, so each event finds its thread's group by hash.
     QList<ThreadGroup> threads;
+    QHash<QUuid, qsizetype> groupIndex;
     for (const Event* event : events) {
-        const auto existing = std::ranges::find(threads, event->threadID, &ThreadGroup::threadID);
-        if (existing != threads.end()) {
-            existing->events.append(event);
-        } else {
-            threads.append(ThreadGroup{event->threadID, uuid::upperText(event->threadID), {event}});
+        auto index = groupIndex.constFind(event->threadID);
+        if (index == groupIndex.cend()) {
+            index = groupIndex.insert(event->threadID, threads.size());
+            threads.append(ThreadGroup{event->threadID, uuid::upperText(event->threadID), {}});
         }
+        threads[*index].events.append(event);
     }
     std::ranges::sort(threads, {}, &ThreadGroup::idText);
 
