@@ -1,85 +1,65 @@
 #include "Features/Notifications/ThreadNotificationLedger.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "Foundation/Json.h"
 
 namespace vorla {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString consumedKey = QStringLiteral("consumedEventIDs");
-const QString scheduledKey = QStringLiteral("scheduled");
-const QString eventIDsKey = QStringLiteral("eventIDs");
-const QString deliveryKey = QStringLiteral("delivery");
-const QString isCatchUpKey = QStringLiteral("isCatchUp");
-
-std::optional<QStringList> strings(const QJsonValue& value) {
-    if (!value.isArray()) {
-        return std::nullopt;
+JsonDecoded<ThreadNotificationLedger::Scheduled> scheduledFromJson(const QJsonValue& value) {
+    const JsonDecoded<QJsonObject> object = json::readObject(value);
+    if (!object) {
+        return std::unexpected(object.error());
     }
-    QStringList result;
-    for (const QJsonValue element : value.toArray()) {
-        if (!element.isString()) {
-            return std::nullopt;
-        }
-        result.append(element.toString());
-    }
-    return result;
-}
-
-std::optional<ThreadNotificationLedger::Scheduled> scheduledFromJson(const QJsonValue& value) {
-    if (!value.isObject()) {
-        return std::nullopt;
-    }
-    const QJsonObject object = value.toObject();
-    const auto eventIDs = strings(object.value(eventIDsKey));
-    const QJsonValue delivery = object.value(deliveryKey);
-    const QJsonValue isCatchUp = object.value(isCatchUpKey);
-    if (!eventIDs || !delivery.isDouble() || !isCatchUp.isBool()) {
-        return std::nullopt;
-    }
-    return ThreadNotificationLedger::Scheduled{*eventIDs, Date(delivery.toDouble()), isCatchUp.toBool()};
+    json::ObjectReader reader(*object);
+    ThreadNotificationLedger::Scheduled scheduled{
+        .eventIDs = reader.required(
+            "eventIDs"_L1, [](const QJsonValue& ids) { return json::readArrayOf(ids, json::readString); }),
+        .delivery = reader.required("delivery"_L1, json::readDate),
+        .isCatchUp = reader.required("isCatchUp"_L1, json::readBool),
+    };
+    return reader.result(std::move(scheduled));
 }
 
 } // namespace
 
 QByteArray ThreadNotificationLedger::toJson() const {
-    QJsonArray consumed;
-    for (const QString& id : consumedEventIDs) {
-        consumed.append(id);
-    }
-    QJsonObject entries;
+    QList<std::pair<QString, QByteArray>> entries;
     for (auto entry = scheduled.cbegin(); entry != scheduled.cend(); ++entry) {
-        entries.insert(entry.key(), QJsonObject{
-                                        {eventIDsKey, QJsonArray::fromStringList(entry->eventIDs)},
-                                        {deliveryKey, entry->delivery.secondsSinceReferenceDate()},
-                                        {isCatchUpKey, entry->isCatchUp},
-                                    });
+        entries.append(
+            {entry.key(), json::writeObject({
+                              {"eventIDs"_L1, json::writeArrayOf(entry->eventIDs, json::writeString)},
+                              {"delivery"_L1, json::writeDate(entry->delivery)},
+                              {"isCatchUp"_L1, json::writeBool(entry->isCatchUp)},
+                          })});
     }
-    return QJsonDocument(QJsonObject{{consumedKey, consumed}, {scheduledKey, entries}})
-        .toJson(QJsonDocument::Compact);
+    return json::writeObject({
+        {"consumedEventIDs"_L1, json::writeArrayOf(consumedEventIDs.values(), json::writeString)},
+        {"scheduled"_L1, json::writeDictionary(entries)},
+    });
 }
 
-std::optional<ThreadNotificationLedger> ThreadNotificationLedger::fromJson(const QByteArray& data) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return std::nullopt;
+JsonDecoded<ThreadNotificationLedger> ThreadNotificationLedger::fromJson(const QByteArray& data) {
+    const JsonDecoded<QJsonObject> object = json::decode(data, json::readObject);
+    if (!object) {
+        return std::unexpected(object.error());
     }
-    const QJsonObject object = document.object();
-    const auto consumed = strings(object.value(consumedKey));
-    const QJsonValue entries = object.value(scheduledKey);
-    if (!consumed || !entries.isObject()) {
-        return std::nullopt;
+    json::ObjectReader reader(*object);
+    const QStringList consumed = reader.required("consumedEventIDs"_L1, [](const QJsonValue& ids) {
+        return json::readArrayOf(ids, json::readString);
+    });
+    const QJsonObject entries = reader.required("scheduled"_L1, json::readObject);
+    if (reader.error()) {
+        return std::unexpected(*reader.error());
     }
     ThreadNotificationLedger ledger;
-    ledger.consumedEventIDs = QSet<QString>(consumed->cbegin(), consumed->cend());
-    const QJsonObject entriesObject = entries.toObject();
-    for (auto entry = entriesObject.constBegin(); entry != entriesObject.constEnd(); ++entry) {
-        auto scheduled = scheduledFromJson(entry.value());
+    ledger.consumedEventIDs = QSet<QString>(consumed.cbegin(), consumed.cend());
+    for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry) {
+        JsonDecoded<Scheduled> scheduled = scheduledFromJson(entry.value());
         if (!scheduled) {
-            return std::nullopt;
+            return std::unexpected(scheduled.error());
         }
         ledger.scheduled.insert(entry.key(), std::move(*scheduled));
     }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Foundation/Date.h"
+#include "Foundation/Json.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace vorla {
 
@@ -30,9 +30,10 @@ struct ThreadNotificationLedger {
     // reconciliation compares them for equality.
     QByteArray toJson() const;
 
-    // Nothing when the data is not JSON, or a member is missing or of the wrong type; members of other
-    // names are ignored.
-    static std::optional<ThreadNotificationLedger> fromJson(const QByteArray& data);
+    // Fails when the data is not JSON, or a member is missing or of the wrong type; members of other names
+    // are ignored. A caller that starts empty after a failure should leave the stored data alone until it
+    // has a plan's ledger to store in its place.
+    static JsonDecoded<ThreadNotificationLedger> fromJson(const QByteArray& data);
 
     friend bool operator==(const ThreadNotificationLedger&, const ThreadNotificationLedger&) = default;
 };
