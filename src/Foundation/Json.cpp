@@ -137,6 +137,19 @@ QByteArray writeObject(std::initializer_list<Member> members) {
     return text;
 }
 
+QByteArray writeDictionary(const QList<std::pair<QString, QByteArray>>& members) {
+    QList<QByteArray> written;
+    written.reserve(members.size());
+    for (const auto& [key, value] : members) {
+        written.append(writeString(key) + ':' + value);
+    }
+    return '{' + written.join(',') + '}';
+}
+
+QByteArray writeBool(bool value) {
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
 JsonDecoded<QJsonValue> parse(const QByteArray& utf8) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
@@ -205,6 +218,13 @@ JsonDecoded<QUuid> readUuid(const QJsonValue& value) {
     }
     return std::unexpected(JsonDecodingError{JsonDecodingError::Kind::invalidValue,
                                              QStringLiteral("Invalid UUID string \"%1\".").arg(*text)});
+}
+
+JsonDecoded<bool> readBool(const QJsonValue& value) {
+    if (!value.isBool()) {
+        return std::unexpected(typeMismatch("a boolean", value));
+    }
+    return value.toBool();
 }
 
 JsonDecoded<Case> readCase(const QJsonValue& value, std::initializer_list<QLatin1StringView> caseKeys) {

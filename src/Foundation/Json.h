@@ -55,6 +55,9 @@ struct Member {
     std::optional<QByteArray> value;
 };
 QByteArray writeObject(std::initializer_list<Member> members);
+// An object whose keys are data (a map keyed by identifier), members in the order given.
+QByteArray writeDictionary(const QList<std::pair<QString, QByteArray>>& members);
+QByteArray writeBool(bool value);
 
 // Reading. Keys may come in any order; unknown keys are ignored.
 JsonDecoded<QJsonValue> parse(const QByteArray& utf8);
@@ -67,6 +70,7 @@ JsonDecoded<qint64> readInteger(const QJsonValue& value);
 JsonDecoded<Date> readDate(const QJsonValue& value);
 // Only the canonical 36-character form, in either case.
 JsonDecoded<QUuid> readUuid(const QJsonValue& value);
+JsonDecoded<bool> readBool(const QJsonValue& value);
 
 template <typename Read>
 using ReadResult = typename std::invoke_result_t<Read, const QJsonValue&>::value_type;

@@ -1,0 +1,204 @@
+#include "Features/Notifications/ThreadNotificationPlan.h"
+
+#include "Foundation/Uuid.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace vorla {
+
+namespace {
+
+using Event = ThreadNotificationEvent;
+
+// The future events of one thread with one delivery moment share a request.
+struct Group {
+    QUuid threadID;
+    Date delivery;
+
+    friend bool operator==(const Group&, const Group&) = default;
+};
+
+size_t qHash(const Group& group, size_t seed = 0) {
+    return qHashMulti(seed, group.threadID, group.delivery.secondsSinceReferenceDate());
+}
+
+QString reasons(const QList<const Event*>& events) {
+    QStringList texts;
+    for (const Event* event : events) {
+        texts.append(event->reason);
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+ThreadNotificationRequest request(QList<const Event*> events, Date delivery, bool isCatchUp) {
+    std::ranges::sort(events, [](const Event* first, const Event* second) { return first->id < second->id; });
+
+    struct ThreadGroup {
+        QUuid threadID;
+        QString idText;
+        QList<const Event*> events;
+    };
+    // A catch-up may gather thousands of threads, so each event finds its thread's group by hash.
+    QList<ThreadGroup> threads;
+    QHash<QUuid, qsizetype> groupIndex;
+    for (const Event* event : events) {
+        auto index = groupIndex.constFind(event->threadID);
+        if (index == groupIndex.cend()) {
+            index = groupIndex.insert(event->threadID, threads.size());
+            threads.append(ThreadGroup{event->threadID, uuid::upperText(event->threadID), {}});
+        }
+        threads[*index].events.append(event);
+    }
+    std::ranges::sort(threads, {}, &ThreadGroup::idText);
+
+    ThreadNotificationRequest result;
+    result.id = ThreadNotificationRequest::idPrefix + events.first()->id;
+    for (const Event* event : events) {
+        result.eventIDs.append(event->id);
+    }
+    for (const ThreadGroup& thread : threads) {
+        result.threadIDs.append(thread.threadID);
+    }
+    if (threads.size() == 1) {
+        result.title = events.first()->title;
+        result.body = reasons(events);
+    } else {
+        constexpr qsizetype shownThreads = 5;
+        result.title = QString::number(threads.size()) + QStringLiteral(" threads need attention");
+        QStringList lines;
+        for (const ThreadGroup& thread : threads.first(std::min(threads.size(), shownThreads))) {
+            lines.append(thread.events.first()->title + QStringLiteral(": ") + reasons(thread.events));
+        }
+        if (threads.size() > shownThreads) {
+            lines.append(QStringLiteral("And %1 more.").arg(threads.size() - shownThreads));
+        }
+        result.body = lines.join(QLatin1Char('\n'));
+    }
+    result.delivery = delivery;
+    result.isCatchUp = isCatchUp;
+    return result;
+}
+
+} // namespace
+
+ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
+                                                    const ThreadNotificationLedger& ledger,
+                                                    const QSet<QString>& pendingIDs, Date now,
+                                                    qsizetype limit) {
+    // A request that left the centre after its moment came was delivered: its events count as told.
+    QSet<QString> consumed = ledger.consumedEventIDs;
+    for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
+        if (entry->delivery <= now && !pendingIDs.contains(entry.key())) {
+            for (const QString& id : entry->eventIDs) {
+                consumed.insert(id);
+            }
+        }
+    }
+
+    QList<const Event*> fresh;
+    QHash<QString, const Event*> freshByID;
+    for (const Event& event : events) {
+        if (!consumed.contains(event.id)) {
+            fresh.append(&event);
+            freshByID.insert(event.id, &event);
+        }
+    }
+
+    QSet<QString> claimed;
+    QList<ThreadNotificationRequest> requests;
+    const auto claim = [&](ThreadNotificationRequest request) {
+        for (const QString& id : request.eventIDs) {
+            claimed.insert(id);
+        }
+        requests.append(std::move(request));
+    };
+
+    for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
+        // A stored entry is not trusted to list an event once.
+        const QSet<QString> entryIDs(entry->eventIDs.cbegin(), entry->eventIDs.cend());
+        QList<const Event*> listed;
+        for (const QString& id : entryIDs) {
+            const Event* event = freshByID.value(id);
+            if (!event || claimed.contains(id)) {
+                break;
+            }
+            const bool fits = entry->isCatchUp ? event->delivery <= now : event->delivery == entry->delivery;
+            if (!fits) {
+                break;
+            }
+            listed.append(event);
+        }
+        if (listed.isEmpty() || listed.size() != entryIDs.size()) {
+            continue;
+        }
+        if (entry->isCatchUp) {
+            // A catch-up keeps its first moment, so a pending one is not pushed back on every pass.
+            claim(request(listed, entry->delivery, true));
+            continue;
+        }
+        // Events that have since joined the thread's group at this moment are folded in.
+        const QUuid threadID = freshByID.value(entry->eventIDs.first())->threadID;
+        QList<const Event*> group;
+        for (const Event* event : fresh) {
+            if (event->threadID == threadID && event->delivery == entry->delivery &&
+                !claimed.contains(event->id)) {
+                group.append(event);
+            }
+        }
+        claim(request(group, entry->delivery, false));
+    }
+
+    QList<const Event*> due;
+    QHash<Group, QList<const Event*>> future;
+    for (const Event* event : fresh) {
+        if (claimed.contains(event->id)) {
+            continue;
+        }
+        if (event->delivery <= now) {
+            due.append(event);
+        } else {
+            future[Group{event->threadID, event->delivery}].append(event);
+        }
+    }
+    if (!due.isEmpty()) {
+        requests.append(request(due, now.addingSeconds(1), true));
+    }
+    for (auto group = future.cbegin(); group != future.cend(); ++group) {
+        requests.append(request(group.value(), group.key().delivery, false));
+    }
+
+    // Identifiers are distinct, so this order does not depend on how the maps above were walked.
+    std::ranges::sort(requests,
+                      [](const ThreadNotificationRequest& first, const ThreadNotificationRequest& second) {
+                          if (first.delivery != second.delivery) {
+                              return first.delivery < second.delivery;
+                          }
+                          return first.id < second.id;
+                      });
+    // Requests beyond the limit are neither posted nor consumed; their events come back on a later pass.
+    requests.resize(std::clamp<qsizetype>(limit, 0, requests.size()));
+
+    ThreadNotificationPlan plan;
+    QSet<QString> requestIDs;
+    for (const ThreadNotificationRequest& planned : requests) {
+        requestIDs.insert(planned.id);
+    }
+    for (const QString& id : pendingIDs) {
+        if (id.startsWith(ThreadNotificationRequest::idPrefix) && !requestIDs.contains(id)) {
+            plan.cancellations.append(id);
+        }
+    }
+    std::ranges::sort(plan.cancellations);
+    plan.ledger.consumedEventIDs = std::move(consumed);
+    // Entries of new, rebuilt or moved requests are written by the controller once the centre accepts them.
+    for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
+        if (requestIDs.contains(entry.key())) {
+            plan.ledger.scheduled.insert(entry.key(), entry.value());
+        }
+    }
+    plan.requests = std::move(requests);
+    return plan;
+}
+
+} // namespace vorla
