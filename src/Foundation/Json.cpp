@@ -85,10 +85,6 @@ QByteArray writeNumber(double number) {
     }
     // Plain digits read best for the dates we store; the exponent form keeps huge values short. Both are
     // the shortest text that reads back as the same double.
-    // "-0" would read back as the integer 0, losing the sign.
-    if (number == 0 && std::signbit(number)) {
-        return QByteArrayLiteral("-0.0");
-    }
     const double magnitude = std::fabs(number);
     const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e16);
     char buffer[64];

@@ -18,7 +18,12 @@ namespace vorla {
 
 // Why a JSON value could not be decoded. Decoding is all or nothing: the first error ends it.
 struct JsonDecodingError {
-    enum class Kind { missingKey, typeMismatch, invalidValue };
+    enum class Kind {
+        missingKey,   // a required key is absent or null
+        typeMismatch, // a value of another JSON type, or a case object without exactly one case key
+        invalidValue, // the right type but no valid value: an unknown case text, a malformed UUID, bad JSON
+                      // text
+    };
 
     Kind kind = Kind::invalidValue;
     QString description;
