@@ -1,9 +1,7 @@
 #include "Features/Settings/OverlayShortcut.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <cmath>
+#include "Foundation/Json.h"
+
 #include <limits>
 
 namespace vorla {
@@ -15,16 +13,17 @@ constexpr quint32 qKeyCode = 12;
 constexpr quint32 wKeyCode = 13;
 constexpr quint32 commaKeyCode = 43;
 
-// JSON numbers arrive as doubles; a key code or mask is only taken when it is a whole 32-bit unsigned value.
-std::optional<quint32> unsignedValue(const QJsonValue& value) {
-    if (!value.isDouble()) {
-        return std::nullopt;
+JsonDecoded<quint32> readUnsigned32(const QJsonValue& value) {
+    const JsonDecoded<qint64> number = json::readInteger(value);
+    if (!number) {
+        return std::unexpected(number.error());
     }
-    const double number = value.toDouble();
-    if (number != std::floor(number) || number < 0 || number > std::numeric_limits<quint32>::max()) {
-        return std::nullopt;
+    if (*number < 0 || *number > std::numeric_limits<quint32>::max()) {
+        return std::unexpected(
+            JsonDecodingError{JsonDecodingError::Kind::invalidValue,
+                              QStringLiteral("Number does not fit a 32-bit unsigned integer.")});
     }
-    return static_cast<quint32>(number);
+    return static_cast<quint32>(*number);
 }
 
 } // namespace
@@ -46,27 +45,30 @@ bool OverlayShortcut::isValid() const {
 }
 
 QByteArray OverlayShortcut::jsonData() const {
-    const QJsonObject object{
-        {QStringLiteral("keyCode"), static_cast<qint64>(keyCode)},
-        {QStringLiteral("carbonModifiers"), static_cast<qint64>(carbonModifiers)},
-        {QStringLiteral("keyLabel"), keyLabel},
-    };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return json::writeObject({
+        {QLatin1StringView("keyCode"), json::writeInteger(keyCode)},
+        {QLatin1StringView("carbonModifiers"), json::writeInteger(carbonModifiers)},
+        {QLatin1StringView("keyLabel"), json::writeString(keyLabel)},
+    });
 }
 
 std::optional<OverlayShortcut> OverlayShortcut::fromJsonData(const QByteArray& data) {
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isObject()) {
+    const JsonDecoded<OverlayShortcut> shortcut = json::decode(data, [](const QJsonValue& value) {
+        const JsonDecoded<QJsonObject> object = json::readObject(value);
+        if (!object) {
+            return JsonDecoded<OverlayShortcut>(std::unexpected(object.error()));
+        }
+        json::ObjectReader reader(*object);
+        OverlayShortcut decoded;
+        decoded.keyCode = reader.required(QLatin1StringView("keyCode"), readUnsigned32);
+        decoded.carbonModifiers = reader.required(QLatin1StringView("carbonModifiers"), readUnsigned32);
+        decoded.keyLabel = reader.required(QLatin1StringView("keyLabel"), json::readString);
+        return reader.result(decoded);
+    });
+    if (!shortcut) {
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
-    const std::optional<quint32> keyCode = unsignedValue(object.value(QStringLiteral("keyCode")));
-    const std::optional<quint32> modifiers = unsignedValue(object.value(QStringLiteral("carbonModifiers")));
-    const QJsonValue keyLabel = object.value(QStringLiteral("keyLabel"));
-    if (!keyCode || !modifiers || !keyLabel.isString()) {
-        return std::nullopt;
-    }
-    return OverlayShortcut{*keyCode, *modifiers, keyLabel.toString()};
+    return *shortcut;
 }
 
 } // namespace vorla

@@ -57,6 +57,9 @@ QList<DetectedLink> LinkDetector::links(const QString& text) {
         const qsizetype length = trimmedLinkLength(match.capturedView(0));
         linkText = text.sliced(start, length);
         if (match.hasCaptured(u"www")) {
+            if (length <= qsizetype(std::size(u"www.")) - 1) {
+                continue;
+            }
             linkText.prepend(QStringLiteral("http://"));
         }
         const QUrl url(linkText, QUrl::TolerantMode);
