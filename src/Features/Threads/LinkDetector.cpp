@@ -19,6 +19,8 @@ const QRegularExpression& linkExpression() {
     return expression;
 }
 
+constexpr qsizetype wwwPrefixLength = 4;
+
 bool hasUnmatchedClosingBracket(QStringView text) {
     const QChar last = text.back();
     const QChar opening = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
@@ -57,7 +59,8 @@ QList<DetectedLink> LinkDetector::links(const QString& text) {
         const qsizetype length = trimmedLinkLength(match.capturedView(0));
         linkText = text.sliced(start, length);
         if (match.hasCaptured(u"www")) {
-            if (length <= qsizetype(std::size(u"www.")) - 1) {
+            // Trailing punctuation taken off "www.," leaves no host.
+            if (length <= wwwPrefixLength) {
                 continue;
             }
             linkText.prepend(QStringLiteral("http://"));

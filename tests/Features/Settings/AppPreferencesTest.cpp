@@ -105,6 +105,11 @@ TEST(AppPreferencesTest, ClampsAgingThresholds) {
         EXPECT_EQ(AppPreferences(&defaults).aging(), expected)
             << stale.value_or(-1) << "/" << veryStale.value_or(-1);
     }
+
+    StoredPreferences wrongTypes{{"agingStaleDays", QStringLiteral("5")}, {"agingVeryStaleDays", 2.5}};
+    EXPECT_EQ(wrongTypes.read().aging(), (ThreadAging{3, 7}));
+    StoredPreferences wholeDoubles{{"agingStaleDays", 5.0}, {"agingVeryStaleDays", 20.0}};
+    EXPECT_EQ(wholeDoubles.read().aging(), (ThreadAging{5, 20}));
 }
 
 TEST(AppPreferencesTest, ClampsVolumeAndMinutesOfTheDay) {
