@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace vorla {
+
+// Which Place values can be opened, which links a text holds and where a site's icon lives.
+class PlaceURLs {
+public:
+    // The URL to open for a Place value: none for text with white space anywhere, for text without a scheme,
+    // for script and data links, and for web links without a host.
+    static std::optional<QUrl> openableURL(const QString& text);
+
+    // The URL when the whole text, trimmed, is one link.
+    static std::optional<QUrl> bareURL(const QString& text);
+
+    // Every openable link of a text, once each: the links found in the prose, then those only Markdown shows.
+    static QList<QUrl> links(const QString& text);
+
+    // "/favicon.ico" on the page's scheme, host and port, for web pages only.
+    static std::optional<QUrl> faviconURL(const QUrl& url);
+};
+
+} // namespace vorla

@@ -1,0 +1,91 @@
+#include "Features/Settings/JsonFileUserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorla;
+
+namespace {
+
+class JsonFileUserDefaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return m_folder.filePath(QStringLiteral("config/app/preferences.json")); }
+
+    void writeFile(const QByteArray& content) const {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QByteArray readFile() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(JsonFileUserDefaultsTest, KeepsValueKindsAcrossRuns) {
+    {
+        JsonFileUserDefaults defaults(path());
+        defaults.set(QStringLiteral("flag"), true);
+        defaults.set(QStringLiteral("count"), qint64(9007199254740993));
+        defaults.set(QStringLiteral("volume"), 0.25);
+        defaults.set(QStringLiteral("name"), QStringLiteral("Ana"));
+        defaults.set(QStringLiteral("blob"), QByteArray("{\"a\":1}\0x", 9));
+        defaults.set(QStringLiteral("gone"), true);
+        defaults.removeObject(QStringLiteral("gone"));
+    }
+    const JsonFileUserDefaults reread(path());
+    EXPECT_EQ(reread.object(QStringLiteral("flag")), UserDefaults::Value(true));
+    EXPECT_EQ(reread.object(QStringLiteral("count")), UserDefaults::Value(qint64(9007199254740993)));
+    EXPECT_EQ(reread.object(QStringLiteral("volume")), UserDefaults::Value(0.25));
+    EXPECT_EQ(reread.object(QStringLiteral("name")), UserDefaults::Value(QStringLiteral("Ana")));
+    EXPECT_EQ(reread.data(QStringLiteral("blob")), QByteArray("{\"a\":1}\0x", 9));
+    EXPECT_EQ(reread.object(QStringLiteral("gone")), std::nullopt);
+    EXPECT_EQ(reread.data(QStringLiteral("name")), std::nullopt);
+}
+
+TEST_F(JsonFileUserDefaultsTest, MalformedFileReadsEmptyAndStaysUntilAChange) {
+    const QByteArray malformed = "{\"flag\": true,";
+    writeFile(malformed);
+    {
+        JsonFileUserDefaults defaults(path());
+        EXPECT_EQ(defaults.object(QStringLiteral("flag")), std::nullopt);
+        defaults.removeObject(QStringLiteral("flag"));
+    }
+    EXPECT_EQ(readFile(), malformed);
+
+    JsonFileUserDefaults(path()).set(QStringLiteral("flag"), false);
+    EXPECT_EQ(JsonFileUserDefaults(path()).object(QStringLiteral("flag")), UserDefaults::Value(false));
+}
+
+TEST_F(JsonFileUserDefaultsTest, UnknownValuesReadAsAbsentAndSurviveRewrites) {
+    writeFile(R"({"list": [1, 2], "nothing": null, "blob": {"data": "%%%"}, "other": {"x": 1}})");
+    JsonFileUserDefaults defaults(path());
+    for (const QString& key : {QStringLiteral("list"), QStringLiteral("nothing"), QStringLiteral("blob"),
+                               QStringLiteral("other")}) {
+        EXPECT_EQ(defaults.object(key), std::nullopt) << key.toStdString();
+    }
+    defaults.set(QStringLiteral("flag"), true);
+    const QByteArray written = readFile();
+    EXPECT_TRUE(written.contains("\"list\"") && written.contains("\"other\"")) << written.toStdString();
+}
+
+TEST_F(JsonFileUserDefaultsTest, MissingFileIsNotCreatedByReading) {
+    const JsonFileUserDefaults defaults(path());
+    EXPECT_EQ(defaults.object(QStringLiteral("flag")), std::nullopt);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST(JsonFileUserDefaultsPathTest, LivesInTheApplicationsConfigFolder) {
+    EXPECT_TRUE(JsonFileUserDefaults::standardFilePath().endsWith(
+        QStringLiteral("/" VORLA_APPLICATION_ID "/preferences.json")));
+}

@@ -1,0 +1,61 @@
+#include "Features/Settings/OverlayShortcut.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorla;
+
+namespace {
+
+constexpr quint32 command = OverlayShortcut::commandModifier;
+constexpr quint32 shift = OverlayShortcut::shiftModifier;
+constexpr quint32 option = OverlayShortcut::optionModifier;
+constexpr quint32 control = OverlayShortcut::controlModifier;
+
+} // namespace
+
+TEST(OverlayShortcutTest, Validity) {
+    const QString label = QStringLiteral("K");
+    const std::pair<OverlayShortcut, bool> cases[] = {
+        {OverlayShortcut::defaultShortcut(), true},
+        {{40, command | shift, label}, true},
+        {{40, control, label}, true},
+        {{127, option, label}, true},
+        {{53, command, QStringLiteral("Esc")}, false},
+        {{128, command, label}, false},
+        {{40, shift, label}, false},
+        {{40, 0, label}, false},
+        {{40, command | 1u, label}, false},
+        {{40, command, QString()}, false},
+        {{12, command, QStringLiteral("Q")}, false},
+        {{13, command, QStringLiteral("W")}, false},
+        {{43, command, QStringLiteral(",")}, false},
+        {{12, command | shift, QStringLiteral("Q")}, true},
+    };
+    for (const auto& [shortcut, valid] : cases) {
+        EXPECT_EQ(shortcut.isValid(), valid) << shortcut.keyCode << "/" << shortcut.carbonModifiers;
+    }
+    EXPECT_EQ(OverlayShortcut::defaultShortcut(), (OverlayShortcut{49, option, QStringLiteral("Space")}));
+}
+
+TEST(OverlayShortcutTest, StoredJsonForm) {
+    const OverlayShortcut shortcut{40, command | shift, QStringLiteral("K")};
+    EXPECT_EQ(shortcut.jsonData(), QByteArray(R"({"keyCode":40,"carbonModifiers":768,"keyLabel":"K"})"));
+    EXPECT_EQ(OverlayShortcut::fromJsonData(shortcut.jsonData()), shortcut);
+    EXPECT_EQ(OverlayShortcut::fromJsonData(R"({"keyLabel":"K","carbonModifiers":768,"keyCode":40,"x":1})"),
+              shortcut);
+
+    const QByteArray refused[] = {
+        "",
+        "[]",
+        "not json",
+        R"({"keyCode":40,"carbonModifiers":768})",
+        R"({"keyCode":-1,"carbonModifiers":768,"keyLabel":"K"})",
+        R"({"keyCode":4294967296,"carbonModifiers":768,"keyLabel":"K"})",
+        R"({"keyCode":40.5,"carbonModifiers":768,"keyLabel":"K"})",
+        R"({"keyCode":"40","carbonModifiers":768,"keyLabel":"K"})",
+        R"({"keyCode":40,"carbonModifiers":768,"keyLabel":7})",
+    };
+    for (const QByteArray& data : refused) {
+        EXPECT_EQ(OverlayShortcut::fromJsonData(data), std::nullopt) << data.toStdString();
+    }
+}
