@@ -1,0 +1,314 @@
+#pragma once
+
+#include "Features/Overlay/Session/OverlaySessionTypes.h"
+#include "Features/Overlay/Session/OverlayTextInput.h"
+#include "Features/Overlay/Session/OverlayTool.h"
+#include "Features/Overlay/Session/ThreadVisit.h"
+#include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Threads/ThreadModels.h"
+#include "Foundation/Calendar.h"
+#include "Foundation/Date.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace vorla {
+
+class PlaceEditorDraft;
+class PlacePageTitles;
+class ThreadStore;
+
+// The overlay's view model: everything the panel shows besides the stored threads (the screen, the search
+// and its filters, the selection, the composer's inputs and drafts, the open tool, the error and notice
+// lines) and every operation the keys, the palette and the views trigger. It reads and changes threads only
+// through the store. Main thread only.
+//
+// Observation: every state field has a change signal. A setter of a field with equality stores the value and
+// signals only when it differs (texts by canonical equivalence); fields without equality (the tool, the tag
+// cycle, the visits, the draft stacks, the review position) signal on every assignment. Derived properties
+// depend on the fields they read and on the store's own signals.
+class OverlaySession : public QObject {
+    Q_OBJECT
+
+public:
+    using Screen = OverlayScreen;
+    using Notice = OverlayNotice;
+    using Tool = OverlayTool;
+    using Confirmation = OverlayConfirmation;
+
+    // What "now" means to the session's operations, so that they never read the clock themselves.
+    struct Clock {
+        std::function<Date()> now;
+        std::function<Calendar()> calendar;
+
+        static Clock system() { return {&Date::now, &Calendar::current}; }
+    };
+
+    OverlaySession(ThreadStore& store, PlacePageTitles& pageTitles, std::function<void(SoundCue)> onSound,
+                   std::function<void(bool)> onDismiss, std::function<void()> onOpenSettings,
+                   std::function<bool()> canCheckForUpdates, std::function<void()> onCheckForUpdates,
+                   std::function<bool(const QUrl&)> openURL, Clock clock = Clock::system(),
+                   QObject* parent = nullptr);
+    ~OverlaySession() override;
+
+    // Services, fixed for the session's life.
+    ThreadStore& store() const { return m_store; }
+    PlacePageTitles& pageTitles() const { return m_pageTitles; }
+    const std::function<void(SoundCue)> onSound;
+    // True also plays the closing cue.
+    const std::function<void(bool)> onDismiss;
+    const std::function<void()> onOpenSettings;
+    const std::function<bool()> canCheckForUpdates;
+    const std::function<void()> onCheckForUpdates;
+    // False when no application opened the URL.
+    const std::function<bool(const QUrl&)> openURL;
+    const Clock clock;
+
+    // State.
+    const std::optional<Confirmation>& confirmation() const { return m_confirmation; }
+    const std::optional<Tool>& tool() const { return m_tool; }
+    const QString& titleBeforeEditing() const { return m_titleBeforeEditing; }
+    const Screen& screen() const { return m_screen; }
+    bool showingResolved() const { return m_showingResolved; }
+    bool showingSnoozed() const { return m_showingSnoozed; }
+    const OverlayTextInput& searchInput() const { return m_searchInput; }
+    const OverlayTextInput& titleInput() const { return m_titleInput; }
+    const OverlayTextInput& statusInput() const { return m_statusInput; }
+    qint64 placesPasteRevision() const { return m_placesPasteRevision; }
+    // None while the saved Places stand unchanged.
+    const std::optional<QList<ThreadReference>>& placesDraft() const { return m_placesDraft; }
+    // Oldest first.
+    const QList<DraftHistoryEntry>& draftUndoHistory() const { return m_draftUndoHistory; }
+    // The next step to redo last.
+    const QList<DraftHistoryEntry>& draftRedoHistory() const { return m_draftRedoHistory; }
+    const QStringList& draftTagNames() const { return m_draftTagNames; }
+    // In the order the filters were added.
+    const QList<QUuid>& filterTagIDs() const { return m_filterTagIDs; }
+    const std::optional<SearchFilter>& selectedSearchFilter() const { return m_selectedSearchFilter; }
+    const std::optional<TagCycle>& tagCycle() const { return m_tagCycle; }
+    const std::optional<QString>& dismissedCompletion() const { return m_dismissedCompletion; }
+    const std::optional<QUuid>& selectedID() const { return m_selectedID; }
+    // Most recent last.
+    const QList<ThreadVisit>& threadVisits() const { return m_threadVisits; }
+    qint64 presentationRevision() const { return m_presentationRevision; }
+    ThreadTurn turn() const { return m_turn; }
+    bool historyUpdatesExpanded() const { return m_historyUpdatesExpanded; }
+    bool reopening() const { return m_reopening; }
+    const std::optional<QUuid>& preferredPlaceID() const { return m_preferredPlaceID; }
+    const std::optional<QUuid>& selectedHistoryID() const { return m_selectedHistoryID; }
+    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<Notice>& notice() const { return m_notice; }
+    const std::optional<ReviewPosition>& reviewPosition() const { return m_reviewPosition; }
+    qint64 notificationNavigationRevision() const { return m_notificationNavigationRevision; }
+
+    void setConfirmation(const std::optional<Confirmation>& confirmation);
+    void setTool(const std::optional<Tool>& tool);
+    void setTitleBeforeEditing(const QString& text);
+    void setScreen(const Screen& screen);
+    void setShowingResolved(bool showing);
+    void setShowingSnoozed(bool showing);
+    void setSearchInput(const OverlayTextInput& input);
+    void setTitleInput(const OverlayTextInput& input);
+    void setStatusInput(const OverlayTextInput& input);
+    void setPlacesPasteRevision(qint64 revision);
+    void setPlacesDraft(const std::optional<QList<ThreadReference>>& places);
+    void setDraftUndoHistory(const QList<DraftHistoryEntry>& entries);
+    void setDraftRedoHistory(const QList<DraftHistoryEntry>& entries);
+    void setDraftTagNames(const QStringList& names);
+    void setFilterTagIDs(const QList<QUuid>& ids);
+    void setSelectedSearchFilter(const std::optional<SearchFilter>& filter);
+    void setTagCycle(const std::optional<TagCycle>& cycle);
+    void setDismissedCompletion(const std::optional<QString>& text);
+    void setSelectedID(const std::optional<QUuid>& id);
+    void setThreadVisits(const QList<ThreadVisit>& visits);
+    void setPresentationRevision(qint64 revision);
+    void setTurn(ThreadTurn turn);
+    void setHistoryUpdatesExpanded(bool expanded);
+    void setReopening(bool reopening);
+    void setPreferredPlaceID(const std::optional<QUuid>& id);
+    void setSelectedHistoryID(const std::optional<QUuid>& id);
+    void setError(const std::optional<QString>& error);
+    void setNotice(const std::optional<Notice>& notice);
+
+    // Derived state.
+
+    // The thread of a thread's screen while the store still has it.
+    std::optional<WorkThread> thread() const;
+    bool isCreating() const;
+    // Whether the composer accepts input: always on the new-thread screen; on an existing thread's screen
+    // unless the thread is resolved and not being reopened.
+    bool canCompose() const;
+    // The composer holds unsaved work for the open thread.
+    bool hasStatusDraft() const;
+    // The session holds unfinished work that a fresh session must not throw away.
+    bool preventsAutomaticReset() const;
+
+    // The open tool.
+    PlaceEditorDraft* placeEditor() const;
+    bool isEditingPlace() const;
+    bool isShowingPlaces() const;
+    bool isEditingHistory() const;
+    bool isShowingHistory() const;
+    bool isEditingDate() const;
+    bool isPickingTags() const;
+
+    // Navigation, search and selection.
+
+    // The search text without complete hashtags and without the hashtag being typed at the caret.
+    QString searchQuery() const;
+    // The list as the user sees it at that moment; recomputed on every call.
+    QList<ThreadMatch> matches(Date date) const;
+    QList<ThreadMatch> matches() const { return matches(clock.now()); }
+    void selectFirstMatch();
+    // Tab wraps around the ends; the arrow keys stop there.
+    void moveSelection(qsizetype offset, bool wrapping);
+    void open(const QUuid& id, bool preservingVisits);
+    void create();
+    // One step back: out of the open tool, back to the thread a link was followed from, or to the list.
+    void back();
+    void toggleResolvedThreads();
+    void toggleSnoozedThreads();
+    // Backspace in an empty search field: highlights the last token, then removes it. Whether the key was
+    // used.
+    bool backspaceSearchFilter();
+    void removeFilter(const QUuid& tagID);
+    // From the Place editor back to the Places tool.
+    void closePlaceEditor();
+    // Restores the state saved by the last thread visit whose thread still exists; false when there is none.
+    bool returnToSourceThread();
+
+    // Review position: the store actions capture where the taken-up thread stood and, once it left the list,
+    // select whatever now stands there.
+    void captureReviewPosition(const QUuid& id);
+    void finishReview(Date date);
+
+    // Notifications.
+    void openNotification(const std::optional<QUuid>& threadID);
+    // Carries out the held notification once no unfinished work holds it back.
+    void resumePendingNotification();
+
+    // Composer drafts and their history.
+
+    // The Places draft, or the saved Places while there is none.
+    QList<ThreadReference> draftReferences() const;
+    // A list equal to the saved Places ends the draft.
+    void setDraftReferences(const QList<ThreadReference>& references);
+    bool hasPlacesChanges() const;
+    bool isPlaceRemoved(const QUuid& placeID) const;
+    QList<ThreadReference> removedPlaces() const;
+    // The draft with each removed saved Place shown where it stood, so it can be restored.
+    QList<ThreadReference> displayedPlaces() const;
+    // New, edited, removed or moved among the Places kept on both sides.
+    bool placeHasChanges(const ThreadReference& place) const;
+    void restorePlace(const QUuid& placeID);
+    void resetPlaces();
+    bool canResetComposer() const;
+    void resetComposer();
+    // Drops the Places draft and the draft history: the composer is loaded afresh.
+    void clearPlacesDraft();
+    bool isChangingResponsibility() const;
+    // The state to return to. Without a resulting text, the current status text.
+    DraftHistoryEntry draftSnapshot(const QString& actionName, bool includingStatus,
+                                    const std::optional<QString>& resultingText) const;
+    // Called before the change is applied.
+    void recordDraftChange(const QString& actionName, bool includingStatus,
+                           const std::optional<QString>& resultingText);
+    // The one step through which Places edits apply a new list.
+    void updatePlacesDraft(const QList<ThreadReference>& references, const QString& actionName);
+    // Undo (or redo) of one draft step; false when refused or there is none.
+    bool restoreDraft(bool redo);
+    // Whether the undo (redo) key in the status field takes a draft step instead of the text's own undo.
+    bool draftHistoryPrecedesText(bool redo) const;
+    std::optional<QString> undoActionName() const;
+    std::optional<QString> redoActionName() const;
+    bool canUndo() const;
+    bool canRedo() const;
+
+Q_SIGNALS:
+    void confirmationChanged();
+    void toolChanged();
+    void titleBeforeEditingChanged();
+    void screenChanged();
+    void showingResolvedChanged();
+    void showingSnoozedChanged();
+    void searchInputChanged();
+    void titleInputChanged();
+    void statusInputChanged();
+    void placesPasteRevisionChanged();
+    void placesDraftChanged();
+    void draftUndoHistoryChanged();
+    void draftRedoHistoryChanged();
+    void draftTagNamesChanged();
+    void filterTagIDsChanged();
+    void selectedSearchFilterChanged();
+    void tagCycleChanged();
+    void dismissedCompletionChanged();
+    void selectedIDChanged();
+    void threadVisitsChanged();
+    void presentationRevisionChanged();
+    void turnChanged();
+    void historyUpdatesExpandedChanged();
+    void reopeningChanged();
+    void preferredPlaceIDChanged();
+    void selectedHistoryIDChanged();
+    void errorChanged();
+    void noticeChanged();
+    void reviewPositionChanged();
+    void pendingNotificationChanged();
+    void notificationNavigationRevisionChanged();
+
+private:
+    void setReviewPosition(const std::optional<ReviewPosition>& position);
+    void setPendingNotification(const std::optional<NotificationDestination>& destination);
+    void setNotificationNavigationRevision(qint64 revision);
+
+    bool isToolOpen(Tool::Kind kind) const;
+    // The open thread's Places; empty without one.
+    QList<ThreadReference> savedPlaces() const;
+    // The turn the composer starts from: the open thread's, or mine for a new thread.
+    ThreadTurn baselineTurn() const;
+    void toggleListSwitch(bool resolved);
+
+    ThreadStore& m_store;
+    PlacePageTitles& m_pageTitles;
+
+    std::optional<Confirmation> m_confirmation;
+    std::optional<Tool> m_tool;
+    QString m_titleBeforeEditing;
+    Screen m_screen = Screen::list();
+    bool m_showingResolved = false;
+    bool m_showingSnoozed = false;
+    OverlayTextInput m_searchInput;
+    OverlayTextInput m_titleInput;
+    OverlayTextInput m_statusInput;
+    qint64 m_placesPasteRevision = 0;
+    std::optional<QList<ThreadReference>> m_placesDraft;
+    QList<DraftHistoryEntry> m_draftUndoHistory;
+    QList<DraftHistoryEntry> m_draftRedoHistory;
+    QStringList m_draftTagNames;
+    QList<QUuid> m_filterTagIDs;
+    std::optional<SearchFilter> m_selectedSearchFilter;
+    std::optional<TagCycle> m_tagCycle;
+    std::optional<QString> m_dismissedCompletion;
+    std::optional<QUuid> m_selectedID;
+    QList<ThreadVisit> m_threadVisits;
+    qint64 m_presentationRevision = 0;
+    ThreadTurn m_turn = ThreadTurn::mine;
+    bool m_historyUpdatesExpanded = false;
+    bool m_reopening = false;
+    std::optional<QUuid> m_preferredPlaceID;
+    std::optional<QUuid> m_selectedHistoryID;
+    std::optional<QString> m_error;
+    std::optional<Notice> m_notice;
+    std::optional<ReviewPosition> m_reviewPosition;
+    std::optional<NotificationDestination> m_pendingNotification;
+    qint64 m_notificationNavigationRevision = 0;
+};
+
+} // namespace vorla
