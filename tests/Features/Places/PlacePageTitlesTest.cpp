@@ -126,14 +126,34 @@ TEST(PlacePageTitlesTest, TheLastCallerToLeaveCancelsTheFetchAndALateTitleIsDrop
     EXPECT_FALSE(second.answered());
     EXPECT_FALSE(cache.title(url("https://example.com/a")));
 
-    // The abandoned fetch left the table: the next caller starts a new one, unharmed by a stale cancel.
+    // The abandoned fetch left the table: the next caller starts a new one.
     Outcome third;
     cache.fetch(url("https://example.com/a"), third.handler());
     ASSERT_EQ(fetcher.calls().size(), 2u);
-    firstWait.cancel();
-    EXPECT_FALSE(fetcher.calls()[1]->cancelled);
     fetcher.answer(1, titled(QStringLiteral("Fresh")));
     EXPECT_EQ(third.title(), QStringLiteral("Fresh"));
+}
+
+TEST(PlacePageTitlesTest, LeavingAnAnsweredFetchNeverCancelsItsSuccessor) {
+    FakeFetcher fetcher;
+    PlacePageTitles cache(std::nullopt, fetcher.fetchTitle());
+    const QUrl address = url("https://example.com/a");
+    Outcome second;
+    Outcome again;
+    Cancellable secondWait;
+    // The first caller, on hearing the title, asks again and sends the second caller away.
+    cache.fetch(address, [&](const PageTitleResult&) {
+        cache.fetch(address, again.handler());
+        secondWait.cancel();
+    });
+    secondWait = cache.fetch(address, second.handler());
+
+    fetcher.answer(0, titled(QStringLiteral("Old")));
+    EXPECT_FALSE(second.answered());
+    ASSERT_EQ(fetcher.calls().size(), 2u);
+    EXPECT_FALSE(fetcher.calls()[1]->cancelled);
+    fetcher.answer(1, titled(QStringLiteral("New")));
+    EXPECT_EQ(again.title(), QStringLiteral("New"));
 }
 
 TEST(PlacePageTitlesTest, OneCallerLeavingLeavesTheOtherItsTitle) {
