@@ -166,6 +166,13 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
         << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
     const QString item = watcher.registeredItems().front();
 
+    // A second start gives up before it builds anything, so no second tray item appears.
+    QProcess& second = start(environment);
+    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.registeredItems(), QStringList{item});
+
     QDBusMessage getLayout =
         QDBusMessage::createMethodCall(item, QStringLiteral("/MenuBar"),
                                        QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
