@@ -135,7 +135,7 @@ struct WorkTag {
     QUuid id;
     QString name;
 
-    friend bool operator==(const WorkTag&, const WorkTag&) = default;
+    friend bool operator==(const WorkTag& first, const WorkTag& second);
 };
 
 // One search result. Matches are identified by their thread's id and never compared.

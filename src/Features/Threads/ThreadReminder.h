@@ -24,7 +24,8 @@ struct ThreadReminder {
         friend bool operator==(const Time&, const Time&) = default;
     };
 
-    std::variant<Day, Time> value;
+    // Initialised explicitly: a nested type's defaults are not yet known where the variant is declared.
+    std::variant<Day, Time> value = Day{};
 
     static ThreadReminder day(qint64 year, qint64 month, qint64 day) { return {Day{year, month, day}}; }
     static ThreadReminder time(Date date) { return {Time{date}}; }
