@@ -101,14 +101,17 @@ std::expected<SqliteStatementLease, SqliteError> SqliteConnection::statement(std
 void SqliteConnection::setTraceHandler(TraceHandler handler) {
     m_traceHandler = std::move(handler);
     if (m_traceHandler) {
-        sqlite3_trace_v2(m_database, SQLITE_TRACE_STMT, &SqliteConnection::trace, this);
+        // Reported when a statement finishes, once: the start of a statement is also reported for each
+        // foreign-key cascade it sets off, which would count one DELETE as several.
+        sqlite3_trace_v2(m_database, SQLITE_TRACE_PROFILE, &SqliteConnection::trace, this);
     } else {
         sqlite3_trace_v2(m_database, 0, nullptr, nullptr);
     }
 }
 
-int SqliteConnection::trace(unsigned /*type*/, void* context, void* /*statement*/, void* sql) {
-    static_cast<SqliteConnection*>(context)->m_traceHandler(static_cast<const char*>(sql));
+int SqliteConnection::trace(unsigned /*type*/, void* context, void* statement, void* /*duration*/) {
+    static_cast<SqliteConnection*>(context)->m_traceHandler(
+        sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
     return 0;
 }
 

@@ -60,7 +60,7 @@ public:
     // The prepared statement for this SQL text, prepared on first use and kept for every later one.
     std::expected<SqliteStatementLease, SqliteError> statement(std::string_view sql);
 
-    // Called with the SQL text of every statement as it starts to run (for tests and diagnostics).
+    // Called with the SQL text of every statement that has run, as it finishes (for tests and diagnostics).
     using TraceHandler = std::function<void(std::string_view sql)>;
     void setTraceHandler(TraceHandler handler);
 
@@ -73,7 +73,7 @@ private:
     static std::expected<std::shared_ptr<SqliteConnection>, SqliteError> open(const QByteArray& name,
                                                                               int flags);
     SqliteError lastError() const;
-    static int trace(unsigned type, void* context, void* statement, void* sql);
+    static int trace(unsigned type, void* context, void* statement, void* duration);
 
     struct TransparentHash {
         using is_transparent = void;
