@@ -106,22 +106,11 @@ bool equal(const WorkThread& first, const WorkThread& second) {
     return sharesEverything(first, second) || first == second;
 }
 
-// Whether every item of `older` keeps its id at the same index in `newer`: then none has vanished, and
-// the common case is settled without building a set of ids.
-template <class Item> bool keepsEveryID(const QList<Item>& older, const QList<Item>& newer) {
-    if (older.size() > newer.size()) {
-        return false;
-    }
-    for (qsizetype index = 0; index < older.size(); ++index) {
-        if (older[index].id != newer[index].id) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class Item> QList<const Item*> vanished(const QList<Item>& older, const QList<Item>& newer) {
-    if (keepsEveryID(older, newer)) {
+// The items of `older` whose ids `newer` does not hold. `keptEveryIndex` says that every item of
+// `older` has its id at the same index in `newer`, which settles the common case without a set of ids.
+template <class Item>
+QList<const Item*> vanished(const QList<Item>& older, const QList<Item>& newer, bool keptEveryIndex) {
+    if (keptEveryIndex) {
         return {};
     }
     QSet<QUuid> kept;
@@ -136,6 +125,18 @@ template <class Item> QList<const Item*> vanished(const QList<Item>& older, cons
         }
     }
     return gone;
+}
+
+template <class Item> bool keepsEveryIndex(const QList<Item>& older, const QList<Item>& newer) {
+    if (older.size() > newer.size()) {
+        return false;
+    }
+    for (qsizetype index = 0; index < older.size(); ++index) {
+        if (older[index].id != newer[index].id) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, const WorkThread& thread,
@@ -268,7 +269,20 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
 
 std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& older,
                                                       SqliteConnection& connection) const {
-    for (const WorkThread* thread : vanished(older.threads, threads)) {
+    // One pass over both thread lists finds the changed threads before any statement runs, since the
+    // deletes of vanished threads must come first and the lists are the largest thing a save touches.
+    QList<qsizetype> changed;
+    bool keptEveryIndex = older.threads.size() <= threads.size();
+    for (qsizetype index = 0; index < threads.size(); ++index) {
+        const bool atSameIndex = index < older.threads.size() && older.threads[index].id == threads[index].id;
+        if (atSameIndex && equal(older.threads[index], threads[index])) {
+            continue;
+        }
+        keptEveryIndex = keptEveryIndex && (atSameIndex || index >= older.threads.size());
+        changed.append(index);
+    }
+
+    for (const WorkThread* thread : vanished(older.threads, threads, keptEveryIndex)) {
         if (auto deleted = deleteByID<ThreadRecord>(connection, thread->id); !deleted) {
             return deleted;
         }
@@ -286,12 +300,9 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
 
     // Built only when a changed thread is not at its old index.
     std::optional<QHash<QUuid, qsizetype>> olderIndices;
-    for (qsizetype index = 0; index < threads.size(); ++index) {
+    for (const qsizetype index : changed) {
         const WorkThread& thread = threads[index];
         const bool atSameIndex = index < older.threads.size() && older.threads[index].id == thread.id;
-        if (atSameIndex && equal(older.threads[index], thread)) {
-            continue;
-        }
         qsizetype previousIndex = atSameIndex ? index : -1;
         if (!atSameIndex) {
             if (!olderIndices) {
@@ -309,7 +320,7 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
     }
 
-    for (const WorkTag* tag : vanished(older.tags, tags)) {
+    for (const WorkTag* tag : vanished(older.tags, tags, keepsEveryIndex(older.tags, tags))) {
         if (auto deleted = deleteByID<TagRecord>(connection, tag->id); !deleted) {
             return deleted;
         }
