@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Places/PlacePageTitles.h"
+#include "Features/Threads/ThreadStore.h"
+#include "support/TestCalendar.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vorla::testing {
+
+// A thread whose one status was written at `touched`; the list orders open threads of one section by it,
+// the one left alone longest first.
+inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
+                             const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
+    WorkThread thread;
+    thread.id = QUuid::createUuid();
+    thread.title = title;
+    thread.references = places;
+    thread.tagIDs = tagIDs;
+    thread.timeline.append(ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), touched,
+                                                           QStringLiteral("Status of ") + title, turn, std::nullopt}});
+    return thread;
+}
+
+inline WorkThread resolvedThread(WorkThread thread, Date at) {
+    thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{QUuid::createUuid(), at}});
+    return thread;
+}
+
+inline ThreadReference makePlace(const QString& label) {
+    return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
+}
+
+// A session over an in-memory store, with the clock pinned and the cues it plays recorded.
+class OverlaySessionTest : public ::testing::Test {
+protected:
+    void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
+        store = std::make_unique<ThreadStore>(std::nullopt, ThreadList(threads), tags, berlinCalendar());
+        ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
+        session = std::make_unique<OverlaySession>(
+            *store, pageTitles, [this](SoundCue cue) { sounds.append(cue); },
+            [this](bool explicitly) { dismissals.append(explicitly); }, [] {}, [] { return false; }, [] {},
+            [](const QUrl&) { return true; },
+            OverlaySession::Clock{[this] { return now; }, [] { return berlinCalendar(); }});
+        session->selectFirstMatch();
+    }
+
+    QList<QUuid> matchIDs() const {
+        QList<QUuid> ids;
+        for (const ThreadMatch& match : session->matches()) {
+            ids.append(match.id());
+        }
+        return ids;
+    }
+
+    void resolveInStore(const QUuid& id) {
+        ASSERT_TRUE(store->resolve(id, QString(), ThreadTurn::mine, std::nullopt, std::nullopt, now));
+    }
+
+    void deleteFromStore(const QUuid& id) { ASSERT_TRUE(store->deleteThread(id)); }
+
+    Date now = berlin(2026, 3, 10, 12);
+    PlacePageTitles pageTitles{std::nullopt, {}};
+    std::unique_ptr<ThreadStore> store;
+    std::unique_ptr<OverlaySession> session;
+    QList<SoundCue> sounds;
+    QList<bool> dismissals;
+};
+
+} // namespace vorla::testing
