@@ -62,7 +62,7 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
         search.emplace(normalized);
     }
 
-    std::vector<ThreadMatch> found;
+    QList<ThreadMatch> found;
     for (const WorkThread& thread : threads) {
         if (thread.isResolved() != resolvedOnly) {
             continue;
@@ -77,14 +77,14 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
             ThreadMatch match;
             match.thread = thread;
             match.subtitle = thread.currentStatus();
-            found.push_back(std::move(match));
+            found.append(std::move(match));
             continue;
         }
         std::optional<ThreadMatch> match =
             cache ? ThreadSearch::match(thread, cache->prepared(thread, tags), *search)
                   : ThreadSearch::match(thread, tags, *search);
         if (match) {
-            found.push_back(std::move(*match));
+            found.append(std::move(*match));
         }
     }
     if (cache) {
@@ -139,12 +139,19 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::ranges::sort(order, before);
 
-    QList<ThreadMatch> result;
-    result.reserve(std::ssize(found));
-    for (const qsizetype index : order) {
-        result.append(std::move(found[index]));
+    // Put the matches in order in place, following each cycle of the permutation, so that a long list is not
+    // copied into a second one.
+    for (qsizetype start = 0; start < std::ssize(order); ++start) {
+        qsizetype target = start;
+        while (order[target] != start) {
+            const qsizetype source = order[target];
+            std::swap(found[target], found[source]);
+            order[target] = target;
+            target = source;
+        }
+        order[target] = target;
     }
-    return result;
+    return found;
 }
 
 } // namespace vorla

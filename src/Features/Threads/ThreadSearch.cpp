@@ -310,12 +310,12 @@ bool isOneEditFrom(QStringView term, qsizetype termCount, QStringView word, qsiz
     return oneEditApart(characterViews(term), characterViews(word));
 }
 
-// The needle in the field's text with its spaces left out; the range spans the spaces it crossed.
-std::optional<TextRange> whitespaceInsensitiveRange(QStringView needle, const FieldView& view) {
-    if (!view.field.hasSpace || needle.isEmpty() || needle.front() == u' ') {
+// The first occurrence of the needle in the text with the text's spaces left out, as the folded units from
+// its first to its last character (spanning the spaces it crossed).
+std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text) {
+    if (needle.isEmpty() || needle.front() == u' ') {
         return std::nullopt;
     }
-    const QStringView text = view.folded;
     for (qsizetype at = text.indexOf(needle.front()); at >= 0; at = text.indexOf(needle.front(), at + 1)) {
         qsizetype index = at;
         qsizetype matched = 0;
@@ -333,7 +333,7 @@ std::optional<TextRange> whitespaceInsensitiveRange(QStringView needle, const Fi
             ++matched;
         }
         if (matched == needle.size()) {
-            return view.sourceRange(at, last + 1 - at);
+            return std::pair(at, last + 1);
         }
         if (index == text.size()) {
             // Later starts have even less text left.
@@ -343,7 +343,8 @@ std::optional<TextRange> whitespaceInsensitiveRange(QStringView needle, const Fi
     return std::nullopt;
 }
 
-Hit hitIn(const ThreadSearch::Term& term, const FieldView& view) {
+// `mayOccur` is false when the term is known to occur nowhere in the thread, not even across spaces.
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur = true) {
     const QStringView needle = term.text;
     if (needle.isEmpty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
@@ -353,33 +354,31 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view) {
         }
         return view.words.empty() ? Hit{} : Hit{FieldView::wordRange(view.words.front()), 3};
     }
-    const qsizetype first = view.folded.indexOf(needle);
+    const qsizetype first = mayOccur ? view.folded.indexOf(needle) : -1;
     if (first >= 0) {
-        // A word equal to the term or starting with it begins at an occurrence of the term, since each word's
-        // folded text is a slice of the field's folded text.
+        // A word equal to the term or starting with it holds an occurrence of the term at its start, since
+        // each word's folded text is a slice of the field's folded text; so no word before the first
+        // occurrence can.
         Hit prefix;
-        auto word = view.words.begin();
-        for (qsizetype at = first; at >= 0; at = view.folded.indexOf(needle, at + 1)) {
-            while (word != view.words.end() && word->foldedStart < at) {
-                ++word;
+        const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
+        for (const Word& word : std::span(from, view.words.end())) {
+            if (word.foldedLength < needle.size() || view.folded[word.foldedStart] != needle.front() ||
+                !view.folded.sliced(word.foldedStart).startsWith(needle)) {
+                continue;
             }
-            for (auto candidate = word; candidate != view.words.end() && candidate->foldedStart == at;
-                 ++candidate) {
-                if (candidate->foldedLength == needle.size()) {
-                    return {FieldView::wordRange(*candidate), 4};
-                }
-                if (candidate->foldedLength > needle.size() && prefix.quality == 0) {
-                    prefix = {view.sourceRange(at, needle.size()), 3};
-                }
+            if (word.foldedLength == needle.size()) {
+                return {FieldView::wordRange(word), 4};
             }
-            if (word == view.words.end()) {
-                break;
+            if (prefix.quality == 0) {
+                prefix = {view.sourceRange(word.foldedStart, needle.size()), 3};
             }
         }
         return prefix.quality != 0 ? prefix : Hit{view.sourceRange(first, needle.size()), 2};
     }
-    if (const std::optional<TextRange> spanning = whitespaceInsensitiveRange(needle, view)) {
-        return {*spanning, 2};
+    if (mayOccur && view.field.hasSpace) {
+        if (const auto spanning = spacedOccurrence(needle, view.folded)) {
+            return {view.sourceRange(spanning->first, spanning->second - spanning->first), 2};
+        }
     }
     if (term.count < shortestEditedWord) {
         return {};
@@ -394,10 +393,25 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view) {
     return {};
 }
 
+bool isAsciiWord(QStringView text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar unit) {
+        return unit.unicode() < 0x80 && isWordCodePoint(unit.unicode());
+    });
+}
+
 // The query where a word starts and where a word ends, tried at successive non-overlapping occurrences.
-bool holdsPhrase(QStringView phrase, const FieldView& view) {
+bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& view) {
     if (phrase.isEmpty()) {
         return false;
+    }
+    if (phraseIsAsciiWord && view.field.mapBegin < 0) {
+        // In ASCII text words are the maximal runs of letters and digits, so a phrase of such characters
+        // starts and ends at word boundaries only where it is a whole word, and no overlapping occurrence
+        // can hide that one.
+        return std::ranges::any_of(view.words, [&](const Word& word) {
+            return word.foldedLength == phrase.size() &&
+                   view.folded.sliced(word.foldedStart).startsWith(phrase);
+        });
     }
     for (qsizetype at = view.folded.indexOf(phrase); at >= 0;
          at = view.folded.indexOf(phrase, at + phrase.size())) {
@@ -508,11 +522,21 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     qint64 qualitySum = 0;
     qint64 weightSum = 0;
     int lowestQuality = 4;
+    // The folded texts of all fields stand one after another, so one search tells whether a term can be found
+    // in any field other than by a typing error.
+    const QStringView allFolded =
+        QStringView(prepared.folded).first(prepared.fields[fieldCount - 1].foldedEnd);
     for (qsizetype term = 0; term < termCount; ++term) {
+        const QStringView needle = query.terms[term].text;
+        const bool mayOccur =
+            needle.isEmpty() || allFolded.contains(needle) || spacedOccurrence(needle, allFolded).has_value();
+        if (!mayOccur && query.terms[term].count < shortestEditedWord) {
+            return std::nullopt;
+        }
         int bestQuality = 0;
         qint32 bestWeight = 0;
         for (qsizetype field = 0; field < fieldCount; ++field) {
-            const Hit hit = hitIn(query.terms[term], view(field));
+            const Hit hit = hitIn(query.terms[term], view(field), mayOccur);
             hits[field * termCount + term] = hit;
             const qint32 weight = prepared.fields[field].weight;
             if (hit.quality > bestQuality ||
@@ -528,9 +552,10 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
         weightSum += bestWeight;
         lowestQuality = std::min(lowestQuality, bestQuality);
     }
+    const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
     bool phrase = false;
     for (qsizetype field = 0; field < fieldCount && !phrase; ++field) {
-        phrase = holdsPhrase(query.foldedText, view(field));
+        phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
     }
     const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
 
