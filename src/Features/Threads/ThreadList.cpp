@@ -109,6 +109,25 @@ bool ThreadList::sharesElement(qsizetype index, const ThreadList& other, qsizety
     return &at(index) == &other.at(otherIndex);
 }
 
+qsizetype ThreadList::nextUnshared(qsizetype from, const ThreadList& other) const {
+    qsizetype index = std::max<qsizetype>(from, 0);
+    while (index < m_size && index < other.m_size) {
+        const Position mine = positionOf(index);
+        const Position theirs = other.positionOf(index);
+        const QList<WorkThread>& chunk = m_chunks[mine.chunk];
+        const QList<WorkThread>& otherChunk = other.m_chunks[theirs.chunk];
+        if (mine.offset == theirs.offset && chunk.constData() == otherChunk.constData()) {
+            index += std::min(chunk.size(), otherChunk.size()) - mine.offset;
+            continue;
+        }
+        if (&chunk[mine.offset] != &otherChunk[theirs.offset]) {
+            return index;
+        }
+        ++index;
+    }
+    return std::min(index, m_size);
+}
+
 bool operator==(const ThreadList& first, const ThreadList& second) {
     if (first.m_size != second.m_size) {
         return false;
