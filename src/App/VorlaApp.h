@@ -1,0 +1,33 @@
+#pragma once
+
+#include "App/AppDelegate.h"
+#include "App/OverlayMenu.h"
+#include "Features/Settings/Root/SettingsWindow.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace vorla {
+
+// The application object: installs the delegate and declares the tray menu (live runs only) and the
+// single Settings window, which is opened on request and never at launch.
+class VorlaApp final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VorlaApp(AppRuntimeEnvironment environment, QObject* parent = nullptr);
+    ~VorlaApp() override;
+
+    AppDelegate& delegate() { return m_delegate; }
+    // None in isolated runs.
+    OverlayMenu* overlayMenu() const { return m_overlayMenu.get(); }
+
+private:
+    void openSettingsWindow();
+
+    AppDelegate m_delegate;
+    std::unique_ptr<OverlayMenu> m_overlayMenu;
+    QPointer<SettingsWindow> m_settingsWindow;
+};
+
+} // namespace vorla

@@ -1,0 +1,331 @@
+#include "Features/Threads/ThreadSnapshot.h"
+
+#include "Features/Threads/ThreadRecords.h"
+#include "Foundation/Unicode.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace vorla {
+
+namespace {
+
+template <class Record> std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection) {
+    static const std::string sql = Record::table().selectAllSql("position");
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    QList<Record> records;
+    while (true) {
+        const auto row = (*statement)->step();
+        if (!row) {
+            return std::unexpected(row.error());
+        }
+        if (!*row) {
+            return records;
+        }
+        auto record = Record::table().read(**statement);
+        if (!record) {
+            return std::unexpected(record.error());
+        }
+        records.append(std::move(*record));
+    }
+}
+
+template <class Record>
+std::expected<QHash<QUuid, QList<Record>>, SqliteError> selectAllByThread(SqliteConnection& connection) {
+    auto records = selectAll<Record>(connection);
+    if (!records) {
+        return std::unexpected(records.error());
+    }
+    QHash<QUuid, QList<Record>> groups;
+    for (Record& record : *records) {
+        groups[record.threadID].append(std::move(record));
+    }
+    return groups;
+}
+
+// Each statement kind of the saver, its SQL built once from the record's table description.
+template <class Record>
+std::expected<void, SqliteError> write(SqliteConnection& connection, const std::string& sql,
+                                       const Record& record) {
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    Record::table().bind(**statement, record);
+    return (*statement)->run();
+}
+
+template <class Record>
+std::expected<void, SqliteError> upsert(SqliteConnection& connection, const Record& record) {
+    static const std::string sql = Record::table().upsertSql();
+    return write(connection, sql, record);
+}
+
+template <class Record>
+std::expected<void, SqliteError> insert(SqliteConnection& connection, const Record& record) {
+    static const std::string sql = Record::table().insertSql();
+    return write(connection, sql, record);
+}
+
+std::expected<void, SqliteError> deleteWhere(SqliteConnection& connection, const std::string& sql,
+                                             const QUuid& id) {
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    SqliteCodec<QUuid>::bind(**statement, 0, id);
+    return (*statement)->run();
+}
+
+template <class Record>
+std::expected<void, SqliteError> deleteByID(SqliteConnection& connection, const QUuid& id) {
+    static const std::string sql = Record::table().deleteByPrimaryKeySql();
+    return deleteWhere(connection, sql, id);
+}
+
+template <class Record>
+std::expected<void, SqliteError> deleteByThread(SqliteConnection& connection, const QUuid& threadID) {
+    static const std::string sql = Record::table().deleteWhereSql("threadID");
+    return deleteWhere(connection, sql, threadID);
+}
+
+// A thread copied from another, and not changed since, still shares every list and text with it: then
+// the two are equal without looking at their contents. This keeps a save of one change from comparing
+// every unchanged thread in full.
+bool sharesEverything(const WorkThread& first, const WorkThread& second) {
+    return first.id == second.id && first.title.isSharedWith(second.title) &&
+           first.reminder == second.reminder && first.snoozedUntil == second.snoozedUntil &&
+           first.references.isSharedWith(second.references) && first.tagIDs.isSharedWith(second.tagIDs) &&
+           first.timeline.isSharedWith(second.timeline);
+}
+
+bool equal(const WorkThread& first, const WorkThread& second) {
+    return sharesEverything(first, second) || first == second;
+}
+
+// The items of `older` whose ids `newer` does not hold. `keptEveryIndex` says that every item of
+// `older` has its id at the same index in `newer`, which settles the common case without a set of ids.
+template <class Item>
+QList<const Item*> vanished(const QList<Item>& older, const QList<Item>& newer, bool keptEveryIndex) {
+    if (keptEveryIndex) {
+        return {};
+    }
+    QSet<QUuid> kept;
+    kept.reserve(newer.size());
+    for (const Item& item : newer) {
+        kept.insert(item.id);
+    }
+    QList<const Item*> gone;
+    for (const Item& item : older) {
+        if (!kept.contains(item.id)) {
+            gone.append(&item);
+        }
+    }
+    return gone;
+}
+
+template <class Item> bool keepsEveryIndex(const QList<Item>& older, const QList<Item>& newer) {
+    if (older.size() > newer.size()) {
+        return false;
+    }
+    for (qsizetype index = 0; index < older.size(); ++index) {
+        if (older[index].id != newer[index].id) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, const WorkThread& thread,
+                                              const WorkThread* previous) {
+    QHash<QUuid, const ThreadEvent*> previousEvents;
+    if (previous != nullptr) {
+        QSet<QUuid> current;
+        for (const ThreadEvent& event : thread.timeline) {
+            current.insert(event.id());
+        }
+        for (const ThreadEvent& event : previous->timeline) {
+            previousEvents.insert(event.id(), &event);
+            if (!current.contains(event.id())) {
+                if (auto deleted = deleteByID<EventRecord>(connection, event.id()); !deleted) {
+                    return deleted;
+                }
+            }
+        }
+    }
+    for (qsizetype index = 0; index < thread.timeline.size(); ++index) {
+        const ThreadEvent& event = thread.timeline[index];
+        const ThreadEvent* stored = previousEvents.value(event.id());
+        if (stored != nullptr && *stored == event) {
+            continue;
+        }
+        if (auto written = upsert(connection, EventRecord::make(event, thread.id, index)); !written) {
+            return written;
+        }
+    }
+    return {};
+}
+
+std::expected<void, SqliteError> saveThread(SqliteConnection& connection, const WorkThread& thread,
+                                            qsizetype index, const WorkThread* previous,
+                                            qsizetype previousIndex) {
+    const bool sameRow = previous != nullptr && previousIndex == index &&
+                         unicode::canonicallyEqual(previous->title, thread.title) &&
+                         previous->reminder == thread.reminder &&
+                         previous->snoozedUntil == thread.snoozedUntil;
+    if (!sameRow) {
+        if (auto written = upsert(connection, ThreadRecord::make(thread, index)); !written) {
+            return written;
+        }
+    }
+    if (previous == nullptr || previous->tagIDs != thread.tagIDs) {
+        if (auto deleted = deleteByThread<ThreadTagRecord>(connection, thread.id); !deleted) {
+            return deleted;
+        }
+        for (qsizetype position = 0; position < thread.tagIDs.size(); ++position) {
+            if (auto written =
+                    insert(connection, ThreadTagRecord{thread.id, thread.tagIDs[position], position});
+                !written) {
+                return written;
+            }
+        }
+    }
+    if (previous == nullptr || previous->references != thread.references) {
+        if (auto deleted = deleteByThread<PlaceRecord>(connection, thread.id); !deleted) {
+            return deleted;
+        }
+        for (qsizetype position = 0; position < thread.references.size(); ++position) {
+            if (auto written =
+                    insert(connection, PlaceRecord::make(thread.references[position], thread.id, position));
+                !written) {
+                return written;
+            }
+        }
+    }
+    if (previous == nullptr || previous->timeline != thread.timeline) {
+        return saveTimeline(connection, thread, previous);
+    }
+    return {};
+}
+
+} // namespace
+
+std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnection& connection) {
+    auto tagRecords = selectAll<TagRecord>(connection);
+    if (!tagRecords) {
+        return std::unexpected(tagRecords.error());
+    }
+    auto links = selectAllByThread<ThreadTagRecord>(connection);
+    if (!links) {
+        return std::unexpected(links.error());
+    }
+    auto places = selectAllByThread<PlaceRecord>(connection);
+    if (!places) {
+        return std::unexpected(places.error());
+    }
+    auto events = selectAllByThread<EventRecord>(connection);
+    if (!events) {
+        return std::unexpected(events.error());
+    }
+    auto threadRecords = selectAll<ThreadRecord>(connection);
+    if (!threadRecords) {
+        return std::unexpected(threadRecords.error());
+    }
+
+    ThreadSnapshot snapshot;
+    snapshot.threads.reserve(threadRecords->size());
+    for (const ThreadRecord& record : *threadRecords) {
+        WorkThread thread;
+        thread.id = record.id;
+        thread.title = record.title;
+        thread.reminder = record.reminder();
+        if (record.snoozedUntil) {
+            thread.snoozedUntil = Date(*record.snoozedUntil);
+        }
+        for (const PlaceRecord& place : places->value(record.id)) {
+            thread.references.append(place.place());
+        }
+        for (const ThreadTagRecord& link : links->value(record.id)) {
+            thread.tagIDs.append(link.tagID);
+        }
+        for (const EventRecord& eventRecord : events->value(record.id)) {
+            auto event = eventRecord.event();
+            if (!event) {
+                return std::unexpected(event.error());
+            }
+            thread.timeline.append(std::move(*event));
+        }
+        snapshot.threads.append(std::move(thread));
+    }
+    snapshot.tags.reserve(tagRecords->size());
+    for (const TagRecord& record : *tagRecords) {
+        snapshot.tags.append(WorkTag{record.id, record.name});
+    }
+    return snapshot;
+}
+
+std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& older,
+                                                      SqliteConnection& connection) const {
+    // One pass over both thread lists finds the changed threads before any statement runs, since the
+    // deletes of vanished threads must come first and the lists are the largest thing a save touches.
+    QList<qsizetype> changed;
+    bool keptEveryIndex = older.threads.size() <= threads.size();
+    for (qsizetype index = 0; index < threads.size(); ++index) {
+        const bool atSameIndex = index < older.threads.size() && older.threads[index].id == threads[index].id;
+        if (atSameIndex && equal(older.threads[index], threads[index])) {
+            continue;
+        }
+        keptEveryIndex = keptEveryIndex && (atSameIndex || index >= older.threads.size());
+        changed.append(index);
+    }
+
+    for (const WorkThread* thread : vanished(older.threads, threads, keptEveryIndex)) {
+        if (auto deleted = deleteByID<ThreadRecord>(connection, thread->id); !deleted) {
+            return deleted;
+        }
+    }
+
+    for (qsizetype index = 0; index < tags.size(); ++index) {
+        const WorkTag& tag = tags[index];
+        if (index < older.tags.size() && older.tags[index] == tag) {
+            continue;
+        }
+        if (auto written = upsert(connection, TagRecord{tag.id, tag.name, index}); !written) {
+            return written;
+        }
+    }
+
+    // Built only when a changed thread is not at its old index.
+    std::optional<QHash<QUuid, qsizetype>> olderIndices;
+    for (const qsizetype index : changed) {
+        const WorkThread& thread = threads[index];
+        const bool atSameIndex = index < older.threads.size() && older.threads[index].id == thread.id;
+        qsizetype previousIndex = atSameIndex ? index : -1;
+        if (!atSameIndex) {
+            if (!olderIndices) {
+                olderIndices.emplace();
+                olderIndices->reserve(older.threads.size());
+                for (qsizetype olderIndex = older.threads.size() - 1; olderIndex >= 0; --olderIndex) {
+                    olderIndices->insert(older.threads[olderIndex].id, olderIndex);
+                }
+            }
+            previousIndex = olderIndices->value(thread.id, -1);
+        }
+        const WorkThread* previous = previousIndex >= 0 ? &older.threads[previousIndex] : nullptr;
+        if (auto saved = saveThread(connection, thread, index, previous, previousIndex); !saved) {
+            return saved;
+        }
+    }
+
+    for (const WorkTag* tag : vanished(older.tags, tags, keepsEveryIndex(older.tags, tags))) {
+        if (auto deleted = deleteByID<TagRecord>(connection, tag->id); !deleted) {
+            return deleted;
+        }
+    }
+    return {};
+}
+
+} // namespace vorla

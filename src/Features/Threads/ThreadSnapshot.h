@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Features/Threads/ThreadModels.h"
+#include "Foundation/Sqlite/SqliteConnection.h"
+
+#include <QList>
+#include <expected>
+
+namespace vorla {
+
+// Every thread and every tag, each list in its stored order: the unit of loading, saving and undo.
+struct ThreadSnapshot {
+    QList<WorkThread> threads;
+    QList<WorkTag> tags;
+
+    // Reads the whole database; the caller holds a transaction so that the five tables agree.
+    static std::expected<ThreadSnapshot, SqliteError> fetch(SqliteConnection& connection);
+
+    // Writes this snapshot as its difference from `older`, which the database is taken to hold. Runs
+    // no statement for what did not change. The caller's transaction rolls back a failed save.
+    std::expected<void, SqliteError> save(const ThreadSnapshot& older, SqliteConnection& connection) const;
+
+    friend bool operator==(const ThreadSnapshot&, const ThreadSnapshot&) = default;
+};
+
+} // namespace vorla

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QString>
+#include <expected>
+#include <memory>
+
+namespace vorla {
+
+// Keeps Vorla to one running instance per user: the first start listens on a local socket in the
+// user's runtime folder, and a later start that can connect to it knows the first one runs.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    struct ClaimError {
+        enum class Kind { alreadyRunning, unavailable };
+        Kind kind;
+        QString message;
+    };
+
+    // The socket in the user's private runtime folder, named after the application identifier.
+    static QString defaultSocketPath();
+
+    // Holds the claim for as long as the returned object lives.
+    static std::expected<std::unique_ptr<SingleInstance>, ClaimError> claim(const QString& socketPath);
+
+private:
+    SingleInstance() = default;
+
+    QLocalServer m_server;
+};
+
+} // namespace vorla

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vorla::x11 {
+
+// Whether an X11 display can be opened (DISPLAY is set and the server answers). Qt aborts the process
+// when its xcb platform finds no display, so the app asks first and can say why it cannot start.
+bool canOpenDisplay();
+
+} // namespace vorla::x11

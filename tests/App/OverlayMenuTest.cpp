@@ -1,0 +1,84 @@
+#include "App/OverlayMenu.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+// The menu as a user sees it: one line per visible item, "---" for separators, disabled items in
+// brackets, shortcuts after a tab.
+QStringList seen(QMenu& menu) {
+    QStringList lines;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isVisible()) {
+            continue;
+        }
+        if (action->isSeparator()) {
+            lines << QStringLiteral("---");
+            continue;
+        }
+        QString line = action->isEnabled() ? action->text() : u'[' + action->text() + u']';
+        if (!action->shortcut().isEmpty()) {
+            line += u'\t' + action->shortcut().toString();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+QStringList lines(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+QAction* item(QMenu& menu, const QString& text) {
+    const auto actions = menu.actions();
+    const auto found = std::ranges::find(actions, text, &QAction::text);
+    return found == actions.end() ? nullptr : *found;
+}
+
+TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
+    OverlayMenu menu;
+    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "Settings…\tCtrl+,", "[Check for Updates…]",
+                                        "---", "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(menu.trayIcon().toolTip(), QStringLiteral("Vorla"));
+    EXPECT_FALSE(menu.trayIcon().icon().isNull());
+
+    menu.setOverlayVisible(true);
+    menu.setRegistrationError(QStringLiteral("Alt+Space is already used by another application."));
+    menu.setCanCheckForUpdates(true);
+    EXPECT_EQ(seen(menu.menu()),
+              lines({"Hide Vorla", "---", "[Alt+Space is already used by another application.]", "---",
+                     "Settings…\tCtrl+,", "Check for Updates…", "---", "Quit Vorla\tCtrl+Q"}));
+
+    menu.setOverlayVisible(false);
+    menu.setRegistrationError(std::nullopt);
+    menu.setCanCheckForUpdates(false);
+    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "Settings…\tCtrl+,", "[Check for Updates…]",
+                                        "---", "Quit Vorla\tCtrl+Q"}));
+}
+
+TEST(OverlayMenuTest, EachCommandReportsItsChoice) {
+    OverlayMenu menu;
+    menu.setCanCheckForUpdates(true);
+    const std::pair<const char*, void (OverlayMenu::*)()> commands[] = {
+        {"Show Vorla", &OverlayMenu::toggleOverlayRequested},
+        {"Settings…", &OverlayMenu::settingsRequested},
+        {"Check for Updates…", &OverlayMenu::checkForUpdatesRequested},
+        {"Quit Vorla", &OverlayMenu::quitRequested},
+    };
+    for (const auto& [text, signal] : commands) {
+        QSignalSpy spy(&menu, signal);
+        QAction* action = item(menu.menu(), QString::fromUtf8(text));
+        ASSERT_NE(action, nullptr) << text;
+        action->trigger();
+        EXPECT_EQ(spy.count(), 1) << text;
+    }
+}
+
+} // namespace
+} // namespace vorla

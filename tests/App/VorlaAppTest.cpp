@@ -1,0 +1,74 @@
+#include "App/VorlaApp.h"
+
+#include "Platform/SoundEffectOutput.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+QList<QWidget*> settingsWindows() {
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == SettingsWindow::identifier() && widget->isVisible()) {
+            found << widget;
+        }
+    }
+    return found;
+}
+
+void chooseSettings(VorlaApp& app) {
+    for (QAction* action : app.overlayMenu()->menu().actions()) {
+        if (action->text() == u"Settings…") {
+            action->trigger();
+        }
+    }
+}
+
+TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) {
+    VorlaApp app(AppRuntimeEnvironment::live);
+    ASSERT_NE(app.overlayMenu(), nullptr);
+    EXPECT_TRUE(app.overlayMenu()->trayIcon().isVisible());
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(settingsWindows().isEmpty());
+
+    chooseSettings(app);
+    ASSERT_EQ(settingsWindows().size(), 1);
+    QWidget* window = settingsWindows().front();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(window->size(), QSize(900, 600));
+
+    // Choosing it again while the window is open, even minimised, fronts the same window.
+    window->resize(700, 500);
+    window->showMinimized();
+    chooseSettings(app);
+    ASSERT_EQ(settingsWindows(), QList<QWidget*>{window});
+    EXPECT_FALSE(window->isMinimized());
+
+    // Closing ends the window, not the app; the next opening starts afresh at the default size.
+    const QPointer<QWidget> closed = window;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    chooseSettings(app);
+    ASSERT_EQ(settingsWindows().size(), 1);
+    EXPECT_EQ(settingsWindows().front()->size(), QSize(900, 600));
+}
+
+TEST(VorlaAppTest, AnIsolatedRunHasNoTrayMenuAndNeverOpensSettings) {
+    VorlaApp app(AppRuntimeEnvironment::isolated);
+    EXPECT_EQ(app.overlayMenu(), nullptr);
+    app.delegate().showSettings();
+    EXPECT_TRUE(settingsWindows().isEmpty());
+}
+
+TEST(VorlaAppTest, EverySoundCueIsBuiltIn) {
+    SoundEffectOutput output;
+    for (const SoundCue cue : allSoundCues) {
+        EXPECT_NE(output.load(cue), nullptr) << rawValue(cue).toStdString();
+    }
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,291 @@
+#include "Features/Threads/ThreadSnapshot.h"
+
+#include "Features/Threads/ThreadDatabase.h"
+#include "Foundation/Sqlite/SqliteTransaction.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+inline void PrintTo(const QString& text, std::ostream* stream) {
+    *stream << '"' << text.toStdString() << '"';
+}
+
+namespace vorla {
+namespace {
+
+QUuid uuid(int number) {
+    return QUuid::fromString(
+        QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0')));
+}
+
+ThreadEvent update(int id, double timestamp, const QString& text,
+                   std::optional<QList<ThreadReference>> previousPlaces = std::nullopt) {
+    return {
+        ThreadEvent::Update{uuid(id), Date(timestamp), text, ThreadTurn::mine, std::move(previousPlaces)}};
+}
+
+WorkThread thread(int id, const QString& title, QList<QUuid> tagIDs = {}) {
+    WorkThread thread;
+    thread.id = uuid(id);
+    thread.title = title;
+    thread.tagIDs = std::move(tagIDs);
+    thread.timeline = {update(id * 100, 10, QStringLiteral("Started ") + title)};
+    return thread;
+}
+
+// Names each statement a save runs by its kind and table, e.g. "upsert tags" or "delete places of thread".
+QString kindOf(std::string_view sql) {
+    const QString text = QString::fromUtf8(sql.data(), qsizetype(sql.size()));
+    const QString table = text.section(u'"', 1, 1);
+    if (text.startsWith(u"INSERT")) {
+        return (text.contains(u"ON CONFLICT") ? u"upsert "_qs : u"insert "_qs) + table;
+    }
+    if (text.startsWith(u"DELETE")) {
+        return u"delete "_qs + table + (text.contains(u"\"threadID\" = ?") ? u" of thread"_qs : QString());
+    }
+    return text;
+}
+
+class ThreadSnapshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_database = *ThreadDatabase::open(std::nullopt);
+        m_database->setTraceHandler([this](std::string_view sql) {
+            if (sql != "BEGIN IMMEDIATE" && sql != "COMMIT" && sql != "ROLLBACK") {
+                m_statements.append(kindOf(sql));
+            }
+        });
+    }
+
+    // Saves `newer` over `older` in one transaction and returns the statements it ran.
+    QStringList save(const ThreadSnapshot& newer, const ThreadSnapshot& older) {
+        m_statements.clear();
+        const auto saved = inWriteTransaction(
+            *m_database, [&](SqliteConnection& connection) { return newer.save(older, connection); });
+        EXPECT_TRUE(saved.has_value()) << saved.error().message.toStdString();
+        return m_statements;
+    }
+
+    ThreadSnapshot fetch() {
+        auto snapshot = inWriteTransaction(*m_database, ThreadSnapshot::fetch);
+        EXPECT_TRUE(snapshot.has_value()) << snapshot.error().message.toStdString();
+        return snapshot.value_or(ThreadSnapshot{});
+    }
+
+    // Three tags and three threads, the first two tagged; saved as the starting point.
+    ThreadSnapshot stored() {
+        ThreadSnapshot snapshot;
+        snapshot.tags = {{uuid(1), u"work"_qs}, {uuid(2), u"home"_qs}, {uuid(3), u"later"_qs}};
+        snapshot.threads = {thread(10, u"First"_qs, {uuid(1), uuid(2)}), thread(11, u"Second"_qs, {uuid(2)}),
+                            thread(12, u"Third"_qs)};
+        save(snapshot, {});
+        return snapshot;
+    }
+
+    std::shared_ptr<SqliteConnection> m_database;
+    QStringList m_statements;
+};
+
+TEST_F(ThreadSnapshotTest, EmptyDatabaseLoadsEmpty) {
+    EXPECT_EQ(fetch(), ThreadSnapshot{});
+}
+
+TEST_F(ThreadSnapshotTest, SeedIsWrittenInDependencyOrderAndLoadsBackEqual) {
+    ThreadSnapshot seed;
+    seed.tags = {{uuid(1), u"work"_qs}, {uuid(2), u"home"_qs}};
+    WorkThread first = thread(10, u"Plan"_qs, {uuid(2)});
+    first.reminder = ThreadReminder::day(2025, 3, 7);
+    first.snoozedUntil = Date(1234.5);
+    first.references = {
+        ThreadReference(uuid(20), u"Spec"_qs, u"https://example.com/a"_qs, PlaceIcon::document, std::nullopt,
+                        Date(99.25)),
+        ThreadReference(uuid(21), u"Other"_qs, std::nullopt, std::nullopt, uuid(11), Date(100))};
+    seed.threads = {first};
+
+    EXPECT_EQ(save(seed, {}), (QStringList{u"upsert tags"_qs, u"upsert tags"_qs, u"upsert threads"_qs,
+                                           u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
+                                           u"delete places of thread"_qs, u"insert places"_qs,
+                                           u"insert places"_qs, u"upsert events"_qs}));
+    EXPECT_EQ(fetch(), seed);
+}
+
+TEST_F(ThreadSnapshotTest, EveryKindOfValueRoundTrips) {
+    ThreadSnapshot snapshot;
+    WorkThread withTime = thread(10, QString());
+    withTime.reminder = ThreadReminder::time(Date(-5.125));
+    const QList<ThreadReference> places{
+        ThreadReference(uuid(30), u"Ticket"_qs, u"ABC-1"_qs, PlaceIcon::checklist, uuid(11), Date(7.5))};
+    withTime.timeline = {
+        update(100, 1, u"Start"_qs),
+        update(101, 2, u"Empty before"_qs, QList<ThreadReference>{}),
+        update(102, 3, u"Replaced"_qs, places),
+        {ThreadEvent::Resolved{uuid(103), Date(4)}},
+        {ThreadEvent::Update{uuid(104), Date(5), u"Again"_qs, ThreadTurn::theirs, std::nullopt}}};
+    snapshot.threads = {withTime, thread(11, u"Other"_qs)};
+    save(snapshot, {});
+    EXPECT_EQ(fetch(), snapshot);
+
+    auto stored = m_database->statement("SELECT quote(previousPlaces) FROM events ORDER BY position, id");
+    QStringList blobs;
+    while ((*stored)->step() == true) {
+        blobs.append((*stored)->text(0));
+    }
+    // An empty list of previous Places is an empty JSON array ("[]" is 5B5D), absent ones are NULL.
+    ASSERT_EQ(blobs.size(), 6);
+    EXPECT_EQ(blobs.mid(0, 3), (QStringList{u"NULL"_qs, u"NULL"_qs, u"X'5B5D'"_qs}));
+    EXPECT_TRUE(blobs[3].startsWith(u"X'5B7B22")); // [{" : a JSON array of objects
+    EXPECT_EQ(blobs.mid(4), (QStringList{u"NULL"_qs, u"NULL"_qs}));
+}
+
+TEST_F(ThreadSnapshotTest, UnchangedSnapshotRunsNoStatement) {
+    const ThreadSnapshot older = stored();
+    EXPECT_EQ(save(older, older), QStringList());
+    // Equal values that share no storage with the older ones are recognised too.
+    EXPECT_EQ(save(fetch(), older), QStringList());
+}
+
+TEST_F(ThreadSnapshotTest, CanonicallyEquivalentTitleWritesNothing) {
+    ThreadSnapshot older;
+    older.threads = {thread(10, u"Caf\u00e9"_qs)};
+    save(older, {});
+    ThreadSnapshot newer = older;
+    newer.threads[0].title = u"Cafe\u0301"_qs;
+    EXPECT_EQ(save(newer, older), QStringList());
+}
+
+TEST_F(ThreadSnapshotTest, DeletingTheFirstThreadRewritesOnlyTheMovedRows) {
+    ThreadSnapshot older;
+    older.threads = {thread(10, u"A"_qs), thread(11, u"B"_qs), thread(12, u"C"_qs)};
+    save(older, {});
+    ThreadSnapshot newer = older;
+    newer.threads.removeFirst();
+    EXPECT_EQ(save(newer, older),
+              (QStringList{u"delete threads"_qs, u"upsert threads"_qs, u"upsert threads"_qs}));
+    EXPECT_EQ(fetch(), newer);
+    // The cascade took the deleted thread's event with it.
+    auto events = m_database->statement("SELECT count(*) FROM events");
+    (void)(*events)->step();
+    EXPECT_EQ((*events)->int64(0), 2);
+}
+
+TEST_F(ThreadSnapshotTest, AppendingAnUpdateWritesOnlyThatEvent) {
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.threads[1].timeline.append(update(500, 20, u"Next step"_qs, newer.threads[1].references));
+    EXPECT_EQ(save(newer, older), QStringList{u"upsert events"_qs});
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, EditingAnEarlierUpdateWritesOnlyThatEvent) {
+    ThreadSnapshot older = stored();
+    older.threads[0].timeline.append(update(501, 20, u"Second"_qs));
+    save(older, stored());
+    ThreadSnapshot newer = older;
+    std::get<ThreadEvent::Update>(newer.threads[0].timeline[0].value).text = u"Edited"_qs;
+    EXPECT_EQ(save(newer, older), QStringList{u"upsert events"_qs});
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, RemovingTheFirstEventKeepsTheOthersInOrder) {
+    ThreadSnapshot older = stored();
+    older.threads[0].timeline.append({update(501, 20, u"Second"_qs), update(502, 30, u"Third"_qs)});
+    save(older, stored());
+    ThreadSnapshot newer = older;
+    newer.threads[0].timeline.removeFirst();
+    EXPECT_EQ(save(newer, older), QStringList{u"delete events"_qs});
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, ChangingTagsAndPlacesReplacesThemWhole) {
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.threads[2].tagIDs = {uuid(3)};
+    newer.threads[2].references = {
+        ThreadReference(uuid(40), u"Notes"_qs, std::nullopt, std::nullopt, std::nullopt, Date(1))};
+    EXPECT_EQ(save(newer, older), (QStringList{u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
+                                               u"delete places of thread"_qs, u"insert places"_qs}));
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, MovingAThreadRewritesOnlyRows) {
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.threads.swapItemsAt(0, 2);
+    EXPECT_EQ(save(newer, older), (QStringList{u"upsert threads"_qs, u"upsert threads"_qs}));
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, RenamingATagWritesOnlyThatTag) {
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.tags[1].name = u"house"_qs;
+    EXPECT_EQ(save(newer, older), QStringList{u"upsert tags"_qs});
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, RemovingATagRelinksItsThreadsAndDeletesItLast) {
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.tags.removeAt(1);
+    newer.threads[0].tagIDs = {uuid(1)};
+    newer.threads[1].tagIDs = {};
+    EXPECT_EQ(save(newer, older),
+              (QStringList{u"upsert tags"_qs, u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
+                           u"delete threadTags of thread"_qs, u"delete tags"_qs}));
+    EXPECT_EQ(fetch(), newer);
+}
+
+TEST_F(ThreadSnapshotTest, FailedSaveLeavesTheOlderSnapshot) {
+    // A vanished tag's name taken by another tag meets the old row, which goes only at the end.
+    const ThreadSnapshot older = stored();
+    ThreadSnapshot newer = older;
+    newer.tags.removeAt(2);
+    newer.tags.append({uuid(4), u"later"_qs});
+    const auto saved = inWriteTransaction(
+        *m_database, [&](SqliteConnection& connection) { return newer.save(older, connection); });
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error().code, SQLITE_CONSTRAINT_UNIQUE);
+    EXPECT_EQ(fetch(), older);
+}
+
+TEST_F(ThreadSnapshotTest, LoadingNormalisesPlacesAndIgnoresOrphans) {
+    ASSERT_TRUE(m_database->execute(R"(
+        PRAGMA foreign_keys = OFF;
+        INSERT INTO threads (id, position, title) VALUES ('00000000-0000-4000-8000-00000000000A', 0, 'T');
+        INSERT INTO events VALUES ('00000000-0000-4000-8000-000000000100', '00000000-0000-4000-8000-00000000000a',
+            1, 'Go', 'mine', 0, NULL);
+        INSERT INTO events VALUES ('00000000-0000-4000-8000-000000000101', '00000000-0000-4000-8000-00000000000a',
+            2, NULL, NULL, 1, NULL);
+        INSERT INTO places VALUES ('00000000-0000-4000-8000-000000000200', '00000000-0000-4000-8000-00000000000a',
+            ' two' || char(9) || '   words', 'line one' || char(10) || 'line two' || char(10) || '  ', NULL, 0, 0, NULL);
+        INSERT INTO places VALUES ('00000000-0000-4000-8000-000000000201', '00000000-0000-4000-8000-00000000000a',
+            'Blank', ' ' || char(10) || ' ', NULL, 0, 1, NULL);
+        INSERT INTO places VALUES ('00000000-0000-4000-8000-000000000202', '00000000-0000-4000-8000-000000000099',
+            'Orphan', NULL, NULL, 0, 0, NULL);
+        INSERT INTO events VALUES ('00000000-0000-4000-8000-000000000102', '00000000-0000-4000-8000-000000000099',
+            1, 'Orphan', 'mine', 0, NULL);
+        PRAGMA foreign_keys = ON;
+    )"));
+    const ThreadSnapshot snapshot = fetch();
+    ASSERT_EQ(snapshot.threads.size(), 1);
+    const WorkThread& loaded = snapshot.threads[0];
+    EXPECT_EQ(loaded.id, QUuid::fromString(u"00000000-0000-4000-8000-00000000000a"));
+    ASSERT_EQ(loaded.references.size(), 2);
+    EXPECT_EQ(loaded.references[0].label, u"two words");
+    EXPECT_EQ(loaded.references[0].value, u"line one line two"_qs);
+    EXPECT_EQ(loaded.references[1].value, std::nullopt);
+    ASSERT_EQ(loaded.timeline.size(), 2);
+    EXPECT_EQ(loaded.timeline[0].update()->previousPlaces, std::nullopt);
+    EXPECT_TRUE(loaded.timeline[1].isResolution());
+}
+
+TEST_F(ThreadSnapshotTest, PreviousPlacesThatAreNotJsonFailTheLoad) {
+    ThreadSnapshot snapshot;
+    snapshot.threads = {thread(10, u"A"_qs)};
+    save(snapshot, {});
+    ASSERT_TRUE(m_database->execute("UPDATE events SET previousPlaces = X'5B7B'"));
+    EXPECT_FALSE(inWriteTransaction(*m_database, ThreadSnapshot::fetch).has_value());
+}
+
+} // namespace
+} // namespace vorla

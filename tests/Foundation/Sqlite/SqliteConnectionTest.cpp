@@ -1,0 +1,163 @@
+#include "Foundation/Sqlite/SqliteConnection.h"
+
+#include "Foundation/Sqlite/SqliteTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace vorla {
+namespace {
+
+QString pragma(SqliteConnection& connection, const char* name) {
+    auto statement = connection.statement(std::string("PRAGMA ") + name);
+    EXPECT_TRUE(statement.has_value());
+    EXPECT_EQ((*statement)->step(), true);
+    return (*statement)->text(0);
+}
+
+TEST(SqliteConnection, FileIsCreatedInMissingFoldersWithWriteAheadLogAndForeignKeys) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a/b/data.sqlite"));
+    auto connection = SqliteConnection::openFile(path);
+    ASSERT_TRUE(connection.has_value()) << connection.error().message.toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(pragma(**connection, "journal_mode"), u"wal");
+    EXPECT_EQ(pragma(**connection, "synchronous"), u"1"); // NORMAL
+    EXPECT_EQ(pragma(**connection, "foreign_keys"), u"1");
+}
+
+TEST(SqliteConnection, FileThatIsNotADatabaseFailsAndStaysUntouched) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notes.sqlite"));
+    const QByteArray content = QByteArray("These are my notes, not a database.\n").repeated(100);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    auto connection = SqliteConnection::openFile(path);
+    ASSERT_FALSE(connection.has_value());
+    EXPECT_EQ(connection.error().code & 0xff, SQLITE_NOTADB);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+TEST(SqliteConnection, FolderThatCannotBeCreatedFails) {
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath(QStringLiteral("file"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(SqliteConnection::openFile(blocker + QStringLiteral("/sub/data.sqlite")).has_value());
+}
+
+TEST(SqliteConnection, InMemoryDatabasesArePrivate) {
+    auto first = SqliteConnection::openInMemory();
+    auto second = SqliteConnection::openInMemory();
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE((*first)->execute("CREATE TABLE only (x INTEGER)"));
+    EXPECT_TRUE((*first)->execute("SELECT x FROM only"));
+    EXPECT_FALSE((*second)->execute("SELECT x FROM only"));
+    EXPECT_EQ(pragma(**first, "foreign_keys"), u"1");
+}
+
+TEST(SqliteConnection, BoundTextIsNeverReadAsSql) {
+    auto connection = SqliteConnection::openInMemory();
+    ASSERT_TRUE((*connection)->execute("CREATE TABLE notes (body TEXT)"));
+    const QString hostile = QStringLiteral("x'); DROP TABLE notes; --\u00e9\U0001F600");
+    {
+        auto insert = (*connection)->statement("INSERT INTO notes (body) VALUES (?)");
+        ASSERT_TRUE(insert);
+        (*insert)->bindText(0, hostile);
+        ASSERT_TRUE((*insert)->run());
+    }
+    auto select = (*connection)->statement("SELECT body FROM notes");
+    ASSERT_EQ((*select)->step(), true);
+    EXPECT_EQ((*select)->text(0), hostile);
+}
+
+TEST(SqliteConnection, TraceSeesEveryStatementThatRuns) {
+    auto connection = SqliteConnection::openInMemory();
+    std::vector<std::string> statements;
+    (*connection)->setTraceHandler([&](std::string_view sql) { statements.emplace_back(sql); });
+    ASSERT_TRUE((*connection)->execute("CREATE TABLE t (x INTEGER)"));
+    for (int i = 0; i < 2; ++i) {
+        auto insert = (*connection)->statement("INSERT INTO t (x) VALUES (?)");
+        (*insert)->bindInt64(0, i);
+        ASSERT_TRUE((*insert)->run());
+    }
+    (*connection)->setTraceHandler({});
+    ASSERT_TRUE((*connection)->execute("DELETE FROM t"));
+    EXPECT_EQ(statements,
+              (std::vector<std::string>{"CREATE TABLE t (x INTEGER)", "INSERT INTO t (x) VALUES (?)",
+                                        "INSERT INTO t (x) VALUES (?)"}));
+}
+
+TEST(SqliteConnection, StatementWithAnErrorIsReported) {
+    auto connection = SqliteConnection::openInMemory();
+    auto statement = (*connection)->statement("SELECT * FROM missing");
+    ASSERT_FALSE(statement.has_value());
+    EXPECT_NE(statement.error().message.indexOf(u"missing"), -1);
+}
+
+class SqliteTransactionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_connection = *SqliteConnection::openInMemory();
+        ASSERT_TRUE(m_connection->execute("CREATE TABLE t (x INTEGER NOT NULL)"));
+    }
+
+    std::expected<int, SqliteError> insert(SqliteConnection& connection, std::optional<qint64> value) {
+        auto statement = connection.statement("INSERT INTO t (x) VALUES (?)");
+        value ? (*statement)->bindInt64(0, *value) : (*statement)->bindNull(0);
+        if (auto ran = (*statement)->run(); !ran) {
+            return std::unexpected(ran.error());
+        }
+        return 1;
+    }
+
+    qint64 count() {
+        auto statement = m_connection->statement("SELECT count(*) FROM t");
+        (void)(*statement)->step();
+        return (*statement)->int64(0);
+    }
+
+    std::shared_ptr<SqliteConnection> m_connection;
+};
+
+TEST_F(SqliteTransactionTest, CommitsWhenTheOperationSucceeds) {
+    const auto result = inWriteTransaction(*m_connection, [&](SqliteConnection& open) {
+        (void)insert(open, 1);
+        return insert(open, 2);
+    });
+    ASSERT_EQ(result, 1);
+    EXPECT_FALSE(m_connection->isInTransaction());
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(SqliteTransactionTest, RollsBackWhenTheOperationFails) {
+    const auto result = inWriteTransaction(*m_connection, [&](SqliteConnection& open) {
+        (void)insert(open, 1);
+        return insert(open, std::nullopt);
+    });
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().code, SQLITE_CONSTRAINT_NOTNULL);
+    EXPECT_FALSE(m_connection->isInTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(SqliteTransactionTest, RollsBackWhenDroppedUncommitted) {
+    {
+        auto transaction = SqliteTransaction::begin(*m_connection);
+        ASSERT_TRUE(transaction);
+        ASSERT_TRUE(insert(*m_connection, 1));
+    }
+    EXPECT_FALSE(m_connection->isInTransaction());
+    EXPECT_EQ(count(), 0);
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,232 @@
+#include "FakeStatusNotifierWatcher.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vorla {
+namespace {
+
+constexpr int timeoutMilliseconds = 30000;
+
+struct MenuItem {
+    int id;
+    QString label;
+    bool separator;
+    bool enabled;
+};
+
+// Reads one level of a com.canonical.dbusmenu layout, (ia{sv}av), depth first.
+void readLayout(const QDBusArgument& argument, QList<MenuItem>& items) {
+    int id = 0;
+    QVariantMap properties;
+    argument.beginStructure();
+    argument >> id >> properties;
+    if (id != 0 && properties.value(QStringLiteral("visible"), true).toBool()) {
+        items << MenuItem{id, properties.value(QStringLiteral("label")).toString(),
+                          properties.value(QStringLiteral("type")).toString() == u"separator",
+                          properties.value(QStringLiteral("enabled"), true).toBool()};
+    }
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        readLayout(qvariant_cast<QDBusArgument>(child.variant()), items);
+    }
+    argument.endArray();
+    argument.endStructure();
+}
+
+// Calls the app while this test keeps answering the app's own calls to the fake tray host.
+QDBusMessage callApp(const QDBusMessage& message) {
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(message, timeoutMilliseconds);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, timeoutMilliseconds)) {
+        return {};
+    }
+    return pending.reply();
+}
+
+// Starts the real executable as a user with an empty home of its own would.
+class VorlaLaunchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+    }
+
+    void TearDown() override {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    QProcess& start(const QProcessEnvironment& env) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(VORLA_EXECUTABLE), {});
+        return *process;
+    }
+
+    static bool hasDisplay() { return QGuiApplication::platformName() == u"xcb"; }
+
+    static QString waitForErrorLine(QProcess& process, const QString& text) {
+        QString output;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(process.readAllStandardError());
+                return output.contains(text) || process.state() == QProcess::NotRunning;
+            },
+            timeoutMilliseconds);
+        return seen ? output : QString();
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(VorlaLaunchTest, WithoutADisplayItExitsAtOnceWithOneLine) {
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vorla.exitCode(), 1);
+    const QString message = QString::fromUtf8(vorla.readAllStandardError()).trimmed();
+    EXPECT_FALSE(message.contains(u'\n')) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(u"Vorla needs a graphical desktop")) << message.toStdString();
+}
+
+TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    QProcess& first = start(environment);
+    const QString said = waitForErrorLine(first, QStringLiteral("Press Alt+Space to open Vorla."));
+    ASSERT_FALSE(said.isEmpty()) << "exit code " << first.exitCode();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    QProcess& second = start(environment);
+    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()).trimmed(),
+              QStringLiteral("Vorla is already running."));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Another user's instance (another runtime folder) is not this user's.
+    QTemporaryDir otherRuntime;
+    QProcessEnvironment otherUser = environment;
+    otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    QProcess& other = start(otherUser);
+    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Press Alt+Space to open Vorla.")).isEmpty());
+    EXPECT_EQ(other.state(), QProcess::Running);
+}
+
+TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!hasDisplay() || !bus.isConnected()) {
+        GTEST_SKIP() << "needs an X display and a session bus (run under xvfb-run dbus-run-session)";
+    }
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties |
+                                       QDBusConnection::ExportAllSignals));
+    const auto unregister = qScopeGuard([&] {
+        bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+        bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    });
+
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.registeredItems().isEmpty(); }, timeoutMilliseconds))
+        << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    const QString item = watcher.registeredItems().front();
+
+    // A second start gives up before it builds anything, so no second tray item appears.
+    QProcess& second = start(environment);
+    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.registeredItems(), QStringList{item});
+
+    QDBusMessage getLayout =
+        QDBusMessage::createMethodCall(item, QStringLiteral("/MenuBar"),
+                                       QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
+    getLayout << 0 << -1 << QStringList();
+    const QDBusMessage layout = callApp(getLayout);
+    ASSERT_EQ(layout.type(), QDBusMessage::ReplyMessage) << layout.errorMessage().toStdString();
+    QList<MenuItem> items;
+    readLayout(qvariant_cast<QDBusArgument>(layout.arguments().at(1)), items);
+    QStringList seen;
+    for (const MenuItem& menuItem : items) {
+        seen << (menuItem.separator ? QStringLiteral("---")
+                 : menuItem.enabled ? menuItem.label
+                                    : u'[' + menuItem.label + u']');
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Show Vorla"), QStringLiteral("---"),
+                                 QStringLiteral("Settings…"), QStringLiteral("[Check for Updates…]"),
+                                 QStringLiteral("---"), QStringLiteral("Quit Vorla")}));
+
+    const auto click = [&](const QString& label) {
+        const auto found = std::ranges::find(items, label, &MenuItem::label);
+        ASSERT_NE(found, items.end()) << label.toStdString();
+        QDBusMessage event =
+            QDBusMessage::createMethodCall(item, QStringLiteral("/MenuBar"),
+                                           QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+        event << found->id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0U;
+        const QDBusMessage reply = callApp(event);
+        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    };
+
+    // The Settings window is not open at launch; choosing Settings… opens it.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), QStringLiteral("^Settings$")});
+    ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
+    EXPECT_TRUE(search.readAllStandardOutput().trimmed().isEmpty());
+
+    click(QStringLiteral("Settings…"));
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("^Settings$")});
+    ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
+    const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(windows.size(), 1);
+
+    const QPixmap screenshot = QGuiApplication::primaryScreen()->grabWindow(windows.front().toULongLong());
+    EXPECT_EQ(screenshot.size(), QSize(900, 600));
+    QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
+    EXPECT_TRUE(screenshot.save(QStringLiteral(VORLA_SCREENSHOT_DIR "/settings-window.png")));
+
+    click(QStringLiteral("Quit Vorla"));
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+}
+
+} // namespace
+} // namespace vorla
