@@ -44,12 +44,14 @@ const WorkThread& ThreadList::at(qsizetype index) const {
 }
 
 qsizetype ThreadList::indexOf(const QUuid& id) const {
-    qsizetype index = 0;
-    for (const WorkThread& thread : *this) {
-        if (thread.id == id) {
-            return index;
+    // Chunk by chunk over plain arrays: every change looks its thread up this way.
+    for (qsizetype chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        const QList<WorkThread>& threads = m_chunks[chunk];
+        const auto found = std::find_if(threads.cbegin(), threads.cend(),
+                                        [&](const WorkThread& thread) { return thread.id == id; });
+        if (found != threads.cend()) {
+            return m_offsets[chunk] + std::distance(threads.cbegin(), found);
         }
-        ++index;
     }
     return -1;
 }

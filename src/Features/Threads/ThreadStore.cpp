@@ -50,14 +50,6 @@ std::expected<QString, ThreadStoreError> requiredStatus(const QString& text) {
     return text;
 }
 
-std::expected<qsizetype, ThreadStoreError> indexOf(const QUuid& id, const ThreadList& threads) {
-    const qsizetype index = threads.indexOf(id);
-    if (index < 0) {
-        return std::unexpected(Kind::threadNotFound);
-    }
-    return index;
-}
-
 qsizetype tagIndex(const QUuid& id, const QList<WorkTag>& tags) {
     const auto found =
         std::find_if(tags.cbegin(), tags.cend(), [&](const WorkTag& tag) { return tag.id == id; });
@@ -332,91 +324,73 @@ std::expected<void, ThreadStoreError>
 ThreadStore::update(const QUuid& id, const QString& text, ThreadTurn turn,
                     const std::optional<QString>& title,
                     const std::optional<QList<ThreadReference>>& references, Date now) {
-    return mutate(actionName(QStringLiteral("Update"), id),
-                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      WorkThread& thread = threads.mutableAt(*index);
-                      if (title) {
-                          applyTitle(thread, *title, tags);
-                      }
-                      if (thread.isResolved()) {
-                          if (thread.reminder && thread.reminder->isOverdue(now, m_calendar)) {
-                              thread.reminder.reset();
-                          }
-                          thread.snoozedUntil.reset();
-                      }
-                      return recordStatus(thread, text, turn, references, now);
-                  });
+    return mutateThread(QStringLiteral("Update"), id, [&](WorkThread& thread, QList<WorkTag>& tags) {
+        if (title) {
+            applyTitle(thread, *title, tags);
+        }
+        if (thread.isResolved()) {
+            if (thread.reminder && thread.reminder->isOverdue(now, m_calendar)) {
+                thread.reminder.reset();
+            }
+            thread.snoozedUntil.reset();
+        }
+        return recordStatus(thread, text, turn, references, now);
+    });
 }
 
 std::expected<void, ThreadStoreError>
 ThreadStore::resolve(const QUuid& id, const QString& text, ThreadTurn turn,
                      const std::optional<QString>& title,
                      const std::optional<QList<ThreadReference>>& references, Date now) {
-    return mutate(actionName(QStringLiteral("Resolve"), id),
-                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      WorkThread& thread = threads.mutableAt(*index);
-                      if (title) {
-                          applyTitle(thread, *title, tags);
-                      }
-                      if (thread.isResolved()) {
-                          return std::unexpected(Kind::threadAlreadyResolved);
-                      }
-                      if (!isBlank(text) || (references && *references != thread.references)) {
-                          if (auto recorded = recordStatus(thread, text, turn, references, now); !recorded) {
-                              return recorded;
-                          }
-                      }
-                      thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{QUuid::createUuid(), now}});
-                      return {};
-                  });
+    return mutateThread(
+        QStringLiteral("Resolve"), id,
+        [&](WorkThread& thread, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
+            if (title) {
+                applyTitle(thread, *title, tags);
+            }
+            if (thread.isResolved()) {
+                return std::unexpected(Kind::threadAlreadyResolved);
+            }
+            if (!isBlank(text) || (references && *references != thread.references)) {
+                if (auto recorded = recordStatus(thread, text, turn, references, now); !recorded) {
+                    return recorded;
+                }
+            }
+            thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{QUuid::createUuid(), now}});
+            return {};
+        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::setSnooze(const QUuid& id,
                                                              const std::optional<Date>& until) {
     const QString verb = until ? QStringLiteral("Snooze") : QStringLiteral("Remove Snooze from");
-    return mutate(actionName(verb, id),
-                  [&](ThreadList& threads, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      threads.mutableAt(*index).snoozedUntil = until;
-                      return {};
-                  });
+    return mutateThread(verb, id,
+                        [&](WorkThread& thread, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
+                            thread.snoozedUntil = until;
+                            return {};
+                        });
 }
 
 std::expected<void, ThreadStoreError>
 ThreadStore::setReminder(const QUuid& id, const std::optional<ThreadReminder>& reminder) {
     const QString verb =
         reminder ? QStringLiteral("Set Reminder for") : QStringLiteral("Remove Reminder from");
-    return mutate(actionName(verb, id),
-                  [&](ThreadList& threads, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      threads.mutableAt(*index).reminder = reminder;
-                      return {};
-                  });
+    return mutateThread(verb, id,
+                        [&](WorkThread& thread, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
+                            thread.reminder = reminder;
+                            return {};
+                        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::deleteThread(const QUuid& id) {
-    return mutate(actionName(QStringLiteral("Delete"), id),
+    const qsizetype index = m_threads.indexOf(id);
+    return mutate(actionName(QStringLiteral("Delete"), index),
                   [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
+                      if (index < 0) {
+                          return std::unexpected(Kind::threadNotFound);
                       }
-                      QSet<QUuid> unused(threads[*index].tagIDs.cbegin(), threads[*index].tagIDs.cend());
-                      threads.removeAt(*index);
+                      QSet<QUuid> unused(threads[index].tagIDs.cbegin(), threads[index].tagIDs.cend());
+                      threads.removeAt(index);
                       for (auto thread = threads.begin(); !unused.isEmpty() && thread != threads.end();
                            ++thread) {
                           for (const QUuid& tagID : thread->tagIDs) {
@@ -431,15 +405,12 @@ std::expected<void, ThreadStoreError> ThreadStore::deleteThread(const QUuid& id)
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::rename(const QUuid& id, const QString& title) {
-    return mutate(actionName(QStringLiteral("Rename"), id),
-                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      applyTitle(threads.mutableAt(*index), title, tags);
-                      return {};
-                  });
+    return mutateThread(
+        QStringLiteral("Rename"), id,
+        [&](WorkThread& thread, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
+            applyTitle(thread, title, tags);
+            return {};
+        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::editStatus(const QUuid& id, const QUuid& eventID,
@@ -448,69 +419,55 @@ std::expected<void, ThreadStoreError> ThreadStore::editStatus(const QUuid& id, c
     if (auto required = requiredStatus(text); !required) {
         return std::unexpected(required.error());
     }
-    return mutate(actionName(QStringLiteral("Edit Status in"), id),
-                  [&](ThreadList& threads, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      WorkThread& thread = threads.mutableAt(*index);
-                      const auto eventIndex = updateIndex(thread, eventID);
-                      if (!eventIndex) {
-                          return std::unexpected(eventIndex.error());
-                      }
-                      const ThreadEvent& event = thread.timeline.at(*eventIndex);
-                      const ThreadEvent::Update edited = *event.update();
-                      if (turn != edited.turn && !thread.canChangeResponsibility(event)) {
-                          return std::unexpected(Kind::responsibilityChangeNotAllowed);
-                      }
-                      if (revertPlaces) {
-                          if (*eventIndex != thread.timeline.size() - 1 || !edited.previousPlaces) {
-                              return std::unexpected(Kind::placesReversionNotAllowed);
-                          }
-                          thread.references = *edited.previousPlaces;
-                      }
-                      thread.timeline[*eventIndex] = ThreadEvent{
-                          ThreadEvent::Update{edited.id, edited.timestamp, text, turn,
-                                              revertPlaces ? std::nullopt : edited.previousPlaces}};
-                      return {};
-                  });
+    return mutateThread(QStringLiteral("Edit Status in"), id,
+                        [&](WorkThread& thread, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
+                            const auto eventIndex = updateIndex(thread, eventID);
+                            if (!eventIndex) {
+                                return std::unexpected(eventIndex.error());
+                            }
+                            const ThreadEvent& event = thread.timeline.at(*eventIndex);
+                            const ThreadEvent::Update edited = *event.update();
+                            if (turn != edited.turn && !thread.canChangeResponsibility(event)) {
+                                return std::unexpected(Kind::responsibilityChangeNotAllowed);
+                            }
+                            if (revertPlaces) {
+                                if (*eventIndex != thread.timeline.size() - 1 || !edited.previousPlaces) {
+                                    return std::unexpected(Kind::placesReversionNotAllowed);
+                                }
+                                thread.references = *edited.previousPlaces;
+                            }
+                            thread.timeline[*eventIndex] = ThreadEvent{
+                                ThreadEvent::Update{edited.id, edited.timestamp, text, turn,
+                                                    revertPlaces ? std::nullopt : edited.previousPlaces}};
+                            return {};
+                        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::deleteLatestStatus(const QUuid& id, const QUuid& eventID) {
-    return mutate(actionName(QStringLiteral("Delete Status from"), id),
-                  [&](ThreadList& threads, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      WorkThread& thread = threads.mutableAt(*index);
-                      const auto eventIndex = updateIndex(thread, eventID);
-                      if (!eventIndex) {
-                          return std::unexpected(eventIndex.error());
-                      }
-                      const ThreadEvent& event = thread.timeline.at(*eventIndex);
-                      if (!thread.canDeleteStatus(event)) {
-                          return std::unexpected(Kind::statusDeletionNotAllowed);
-                      }
-                      if (const auto& previousPlaces = event.update()->previousPlaces) {
-                          thread.references = *previousPlaces;
-                      }
-                      thread.timeline.removeLast();
-                      return {};
-                  });
+    return mutateThread(QStringLiteral("Delete Status from"), id,
+                        [&](WorkThread& thread, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
+                            const auto eventIndex = updateIndex(thread, eventID);
+                            if (!eventIndex) {
+                                return std::unexpected(eventIndex.error());
+                            }
+                            const ThreadEvent& event = thread.timeline.at(*eventIndex);
+                            if (!thread.canDeleteStatus(event)) {
+                                return std::unexpected(Kind::statusDeletionNotAllowed);
+                            }
+                            if (const auto& previousPlaces = event.update()->previousPlaces) {
+                                thread.references = *previousPlaces;
+                            }
+                            thread.timeline.removeLast();
+                            return {};
+                        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::removeTag(const QUuid& id, const QUuid& tagID) {
-    return mutate(actionName(QStringLiteral("Remove Tag from"), id),
-                  [&](ThreadList& threads, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      threads.mutableAt(*index).tagIDs.removeAll(tagID);
-                      return {};
-                  });
+    return mutateThread(QStringLiteral("Remove Tag from"), id,
+                        [&](WorkThread& thread, QList<WorkTag>&) -> std::expected<void, ThreadStoreError> {
+                            thread.tagIDs.removeAll(tagID);
+                            return {};
+                        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::addTags(const QUuid& id, const QStringList& names) {
@@ -523,18 +480,14 @@ std::expected<void, ThreadStoreError> ThreadStore::addTags(const QUuid& id, cons
         }
         normalizedNames.append(*normalized);
     }
-    return mutate(actionName(QStringLiteral("Add Tags to"), id),
-                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      const auto index = indexOf(id, threads);
-                      if (!index) {
-                          return std::unexpected(index.error());
-                      }
-                      if (!normalizedNames.isEmpty()) {
-                          WorkThread& thread = threads.mutableAt(*index);
-                          thread.tagIDs = unique(thread.tagIDs + tagIDsForNames(normalizedNames, tags));
-                      }
-                      return {};
-                  });
+    return mutateThread(
+        QStringLiteral("Add Tags to"), id,
+        [&](WorkThread& thread, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
+            if (!normalizedNames.isEmpty()) {
+                thread.tagIDs = unique(thread.tagIDs + tagIDsForNames(normalizedNames, tags));
+            }
+            return {};
+        });
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::mergeTag(const QUuid& id, const QUuid& into) {
@@ -644,6 +597,20 @@ std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionN
     return {};
 }
 
+std::expected<void, ThreadStoreError> ThreadStore::mutateThread(const QString& verb, const QUuid& id,
+                                                                const ThreadChange& change) {
+    // One walk finds the thread for both the action name and the change: the copy the change works on
+    // holds it at the same index.
+    const qsizetype index = m_threads.indexOf(id);
+    return mutate(actionName(verb, index),
+                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
+                      if (index < 0) {
+                          return std::unexpected(Kind::threadNotFound);
+                      }
+                      return change(threads.mutableAt(index), tags);
+                  });
+}
+
 std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot& snapshot) {
     if (!m_database) {
         return std::unexpected(Kind::storeUnavailable);
@@ -678,10 +645,9 @@ void ThreadStore::setLoadError(const QString& description) {
     Q_EMIT loadErrorChanged();
 }
 
-QString ThreadStore::actionName(const QString& verb, const QUuid& id) const {
-    const WorkThread* thread = m_threads.find(id);
-    return verb + QStringLiteral(" ‘") +
-           (thread != nullptr ? thread->displayTitle() : QStringLiteral("Thread")) + QStringLiteral("’");
+QString ThreadStore::actionName(const QString& verb, qsizetype index) const {
+    const QString title = index >= 0 ? m_threads[index].displayTitle() : QStringLiteral("Thread");
+    return verb + QStringLiteral(" ‘") + title + QStringLiteral("’");
 }
 
 } // namespace vorla

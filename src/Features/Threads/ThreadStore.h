@@ -100,15 +100,20 @@ private:
         QString actionName;
     };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
+    using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
 
     void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
     static bool isValid(const ThreadSnapshot& snapshot);
 
     std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    // A change of the one thread with this id, named by the verb and that thread's title.
+    std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
+                                                       const ThreadChange& change);
     std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot);
     void publish(const ThreadSnapshot& snapshot);
     void setLoadError(const QString& description);
-    QString actionName(const QString& verb, const QUuid& id) const;
+    // The verb and the title of the thread at that index of the current list ("Thread" for none).
+    QString actionName(const QString& verb, qsizetype index) const;
 
     ThreadList m_threads;
     QList<WorkTag> m_tags;
