@@ -135,7 +135,12 @@ void statusUpdateAgainstBareInsert(benchmark::State& state) {
     state.counters["ratio"] = std::chrono::duration<double>(updateTime).count() /
                               std::max(std::chrono::duration<double>(insertTime).count(), 1e-12);
 }
-BENCHMARK(statusUpdateAgainstBareInsert)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The machine's disk and neighbours make single runs noisy: the median of five is the figure to read.
+BENCHMARK(statusUpdateAgainstBareInsert)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The heap that 100 undo steps of single-thread changes add, against the loaded snapshot's own size. The
 // changed threads lie far apart, so no two steps share a copied chunk.

@@ -118,14 +118,11 @@ qsizetype ThreadList::nextUnshared(qsizetype from, const ThreadList& other) cons
         const Position theirs = other.positionOf(index);
         const QList<WorkThread>& chunk = m_chunks[mine.chunk];
         const QList<WorkThread>& otherChunk = other.m_chunks[theirs.chunk];
-        if (mine.offset == theirs.offset && chunk.constData() == otherChunk.constData()) {
-            index += std::min(chunk.size(), otherChunk.size()) - mine.offset;
-            continue;
-        }
-        if (&chunk[mine.offset] != &otherChunk[theirs.offset]) {
+        if (chunk.constData() + mine.offset != otherChunk.constData() + theirs.offset) {
             return index;
         }
-        ++index;
+        // Both chunks are arrays over the same storage from here on, up to the end of the shorter rest.
+        index += std::min(chunk.size() - mine.offset, otherChunk.size() - theirs.offset);
     }
     return std::min(index, m_size);
 }

@@ -500,14 +500,19 @@ std::expected<void, ThreadStoreError> ThreadStore::mergeTag(const QUuid& id, con
                       if (id == into) {
                           return {};
                       }
+                      // Found first, changed after: changing a thread copies its chunk under the walk.
+                      QList<qsizetype> carriers;
                       qsizetype index = 0;
                       for (const WorkThread& thread : std::as_const(threads)) {
                           if (thread.tagIDs.contains(id)) {
-                              QList<QUuid>& ids = threads.mutableAt(index).tagIDs;
-                              std::replace(ids.begin(), ids.end(), id, into);
-                              ids = unique(ids);
+                              carriers.append(index);
                           }
                           ++index;
+                      }
+                      for (const qsizetype carrier : carriers) {
+                          QList<QUuid>& ids = threads.mutableAt(carrier).tagIDs;
+                          std::replace(ids.begin(), ids.end(), id, into);
+                          ids = unique(ids);
                       }
                       tags.removeAt(merged);
                       return {};

@@ -182,10 +182,15 @@ TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
 
 TEST_F(ThreadStoreTest, DefaultFileLivesInTheDataHome) {
     QTemporaryDir home;
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString path = ThreadStore::defaultFilePath(QStringLiteral("org.example.vorla"));
-    qputenv("XDG_DATA_HOME", saved);
+    if (saved) {
+        qputenv("XDG_DATA_HOME", *saved);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
     EXPECT_EQ(path, home.path() + QStringLiteral("/org.example.vorla/threads.sqlite"));
 }
 
