@@ -1,0 +1,684 @@
+#include "Features/Threads/ThreadSearch.h"
+
+#include "Foundation/IcuText.h"
+#include "Foundation/Unicode.h"
+
+#include <QTextBoundaryFinder>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <span>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+namespace vorla {
+
+namespace {
+
+using PreparedThread = ThreadSearch::PreparedThread;
+using Field = PreparedThread::Field;
+using Word = PreparedThread::Word;
+
+constexpr qsizetype excerptLength = 140;
+constexpr qsizetype excerptLead = 40;
+constexpr qsizetype shortestEditedWord = 4;
+
+struct Hit {
+    TextRange range;
+    int quality = 0; // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
+};
+
+bool isAscii(QStringView text) {
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+}
+
+// Below U+0300 no code unit extends a grapheme cluster, so apart from CR LF each unit is one character.
+bool isOneUnitPerCharacter(QStringView text) {
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x300 && unit != u'\r'; });
+}
+
+// Character boundaries from 0 to the text's size.
+QList<qsizetype> characterBoundaries(QStringView text) {
+    QList<qsizetype> boundaries{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        boundaries.append(next);
+    }
+    return boundaries;
+}
+
+qsizetype characterCount(QStringView text) {
+    return isOneUnitPerCharacter(text) ? text.size() : characterBoundaries(text).size() - 1;
+}
+
+char32_t codePointAt(QStringView text, qsizetype index, qsizetype& length) {
+    const QChar unit = text[index];
+    if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(unit, text[index + 1]);
+    }
+    length = 1;
+    return unit.unicode();
+}
+
+bool isWordCodePoint(char32_t codePoint) {
+    if (codePoint < 0x80) {
+        return (codePoint >= u'a' && codePoint <= u'z') || (codePoint >= u'A' && codePoint <= u'Z') ||
+               (codePoint >= u'0' && codePoint <= u'9');
+    }
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+// Calls visit(start, end, isWord) for each maximal run of word characters (letters, marks, numbers) and each
+// run between them, in order.
+template <typename Visit> void forEachPiece(QStringView text, Visit visit) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype length = 0;
+        const bool word = isWordCodePoint(codePointAt(text, start, length));
+        qsizetype end = start + length;
+        while (end < text.size() && isWordCodePoint(codePointAt(text, end, length)) == word) {
+            end += length;
+        }
+        visit(start, end, word);
+        start = end;
+    }
+}
+
+const icu::Normalizer2& nfc() {
+    static const icu::Normalizer2& instance = [] -> const icu::Normalizer2& {
+        UErrorCode status = U_ZERO_ERROR;
+        return *icu::Normalizer2::getNFCInstance(status);
+    }();
+    return instance;
+}
+
+const icu::Normalizer2& nfd() {
+    static const icu::Normalizer2& instance = [] -> const icu::Normalizer2& {
+        UErrorCode status = U_ZERO_ERROR;
+        return *icu::Normalizer2::getNFDInstance(status);
+    }();
+    return instance;
+}
+
+// One normalisation segment (a character that starts one and the marks that follow it): case-folded, then
+// decomposed, stripped of its non-spacing marks and composed again.
+void appendFoldedSegment(QStringView segment, QString& out) {
+    icu::UnicodeString text = toUnicodeString(segment);
+    text.foldCase(U_FOLD_CASE_DEFAULT);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString decomposed = nfd().normalize(text, status);
+    icu::UnicodeString bare;
+    for (int32_t index = 0; index < decomposed.length();) {
+        const UChar32 codePoint = decomposed.char32At(index);
+        index += U16_LENGTH(codePoint);
+        if (u_charType(codePoint) != U_NON_SPACING_MARK) {
+            bare.append(codePoint);
+        }
+    }
+    const icu::UnicodeString composed = nfc().normalize(bare, status);
+    if (U_FAILURE(status)) {
+        out += segment.toString().toLower();
+        return;
+    }
+    out += toQString(composed);
+}
+
+QChar lowerAscii(QChar unit) {
+    return unit >= u'A' && unit <= u'Z' ? QChar(unit.unicode() + (u'a' - u'A')) : unit;
+}
+
+// Folds segment by segment, so each folded unit can name the units of the text it came from (`offset` is the
+// piece's position in that text).
+void appendFolded(QStringView piece, qsizetype offset, QString& out, QList<qint32>* sourceStarts,
+                  QList<qint32>* sourceEnds) {
+    qsizetype start = 0;
+    while (start < piece.size()) {
+        qsizetype length = 0;
+        codePointAt(piece, start, length);
+        qsizetype end = start + length;
+        while (end < piece.size() && piece[end].unicode() >= 0x80 &&
+               !nfc().hasBoundaryBefore(static_cast<UChar32>(codePointAt(piece, end, length)))) {
+            end += length;
+        }
+        const qsizetype foldedBefore = out.size();
+        if (end - start == 1 && piece[start].unicode() < 0x80) {
+            out += lowerAscii(piece[start]);
+        } else {
+            appendFoldedSegment(piece.sliced(start, end - start), out);
+        }
+        if (sourceStarts) {
+            for (qsizetype unit = foldedBefore; unit < out.size(); ++unit) {
+                sourceStarts->append(static_cast<qint32>(offset + start));
+                sourceEnds->append(static_cast<qint32>(offset + end));
+            }
+        }
+        start = end;
+    }
+}
+
+bool isWhiteSpaceUnit(QChar unit) {
+    // Every White_Space character lies in the Basic Multilingual Plane.
+    return unit == u' ' ||
+           (unit.unicode() < 0x80 ? (unit >= u'\t' && unit <= u'\r') : unicode::isWhiteSpace(unit.unicode()));
+}
+
+// Whitespace runs as one space, both ends trimmed; the very same string when it already is.
+QString collapsed(const QString& text) {
+    bool afterSpace = true;
+    for (const QChar unit : text) {
+        const bool space = isWhiteSpaceUnit(unit);
+        if (space && (unit != u' ' || afterSpace)) {
+            return unicode::collapseWhiteSpace(text);
+        }
+        afterSpace = space;
+    }
+    return afterSpace && !text.isEmpty() ? unicode::collapseWhiteSpace(text) : text;
+}
+
+void addField(PreparedThread& prepared, const QString& text, qint32 weight, ThreadSearch::Source source,
+              std::optional<Date> date) {
+    Field field;
+    field.text = collapsed(text);
+    field.weight = weight;
+    field.source = source;
+    field.date = date;
+    field.hasSpace = field.text.contains(u' ');
+    field.foldedBegin = static_cast<qint32>(prepared.folded.size());
+    field.wordBegin = static_cast<qint32>(prepared.words.size());
+    const QStringView fieldText = field.text;
+    if (isAscii(fieldText)) {
+        for (const QChar unit : fieldText) {
+            prepared.folded += lowerAscii(unit);
+        }
+        forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
+            if (word) {
+                const auto from = static_cast<qint32>(start);
+                const auto length = static_cast<qint32>(end - start);
+                prepared.words.push_back({from, length, from, static_cast<qint32>(end), length});
+            }
+        });
+    } else {
+        field.mapBegin = static_cast<qint32>(prepared.sourceStarts.size());
+        forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
+            const qsizetype foldedStart = prepared.folded.size();
+            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.sourceStarts,
+                         &prepared.sourceEnds);
+            if (word) {
+                const QStringView foldedWord = QStringView(prepared.folded).sliced(foldedStart);
+                prepared.words.push_back({static_cast<qint32>(foldedStart - field.foldedBegin),
+                                          static_cast<qint32>(foldedWord.size()), static_cast<qint32>(start),
+                                          static_cast<qint32>(end),
+                                          static_cast<qint32>(characterCount(foldedWord))});
+            }
+        });
+    }
+    field.foldedEnd = static_cast<qint32>(prepared.folded.size());
+    field.wordEnd = static_cast<qint32>(prepared.words.size());
+    prepared.fields.push_back(std::move(field));
+}
+
+// One field of a prepared thread, with its folded text and words at hand.
+struct FieldView {
+    const PreparedThread& prepared;
+    const Field& field;
+    QStringView folded;
+    std::span<const Word> words;
+
+    FieldView(const PreparedThread& thread, const Field& searched)
+        : prepared(thread)
+        , field(searched)
+        , folded(QStringView(thread.folded)
+                     .sliced(searched.foldedBegin, searched.foldedEnd - searched.foldedBegin))
+        , words(std::span(thread.words).subspan(searched.wordBegin, searched.wordEnd - searched.wordBegin)) {}
+
+    // The units of the field's text that a non-empty run of folded units came from.
+    TextRange sourceRange(qsizetype foldedStart, qsizetype foldedLength) const {
+        if (field.mapBegin < 0) {
+            return {foldedStart, foldedLength};
+        }
+        const qsizetype first = field.mapBegin + foldedStart;
+        const qsizetype start = prepared.sourceStarts[first];
+        return {start, prepared.sourceEnds[first + foldedLength - 1] - start};
+    }
+
+    static TextRange wordRange(const Word& word) { return {word.start, word.end - word.start}; }
+
+    bool startsWord(qsizetype position) const {
+        const auto word = std::ranges::lower_bound(words, position, {}, &Word::start);
+        return word != words.end() && word->start == position;
+    }
+
+    bool endsWord(qsizetype position) const {
+        const auto word = std::ranges::lower_bound(words, position, {}, &Word::end);
+        return word != words.end() && word->end == position;
+    }
+};
+
+template <typename Characters>
+bool agreeFrom(const Characters& first, qsizetype firstFrom, const Characters& second, qsizetype secondFrom) {
+    if (std::ssize(first) - firstFrom != std::ssize(second) - secondFrom) {
+        return false;
+    }
+    return std::equal(first.begin() + firstFrom, first.end(), second.begin() + secondFrom);
+}
+
+template <typename Characters> bool oneEditApart(const Characters& first, const Characters& second) {
+    const qsizetype firstCount = std::ssize(first);
+    const qsizetype secondCount = std::ssize(second);
+    const qsizetype shorter = std::min(firstCount, secondCount);
+    qsizetype common = 0;
+    while (common < shorter && first[common] == second[common]) {
+        ++common;
+    }
+    if (common == shorter) {
+        return true;
+    }
+    if (firstCount == secondCount) {
+        if (agreeFrom(first, common + 1, second, common + 1)) {
+            return true;
+        }
+        return common + 1 < firstCount && first[common] == second[common + 1] &&
+               first[common + 1] == second[common] && agreeFrom(first, common + 2, second, common + 2);
+    }
+    if (secondCount > firstCount) {
+        return agreeFrom(first, common, second, common + 1);
+    }
+    return agreeFrom(first, common + 1, second, common);
+}
+
+// The characters (grapheme clusters) of a text, each as a view.
+std::vector<QStringView> characterViews(QStringView text) {
+    std::vector<QStringView> result;
+    if (isOneUnitPerCharacter(text)) {
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            result.push_back(text.sliced(index, 1));
+        }
+        return result;
+    }
+    const QList<qsizetype> boundaries = characterBoundaries(text);
+    for (qsizetype index = 1; index < boundaries.size(); ++index) {
+        result.push_back(text.sliced(boundaries[index - 1], boundaries[index] - boundaries[index - 1]));
+    }
+    return result;
+}
+
+// Both counts in characters, differing by at most one.
+bool isOneEditFrom(QStringView term, qsizetype termCount, QStringView word, qsizetype wordCount) {
+    if (termCount == term.size() && wordCount == word.size()) {
+        return oneEditApart(term, word);
+    }
+    return oneEditApart(characterViews(term), characterViews(word));
+}
+
+// The first occurrence of the needle in the text with the text's spaces left out, as the folded units from
+// its first to its last character (spanning the spaces it crossed).
+std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text) {
+    if (needle.isEmpty() || needle.front() == u' ') {
+        return std::nullopt;
+    }
+    for (qsizetype at = text.indexOf(needle.front()); at >= 0; at = text.indexOf(needle.front(), at + 1)) {
+        qsizetype index = at;
+        qsizetype matched = 0;
+        qsizetype last = at;
+        while (matched < needle.size() && index < text.size()) {
+            if (text[index] == u' ') {
+                ++index;
+                continue;
+            }
+            if (text[index] != needle[matched]) {
+                break;
+            }
+            last = index;
+            ++index;
+            ++matched;
+        }
+        if (matched == needle.size()) {
+            return std::pair(at, last + 1);
+        }
+        if (index == text.size()) {
+            // Later starts have even less text left.
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// `mayOccur` is false when the term is known to occur nowhere in the thread, not even across spaces.
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur = true) {
+    const QStringView needle = term.text;
+    if (needle.isEmpty()) {
+        // Only a word that folds to nothing equals an empty term; every word starts with it.
+        const auto empty = std::ranges::find(view.words, 0, &Word::foldedLength);
+        if (empty != view.words.end()) {
+            return {FieldView::wordRange(*empty), 4};
+        }
+        return view.words.empty() ? Hit{} : Hit{FieldView::wordRange(view.words.front()), 3};
+    }
+    const qsizetype first = mayOccur ? view.folded.indexOf(needle) : -1;
+    if (first >= 0) {
+        // A word equal to the term or starting with it holds an occurrence of the term at its start, since
+        // each word's folded text is a slice of the field's folded text; so no word before the first
+        // occurrence can.
+        Hit prefix;
+        const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
+        for (const Word& word : std::span(from, view.words.end())) {
+            if (word.foldedLength < needle.size() || view.folded[word.foldedStart] != needle.front() ||
+                !view.folded.sliced(word.foldedStart).startsWith(needle)) {
+                continue;
+            }
+            if (word.foldedLength == needle.size()) {
+                return {FieldView::wordRange(word), 4};
+            }
+            if (prefix.quality == 0) {
+                prefix = {view.sourceRange(word.foldedStart, needle.size()), 3};
+            }
+        }
+        return prefix.quality != 0 ? prefix : Hit{view.sourceRange(first, needle.size()), 2};
+    }
+    if (mayOccur && view.field.hasSpace) {
+        if (const auto spanning = spacedOccurrence(needle, view.folded)) {
+            return {view.sourceRange(spanning->first, spanning->second - spanning->first), 2};
+        }
+    }
+    if (term.count < shortestEditedWord) {
+        return {};
+    }
+    for (const Word& word : view.words) {
+        if (word.count >= shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
+            isOneEditFrom(needle, term.count, view.folded.sliced(word.foldedStart, word.foldedLength),
+                          word.count)) {
+            return {FieldView::wordRange(word), 1};
+        }
+    }
+    return {};
+}
+
+bool isAsciiWord(QStringView text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar unit) {
+        return unit.unicode() < 0x80 && isWordCodePoint(unit.unicode());
+    });
+}
+
+// The query where a word starts and where a word ends, tried at successive non-overlapping occurrences.
+bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& view) {
+    if (phrase.isEmpty()) {
+        return false;
+    }
+    if (phraseIsAsciiWord && view.field.mapBegin < 0) {
+        // In ASCII text words are the maximal runs of letters and digits, so a phrase of such characters
+        // starts and ends at word boundaries only where it is a whole word, and no overlapping occurrence
+        // can hide that one.
+        return std::ranges::any_of(view.words, [&](const Word& word) {
+            return word.foldedLength == phrase.size() &&
+                   view.folded.sliced(word.foldedStart).startsWith(phrase);
+        });
+    }
+    for (qsizetype at = view.folded.indexOf(phrase); at >= 0;
+         at = view.folded.indexOf(phrase, at + phrase.size())) {
+        const TextRange range = view.sourceRange(at, phrase.size());
+        if (view.startsWord(range.location) && view.endsWord(range.end())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ThreadSearch::Query::Query(const QString& queryText)
+    : text(queryText)
+    , foldedText(folded(queryText)) {
+    auto addTerm = [this](QStringView word) {
+        const QString foldedWord = folded(word);
+        terms.append({foldedWord, characterCount(foldedWord)});
+    };
+    const QStringView whole = text;
+    forEachPiece(whole, [&](qsizetype start, qsizetype end, bool word) {
+        if (word) {
+            addTerm(whole.sliced(start, end - start));
+        }
+    });
+    if (terms.isEmpty()) {
+        addTerm(whole);
+    }
+}
+
+QString ThreadSearch::sourceName(Source source) {
+    switch (source) {
+    case Source::title:
+        return QStringLiteral("Title");
+    case Source::currentStatus:
+        return QStringLiteral("Current status");
+    case Source::firstStatus:
+        return QStringLiteral("First status");
+    case Source::previousUpdate:
+        return QStringLiteral("Previous update");
+    case Source::tag:
+        return QStringLiteral("Tag");
+    case Source::place:
+        return QStringLiteral("Place");
+    case Source::placeValue:
+        return QStringLiteral("Place value");
+    }
+    return {};
+}
+
+QString ThreadSearch::folded(QStringView text) {
+    QString result;
+    result.reserve(text.size());
+    if (isAscii(text)) {
+        for (const QChar unit : text) {
+            result += lowerAscii(unit);
+        }
+    } else {
+        appendFolded(text, 0, result, nullptr, nullptr);
+    }
+    return result;
+}
+
+ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, const QList<WorkTag>& tags) {
+    PreparedThread prepared;
+    addField(prepared, thread.title, 50, Source::title, std::nullopt);
+    addField(prepared, thread.currentStatus(), 40, Source::currentStatus, std::nullopt);
+    QVarLengthArray<const ThreadEvent::Update*, 16> updates;
+    for (const ThreadEvent& event : thread.timeline) {
+        if (const ThreadEvent::Update* update = event.update()) {
+            updates.append(update);
+        }
+    }
+    for (qsizetype index = updates.size() - 2; index >= 0; --index) {
+        const bool first = index == 0;
+        addField(prepared, updates[index]->text, first && thread.title.isEmpty() ? 45 : 10,
+                 first ? Source::firstStatus : Source::previousUpdate, updates[index]->timestamp);
+    }
+    for (const WorkTag& tag : tags) {
+        if (thread.tagIDs.contains(tag.id)) {
+            addField(prepared, tag.name, 30, Source::tag, std::nullopt);
+        }
+    }
+    for (const ThreadReference& place : thread.references) {
+        addField(prepared, place.label, 20, Source::place, place.addedAt);
+        addField(prepared, place.value.value_or(QString()), 15, Source::placeValue, place.addedAt);
+    }
+    prepared.scoredFieldCount = std::ssize(prepared.fields);
+    if (thread.title.isEmpty()) {
+        addField(prepared, thread.displayTitle(), 0, Source::title, std::nullopt);
+    }
+    return prepared;
+}
+
+std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const QList<WorkTag>& tags,
+                                               const Query& query) {
+    return match(thread, prepare(thread, tags), query);
+}
+
+std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
+                                               const Query& query) {
+    const qsizetype fieldCount = prepared.scoredFieldCount;
+    const qsizetype termCount = query.terms.size();
+    auto view = [&](qsizetype field) { return FieldView(prepared, prepared.fields[field]); };
+    // hits[field * termCount + term]
+    QVarLengthArray<Hit, 64> hits(fieldCount * termCount);
+    qint64 qualitySum = 0;
+    qint64 weightSum = 0;
+    int lowestQuality = 4;
+    // The folded texts of all fields stand one after another, so one search tells whether a term can be found
+    // in any field other than by a typing error.
+    const QStringView allFolded =
+        QStringView(prepared.folded).first(prepared.fields[fieldCount - 1].foldedEnd);
+    for (qsizetype term = 0; term < termCount; ++term) {
+        const QStringView needle = query.terms[term].text;
+        const bool mayOccur =
+            needle.isEmpty() || allFolded.contains(needle) || spacedOccurrence(needle, allFolded).has_value();
+        if (!mayOccur && query.terms[term].count < shortestEditedWord) {
+            return std::nullopt;
+        }
+        int bestQuality = 0;
+        qint32 bestWeight = 0;
+        for (qsizetype field = 0; field < fieldCount; ++field) {
+            const Hit hit = hitIn(query.terms[term], view(field), mayOccur);
+            hits[field * termCount + term] = hit;
+            const qint32 weight = prepared.fields[field].weight;
+            if (hit.quality > bestQuality ||
+                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
+                bestQuality = hit.quality;
+                bestWeight = weight;
+            }
+        }
+        if (bestQuality == 0) {
+            return std::nullopt;
+        }
+        qualitySum += bestQuality;
+        weightSum += bestWeight;
+        lowestQuality = std::min(lowestQuality, bestQuality);
+    }
+    const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
+    bool phrase = false;
+    for (qsizetype field = 0; field < fieldCount && !phrase; ++field) {
+        phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
+    }
+    const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
+
+    auto hitsOf = [&](qsizetype field) { return std::span(hits).subspan(field * termCount, termCount); };
+    qsizetype subtitleField = -1;
+    std::tuple<qsizetype, int, qint32> bestSubtitle{0, 0, 0};
+    for (qsizetype field = 1; field < fieldCount; ++field) {
+        qsizetype hitCount = 0;
+        int qualities = 0;
+        for (const Hit& hit : hitsOf(field)) {
+            hitCount += hit.quality != 0 ? 1 : 0;
+            qualities += hit.quality;
+        }
+        const std::tuple<qsizetype, int, qint32> rank{hitCount, qualities, prepared.fields[field].weight};
+        if (hitCount > 0 && rank > bestSubtitle) {
+            bestSubtitle = rank;
+            subtitleField = field;
+        }
+    }
+    const bool subtitleHit = subtitleField >= 0;
+    if (!subtitleHit) {
+        subtitleField = 1;
+    }
+    QList<TextRange> subtitleRanges;
+    for (const Hit& hit : hitsOf(subtitleField)) {
+        if (hit.quality != 0) {
+            subtitleRanges.append(hit.range);
+        }
+    }
+    const Field& subtitle = prepared.fields[subtitleField];
+    auto [excerptText, excerptRanges] = excerpt(subtitle.text, subtitleRanges);
+
+    // A titled thread's display title is its title field; an untitled one's was prepared after the scored
+    // fields.
+    QList<TextRange> titleRanges;
+    if (std::ssize(prepared.fields) > fieldCount) {
+        for (const Term& term : query.terms) {
+            if (const Hit hit = hitIn(term, view(fieldCount)); hit.quality != 0) {
+                titleRanges.append(hit.range);
+            }
+        }
+    } else {
+        for (const Hit& hit : hitsOf(0)) {
+            if (hit.quality != 0) {
+                titleRanges.append(hit.range);
+            }
+        }
+    }
+
+    ThreadMatch match;
+    match.thread = thread;
+    match.subtitle = std::move(excerptText);
+    match.matchedAt = subtitle.date;
+    match.score = base + (100 * qualitySum) / termCount + weightSum / termCount;
+    if (subtitleHit) {
+        match.matchSource = sourceName(subtitle.source);
+    }
+    match.titleHighlights = merged(std::move(titleRanges));
+    match.subtitleHighlights = std::move(excerptRanges);
+    return match;
+}
+
+bool ThreadSearch::isOneEditApart(QStringView first, QStringView second) {
+    const qsizetype firstCount = characterCount(first);
+    const qsizetype secondCount = characterCount(second);
+    return std::abs(firstCount - secondCount) <= 1 && isOneEditFrom(first, firstCount, second, secondCount);
+}
+
+QList<TextRange> ThreadSearch::merged(QList<TextRange> ranges) {
+    std::ranges::stable_sort(ranges, {}, &TextRange::location);
+    QList<TextRange> result;
+    for (const TextRange& range : ranges) {
+        if (!result.isEmpty() && result.last().end() >= range.location) {
+            TextRange& last = result.last();
+            const qsizetype end = std::max(last.end(), range.end());
+            last.location = std::min(last.location, range.location);
+            last.length = end - last.location;
+        } else {
+            result.append(range);
+        }
+    }
+    return result;
+}
+
+std::pair<QString, QList<TextRange>> ThreadSearch::excerpt(const QString& text,
+                                                           const QList<TextRange>& ranges) {
+    const bool simple = isOneUnitPerCharacter(text);
+    const QList<qsizetype> boundaries = simple ? QList<qsizetype>() : characterBoundaries(text);
+    const qsizetype count = simple ? text.size() : boundaries.size() - 1;
+    if (count <= excerptLength) {
+        return {text, merged(ranges)};
+    }
+    auto unitOf = [&](qsizetype character) { return simple ? character : boundaries[character]; };
+    qsizetype anchor = 0;
+    if (!ranges.isEmpty()) {
+        const TextRange first = ranges.first();
+        if (first.location >= 0 && first.length >= 0 && first.end() <= text.size()) {
+            anchor = simple ? first.location
+                            : std::ranges::upper_bound(boundaries, first.location) - boundaries.begin() - 1;
+        }
+    }
+    const qsizetype startCharacter = std::max<qsizetype>(0, anchor - excerptLead);
+    const qsizetype start = unitOf(startCharacter);
+    const qsizetype end = unitOf(std::min(count, startCharacter + excerptLength));
+    const bool cutStart = start > 0;
+    const bool cutEnd = end < text.size();
+    QString result;
+    if (cutStart) {
+        result += u'\u2026';
+    }
+    result += QStringView(text).sliced(start, end - start);
+    if (cutEnd) {
+        result += u'\u2026';
+    }
+    QList<TextRange> shifted;
+    for (const TextRange& range : ranges) {
+        const qsizetype from = std::max(range.location, start);
+        const qsizetype to = std::min(range.end(), end);
+        if (to > from) {
+            shifted.append({from - start + (cutStart ? 1 : 0), to - from});
+        }
+    }
+    return {result, merged(std::move(shifted))};
+}
+
+} // namespace vorla

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Features/Threads/ThreadModels.h"
+#include "Foundation/Date.h"
+#include "Foundation/TextRange.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vorla {
+
+// Whether one thread matches a typed query, how well, what to show under its title and what to highlight.
+// Words are compared case- and diacritic-folded; every range refers to UTF-16 units of the unfolded text.
+class ThreadSearch {
+public:
+    struct Term {
+        QString text;        // folded
+        qsizetype count = 0; // characters (grapheme clusters) of `text`
+    };
+
+    struct Query {
+        explicit Query(const QString& text);
+
+        QString text;
+        QString foldedText;
+        QList<Term> terms;
+    };
+
+    enum class Source { title, currentStatus, firstStatus, previousUpdate, tag, place, placeValue };
+    static QString sourceName(Source source);
+
+    // The searchable texts of one thread, split into words and folded once. A match computed from a kept
+    // PreparedThread is identical to one computed afresh, as long as the thread and the tags are the same.
+    struct PreparedThread {
+        struct Word {
+            qint32 foldedStart; // relative to the field's folded text
+            qint32 foldedLength;
+            qint32 start; // UTF-16 range in the field's text
+            qint32 end;
+            qint32 count; // characters of the folded word
+        };
+        struct Field {
+            QString text; // white space collapsed; highlights refer to this
+            qint32 foldedBegin = 0;
+            qint32 foldedEnd = 0;
+            // Index into sourceStarts/sourceEnds of this field's first folded unit; -1 when the folded text
+            // is the lower-cased ASCII text, whose positions are the text's own.
+            qint32 mapBegin = -1;
+            qint32 wordBegin = 0;
+            qint32 wordEnd = 0;
+            qint32 weight = 0;
+            Source source = Source::title;
+            std::optional<Date> date;
+            bool hasSpace = false;
+        };
+
+        // The scored fields in order, then, for an untitled thread, the display title used for highlights.
+        std::vector<Field> fields;
+        qsizetype scoredFieldCount = 0;
+        QString folded;
+        // For each folded unit of a non-ASCII field, the UTF-16 units of the field's text it came from.
+        QList<qint32> sourceStarts;
+        QList<qint32> sourceEnds;
+        std::vector<Word> words;
+    };
+
+    static PreparedThread prepare(const WorkThread& thread, const QList<WorkTag>& tags);
+
+    // None when some term is found in no field of the thread.
+    static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
+                                            const Query& query);
+    // `prepared` must come from prepare() with this thread and the tags the caller means.
+    static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,
+                                            const Query& query);
+
+    // ASCII text lower-cased; other text case-folded with its diacritics removed.
+    static QString folded(QStringView text);
+    // On characters (grapheme clusters): one substitution, insertion, deletion or swap of neighbours.
+    static bool isOneEditApart(QStringView first, QStringView second);
+    // Sorted by location, overlapping and touching ranges united.
+    static QList<TextRange> merged(QList<TextRange> ranges);
+    // At most 140 characters of the text around the first range, with "…" where it was cut.
+    static std::pair<QString, QList<TextRange>> excerpt(const QString& text, const QList<TextRange>& ranges);
+};
+
+} // namespace vorla

@@ -1,0 +1,214 @@
+#include "Features/Threads/ThreadMatching.h"
+
+#include "Features/Threads/ThreadSearchCache.h"
+#include "support/TestCalendar.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace vorla;
+using namespace Qt::Literals::StringLiterals;
+using vorla::testing::berlin;
+using vorla::testing::berlinCalendar;
+
+namespace {
+
+QUuid numbered(int number) {
+    return QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+const Date now = berlin(2024, 3, 10, 12);
+
+struct Spec {
+    int number = 0;
+    QString title = {};
+    ThreadTurn turn = ThreadTurn::mine;
+    Date touched = berlin(2024, 3, 1);
+    QString status = u"status"_s;
+    std::optional<Date> resolvedAt = {};
+    std::optional<ThreadReminder> reminder = {};
+    std::optional<Date> snoozedUntil = {};
+    QList<QUuid> tagIDs = {};
+};
+
+WorkThread make(const Spec& spec) {
+    WorkThread thread;
+    thread.id = numbered(spec.number);
+    thread.title = spec.title;
+    thread.reminder = spec.reminder;
+    thread.snoozedUntil = spec.snoozedUntil;
+    thread.tagIDs = spec.tagIDs;
+    thread.timeline.append(ThreadEvent{ThreadEvent::Update{numbered(spec.number + 1000), spec.touched,
+                                                           spec.status, spec.turn, std::nullopt}});
+    if (spec.resolvedAt) {
+        thread.timeline.append(
+            ThreadEvent{ThreadEvent::Resolved{numbered(spec.number + 2000), *spec.resolvedAt}});
+    }
+    return thread;
+}
+
+struct Options {
+    QString query = {};
+    QList<QUuid> tagIDs = {};
+    bool resolvedOnly = false;
+    bool snoozedOnly = false;
+};
+
+QList<int> numbersOf(const QList<ThreadMatch>& matches) {
+    QList<int> numbers;
+    for (const ThreadMatch& match : matches) {
+        numbers.append(int(match.thread.id.data1));
+    }
+    return numbers;
+}
+
+QList<int> listed(const QList<WorkThread>& threads, const Options& options = {},
+                  const QList<WorkTag>& tags = {}) {
+    return numbersOf(matchThreads(ThreadList(threads), tags, options.query, options.tagIDs,
+                                  options.resolvedOnly, options.snoozedOnly, now, berlinCalendar()));
+}
+
+} // namespace
+
+TEST(ThreadMatchingTest, FiltersByResolutionSnoozeAndTags) {
+    const QUuid red = numbered(900);
+    const QUuid blue = numbered(901);
+    const Date later = now.addingSeconds(3600);
+    WorkThread empty;
+    empty.id = numbered(6);
+    const QList<WorkThread> threads{
+        make({.number = 1, .tagIDs = {red, blue}}),
+        make({.number = 2, .tagIDs = {red}}),
+        make({.number = 3, .snoozedUntil = later}),
+        // A snooze that runs out now is over.
+        make({.number = 4, .snoozedUntil = now}),
+        make({.number = 5, .resolvedAt = berlin(2024, 3, 2), .snoozedUntil = later, .tagIDs = {red}}),
+        empty,
+    };
+    auto sorted = [](QList<int> numbers) {
+        std::ranges::sort(numbers);
+        return numbers;
+    };
+    EXPECT_EQ(sorted(listed(threads)), (QList<int>{1, 2, 4, 6}));
+    EXPECT_EQ(sorted(listed(threads, {.snoozedOnly = true})), (QList<int>{3}));
+    EXPECT_EQ(sorted(listed(threads, {.resolvedOnly = true})), (QList<int>{5}));
+    EXPECT_EQ(sorted(listed(threads, {.resolvedOnly = true, .snoozedOnly = true})), (QList<int>{5}));
+    EXPECT_EQ(sorted(listed(threads, {.tagIDs = {red, blue}})), (QList<int>{1}));
+    EXPECT_EQ(sorted(listed(threads, {.tagIDs = {red}})), (QList<int>{1, 2}));
+    EXPECT_EQ(sorted(listed(threads, {.query = u"status"_s})), (QList<int>{1, 2, 4}));
+}
+
+TEST(ThreadMatchingTest, BlankQueryListsTheStatusAsStored) {
+    const QString status = u"Line one\n  line two "_s;
+    const QList<ThreadMatch> matches =
+        matchThreads(ThreadList{make({.number = 1, .title = u"Title"_s, .status = status})}, {}, u"  \n "_s,
+                     {}, false, false, now, berlinCalendar());
+    ASSERT_EQ(matches.size(), 1);
+    EXPECT_EQ(matches[0].subtitle, status);
+    EXPECT_EQ(matches[0].score, 0);
+    EXPECT_FALSE(matches[0].matchSource.has_value());
+    EXPECT_FALSE(matches[0].matchedAt.has_value());
+    EXPECT_TRUE(matches[0].titleHighlights.isEmpty());
+    EXPECT_TRUE(matches[0].subtitleHighlights.isEmpty());
+}
+
+TEST(ThreadMatchingTest, OrdersByGroupReminderAgeTitleAndId) {
+    const ThreadReminder overdueEarly = ThreadReminder::time(berlin(2024, 3, 8, 9));
+    // A day reminder is overdue from the start of the next day, so it became overdue after the timed one.
+    const ThreadReminder overdueDay = ThreadReminder::day(2024, 3, 9);
+    const ThreadReminder dueTodayTimed = ThreadReminder::time(berlin(2024, 3, 10, 18));
+    const ThreadReminder dueTodayDay = ThreadReminder::day(2024, 3, 10);
+    const ThreadReminder later = ThreadReminder::day(2024, 4, 1);
+    const Date old = berlin(2024, 2, 1);
+    const QList<WorkThread> threads{
+        make({.number = 10, .title = u"Beta"_s, .turn = ThreadTurn::theirs}),
+        make({.number = 11, .title = u"alpha"_s, .turn = ThreadTurn::theirs}),
+        make({.number = 12, .turn = ThreadTurn::theirs, .reminder = overdueEarly}),
+        make({.number = 13, .title = u"same"_s, .reminder = later}),
+        make({.number = 14, .title = u"Same"_s}),
+        make({.number = 15, .touched = old}),
+        make({.number = 16, .reminder = dueTodayDay}),
+        make({.number = 17, .reminder = dueTodayTimed}),
+        make({.number = 18, .reminder = overdueDay}),
+        make({.number = 19, .reminder = overdueEarly}),
+        make({.number = 20, .turn = ThreadTurn::theirs, .touched = old}),
+    };
+    const QList<int> expected{19, 18, 17, 16, 15, 13, 14, 12, 20, 11, 10};
+    EXPECT_EQ(listed(threads), expected);
+    // The order does not depend on the stored order.
+    QList<WorkThread> reversed = threads;
+    std::ranges::reverse(reversed);
+    EXPECT_EQ(listed(reversed), expected);
+}
+
+TEST(ThreadMatchingTest, ResolvedListShowsTheLatestResolutionFirst) {
+    const QList<WorkThread> threads{
+        make({.number = 1, .resolvedAt = berlin(2024, 3, 1)}),
+        make({.number = 2, .resolvedAt = berlin(2024, 3, 5)}),
+        make({.number = 3, .touched = berlin(2024, 1, 1), .resolvedAt = berlin(2024, 3, 3)}),
+    };
+    EXPECT_EQ(listed(threads, {.resolvedOnly = true}), (QList<int>{2, 3, 1}));
+}
+
+TEST(ThreadMatchingTest, ScoreOrdersBeforeGroupWithAQuery) {
+    const QList<WorkThread> threads{
+        make({.number = 1, .title = u"reporting"_s}),
+        make({.number = 2, .title = u"report"_s, .turn = ThreadTurn::theirs}),
+        make({.number = 3,
+              .title = u"other report"_s,
+              .turn = ThreadTurn::theirs,
+              .touched = berlin(2024, 1, 1)}),
+    };
+    EXPECT_EQ(listed(threads, {.query = u"report"_s}), (QList<int>{3, 2, 1}));
+}
+
+TEST(ThreadMatchingTest, CacheGivesTheSameMatchesAndFollowsChanges) {
+    const QUuid tagID = numbered(900);
+    QList<WorkTag> tags{{tagID, u"backend"_s}};
+    ThreadList threads{
+        make({.number = 1, .title = u"Café review"_s, .status = u"Waiting for Zoë"_s, .tagIDs = {tagID}}),
+        make({.number = 2, .status = u"database migration plan"_s}),
+        make({.number = 3, .title = u"Data base cleanup"_s, .turn = ThreadTurn::theirs}),
+    };
+    ThreadSearchCache cache;
+    auto compare = [&](const QString& query) -> QList<int> {
+        SCOPED_TRACE(query.toStdString());
+        const QList<ThreadMatch> fresh =
+            matchThreads(threads, tags, query, {}, false, false, now, berlinCalendar());
+        const QList<ThreadMatch> cached =
+            matchThreads(threads, tags, query, {}, false, false, now, berlinCalendar(), &cache);
+        EXPECT_EQ(fresh.size(), cached.size());
+        if (fresh.size() != cached.size()) {
+            return {};
+        }
+        for (qsizetype index = 0; index < fresh.size(); ++index) {
+            EXPECT_EQ(fresh[index].thread, cached[index].thread);
+            EXPECT_EQ(fresh[index].subtitle, cached[index].subtitle);
+            EXPECT_EQ(fresh[index].score, cached[index].score);
+            EXPECT_EQ(fresh[index].matchSource, cached[index].matchSource);
+            EXPECT_EQ(fresh[index].matchedAt, cached[index].matchedAt);
+            EXPECT_EQ(fresh[index].titleHighlights, cached[index].titleHighlights);
+            EXPECT_EQ(fresh[index].subtitleHighlights, cached[index].subtitleHighlights);
+        }
+        return numbersOf(cached);
+    };
+    for (const QString& query : {u"database"_s, u"zoe"_s, u"backend"_s, u"a"_s, u"revew"_s}) {
+        compare(query);
+    }
+    EXPECT_EQ(compare(u"backend"_s), (QList<int>{1}));
+
+    threads.mutableAt(1).title = u"backend work"_s;
+    EXPECT_EQ(compare(u"backend"_s), (QList<int>{2, 1}));
+    tags[0].name = u"frontend"_s;
+    EXPECT_EQ(compare(u"backend"_s), (QList<int>{2}));
+    EXPECT_EQ(compare(u"frontend"_s), (QList<int>{1}));
+
+    // Deleted threads do not stay in the cache for good.
+    ThreadList many;
+    for (int number = 100; number < 300; ++number) {
+        many.append(make({.number = number}));
+    }
+    matchThreads(many, tags, u"status"_s, {}, false, false, now, berlinCalendar(), &cache);
+    matchThreads(threads, tags, u"status"_s, {}, false, false, now, berlinCalendar(), &cache);
+    EXPECT_LE(cache.size(), threads.size());
+}
