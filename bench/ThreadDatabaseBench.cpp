@@ -80,7 +80,8 @@ void saveOneChange(benchmark::State& state) {
         state.PauseTiming();
         ThreadSnapshot next = stored.snapshot;
         changed = (changed + 7919) % threadCount;
-        next.threads[changed].timeline.append(update(9000, QStringLiteral("Another step"), std::nullopt));
+        next.threads.mutableAt(changed).timeline.append(
+            update(9000, QStringLiteral("Another step"), std::nullopt));
         state.ResumeTiming();
         const auto saved = inWriteTransaction(*stored.database, [&](SqliteConnection& connection) {
             return next.save(stored.snapshot, connection);
@@ -100,7 +101,7 @@ BENCHMARK(saveOneChange)->Unit(benchmark::kMicrosecond);
 void saveNoChange(benchmark::State& state) {
     StoredThreads& stored = storedThreads();
     ThreadSnapshot copy = stored.snapshot;
-    copy.threads.detach();
+    copy.threads = ThreadList(copy.threads.toList());
     for (auto _ : state) {
         const auto saved = copy.save(stored.snapshot, *stored.database);
         benchmark::DoNotOptimize(saved);

@@ -44,12 +44,14 @@ const WorkThread& ThreadList::at(qsizetype index) const {
 }
 
 qsizetype ThreadList::indexOf(const QUuid& id) const {
-    qsizetype index = 0;
-    for (const WorkThread& thread : *this) {
-        if (thread.id == id) {
-            return index;
+    // Chunk by chunk over plain arrays: every change looks its thread up this way.
+    for (qsizetype chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        const QList<WorkThread>& threads = m_chunks[chunk];
+        const auto found = std::find_if(threads.cbegin(), threads.cend(),
+                                        [&](const WorkThread& thread) { return thread.id == id; });
+        if (found != threads.cend()) {
+            return m_offsets[chunk] + std::distance(threads.cbegin(), found);
         }
-        ++index;
     }
     return -1;
 }
@@ -107,6 +109,22 @@ bool ThreadList::sharesElement(qsizetype index, const ThreadList& other, qsizety
         return false;
     }
     return &at(index) == &other.at(otherIndex);
+}
+
+qsizetype ThreadList::nextUnshared(qsizetype from, const ThreadList& other) const {
+    qsizetype index = std::max<qsizetype>(from, 0);
+    while (index < m_size && index < other.m_size) {
+        const Position mine = positionOf(index);
+        const Position theirs = other.positionOf(index);
+        const QList<WorkThread>& chunk = m_chunks[mine.chunk];
+        const QList<WorkThread>& otherChunk = other.m_chunks[theirs.chunk];
+        if (chunk.constData() + mine.offset != otherChunk.constData() + theirs.offset) {
+            return index;
+        }
+        // Both chunks are arrays over the same storage from here on, up to the end of the shorter rest.
+        index += std::min(chunk.size() - mine.offset, otherChunk.size() - theirs.offset);
+    }
+    return std::min(index, m_size);
 }
 
 bool operator==(const ThreadList& first, const ThreadList& second) {

@@ -84,6 +84,10 @@ public:
     // True when both lists hold the very same stored element at these indices, which makes the two threads
     // equal without a field-by-field comparison.
     bool sharesElement(qsizetype index, const ThreadList& other, qsizetype otherIndex) const;
+    // The first index from `from` on whose thread is not the very stored element at the same index of
+    // `other`, or size() when there is none. Chunks the two lists share are passed over whole, so a walk
+    // over two versions of a list costs what differs between them.
+    qsizetype nextUnshared(qsizetype from, const ThreadList& other) const;
 
     friend bool operator==(const ThreadList& first, const ThreadList& second);
 

@@ -108,8 +108,8 @@ bool equal(const WorkThread& first, const WorkThread& second) {
 
 // The items of `older` whose ids `newer` does not hold. `keptEveryIndex` says that every item of
 // `older` has its id at the same index in `newer`, which settles the common case without a set of ids.
-template <class Item>
-QList<const Item*> vanished(const QList<Item>& older, const QList<Item>& newer, bool keptEveryIndex) {
+template <class List, class Item = typename List::value_type>
+QList<const Item*> vanished(const List& older, const List& newer, bool keptEveryIndex) {
     if (keptEveryIndex) {
         return {};
     }
@@ -236,7 +236,6 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
     }
 
     ThreadSnapshot snapshot;
-    snapshot.threads.reserve(threadRecords->size());
     for (const ThreadRecord& record : *threadRecords) {
         WorkThread thread;
         thread.id = record.id;
@@ -273,7 +272,10 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
     // deletes of vanished threads must come first and the lists are the largest thing a save touches.
     QList<qsizetype> changed;
     bool keptEveryIndex = older.threads.size() <= threads.size();
-    for (qsizetype index = 0; index < threads.size(); ++index) {
+    // Chunks the two lists share hold the very same threads at the same indices: the walk passes over
+    // them whole, so a one-thread change costs its own chunk and a short walk over chunk pointers.
+    for (qsizetype index = threads.nextUnshared(0, older.threads); index < threads.size();
+         index = threads.nextUnshared(index + 1, older.threads)) {
         const bool atSameIndex = index < older.threads.size() && older.threads[index].id == threads[index].id;
         if (atSameIndex && equal(older.threads[index], threads[index])) {
             continue;

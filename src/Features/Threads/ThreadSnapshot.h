@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Sqlite/SqliteConnection.h"
 
@@ -10,7 +11,7 @@ namespace vorla {
 
 // Every thread and every tag, each list in its stored order: the unit of loading, saving and undo.
 struct ThreadSnapshot {
-    QList<WorkThread> threads;
+    ThreadList threads;
     QList<WorkTag> tags;
 
     // Reads the whole database; the caller holds a transaction so that the five tables agree.

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                                                 ThreadTurn::mine, std::nullopt}}};
         next.threads.append(thread);
         if (step > 1) {
-            next.threads[0].timeline.append(
+            next.threads.mutableAt(0).timeline.append(
                 {ThreadEvent::Update{QUuid::createUuid(), now, QStringLiteral("Again %1").arg(step),
                                      ThreadTurn::theirs, next.threads[0].references}});
         }

@@ -71,6 +71,45 @@ TEST(ThreadListTest, CopiesShareUntilOneThreadChanges) {
     EXPECT_EQ(copy, original);
 }
 
+namespace {
+
+// Every index the walk passes over holds the very element of the other list; the one it stops at does not.
+void expectWalkStopsAt(const ThreadList& list, const ThreadList& other, qsizetype from, qsizetype expected) {
+    const qsizetype found = list.nextUnshared(from, other);
+    EXPECT_EQ(found, expected);
+    for (qsizetype index = from; index < found; ++index) {
+        ASSERT_TRUE(list.sharesElement(index, other, index)) << index;
+    }
+    if (found < list.size()) {
+        EXPECT_FALSE(list.sharesElement(found, other, found));
+    }
+}
+
+} // namespace
+
+TEST(ThreadListTest, NextUnsharedPassesOverWhatTwoVersionsShare) {
+    const ThreadList original(threadsNamed(300));
+    ThreadList changed = original;
+    expectWalkStopsAt(changed, original, 0, 300);
+    // A change copies the chunk of 64 that holds the thread, so the walk stops at that chunk's start.
+    changed.mutableAt(70).title = QStringLiteral("changed");
+    changed.mutableAt(250).title = QStringLiteral("changed");
+    expectWalkStopsAt(changed, original, 0, 64);
+    expectWalkStopsAt(changed, original, 128, 192);
+    expectWalkStopsAt(changed, original, 256, 300);
+
+    // Past a removal every index holds another thread; past the other list's end nothing is shared.
+    ThreadList shorter = original;
+    shorter.removeAt(100);
+    expectWalkStopsAt(shorter, original, 0, 64);
+    expectWalkStopsAt(shorter, original, 150, 150);
+    expectWalkStopsAt(original, shorter, 299, 299);
+    ThreadList longer = original;
+    longer.append(threadNamed(QStringLiteral("extra")));
+    expectWalkStopsAt(longer, original, 0, 256);
+    expectWalkStopsAt(longer, original, 300, 300);
+}
+
 TEST(ThreadListTest, EqualityComparesThreadsWhateverTheChunks) {
     const QList<WorkThread> threads = threadsNamed(130);
     ThreadList built;

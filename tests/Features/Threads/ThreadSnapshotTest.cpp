@@ -149,7 +149,7 @@ TEST_F(ThreadSnapshotTest, CanonicallyEquivalentTitleWritesNothing) {
     older.threads = {thread(10, u"Caf\u00e9"_qs)};
     save(older, {});
     ThreadSnapshot newer = older;
-    newer.threads[0].title = u"Cafe\u0301"_qs;
+    newer.threads.mutableAt(0).title = u"Cafe\u0301"_qs;
     EXPECT_EQ(save(newer, older), QStringList());
 }
 
@@ -158,7 +158,7 @@ TEST_F(ThreadSnapshotTest, DeletingTheFirstThreadRewritesOnlyTheMovedRows) {
     older.threads = {thread(10, u"A"_qs), thread(11, u"B"_qs), thread(12, u"C"_qs)};
     save(older, {});
     ThreadSnapshot newer = older;
-    newer.threads.removeFirst();
+    newer.threads.removeAt(0);
     EXPECT_EQ(save(newer, older),
               (QStringList{u"delete threads"_qs, u"upsert threads"_qs, u"upsert threads"_qs}));
     EXPECT_EQ(fetch(), newer);
@@ -171,27 +171,27 @@ TEST_F(ThreadSnapshotTest, DeletingTheFirstThreadRewritesOnlyTheMovedRows) {
 TEST_F(ThreadSnapshotTest, AppendingAnUpdateWritesOnlyThatEvent) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
-    newer.threads[1].timeline.append(update(500, 20, u"Next step"_qs, newer.threads[1].references));
+    newer.threads.mutableAt(1).timeline.append(update(500, 20, u"Next step"_qs, newer.threads[1].references));
     EXPECT_EQ(save(newer, older), QStringList{u"upsert events"_qs});
     EXPECT_EQ(fetch(), newer);
 }
 
 TEST_F(ThreadSnapshotTest, EditingAnEarlierUpdateWritesOnlyThatEvent) {
     ThreadSnapshot older = stored();
-    older.threads[0].timeline.append(update(501, 20, u"Second"_qs));
+    older.threads.mutableAt(0).timeline.append(update(501, 20, u"Second"_qs));
     save(older, stored());
     ThreadSnapshot newer = older;
-    std::get<ThreadEvent::Update>(newer.threads[0].timeline[0].value).text = u"Edited"_qs;
+    std::get<ThreadEvent::Update>(newer.threads.mutableAt(0).timeline[0].value).text = u"Edited"_qs;
     EXPECT_EQ(save(newer, older), QStringList{u"upsert events"_qs});
     EXPECT_EQ(fetch(), newer);
 }
 
 TEST_F(ThreadSnapshotTest, RemovingTheFirstEventKeepsTheOthersInOrder) {
     ThreadSnapshot older = stored();
-    older.threads[0].timeline.append({update(501, 20, u"Second"_qs), update(502, 30, u"Third"_qs)});
+    older.threads.mutableAt(0).timeline.append({update(501, 20, u"Second"_qs), update(502, 30, u"Third"_qs)});
     save(older, stored());
     ThreadSnapshot newer = older;
-    newer.threads[0].timeline.removeFirst();
+    newer.threads.mutableAt(0).timeline.removeFirst();
     EXPECT_EQ(save(newer, older), QStringList{u"delete events"_qs});
     EXPECT_EQ(fetch(), newer);
 }
@@ -199,8 +199,8 @@ TEST_F(ThreadSnapshotTest, RemovingTheFirstEventKeepsTheOthersInOrder) {
 TEST_F(ThreadSnapshotTest, ChangingTagsAndPlacesReplacesThemWhole) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
-    newer.threads[2].tagIDs = {uuid(3)};
-    newer.threads[2].references = {
+    newer.threads.mutableAt(2).tagIDs = {uuid(3)};
+    newer.threads.mutableAt(2).references = {
         ThreadReference(uuid(40), u"Notes"_qs, std::nullopt, std::nullopt, std::nullopt, Date(1))};
     EXPECT_EQ(save(newer, older), (QStringList{u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
                                                u"delete places of thread"_qs, u"insert places"_qs}));
@@ -210,7 +210,8 @@ TEST_F(ThreadSnapshotTest, ChangingTagsAndPlacesReplacesThemWhole) {
 TEST_F(ThreadSnapshotTest, MovingAThreadRewritesOnlyRows) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
-    newer.threads.swapItemsAt(0, 2);
+    newer.threads.replace(0, older.threads[2]);
+    newer.threads.replace(2, older.threads[0]);
     EXPECT_EQ(save(newer, older), (QStringList{u"upsert threads"_qs, u"upsert threads"_qs}));
     EXPECT_EQ(fetch(), newer);
 }
@@ -227,8 +228,8 @@ TEST_F(ThreadSnapshotTest, RemovingATagRelinksItsThreadsAndDeletesItLast) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
     newer.tags.removeAt(1);
-    newer.threads[0].tagIDs = {uuid(1)};
-    newer.threads[1].tagIDs = {};
+    newer.threads.mutableAt(0).tagIDs = {uuid(1)};
+    newer.threads.mutableAt(1).tagIDs = {};
     EXPECT_EQ(save(newer, older),
               (QStringList{u"upsert tags"_qs, u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
                            u"delete threadTags of thread"_qs, u"delete tags"_qs}));

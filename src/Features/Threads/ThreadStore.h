@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Features/Threads/ThreadList.h"
+#include "Features/Threads/ThreadModels.h"
+#include "Features/Threads/ThreadSnapshot.h"
+#include "Features/Threads/ThreadStoreError.h"
+#include "Foundation/Calendar.h"
+#include "Foundation/Sqlite/SqliteConnection.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vorla {
+
+// The one owner of every thread and tag while the application runs. It loads the database once, then
+// only writes to it: every change runs on copies of the lists, is saved as the difference in one
+// transaction, and only after the commit is published and made undoable. A store that could not load
+// stays empty and refuses every change.
+class ThreadStore : public QObject {
+    Q_OBJECT
+
+public:
+    using DatabaseOpener = std::function<std::expected<std::shared_ptr<SqliteConnection>, SqliteError>()>;
+
+    // The live database file: <data home>/<application identifier>/threads.sqlite.
+    static QString defaultFilePath(const QString& applicationIdentifier);
+
+    // `threads` and `tags` are saved into a database that holds neither. Creation never fails: a failure
+    // ends in loadError(). The calendar is the one reopening a thread judges an overdue reminder by.
+    ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads = {},
+                const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
+                QObject* parent = nullptr);
+    // A file database at the path, or a private in-memory one without a path.
+    ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads = {},
+                const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
+                QObject* parent = nullptr);
+
+    const ThreadList& threads() const { return m_threads; }
+    const QList<WorkTag>& tags() const { return m_tags; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+
+    bool canUndo() const { return !m_undoHistory.isEmpty(); }
+    bool canRedo() const { return !m_redoHistory.isEmpty(); }
+    std::optional<QString> undoActionName() const;
+    std::optional<QString> redoActionName() const;
+    // Whether undoing (redoing) now would take this thread away, so a caller can refuse while showing it.
+    bool undoRemovesThread(const QUuid& id) const;
+    bool redoRemovesThread(const QUuid& id) const;
+
+    std::optional<WorkThread> thread(const QUuid& id) const;
+    // The thread's tags in the thread's order; empty for an unknown thread.
+    QList<WorkTag> tags(const QUuid& threadID) const;
+
+    std::expected<QUuid, ThreadStoreError> create(const QString& title, const QString& status,
+                                                  ThreadTurn turn,
+                                                  const std::optional<ThreadReminder>& reminder,
+                                                  const QList<QUuid>& tagIDs,
+                                                  const QList<ThreadReference>& references, Date now);
+    std::expected<void, ThreadStoreError> update(const QUuid& id, const QString& text, ThreadTurn turn,
+                                                 const std::optional<QString>& title,
+                                                 const std::optional<QList<ThreadReference>>& references,
+                                                 Date now);
+    std::expected<void, ThreadStoreError> resolve(const QUuid& id, const QString& text, ThreadTurn turn,
+                                                  const std::optional<QString>& title,
+                                                  const std::optional<QList<ThreadReference>>& references,
+                                                  Date now);
+    std::expected<void, ThreadStoreError> setSnooze(const QUuid& id, const std::optional<Date>& until);
+    std::expected<void, ThreadStoreError> setReminder(const QUuid& id,
+                                                      const std::optional<ThreadReminder>& reminder);
+    std::expected<void, ThreadStoreError> deleteThread(const QUuid& id);
+    std::expected<void, ThreadStoreError> rename(const QUuid& id, const QString& title);
+    std::expected<void, ThreadStoreError> editStatus(const QUuid& id, const QUuid& eventID,
+                                                     const QString& text, ThreadTurn turn, bool revertPlaces);
+    std::expected<void, ThreadStoreError> deleteLatestStatus(const QUuid& id, const QUuid& eventID);
+    std::expected<void, ThreadStoreError> removeTag(const QUuid& id, const QUuid& tagID);
+    std::expected<void, ThreadStoreError> addTags(const QUuid& id, const QStringList& names);
+    std::expected<void, ThreadStoreError> mergeTag(const QUuid& id, const QUuid& into);
+    std::expected<void, ThreadStoreError> renameTag(const QUuid& id, const QString& name);
+
+    // Each returns the action name of the change it undid or redid.
+    std::expected<QString, ThreadStoreError> undo();
+    std::expected<QString, ThreadStoreError> redo();
+
+Q_SIGNALS:
+    void threadsChanged();
+    void tagsChanged();
+    void loadErrorChanged();
+    void historyChanged();
+
+private:
+    struct HistoryEntry {
+        ThreadSnapshot before;
+        ThreadSnapshot after;
+        QString actionName;
+    };
+    using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
+    using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
+
+    void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
+    static bool isValid(const ThreadSnapshot& snapshot);
+
+    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    // A change of the one thread with this id, named by the verb and that thread's title.
+    std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
+                                                       const ThreadChange& change);
+    std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot);
+    void publish(const ThreadSnapshot& snapshot);
+    void setLoadError(const QString& description);
+    // The verb and the title of the thread at that index of the current list ("Thread" for none).
+    QString actionName(const QString& verb, qsizetype index) const;
+
+    ThreadList m_threads;
+    QList<WorkTag> m_tags;
+    std::optional<QString> m_loadError;
+    std::shared_ptr<SqliteConnection> m_database;
+    QList<HistoryEntry> m_undoHistory;
+    QList<HistoryEntry> m_redoHistory;
+    Calendar m_calendar;
+};
+
+} // namespace vorla

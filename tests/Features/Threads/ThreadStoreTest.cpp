@@ -1,0 +1,329 @@
+#include "Features/Threads/ThreadStoreFixture.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+namespace vorla::testing {
+namespace {
+
+using Kind = ThreadStoreError::Kind;
+
+const QString unavailable = QStringLiteral("The saved threads could not be loaded. Changes are disabled.");
+
+WorkThread simpleThread(int number, const QString& title, Date at) {
+    WorkThread thread;
+    thread.id = fixedID(number);
+    thread.title = title;
+    thread.timeline = {update(fixedID(1000 + number), at, QStringLiteral("Status %1").arg(number))};
+    return thread;
+}
+
+class ThreadStoreTest : public ThreadStoreFixture {};
+
+TEST_F(ThreadStoreTest, EmptyDatabaseTakesTheSeedAndLaterOpensKeepWhatIsStored) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
+    const ThreadList seed{simpleThread(1, QStringLiteral("First"), now)};
+    const QList<WorkTag> seedTags{{fixedID(50), QStringLiteral("acme")}};
+    {
+        ThreadStore store(path, seed, seedTags, berlinCalendar());
+        ASSERT_FALSE(store.loadError());
+        EXPECT_TRUE(store.threads() == seed);
+        EXPECT_EQ(store.tags(), seedTags);
+    }
+    ThreadStore reopened(path, ThreadList{simpleThread(2, QStringLiteral("Other seed"), now)}, {},
+                         berlinCalendar());
+    ASSERT_FALSE(reopened.loadError());
+    EXPECT_TRUE(reopened.threads() == seed);
+    EXPECT_EQ(reopened.tags(), seedTags);
+}
+
+TEST_F(ThreadStoreTest, StoredTagsWithoutThreadsAreNotAnEmptyDatabase) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
+    {
+        auto database = ThreadDatabase::open(path);
+        ASSERT_TRUE(database.has_value());
+        ASSERT_TRUE((*database)
+                        ->execute("INSERT INTO tags (id, name, position) VALUES "
+                                  "('00000000-0000-4000-8000-000000000050', 'kept', 0)")
+                        .has_value());
+    }
+    ThreadStore store(path, ThreadList{simpleThread(1, QStringLiteral("Seed"), now)}, {}, berlinCalendar());
+    ASSERT_FALSE(store.loadError());
+    EXPECT_TRUE(store.threads().isEmpty());
+    EXPECT_EQ(store.tags(), (QList<WorkTag>{{fixedID(50), QStringLiteral("kept")}}));
+}
+
+TEST_F(ThreadStoreTest, AStoredTagOutOfNormalFormFailsTheLoad) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
+    {
+        auto database = ThreadDatabase::open(path);
+        ASSERT_TRUE(database.has_value());
+        ASSERT_TRUE((*database)
+                        ->execute("INSERT INTO tags (id, name, position) VALUES "
+                                  "('00000000-0000-4000-8000-000000000050', 'Acme', 0)")
+                        .has_value());
+    }
+    ThreadStore store(path, {}, {}, berlinCalendar());
+    EXPECT_EQ(store.loadError(), unavailable);
+    EXPECT_TRUE(store.tags().isEmpty());
+}
+
+// Every rule the loaded snapshot must keep; the seed of an empty database is held to the same rules,
+// and a refused seed is not written.
+TEST_F(ThreadStoreTest, SnapshotsBreakingARuleFailTheLoadAndLeaveTheDatabaseEmpty) {
+    const WorkTag acme{fixedID(50), QStringLiteral("acme")};
+    const auto with = [&](const std::function<void(WorkThread&)>& change) {
+        WorkThread thread = simpleThread(1, QStringLiteral("Valid"), now);
+        change(thread);
+        return thread;
+    };
+    const WorkThread valid = with([](WorkThread&) {});
+    struct Case {
+        const char* name;
+        ThreadList threads;
+        QList<WorkTag> tags;
+    };
+    const Case cases[] = {
+        {"two tags with one id", {}, {acme, {fixedID(50), QStringLiteral("other")}}},
+        {"two tags with one name", {}, {acme, {fixedID(51), QStringLiteral("acme")}}},
+        {"a tag out of normal form", {}, {{fixedID(50), QStringLiteral("Acme")}}},
+        {"a tag linked twice",
+         {with([](WorkThread& t) {
+             t.tagIDs = {fixedID(50), fixedID(50)};
+         })},
+         {acme}},
+        {"a link to no tag", {with([](WorkThread& t) { t.tagIDs = {fixedID(51)}; })}, {acme}},
+        {"two threads with one id",
+         {valid, with([](WorkThread& t) { t.timeline[0] = update(fixedID(2000), Date(1), u"x"_qs); })},
+         {}},
+        {"a title with two spaces",
+         {with([](WorkThread& t) { t.title = QStringLiteral("Two  spaces"); })},
+         {}},
+        {"a title with a tab", {with([](WorkThread& t) { t.title = QStringLiteral("Tab\there"); })}, {}},
+        {"a Place with no label and a blank value",
+         {with([](WorkThread& t) {
+             t.references = {
+                 ThreadReference::stored(fixedID(60), {}, QStringLiteral("   "), {}, {}, Date(0))};
+         })},
+         {}},
+        {"a Place label with a line break",
+         {with([](WorkThread& t) {
+             t.references = {
+                 ThreadReference::stored(fixedID(60), QStringLiteral("a\nb"), {}, {}, {}, Date(0))};
+         })},
+         {}},
+        {"no events", {with([](WorkThread& t) { t.timeline.clear(); })}, {}},
+        {"a resolution first",
+         {with([](WorkThread& t) { t.timeline = {resolution(fixedID(2000), Date(1))}; })},
+         {}},
+        {"two resolutions in a row",
+         {with([](WorkThread& t) {
+             t.timeline += {resolution(fixedID(2000), Date(1)), resolution(fixedID(2001), Date(2))};
+         })},
+         {}},
+        {"a blank update",
+         {with([](WorkThread& t) { t.timeline += update(fixedID(2000), Date(1), u" \n"_qs); })},
+         {}},
+        {"one event id in two threads",
+         {valid, with([](WorkThread& t) {
+              t.id = fixedID(2);
+              t.timeline = {update(fixedID(1001), Date(1), QStringLiteral("Same id"))};
+          })},
+         {}},
+        {"one Place id in two threads",
+         {with([](WorkThread& t) { t.references = {place(fixedID(60), QStringLiteral("Doc"), {})}; }),
+          with([](WorkThread& t) {
+              t.id = fixedID(2);
+              t.timeline = {update(fixedID(1002), Date(1), QStringLiteral("Other"))};
+              t.references = {place(fixedID(60), QStringLiteral("Doc"), {})};
+          })},
+         {}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto store = open(testCase.threads, testCase.tags);
+        EXPECT_EQ(store->loadError(), unavailable);
+        EXPECT_TRUE(store->threads().isEmpty());
+        EXPECT_TRUE(store->tags().isEmpty());
+        EXPECT_TRUE(stored() == ThreadSnapshot{});
+    }
+}
+
+TEST_F(ThreadStoreTest, AcceptsWhatTheRulesLeaveOpen) {
+    WorkThread thread = simpleThread(1, QString(), now);
+    thread.timeline +=
+        {resolution(fixedID(2000), Date(1)), update(fixedID(2001), Date(0), QStringLiteral("Again"))};
+    thread.references = {place(fixedID(60), QString(), QStringLiteral("https://example.com"))};
+    auto store = open({thread});
+    EXPECT_FALSE(store->loadError());
+    EXPECT_TRUE(store->threads() == ThreadList{thread});
+}
+
+TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
+    auto store = openFailed();
+    EXPECT_EQ(store->loadError(), QStringLiteral("unable to open database file"));
+    const QUuid id = fixedID(1);
+    EXPECT_EQ(store->undo().error(), Kind::storeUnavailable);
+    EXPECT_EQ(store->redo().error(), Kind::storeUnavailable);
+    EXPECT_EQ(store->create({}, QStringLiteral("Status"), ThreadTurn::mine, {}, {}, {}, now).error(),
+              Kind::storeUnavailable);
+    EXPECT_EQ(store->setSnooze(id, now).error(), Kind::storeUnavailable);
+    EXPECT_EQ(store->mergeTag(id, id).error(), Kind::storeUnavailable);
+    // Input checks come first, even here.
+    EXPECT_EQ(store->create({}, QStringLiteral(" "), ThreadTurn::mine, {}, {}, {}, now).error(),
+              Kind::invalidStatus);
+    EXPECT_EQ(store->renameTag(id, QStringLiteral("#")).error(), Kind::invalidTagName);
+    EXPECT_FALSE(store->canUndo());
+}
+
+TEST_F(ThreadStoreTest, DefaultFileLivesInTheDataHome) {
+    QTemporaryDir home;
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString path = ThreadStore::defaultFilePath(QStringLiteral("org.example.vorla"));
+    if (saved) {
+        qputenv("XDG_DATA_HOME", *saved);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(path, home.path() + QStringLiteral("/org.example.vorla/threads.sqlite"));
+}
+
+class ThreadStoreHistoryTest : public ThreadStoreFixture {
+protected:
+    void SetUp() override {
+        store = open({simpleThread(1, QStringLiteral("Alpha"), now)});
+        ASSERT_FALSE(store->loadError());
+    }
+
+    std::expected<void, ThreadStoreError> snooze(int hours) {
+        return store->setSnooze(fixedID(1), now.addingSeconds(hours * 3600.0));
+    }
+
+    std::unique_ptr<ThreadStore> store;
+};
+
+TEST_F(ThreadStoreHistoryTest, AChangeIsSavedPublishedAndUndoable) {
+    ASSERT_TRUE(snooze(1).has_value());
+    EXPECT_EQ(store->threads()[0].snoozedUntil, now.addingSeconds(3600));
+    EXPECT_TRUE(stored() == current(*store));
+    EXPECT_EQ(store->undoActionName(), QStringLiteral("Snooze ‘Alpha’"));
+    EXPECT_FALSE(store->canRedo());
+
+    EXPECT_EQ(store->undo(), QStringLiteral("Snooze ‘Alpha’"));
+    EXPECT_FALSE(store->threads()[0].snoozedUntil);
+    EXPECT_TRUE(stored() == current(*store));
+    EXPECT_EQ(store->redoActionName(), QStringLiteral("Snooze ‘Alpha’"));
+    EXPECT_EQ(store->undo().error(), Kind::nothingToUndo);
+
+    EXPECT_EQ(store->redo(), QStringLiteral("Snooze ‘Alpha’"));
+    EXPECT_EQ(store->threads()[0].snoozedUntil, now.addingSeconds(3600));
+    EXPECT_TRUE(stored() == current(*store));
+    EXPECT_EQ(store->redo().error(), Kind::nothingToRedo);
+}
+
+TEST_F(ThreadStoreHistoryTest, AChangeThatChangesNothingIsNotRecordedAndKeepsRedo) {
+    ASSERT_TRUE(snooze(1).has_value());
+    ASSERT_TRUE(snooze(2).has_value());
+    ASSERT_TRUE(store->undo().has_value());
+    int historyNotices = 0;
+    QObject::connect(store.get(), &ThreadStore::historyChanged, [&] { ++historyNotices; });
+    ASSERT_TRUE(snooze(1).has_value());
+    EXPECT_EQ(historyNotices, 0);
+    EXPECT_TRUE(store->canRedo());
+    EXPECT_EQ(store->undoActionName(), QStringLiteral("Snooze ‘Alpha’"));
+}
+
+TEST_F(ThreadStoreHistoryTest, KeepsTheLatestHundredStepsAndANewChangeClearsRedo) {
+    for (int hour = 1; hour <= 101; ++hour) {
+        ASSERT_TRUE(snooze(hour).has_value());
+    }
+    for (int step = 0; step < 100; ++step) {
+        ASSERT_TRUE(store->undo().has_value()) << step;
+    }
+    EXPECT_EQ(store->undo().error(), Kind::nothingToUndo);
+    // The oldest step fell off: the state before the first snooze cannot be reached again.
+    EXPECT_EQ(store->threads()[0].snoozedUntil, now.addingSeconds(3600));
+    EXPECT_TRUE(stored() == current(*store));
+
+    ASSERT_TRUE(store->redo().has_value());
+    ASSERT_TRUE(store->setSnooze(fixedID(1), std::nullopt).has_value());
+    EXPECT_FALSE(store->canRedo());
+    EXPECT_EQ(store->redo().error(), Kind::nothingToRedo);
+    EXPECT_EQ(store->undoActionName(), QStringLiteral("Remove Snooze from ‘Alpha’"));
+}
+
+TEST_F(ThreadStoreHistoryTest, AFailedWriteLeavesMemoryDiskAndHistoryAsTheyWere) {
+    const auto expectUnchanged = [&](const ThreadSnapshot& before, bool canUndo, bool canRedo) {
+        EXPECT_TRUE(current(*store) == before);
+        EXPECT_TRUE(stored() == before);
+        EXPECT_EQ(store->canUndo(), canUndo);
+        EXPECT_EQ(store->canRedo(), canRedo);
+    };
+    const ThreadStoreError failed = ThreadStoreError::persistenceFailed(QStringLiteral("refused"));
+
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON threads BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ThreadSnapshot before = current(*store);
+    EXPECT_EQ(snooze(1).error(), failed);
+    EXPECT_EQ(snooze(1).error().errorDescription(),
+              QStringLiteral("The change could not be saved. Please try again."));
+    expectUnchanged(before, false, false);
+
+    execute("DROP TRIGGER refuse");
+    ASSERT_TRUE(snooze(1).has_value()); // the same step, retried
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON threads BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    before = current(*store);
+    EXPECT_EQ(store->undo().error(), failed);
+    expectUnchanged(before, true, false);
+
+    execute("DROP TRIGGER refuse");
+    ASSERT_TRUE(store->undo().has_value());
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON threads BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    before = current(*store);
+    EXPECT_EQ(store->redo().error(), failed);
+    expectUnchanged(before, false, true);
+}
+
+TEST_F(ThreadStoreHistoryTest, NotifiesOnlyWhatReallyChanged) {
+    int threadNotices = 0;
+    int tagNotices = 0;
+    int historyNotices = 0;
+    QObject::connect(store.get(), &ThreadStore::threadsChanged, [&] { ++threadNotices; });
+    QObject::connect(store.get(), &ThreadStore::tagsChanged, [&] { ++tagNotices; });
+    QObject::connect(store.get(), &ThreadStore::historyChanged, [&] { ++historyNotices; });
+
+    ASSERT_TRUE(snooze(1).has_value());
+    EXPECT_EQ(std::tuple(threadNotices, tagNotices, historyNotices), std::tuple(1, 0, 1));
+    ASSERT_TRUE(store->addTags(fixedID(1), {QStringLiteral("fresh")}).has_value());
+    EXPECT_EQ(std::tuple(threadNotices, tagNotices, historyNotices), std::tuple(2, 1, 2));
+    ASSERT_TRUE(snooze(1).has_value());
+    EXPECT_EQ(store->setSnooze(fixedID(9), now).error(), Kind::threadNotFound);
+    EXPECT_EQ(std::tuple(threadNotices, tagNotices, historyNotices), std::tuple(2, 1, 2));
+    ASSERT_TRUE(store->undo().has_value());
+    EXPECT_EQ(std::tuple(threadNotices, tagNotices, historyNotices), std::tuple(3, 2, 3));
+}
+
+TEST_F(ThreadStoreHistoryTest, TellsWhetherUndoOrRedoWouldRemoveAThread) {
+    const auto created =
+        store->create(QStringLiteral("New"), QStringLiteral("Hello"), ThreadTurn::mine, {}, {}, {}, now);
+    ASSERT_TRUE(created.has_value());
+    EXPECT_TRUE(store->undoRemovesThread(*created));
+    EXPECT_FALSE(store->undoRemovesThread(fixedID(1)));
+    ASSERT_TRUE(store->update(*created, QStringLiteral("More"), ThreadTurn::theirs, {}, {}, now).has_value());
+    EXPECT_FALSE(store->undoRemovesThread(*created));
+
+    ASSERT_TRUE(store->deleteThread(*created).has_value());
+    EXPECT_FALSE(store->undoRemovesThread(*created));
+    EXPECT_FALSE(store->redoRemovesThread(*created));
+    ASSERT_TRUE(store->undo().has_value());
+    EXPECT_TRUE(store->redoRemovesThread(*created));
+    EXPECT_FALSE(store->redoRemovesThread(fixedID(1)));
+}
+
+} // namespace
+} // namespace vorla::testing
