@@ -2,6 +2,7 @@
 
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadDatabase.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "Foundation/Unicode.h"
 
@@ -268,6 +269,12 @@ bool ThreadStore::redoRemovesThread(const QUuid& id) const {
 std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
     const WorkThread* found = m_threads.find(id);
     return found == nullptr ? std::nullopt : std::optional(*found);
+}
+
+QList<ThreadMatch> ThreadStore::matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
+                                        bool snoozedOnly, Date now, const Calendar& calendar,
+                                        ThreadSearchCache* cache) const {
+    return matchThreads(m_threads, m_tags, query, tagIDs, resolvedOnly, snoozedOnly, now, calendar, cache);
 }
 
 QList<WorkTag> ThreadStore::tags(const QUuid& threadID) const {

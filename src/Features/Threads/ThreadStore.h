@@ -18,6 +18,8 @@
 
 namespace vorla {
 
+class ThreadSearchCache;
+
 // The one owner of every thread and tag while the application runs. It loads the database once, then
 // only writes to it: every change runs on copies of the lists, is saved as the difference in one
 // transaction, and only after the commit is published and made undoable. A store that could not load
@@ -56,6 +58,12 @@ public:
     std::optional<WorkThread> thread(const QUuid& id) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
+
+    // The overlay's list for the query, filter tags and list switches, in display order. A caller that
+    // searches again on every keystroke passes its own cache.
+    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
+                               bool snoozedOnly, Date now, const Calendar& calendar,
+                               ThreadSearchCache* cache = nullptr) const;
 
     std::expected<QUuid, ThreadStoreError> create(const QString& title, const QString& status,
                                                   ThreadTurn turn,

@@ -83,7 +83,8 @@ TEST_F(DraftsTest, KeepsAtMostAHundredUndoSteps) {
         ++undone;
     }
     EXPECT_EQ(undone, 100);
-    EXPECT_EQ(labels(session->draftReferences()), QList<QString>{u"Step 0"_s}) << "the oldest step was dropped";
+    EXPECT_EQ(labels(session->draftReferences()), QList<QString>{u"Step 0"_s})
+        << "the oldest step was dropped";
     EXPECT_EQ(session->draftRedoHistory().size(), 100);
 
     session->restoreDraft(true);

@@ -20,8 +20,8 @@ inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched
     thread.title = title;
     thread.references = places;
     thread.tagIDs = tagIDs;
-    thread.timeline.append(ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), touched,
-                                                           QStringLiteral("Status of ") + title, turn, std::nullopt}});
+    thread.timeline.append(ThreadEvent{ThreadEvent::Update{
+        QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn, std::nullopt}});
     return thread;
 }
 

@@ -17,7 +17,8 @@ protected:
         a = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {}, {web.id});
         b = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200), {}, {web.id, api.id});
         c = makeThread(u"Cleanup"_s, ThreadTurn::mine, now.addingSeconds(-100));
-        waiting = makeThread(u"Waiting on design"_s, ThreadTurn::theirs, now.addingSeconds(-400), {}, {api.id});
+        waiting =
+            makeThread(u"Waiting on design"_s, ThreadTurn::theirs, now.addingSeconds(-400), {}, {api.id});
         done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
         snoozed = makeThread(u"Snoozed"_s, ThreadTurn::mine, now.addingSeconds(-50));
         snoozed.snoozedUntil = now.addingSeconds(3600);

@@ -14,7 +14,8 @@ TEST_F(OverlaySessionTest, ANewSessionSelectsTheFirstMatchOrNothing) {
     EXPECT_EQ(session->screen(), OverlayScreen::list());
 
     const WorkThread later = makeThread(QStringLiteral("Later"), ThreadTurn::mine, now.addingSeconds(-60));
-    const WorkThread waiting = makeThread(QStringLiteral("Waiting"), ThreadTurn::theirs, now.addingSeconds(-900));
+    const WorkThread waiting =
+        makeThread(QStringLiteral("Waiting"), ThreadTurn::theirs, now.addingSeconds(-900));
     const WorkThread older = makeThread(QStringLiteral("Older"), ThreadTurn::mine, now.addingSeconds(-600));
     start({later, waiting, older});
     EXPECT_EQ(session->selectedID(), older.id);
@@ -59,7 +60,8 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
         {"places tool", [](OverlaySession& s) { s.setTool(OverlayTool::places()); }, false},
         {"history tool", [](OverlaySession& s) { s.setTool(OverlayTool::history()); }, false},
         {"tags tool", [](OverlaySession& s) { s.setTool(OverlayTool::tags()); }, false},
-        {"search text", [](OverlaySession& s) { s.setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s)); }, false},
+        {"search text", [](OverlaySession& s) { s.setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s)); },
+         false},
         {"place editor",
          [](OverlaySession& s) {
              s.setTool(OverlayTool::placeEditor(std::make_shared<PlaceEditorDraft>(std::nullopt)));
@@ -73,14 +75,20 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
          true},
         {"reminder tool", [](OverlaySession& s) { s.setTool(OverlayTool::reminder()); }, true},
         {"snooze tool", [](OverlaySession& s) { s.setTool(OverlayTool::snooze()); }, true},
-        {"a single space", [](OverlaySession& s) { s.setStatusInput(OverlayTextInput::caretAtEnd(u" "_s)); }, true},
+        {"a single space", [](OverlaySession& s) { s.setStatusInput(OverlayTextInput::caretAtEnd(u" "_s)); },
+         true},
         {"turn changed", [](OverlaySession& s) { s.setTurn(ThreadTurn::theirs); }, true},
         {"reopening", [](OverlaySession& s) { s.setReopening(true); }, true},
         {"Places changed", [](OverlaySession& s) { s.setDraftReferences({makePlace(u"Doc"_s)}); }, true},
         {"title case changed",
-         [](OverlaySession& s) { s.setTitleInput(OverlayTextInput::caretAtEnd(u"r\u00e9sum\u00e9 review"_s)); }, true},
+         [](OverlaySession& s) {
+             s.setTitleInput(OverlayTextInput::caretAtEnd(u"r\u00e9sum\u00e9 review"_s));
+         },
+         true},
         {"title recomposed",
-         [](OverlaySession& s) { s.setTitleInput(OverlayTextInput::caretAtEnd(u"Re\u0301sume\u0301 review"_s)); },
+         [](OverlaySession& s) {
+             s.setTitleInput(OverlayTextInput::caretAtEnd(u"Re\u0301sume\u0301 review"_s));
+         },
          false},
         {"thread visit", [](OverlaySession& s) { s.setThreadVisits({ThreadVisit{}}); }, true},
     };
