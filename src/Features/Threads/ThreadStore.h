@@ -18,6 +18,8 @@
 
 namespace vorla {
 
+class ThreadSearchCache;
+
 // The one owner of every thread and tag while the application runs. It loads the database once, then
 // only writes to it: every change runs on copies of the lists, is saved as the difference in one
 // transaction, and only after the commit is published and made undoable. A store that could not load
@@ -40,6 +42,7 @@ public:
     ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads = {},
                 const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
                 QObject* parent = nullptr);
+    ~ThreadStore() override;
 
     const ThreadList& threads() const { return m_threads; }
     const QList<WorkTag>& tags() const { return m_tags; }
@@ -54,6 +57,9 @@ public:
     bool redoRemovesThread(const QUuid& id) const;
 
     std::optional<WorkThread> thread(const QUuid& id) const;
+    // The overlay's list for a query, tag filters and the two list switches, in display order.
+    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
+                               bool snoozedOnly, Date now, const Calendar& calendar) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
 
@@ -122,6 +128,8 @@ private:
     QList<HistoryEntry> m_undoHistory;
     QList<HistoryEntry> m_redoHistory;
     Calendar m_calendar;
+    // Every keystroke searches the same threads again; the cache keeps what each thread's search prepared.
+    std::unique_ptr<ThreadSearchCache> m_searchCache;
 };
 
 } // namespace vorla
