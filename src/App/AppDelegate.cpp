@@ -1,6 +1,9 @@
 #include "App/AppDelegate.h"
 
+#include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
+#include "Platform/PageTitleFetcher.h"
+#include "Platform/SoundEffectOutput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,9 +11,55 @@
 
 namespace vorla {
 
-AppDelegate::AppDelegate(AppRuntimeEnvironment environment, QObject* parent)
+namespace {
+
+std::unique_ptr<ThreadStore> makeStore(AppRuntimeEnvironment environment) {
+    // Isolated runs never touch the user's files: their database is empty and lives in memory.
+    return std::make_unique<ThreadStore>(environment == AppRuntimeEnvironment::live
+                                             ? std::optional(AppDelegate::databaseFile())
+                                             : std::nullopt);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& arguments, QObject* parent)
     : QObject(parent)
-    , m_environment(environment) {}
+    , m_environment(environment)
+    , m_store(makeStore(environment)) {
+    const bool live = environment == AppRuntimeEnvironment::live;
+
+    FetchTitle fetchTitle;
+    if (live) {
+        m_pageTitleFetcher = std::make_unique<PageTitleFetcher>();
+        fetchTitle = [fetcher = m_pageTitleFetcher.get()](const QUrl& url, PageTitleHandler handler) {
+            return fetcher->fetchPageTitle(url, std::move(handler));
+        };
+    }
+    m_pageTitles = std::make_unique<PlacePageTitles>(pageTitlesFile(environment, arguments, databaseFile()),
+                                                     std::move(fetchTitle));
+
+    if (live) {
+        m_userDefaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardFilePath());
+    }
+    m_preferences = std::make_unique<AppPreferences>(m_userDefaults.get());
+
+    if (live) {
+        AppPreferences* preferences = m_preferences.get();
+        m_soundFeedback = std::make_unique<SoundFeedback>(
+            SoundFeedback::Preferences{
+                .enabled = [preferences] { return preferences->soundFeedbackEnabled(); },
+                .volume = [preferences] { return preferences->soundFeedbackVolume(); },
+                .setVolume = [preferences](double volume) { preferences->setSoundFeedbackVolume(volume); },
+            },
+            std::make_unique<SoundEffectOutput>());
+    }
+}
+
+AppDelegate::~AppDelegate() = default;
+
+QString AppDelegate::databaseFile() {
+    return ThreadStore::defaultFilePath(QStringLiteral(VORLA_APPLICATION_ID));
+}
 
 std::optional<QString> AppDelegate::pageTitlesFile(AppRuntimeEnvironment environment,
                                                    const QStringList& arguments,
@@ -40,6 +89,12 @@ void AppDelegate::showSettings() {
     }
     window->raise();
     window->activateWindow();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (m_soundFeedback) {
+        m_soundFeedback->stop();
+    }
 }
 
 } // namespace vorla

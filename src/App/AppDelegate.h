@@ -1,13 +1,21 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
+#include "Features/Places/PlacePageTitles.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Sounds/SoundFeedback.h"
+#include "Features/Threads/ThreadStore.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vorla {
+
+class PageTitleFetcher;
+class UserDefaults;
 
 // The root owner of the app's long-lived services: builds them in a fixed order, starts them when
 // launching has finished and stops them at the end.
@@ -15,9 +23,20 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    explicit AppDelegate(AppRuntimeEnvironment environment, QObject* parent = nullptr);
+    // `arguments` are the process arguments ("--vorla-fixtures" keeps fetched page titles in memory).
+    AppDelegate(AppRuntimeEnvironment environment, const QStringList& arguments, QObject* parent = nullptr);
+    ~AppDelegate() override;
 
     AppRuntimeEnvironment environment() const { return m_environment; }
+
+    ThreadStore& store() { return *m_store; }
+    PlacePageTitles& pageTitles() { return *m_pageTitles; }
+    AppPreferences& preferences() { return *m_preferences; }
+    // None in isolated runs.
+    SoundFeedback* soundFeedback() { return m_soundFeedback.get(); }
+
+    // The live database file: the store's default location for this application.
+    static QString databaseFile();
 
     // The page-title cache's file beside the database, or none: isolated runs keep no file, and live runs
     // started with "--vorla-fixtures" keep fetched titles in memory only.
@@ -27,11 +46,21 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
+    // Stops what runs; every change has already been committed, so nothing is flushed.
+    void applicationWillTerminate();
+
     // Set by VorlaApp: opens the Settings window when none is open.
     std::function<void()> openSettingsWindow;
 
 private:
     const AppRuntimeEnvironment m_environment;
+    // Declared in construction order; the members after them depend on them.
+    std::unique_ptr<ThreadStore> m_store;
+    std::unique_ptr<PageTitleFetcher> m_pageTitleFetcher;
+    std::unique_ptr<PlacePageTitles> m_pageTitles;
+    std::unique_ptr<UserDefaults> m_userDefaults;
+    std::unique_ptr<AppPreferences> m_preferences;
+    std::unique_ptr<SoundFeedback> m_soundFeedback;
 };
 
 } // namespace vorla

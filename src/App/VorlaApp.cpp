@@ -4,12 +4,13 @@
 
 namespace vorla {
 
-VorlaApp::VorlaApp(AppRuntimeEnvironment environment, QObject* parent)
+VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& arguments, QObject* parent)
     : QObject(parent)
-    , m_delegate(environment) {
+    , m_delegate(environment, arguments) {
     // Vorla lives in the tray: closing the Settings window, often the last one, must not end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     m_delegate.openSettingsWindow = [this] { openSettingsWindow(); };
+    connect(qApp, &QCoreApplication::aboutToQuit, &m_delegate, &AppDelegate::applicationWillTerminate);
 
     if (environment == AppRuntimeEnvironment::live) {
         m_overlayMenu = std::make_unique<OverlayMenu>();

@@ -15,7 +15,7 @@ class VorlaApp final : public QObject {
     Q_OBJECT
 
 public:
-    explicit VorlaApp(AppRuntimeEnvironment environment, QObject* parent = nullptr);
+    VorlaApp(AppRuntimeEnvironment environment, const QStringList& arguments, QObject* parent = nullptr);
     ~VorlaApp() override;
 
     AppDelegate& delegate() { return m_delegate; }

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         instance = std::move(*claim);
     }
 
-    vorla::VorlaApp app(environment);
+    vorla::VorlaApp app(environment, QApplication::arguments());
     if (app.overlayMenu() != nullptr && !QSystemTrayIcon::isSystemTrayAvailable()) {
         say(QStringLiteral("Vorla is running without a tray icon, since this desktop has no system tray. "
                            "Press Alt+Space to open Vorla."));

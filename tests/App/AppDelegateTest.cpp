@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -36,12 +37,43 @@ TEST(AppDelegateTest, PageTitlesLiveBesideTheDatabaseUnlessIsolatedOrRunWithFixt
 
 TEST(AppDelegateTest, ShowSettingsOpensTheWindowInLiveRunsOnly) {
     for (const auto environment : {AppRuntimeEnvironment::isolated, AppRuntimeEnvironment::live}) {
-        AppDelegate delegate(environment);
+        AppDelegate delegate(environment, {});
         int opened = 0;
         delegate.openSettingsWindow = [&] { ++opened; };
         delegate.showSettings();
         EXPECT_EQ(opened, environment == AppRuntimeEnvironment::live ? 1 : 0);
     }
+}
+
+TEST(AppDelegateTest, AnIsolatedRunKeepsEverythingInMemoryAndPlaysNoSound) {
+    AppDelegate delegate(AppRuntimeEnvironment::isolated, {QStringLiteral("vorla")});
+    EXPECT_FALSE(delegate.store().loadError());
+    EXPECT_TRUE(delegate.store().threads().isEmpty());
+    EXPECT_EQ(delegate.soundFeedback(), nullptr);
+
+    // Built-in preferences: a change holds for this run and is written nowhere.
+    delegate.preferences().setBackspaceClosesOverlay(false);
+    AppDelegate next(AppRuntimeEnvironment::isolated, {QStringLiteral("vorla")});
+    EXPECT_TRUE(next.preferences().backspaceClosesOverlay());
+    EXPECT_FALSE(QFileInfo::exists(AppDelegate::databaseFile()));
+}
+
+TEST(AppDelegateTest, ALiveRunKeepsThreadsAndPreferencesInTheUsersFolders) {
+    {
+        AppDelegate delegate(AppRuntimeEnvironment::live, {QStringLiteral("vorla")});
+        ASSERT_FALSE(delegate.store().loadError());
+        EXPECT_NE(delegate.soundFeedback(), nullptr);
+        ASSERT_TRUE(delegate.store()
+                        .create(QStringLiteral("Launch plan"), QStringLiteral("Draft ready"),
+                                ThreadTurn::mine, std::nullopt, {}, {}, Date(800000000))
+                        .has_value());
+        delegate.preferences().setBackspaceClosesOverlay(false);
+    }
+    EXPECT_TRUE(QFileInfo::exists(AppDelegate::databaseFile()));
+    AppDelegate reopened(AppRuntimeEnvironment::live, {QStringLiteral("vorla")});
+    ASSERT_EQ(reopened.store().threads().size(), 1);
+    EXPECT_EQ(reopened.store().threads().first().title, QStringLiteral("Launch plan"));
+    EXPECT_FALSE(reopened.preferences().backspaceClosesOverlay());
 }
 
 } // namespace

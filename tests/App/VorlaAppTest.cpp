@@ -27,7 +27,7 @@ void chooseSettings(VorlaApp& app) {
 }
 
 TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) {
-    VorlaApp app(AppRuntimeEnvironment::live);
+    VorlaApp app(AppRuntimeEnvironment::live, {});
     ASSERT_NE(app.overlayMenu(), nullptr);
     EXPECT_TRUE(app.overlayMenu()->trayIcon().isVisible());
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
@@ -57,7 +57,7 @@ TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) 
 }
 
 TEST(VorlaAppTest, AnIsolatedRunHasNoTrayMenuAndNeverOpensSettings) {
-    VorlaApp app(AppRuntimeEnvironment::isolated);
+    VorlaApp app(AppRuntimeEnvironment::isolated, {});
     EXPECT_EQ(app.overlayMenu(), nullptr);
     app.delegate().showSettings();
     EXPECT_TRUE(settingsWindows().isEmpty());

@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
@@ -129,6 +130,8 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     const QString said = waitForErrorLine(first, QStringLiteral("Press Alt+Space to open Vorla."));
     ASSERT_FALSE(said.isEmpty()) << "exit code " << first.exitCode();
     EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(
+        QFileInfo::exists(home.filePath(QStringLiteral(".local/share/app.vorla.Vorla/threads.sqlite"))));
 
     QProcess& second = start(environment);
     ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));

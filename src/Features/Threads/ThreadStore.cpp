@@ -3,6 +3,7 @@
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadMatching.h"
+#include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "Foundation/Unicode.h"
 
@@ -151,13 +152,16 @@ QString ThreadStore::defaultFilePath(const QString& applicationIdentifier) {
 ThreadStore::ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads,
                          const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
     : QObject(parent)
-    , m_calendar(calendar) {
+    , m_calendar(calendar)
+    , m_searchCache(std::make_unique<ThreadSearchCache>()) {
     load(openDatabase, ThreadSnapshot{threads, tags});
 }
 
 ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads,
                          const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
     : ThreadStore([filePath] { return ThreadDatabase::open(filePath); }, threads, tags, calendar, parent) {}
+
+ThreadStore::~ThreadStore() = default;
 
 void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed) {
     auto database = openDatabase();
@@ -272,9 +276,9 @@ std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
 }
 
 QList<ThreadMatch> ThreadStore::matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                                        bool snoozedOnly, Date now, const Calendar& calendar,
-                                        ThreadSearchCache* cache) const {
-    return matchThreads(m_threads, m_tags, query, tagIDs, resolvedOnly, snoozedOnly, now, calendar, cache);
+                                        bool snoozedOnly, Date now, const Calendar& calendar) const {
+    return matchThreads(m_threads, m_tags, query, tagIDs, resolvedOnly, snoozedOnly, now, calendar,
+                        m_searchCache.get());
 }
 
 QList<WorkTag> ThreadStore::tags(const QUuid& threadID) const {

@@ -42,6 +42,7 @@ public:
     ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads = {},
                 const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
                 QObject* parent = nullptr);
+    ~ThreadStore() override;
 
     const ThreadList& threads() const { return m_threads; }
     const QList<WorkTag>& tags() const { return m_tags; }
@@ -56,14 +57,11 @@ public:
     bool redoRemovesThread(const QUuid& id) const;
 
     std::optional<WorkThread> thread(const QUuid& id) const;
+    // The overlay's list for a query, tag filters and the two list switches, in display order.
+    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
+                               bool snoozedOnly, Date now, const Calendar& calendar) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
-
-    // The overlay's list for the query, filter tags and list switches, in display order. A caller that
-    // searches again on every keystroke passes its own cache.
-    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                               bool snoozedOnly, Date now, const Calendar& calendar,
-                               ThreadSearchCache* cache = nullptr) const;
 
     std::expected<QUuid, ThreadStoreError> create(const QString& title, const QString& status,
                                                   ThreadTurn turn,
@@ -130,6 +128,8 @@ private:
     QList<HistoryEntry> m_undoHistory;
     QList<HistoryEntry> m_redoHistory;
     Calendar m_calendar;
+    // Every keystroke searches the same threads again; the cache keeps what each thread's search prepared.
+    std::unique_ptr<ThreadSearchCache> m_searchCache;
 };
 
 } // namespace vorla

@@ -180,6 +180,25 @@ TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
     EXPECT_FALSE(store->canUndo());
 }
 
+TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
+    auto store = open(ThreadList{simpleThread(1, QStringLiteral("Quarterly report"), now),
+                                 simpleThread(2, QStringLiteral("Budget"), now)});
+    const auto titles = [&](const QString& query) {
+        QStringList found;
+        for (const ThreadMatch& match : store->matches(query, {}, false, false, now, berlinCalendar())) {
+            found.append(match.thread.displayTitle());
+        }
+        return found;
+    };
+    EXPECT_EQ(titles(QStringLiteral("report")), QStringList{QStringLiteral("Quarterly report")});
+
+    // The search cache must not answer with the title a thread had before it was renamed.
+    ASSERT_TRUE(store->rename(fixedID(2), QStringLiteral("Budget report")).has_value());
+    EXPECT_EQ(titles(QStringLiteral("report")).size(), 2);
+    ASSERT_TRUE(store->undo().has_value());
+    EXPECT_EQ(titles(QStringLiteral("report")), QStringList{QStringLiteral("Quarterly report")});
+}
+
 TEST_F(ThreadStoreTest, DefaultFileLivesInTheDataHome) {
     QTemporaryDir home;
     const std::optional<QByteArray> saved =

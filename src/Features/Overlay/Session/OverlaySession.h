@@ -6,7 +6,6 @@
 #include "Features/Overlay/Session/ThreadVisit.h"
 #include "Features/Settings/Sounds/SoundCue.h"
 #include "Features/Threads/ThreadModels.h"
-#include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
 
@@ -278,8 +277,6 @@ private:
 
     ThreadStore& m_store;
     PlacePageTitles& m_pageTitles;
-    // The list is searched again on every keystroke; only threads changed since the last search are prepared.
-    mutable ThreadSearchCache m_searchCache;
 
     std::optional<Confirmation> m_confirmation;
     std::optional<Tool> m_tool;

@@ -53,7 +53,7 @@ QString OverlaySession::searchQuery() const {
 
 QList<ThreadMatch> OverlaySession::matches(Date date) const {
     return m_store.matches(searchQuery(), m_filterTagIDs, m_showingResolved, m_showingSnoozed, date,
-                           clock.calendar(), &m_searchCache);
+                           clock.calendar());
 }
 
 void OverlaySession::selectFirstMatch() {
