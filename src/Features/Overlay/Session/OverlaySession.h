@@ -6,6 +6,7 @@
 #include "Features/Overlay/Session/ThreadVisit.h"
 #include "Features/Settings/Sounds/SoundCue.h"
 #include "Features/Threads/ThreadModels.h"
+#include "Features/Threads/ThreadStoreError.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -157,6 +159,11 @@ public:
     bool isShowingHistory() const;
     bool isEditingDate() const;
     bool isPickingTags() const;
+
+    // Store actions. Every change the overlay makes to the store runs through attempt(): success clears the
+    // error line; a failure shows its message and plays the error cue, except for the slips the user can
+    // correct on the spot. Yields whether the action succeeded.
+    bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
 
     // Navigation, search and selection.
 
