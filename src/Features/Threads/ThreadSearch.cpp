@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <ranges>
 #include <span>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -310,13 +311,30 @@ bool isOneEditFrom(QStringView term, qsizetype termCount, QStringView word, qsiz
     return oneEditApart(characterViews(term), characterViews(word));
 }
 
-// The first occurrence of the needle in the text with the text's spaces left out, as the folded units from
-// its first to its last character (spanning the spaces it crossed).
-std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text) {
-    if (needle.isEmpty() || needle.front() == u' ') {
+// The first occurrence of a non-empty needle from `from` on. Unlike QStringView::indexOf this makes no call
+// per candidate: a thread's texts are scanned on every keystroke, and the first unit of a short term is
+// common.
+qsizetype indexIn(QStringView text, QStringView needle, qsizetype from) {
+    const QStringView rest = needle.sliced(1);
+    for (qsizetype at = from, last = text.size() - needle.size(); at <= last; ++at) {
+        if (text[at] == needle.front() && std::ranges::equal(rest, text.sliced(at + 1, rest.size()))) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+// The first occurrence from `from` on of the needle in the text with the text's spaces left out, as the
+// folded units from its first to its last character (spanning the spaces it crossed).
+std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text,
+                                                                qsizetype from) {
+    if (needle.front() == u' ') {
         return std::nullopt;
     }
-    for (qsizetype at = text.indexOf(needle.front()); at >= 0; at = text.indexOf(needle.front(), at + 1)) {
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text[at] != needle.front()) {
+            continue;
+        }
         qsizetype index = at;
         qsizetype matched = 0;
         qsizetype last = at;
@@ -343,8 +361,65 @@ std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView need
     return std::nullopt;
 }
 
-// `mayOccur` is false when the term is known to occur nowhere in the thread, not even across spaces.
-Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur = true) {
+// Where a term first occurs in one field, relative to the field's folded text; -1 for none.
+struct Occurrence {
+    qint32 plain = -1;
+    qint32 spacedStart = -1; // with the field's spaces left out, searched only where there is no plain one
+    qint32 spacedEnd = -1;
+};
+
+// Calls record(field, start, end) for the first occurrence that search(from) finds in each of the fields
+// [begin, end), counted from the field's start. The fields' folded texts stand one after another, so one
+// pass serves all: an occurrence that runs past the end of its field only tells that the field holds none
+// from its start on, since a later start has even less text left.
+template <typename Search, typename Record>
+void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, Search search,
+                Record record) {
+    qsizetype field = begin;
+    for (auto found = search(prepared.fields[begin].foldedBegin); found;) {
+        while (prepared.fields[field].foldedEnd <= found->first) {
+            ++field;
+        }
+        const Field& holder = prepared.fields[field];
+        if (found->second <= holder.foldedEnd) {
+            record(field, found->first - holder.foldedBegin, found->second - holder.foldedBegin);
+        }
+        if (++field == end) {
+            return;
+        }
+        found = search(holder.foldedEnd);
+    }
+}
+
+// The first occurrences of a non-empty needle in each of the fields [begin, end), also with their spaces
+// left out where a field holds no plain one.
+void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
+                     std::span<Occurrence> found) {
+    const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
+    scanFields(
+        prepared, begin, end,
+        [&](qsizetype from) -> std::optional<std::pair<qsizetype, qsizetype>> {
+            const qsizetype at = indexIn(text, needle, from);
+            return at >= 0 ? std::optional(std::pair(at, at + needle.size())) : std::nullopt;
+        },
+        [&](qsizetype field, qsizetype start, qsizetype) {
+            found[field - begin].plain = static_cast<qint32>(start);
+        });
+    const bool spacedWanted = std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
+        return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
+    });
+    if (spacedWanted) {
+        scanFields(
+            prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
+            [&](qsizetype field, qsizetype start, qsizetype stop) {
+                found[field - begin].spacedStart = static_cast<qint32>(start);
+                found[field - begin].spacedEnd = static_cast<qint32>(stop);
+            });
+    }
+}
+
+// `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence) {
     const QStringView needle = term.text;
     if (needle.isEmpty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
@@ -354,7 +429,7 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur =
         }
         return view.words.empty() ? Hit{} : Hit{FieldView::wordRange(view.words.front()), 3};
     }
-    const qsizetype first = mayOccur ? view.folded.indexOf(needle) : -1;
+    const qsizetype first = occurrence.plain;
     if (first >= 0) {
         // A word equal to the term or starting with it holds an occurrence of the term at its start, since
         // each word's folded text is a slice of the field's folded text; so no word before the first
@@ -375,10 +450,8 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur =
         }
         return prefix.quality != 0 ? prefix : Hit{view.sourceRange(first, needle.size()), 2};
     }
-    if (mayOccur && view.field.hasSpace) {
-        if (const auto spanning = spacedOccurrence(needle, view.folded)) {
-            return {view.sourceRange(spanning->first, spanning->second - spanning->first), 2};
-        }
+    if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
+        return {view.sourceRange(occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart), 2};
     }
     if (term.count < shortestEditedWord) {
         return {};
@@ -391,6 +464,19 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, bool mayOccur =
         }
     }
     return {};
+}
+
+// Calls visit(field, hit) with the term's hit in each of the fields [begin, end).
+template <typename Visit>
+void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end,
+                const ThreadSearch::Term& term, Visit visit) {
+    QVarLengthArray<Occurrence, 32> occurrences(end - begin);
+    if (!term.text.isEmpty()) {
+        findOccurrences(prepared, begin, end, term.text, occurrences);
+    }
+    for (qsizetype field = begin; field < end; ++field) {
+        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin]));
+    }
 }
 
 bool isAsciiWord(QStringView text) {
@@ -413,8 +499,8 @@ bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& vi
                    view.folded.sliced(word.foldedStart).startsWith(phrase);
         });
     }
-    for (qsizetype at = view.folded.indexOf(phrase); at >= 0;
-         at = view.folded.indexOf(phrase, at + phrase.size())) {
+    for (qsizetype at = indexIn(view.folded, phrase, 0); at >= 0;
+         at = indexIn(view.folded, phrase, at + phrase.size())) {
         const TextRange range = view.sourceRange(at, phrase.size());
         if (view.startsWord(range.location) && view.endsWord(range.end())) {
             return true;
@@ -522,21 +608,10 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     qint64 qualitySum = 0;
     qint64 weightSum = 0;
     int lowestQuality = 4;
-    // The folded texts of all fields stand one after another, so one search tells whether a term can be found
-    // in any field other than by a typing error.
-    const QStringView allFolded =
-        QStringView(prepared.folded).first(prepared.fields[fieldCount - 1].foldedEnd);
     for (qsizetype term = 0; term < termCount; ++term) {
-        const QStringView needle = query.terms[term].text;
-        const bool mayOccur =
-            needle.isEmpty() || allFolded.contains(needle) || spacedOccurrence(needle, allFolded).has_value();
-        if (!mayOccur && query.terms[term].count < shortestEditedWord) {
-            return std::nullopt;
-        }
         int bestQuality = 0;
         qint32 bestWeight = 0;
-        for (qsizetype field = 0; field < fieldCount; ++field) {
-            const Hit hit = hitIn(query.terms[term], view(field), mayOccur);
+        forEachHit(prepared, 0, fieldCount, query.terms[term], [&](qsizetype field, const Hit& hit) {
             hits[field * termCount + term] = hit;
             const qint32 weight = prepared.fields[field].weight;
             if (hit.quality > bestQuality ||
@@ -544,7 +619,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
                 bestQuality = hit.quality;
                 bestWeight = weight;
             }
-        }
+        });
         if (bestQuality == 0) {
             return std::nullopt;
         }
@@ -593,9 +668,11 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     QList<TextRange> titleRanges;
     if (std::ssize(prepared.fields) > fieldCount) {
         for (const Term& term : query.terms) {
-            if (const Hit hit = hitIn(term, view(fieldCount)); hit.quality != 0) {
-                titleRanges.append(hit.range);
-            }
+            forEachHit(prepared, fieldCount, fieldCount + 1, term, [&](qsizetype, const Hit& hit) {
+                if (hit.quality != 0) {
+                    titleRanges.append(hit.range);
+                }
+            });
         }
     } else {
         for (const Hit& hit : hitsOf(0)) {
@@ -642,6 +719,10 @@ QList<TextRange> ThreadSearch::merged(QList<TextRange> ranges) {
 
 std::pair<QString, QList<TextRange>> ThreadSearch::excerpt(const QString& text,
                                                            const QList<TextRange>& ranges) {
+    // No more units than characters.
+    if (text.size() <= excerptLength) {
+        return {text, merged(ranges)};
+    }
     const bool simple = isOneUnitPerCharacter(text);
     const QList<qsizetype> boundaries = simple ? QList<qsizetype>() : characterBoundaries(text);
     const qsizetype count = simple ? text.size() : boundaries.size() - 1;

@@ -107,6 +107,35 @@ TEST(ThreadSearchTest, RejectsThreadsMissingAnyTerm) {
     }
 }
 
+// The texts of a thread are searched in one pass, so an occurrence running from one text into the next must
+// count for neither, nor hide one further on.
+TEST(ThreadSearchTest, TermsDoNotRunFromOneTextIntoTheNext) {
+    const struct {
+        QString title;
+        QStringList updates;
+        QString query;
+        std::optional<qint64> score;
+        QList<TextRange> subtitleHighlights;
+    } cases[] = {
+        {u"Quarterly rep"_s, {u"ort draft"_s}, u"report"_s, std::nullopt, {}},
+        {u"Data ba"_s, {u"se ready"_s}, u"database"_s, std::nullopt, {}},
+        // Found again in the first status, after the text that ends in its start.
+        {u"Quarterly rep"_s, {u"the report"_s, u"ort draft"_s}, u"report"_s, 50000 + 400 + 10, {{4, 6}}},
+        {u"Data ba"_s, {u"data base"_s, u"se ready"_s}, u"database"_s, 20000 + 200 + 10, {{0, 9}}},
+    };
+    for (const auto& testCase : cases) {
+        const std::optional<ThreadMatch> match =
+            search(thread(testCase.title, testCase.updates), testCase.query);
+        ASSERT_EQ(match.has_value(), testCase.score.has_value()) << testCase.title.toStdString();
+        if (match) {
+            EXPECT_EQ(match->score, *testCase.score);
+            EXPECT_EQ(match->matchSource, u"First status"_s);
+            EXPECT_EQ(match->subtitleHighlights, testCase.subtitleHighlights);
+            EXPECT_TRUE(match->titleHighlights.isEmpty());
+        }
+    }
+}
+
 TEST(ThreadSearchTest, TitleOnlyHitShowsTheCurrentStatusWithoutSource) {
     const QString longStatus = u"Line one\n\n  "_s + QString(200, u'x');
     const std::optional<ThreadMatch> match = search(thread(quarterly, {u"first"_s, longStatus}), u"report"_s);
