@@ -50,6 +50,10 @@ QString collapseWhiteSpace(QStringView text) {
     return splitOnWhiteSpace(text).join(u' ');
 }
 
+bool isBlank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
+
 qsizetype graphemeCount(QStringView text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype count = 0;

@@ -19,6 +19,9 @@ QStringList splitOnWhiteSpace(QStringView text);
 // Collapses every run of White_Space into one space and trims both ends.
 QString collapseWhiteSpace(QStringView text);
 
+// Whether nothing but white space and line breaks remains once both ends are trimmed.
+bool isBlank(QStringView text);
+
 // User-perceived characters (extended grapheme clusters).
 qsizetype graphemeCount(QStringView text);
 
