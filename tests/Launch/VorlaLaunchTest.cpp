@@ -220,7 +220,16 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
     const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(windows.size(), 1);
 
-    const QPixmap screenshot = QGuiApplication::primaryScreen()->grabWindow(windows.front().toULongLong());
+    // A window that is mapped but not yet painted grabs as black; wait for its first paint.
+    QPixmap screenshot;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            screenshot = QGuiApplication::primaryScreen()->grabWindow(windows.front().toULongLong());
+            const QImage image = screenshot.toImage();
+            return !image.isNull() && image.pixelColor(image.width() / 2, image.height() / 2) != Qt::black;
+        },
+        timeoutMilliseconds);
+    EXPECT_TRUE(painted);
     EXPECT_EQ(screenshot.size(), QSize(900, 600));
     QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
     EXPECT_TRUE(screenshot.save(QStringLiteral(VORLA_SCREENSHOT_DIR "/settings-window.png")));
