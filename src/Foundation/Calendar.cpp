@@ -76,7 +76,15 @@ Calendar::Calendar(const QString& timeZoneId, const QString& localeName, int fir
 Calendar Calendar::current() {
     const QLocale locale = QLocale::system();
     const int firstWeekday = static_cast<int>(locale.firstDayOfWeek()) % 7 + 1;
-    return Calendar(QString::fromUtf8(QTimeZone::systemTimeZoneId()), locale.name(), firstWeekday);
+    const QString timeZoneId = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    // Callers ask for the user's calendar on every operation; while the zone and locale stay the same they
+    // share one, and with it its built formatters.
+    static std::optional<Calendar> latest;
+    if (!latest || latest->timeZoneId() != timeZoneId || latest->localeName() != locale.name() ||
+        latest->firstWeekday() != firstWeekday) {
+        latest = Calendar(timeZoneId, locale.name(), firstWeekday);
+    }
+    return *latest;
 }
 
 QString Calendar::timeZoneId() const {
