@@ -82,6 +82,10 @@ bool OverlaySession::addReference() {
     if (!canCompose() || editor == nullptr) {
         return false;
     }
+    // A thread link that cannot be linked keeps the editor open with the reason on the error line.
+    if (recognizeThreadInPlaceEditor() && !editor->targetThreadID()) {
+        return false;
+    }
     return attempt([&]() -> std::expected<void, ThreadStoreError> {
         QList<ThreadReference> draft = draftReferences();
         const qsizetype index = editor->referenceID() ? indexOfPlace(draft, *editor->referenceID()) : -1;
@@ -132,6 +136,9 @@ void OverlaySession::moveReference(const QUuid& placeID, qsizetype offset) {
 }
 
 bool OverlaySession::pastePlaces(const QString& text, bool prefillTicketNumbers, Date date) {
+    if (pasteThreadLink(text, date)) {
+        return true;
+    }
     if (isEditingPlace() || isShowingHistory()) {
         return false;
     }

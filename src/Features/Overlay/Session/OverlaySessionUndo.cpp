@@ -71,6 +71,7 @@ void OverlaySession::restoreHistory(bool redo) {
                 setReopening(now->isResolved() && statusDraft);
             }
         }
+        reconcileHistorySelection();
         const QList<ThreadMatch> current = matches();
         const bool stillListed =
             m_selectedID && std::ranges::any_of(current, [this](const ThreadMatch& match) {
