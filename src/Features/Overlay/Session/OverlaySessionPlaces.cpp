@@ -104,7 +104,7 @@ bool OverlaySession::addReference() {
         } else if (index >= 0) {
             draft[index] = built;
         } else {
-            // The Place was taken out of the draft meanwhile (by an undo): nothing to apply it to.
+            // The edited Place has left the draft: nothing to apply the editor to, so it stays open.
             return {};
         }
         setPreferredPlaceID(built.id);
