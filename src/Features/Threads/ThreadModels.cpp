@@ -154,6 +154,13 @@ bool WorkThread::isResolved() const {
     return !timeline.isEmpty() && timeline.last().isResolution();
 }
 
+ThreadSection WorkThread::section() const {
+    if (isResolved()) {
+        return ThreadSection::resolved;
+    }
+    return currentTurn() == ThreadTurn::theirs ? ThreadSection::waiting : ThreadSection::yourTurn;
+}
+
 QString WorkThread::displayTitle() const {
     if (!title.isEmpty()) {
         return title;

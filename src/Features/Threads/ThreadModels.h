@@ -113,6 +113,8 @@ struct WorkThread {
     QList<ThreadEvent> timeline;
 
     bool isResolved() const;
+    // Resolved, or else whose turn the latest status gives (mine without any status).
+    ThreadSection section() const;
     QString displayTitle() const;
     QString firstStatus() const;
     const ThreadEvent::Update* latestUpdate() const;

@@ -5,6 +5,7 @@
 #include "Features/Overlay/Session/OverlayTool.h"
 #include "Features/Overlay/Session/ThreadVisit.h"
 #include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Threads/TagCompletion.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadStoreError.h"
 #include "Foundation/Calendar.h"
@@ -22,6 +23,7 @@
 
 namespace vorla {
 
+class Pasteboard;
 class PlaceEditorDraft;
 class PlacePageTitles;
 class ThreadStore;
@@ -164,6 +166,129 @@ public:
     // error line; a failure shows its message and plays the error cue, except for the slips the user can
     // correct on the spot. Yields whether the action succeeded.
     bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
+
+    // Store actions
+
+    // The composer holds something that can be saved now.
+    bool canSave() const;
+    // Creates the thread of the new-thread screen or adds the status update of the open thread; whether the
+    // store accepted it.
+    bool save(Date date);
+    // A save at the current time that then opens a notification the draft held back; asked to dismiss, it
+    // hides the overlay unless that notification just took the screen.
+    bool saveUpdate(bool dismiss);
+    // Resolves the selected or open thread; for a resolved one, readies the composer to reopen it.
+    bool resolve(Date date);
+    // Snoozes the open thread until the time, or removes its snooze.
+    bool setSnooze(const std::optional<Date>& until, Date date);
+    bool setReminder(const std::optional<ThreadReminder>& reminder);
+    // Renames the open thread when its title was edited.
+    std::expected<void, ThreadStoreError> commitTitleIfNeeded();
+    bool commitTitle();
+    void deleteThread();
+    void toggleTurn();
+    bool canUseTitleAsStatus() const;
+    // The typed title becomes the first status and its hashtags the draft tags; the thread stays untitled.
+    void useTitleAsStatus();
+
+    // Places in the composer: every edit changes only the Places draft, as one step of the draft history.
+    void showPlaces();
+    // On the Place, or on a new one without.
+    void showReferenceEditor(const std::optional<ThreadReference>& reference);
+    // The open Place editor holds changes that closing would lose.
+    bool hasReferenceChanges() const;
+    // Automatic, then each icon in turn; a thread Place keeps its own.
+    void cycleReferenceIcon();
+    // Applies the Place editor to the draft; whether the editor was applied.
+    bool addReference();
+    bool removeReference(const QUuid& placeID);
+    void moveReference(const QUuid& placeID, qsizetype offset);
+    // Turns pasted text into Places of the draft, starting a new thread from the list; whether the paste
+    // was taken.
+    bool pastePlaces(const QString& text, bool prefillTicketNumbers, Date date);
+
+    // The composer's draft steps first, then the store's saved changes.
+    void undo();
+    void redo();
+
+    // Status history.
+
+    // The open thread's timeline, newest first, resolutions included; empty without an open thread.
+    QList<ThreadEvent> historyEvents() const;
+    // The status the History tool works on: the one in the status editor, else the selected one.
+    std::optional<ThreadEvent::Update> selectedHistoryEvent() const;
+    void showHistory();
+    // Tab wraps around the ends; the arrow keys stop there.
+    void moveHistorySelection(qsizetype offset, bool wrapping);
+    // Moves a selection whose status is gone to the newest status.
+    void reconcileHistorySelection();
+    // Starts the status editor afresh from the selected status.
+    void showHistoryEditor();
+    bool hasHistoryChanges() const;
+    bool canSaveHistory() const;
+    bool canChangeHistoryResponsibility() const;
+    void toggleHistoryTurn();
+    bool canRevertHistoryPlaces() const;
+    void toggleHistoryPlacesReversion();
+    bool saveHistoryStatus();
+    bool canDeleteHistoryStatus() const;
+    bool deleteHistoryStatus();
+
+    // Place actions.
+
+    // Removed Places (shown struck out) are left alone; a thread Place copies its thread's link.
+    void copyPlaceValue(const ThreadReference& place, Pasteboard& pasteboard);
+    // Follows a thread link, opens a link, or copies anything else.
+    void activatePlace(const ThreadReference& place, Pasteboard& pasteboard);
+    // Closes the overlay once an application took the URL; a URL that is not safe to open is ignored.
+    void openPlaceURL(const QUrl& url);
+    // Reports the outcome of the fetch as a notice when it ends.
+    void fetchPlacePageTitle(const QUrl& url);
+    // Fetches in the background the page titles of the links that the new Places bring in.
+    void fetchNewPlaceTitles(const QList<ThreadReference>& references,
+                             const QList<ThreadReference>& replaced);
+    // The Place row the Places tool focuses first.
+    std::optional<OverlayField> placesFocus() const;
+
+    // Copy update.
+
+    // On the list screen: the list as plain text, grouped by whose turn it is.
+    void copyUpdate(Pasteboard& pasteboard);
+    static QString formattedUpdate(const QList<ThreadMatch>& matches);
+
+    // Thread links.
+
+    // Without an id, the selected thread on the list or the open thread. Whether the link was written.
+    bool copyThread(const std::optional<QUuid>& id, Pasteboard& pasteboard);
+    // Whether the text was a thread link; a link is consumed even when it could not be used.
+    bool pasteThreadLink(const QString& text, Date date);
+    // Whether the Place editor's value was a thread link; when it was, either the draft now links the
+    // thread or the error line says why it cannot.
+    bool recognizeThreadInPlaceEditor();
+    // The text the Places list shows for a Place.
+    QString placeTitle(const ThreadReference& place) const;
+    // A thread Place whose thread no longer exists.
+    bool isThreadLinkUnavailable(const ThreadReference& place) const;
+    // Opens the thread a Place links to, keeping everything of the current screen to come back to.
+    void openLinkedThread(const ThreadReference& place);
+
+    // Tags.
+
+    // The hashtag being typed at the caret of the search or the title field.
+    std::optional<TagCompletion> completion(const OverlayField& field) const;
+    QStringList tagSuggestions(const OverlayField& field) const;
+    bool showsTagCreation(const OverlayField& field) const;
+    // Tab: writes the next suggestion into the field.
+    void cycleTag(const OverlayField& field);
+    // Return: whether it confirmed the suggestion that Tab wrote.
+    bool confirmTag(const OverlayField& field);
+    // In the title the tag stays as a hashtag; in the search it becomes a filter token.
+    void acceptTag(const QString& name, const OverlayField& field);
+    // The open thread's tags in its order, or the tags a new thread will get, sorted.
+    QStringList assignedTagNames() const;
+    // Adds or removes one tag of the open thread (a saved change), or of the new thread's draft. The store's
+    // refusal is handed back to the caller.
+    std::expected<void, ThreadStoreError> toggleTag(const QString& name);
 
     // Navigation, search and selection.
 
@@ -316,6 +441,18 @@ private:
     std::optional<ReviewPosition> m_reviewPosition;
     std::optional<NotificationDestination> m_pendingNotification;
     qint64 m_notificationNavigationRevision = 0;
+
+    // Store actions state
+    void restoreHistory(bool redo);
+
+    // Tools and links state
+    // The statuses of the History tool, newest first.
+    QList<ThreadEvent::Update> historyStatuses() const;
+    // The thread a link may point to from the current draft; none after setting the error line.
+    std::optional<WorkThread> threadLinkTarget(const QUuid& targetID, const std::optional<QUuid>& replacing);
+    // The input of the search or the title field; empty for every other field.
+    OverlayTextInput fieldInput(const OverlayField& field) const;
+    bool isTagCycleCurrent(const OverlayField& field) const;
 };
 
 } // namespace vorla

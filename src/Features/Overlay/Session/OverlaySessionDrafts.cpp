@@ -45,6 +45,7 @@ QList<ThreadReference> OverlaySession::draftReferences() const {
 }
 
 void OverlaySession::setDraftReferences(const QList<ThreadReference>& references) {
+    fetchNewPlaceTitles(references, draftReferences());
     const QList<ThreadReference> saved = savedPlaces();
     setPlacesDraft(references == saved ? std::nullopt : std::optional(references));
 }

@@ -13,17 +13,10 @@ namespace vorla {
 
 namespace {
 
-ThreadSection sectionOf(const WorkThread& thread) {
-    if (thread.isResolved()) {
-        return ThreadSection::resolved;
-    }
-    return thread.currentTurn() == ThreadTurn::theirs ? ThreadSection::waiting : ThreadSection::yourTurn;
-}
-
 QList<ThreadMatch> matchesInSection(const QList<ThreadMatch>& matches, ThreadSection section) {
     QList<ThreadMatch> kept;
     std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ThreadMatch& match) { return sectionOf(match.thread) == section; });
+                         [section](const ThreadMatch& match) { return match.thread.section() == section; });
     return kept;
 }
 
@@ -275,7 +268,7 @@ void OverlaySession::captureReviewPosition(const QUuid& id) {
         setReviewPosition(ReviewPosition{ReviewPosition::Search{index}});
         return;
     }
-    const ThreadSection section = sectionOf(current.at(index).thread);
+    const ThreadSection section = current.at(index).thread.section();
     const qsizetype indexInSection = indexOfThread(matchesInSection(current, section), id);
     setReviewPosition(ReviewPosition{ReviewPosition::Section{section, indexInSection}});
 }
@@ -302,7 +295,7 @@ void OverlaySession::finishReview(Date date) {
         } else if (const auto later =
                        std::ranges::find_if(current,
                                             [&position](const ThreadMatch& match) {
-                                                return static_cast<int>(sectionOf(match.thread)) >
+                                                return static_cast<int>(match.thread.section()) >
                                                        static_cast<int>(position.section);
                                             });
                    later != current.end()) {

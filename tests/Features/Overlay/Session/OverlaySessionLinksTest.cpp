@@ -1,0 +1,307 @@
+#include "FakePasteboard.h"
+#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Threads/ThreadLink.h"
+#include "OverlaySessionFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ThreadReference linkTo(const WorkThread& target, const QString& value = QString(),
+                       const QString& label = {}) {
+    return ThreadReference(QUuid::createUuid(), label, value, std::nullopt, target.id, Date(0));
+}
+
+// Three threads; Alpha links Beta in its saved Places, Beta links Gamma.
+class LinksTest : public OverlaySessionTest {
+protected:
+    void SetUp() override {
+        gamma = makeThread(u"Gamma"_s, ThreadTurn::mine, now.addingSeconds(-100));
+        beta = makeThread(u"Beta"_s, ThreadTurn::mine, now.addingSeconds(-200), {linkTo(gamma, u"Gamma"_s)});
+        alpha = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {linkTo(beta, u"Beta"_s)});
+        start({alpha, beta, gamma});
+    }
+
+    QList<ThreadReference> draft() const { return session->draftReferences(); }
+    void editPlace(const std::optional<ThreadReference>& place) {
+        session->setTool(OverlaySession::Tool::placeEditor(std::make_shared<PlaceEditorDraft>(place)));
+    }
+
+    WorkThread alpha;
+    WorkThread beta;
+    WorkThread gamma;
+    FakePasteboard pasteboard;
+};
+
+} // namespace
+
+TEST_F(LinksTest, CopiesTheCurrentThreadAsALink) {
+    session->setSelectedID(beta.id);
+    ASSERT_TRUE(session->copyThread(std::nullopt, pasteboard));
+    EXPECT_EQ(pasteboard.contents, u"vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), beta.id);
+    EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
+    EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
+
+    session->open(gamma.id, false);
+    ASSERT_TRUE(session->copyThread(std::nullopt, pasteboard));
+    EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), gamma.id);
+
+    deleteFromStore(gamma.id);
+    EXPECT_FALSE(session->copyThread(std::nullopt, pasteboard));
+    session->create();
+    pasteboard.writes = 0;
+    EXPECT_FALSE(session->copyThread(std::nullopt, pasteboard));
+    EXPECT_EQ(pasteboard.writes, 0);
+}
+
+TEST_F(LinksTest, AFailedCopyRestoresTheClipboard) {
+    pasteboard.contents = u"mine"_s;
+    pasteboard.failingWrites = 1;
+    EXPECT_FALSE(session->copyThread(alpha.id, pasteboard));
+    EXPECT_EQ(session->error(), u"The thread could not be copied. Try again."_s);
+    EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
+    EXPECT_EQ(pasteboard.contents, u"mine"_s);
+}
+
+TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
+    ASSERT_TRUE(session->pasteThreadLink(
+        u" vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces) + u"\n"_s, now));
+    EXPECT_EQ(session->screen(), OverlayScreen::create());
+    ASSERT_EQ(draft().size(), 1);
+    const ThreadReference place = draft().first();
+    EXPECT_EQ(place.targetThreadID, beta.id);
+    EXPECT_EQ(place.value, u"Beta"_s);
+    EXPECT_TRUE(place.label.isEmpty());
+    EXPECT_EQ(place.addedAt, now);
+    EXPECT_EQ(session->preferredPlaceID(), place.id);
+    EXPECT_EQ(session->notice()->text, u"Thread linked"_s);
+    EXPECT_TRUE(session->notice()->offersDraftUndo);
+    EXPECT_EQ(session->draftUndoHistory().last().actionName, u"Link Thread"_s);
+    EXPECT_EQ(session->placesPasteRevision(), 1);
+    EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::placesImported});
+
+    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(beta.id), now));
+    EXPECT_EQ(session->notice()->text, u"This thread is already in Places."_s);
+    EXPECT_FALSE(session->error());
+    EXPECT_EQ(draft().size(), 1);
+    EXPECT_EQ(sounds.last(), SoundCue::error);
+}
+
+TEST_F(LinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
+    session->open(gamma.id, false);
+    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
+    EXPECT_EQ(session->notice()->text, u"A thread cannot link to itself."_s);
+    EXPECT_FALSE(session->error());
+
+    session->setNotice(std::nullopt);
+    session->setTool(OverlaySession::Tool::places());
+    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
+    EXPECT_EQ(session->error(), u"A thread cannot link to itself."_s);
+    EXPECT_FALSE(session->notice());
+    EXPECT_EQ(sounds, (QList<SoundCue>{SoundCue::error, SoundCue::error}));
+    EXPECT_FALSE(session->placesDraft());
+
+    session->setError(std::nullopt);
+    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(alpha.id), now));
+    EXPECT_EQ(draft().last().targetThreadID, alpha.id);
+    EXPECT_EQ(session->placesPasteRevision(), 0) << "the Places tool shows the new Place itself";
+}
+
+TEST_F(LinksTest, OtherToolsAndOtherTextsLeaveThePasteAlone) {
+    session->open(gamma.id, false);
+    for (const auto& tool : {OverlaySession::Tool::history(), OverlaySession::Tool::reminder(),
+                             OverlaySession::Tool::snooze(), OverlaySession::Tool::tags()}) {
+        session->setTool(tool);
+        EXPECT_FALSE(session->pasteThreadLink(ThreadLink::text(alpha.id), now));
+    }
+    session->setTool(std::nullopt);
+    EXPECT_FALSE(session->pasteThreadLink(u"https://example.com"_s, now));
+    EXPECT_FALSE(session->placesDraft());
+    EXPECT_TRUE(sounds.isEmpty());
+
+    resolveInStore(gamma.id);
+    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(alpha.id), now)) << "consumed, but not composable";
+    EXPECT_FALSE(session->placesDraft());
+}
+
+TEST_F(LinksTest, ThePlaceEditorRecognisesALinkTypedAsItsValue) {
+    session->open(gamma.id, false);
+    editPlace(std::nullopt);
+    PlaceEditorDraft* editor = session->placeEditor();
+    ASSERT_TRUE(editor);
+    editor->setLabel(u"Parent"_s);
+    editor->setIcon(PlaceIcon::code);
+    editor->setValue(ThreadLink::text(alpha.id));
+    ASSERT_TRUE(session->recognizeThreadInPlaceEditor());
+    EXPECT_EQ(editor->targetThreadID(), alpha.id);
+    EXPECT_EQ(editor->value(), u"Alpha"_s);
+    EXPECT_FALSE(editor->icon());
+    EXPECT_EQ(editor->label(), u"Parent"_s);
+    EXPECT_FALSE(session->recognizeThreadInPlaceEditor()) << "a thread Place is not checked again";
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(LinksTest, ThePlaceEditorRefusesALinkTheDraftAlreadyHas) {
+    session->open(beta.id, false);
+    editPlace(std::nullopt);
+    session->placeEditor()->setValue(ThreadLink::text(gamma.id));
+    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
+    EXPECT_EQ(session->error(), u"This thread is already in Places."_s);
+    EXPECT_FALSE(session->placeEditor()->targetThreadID());
+
+    // The Place being edited is no duplicate of itself.
+    session->closePlaceEditor();
+    ThreadReference edited = beta.references.first();
+    edited.targetThreadID.reset();
+    editPlace(edited);
+    session->placeEditor()->setValue(ThreadLink::text(gamma.id));
+    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
+    EXPECT_EQ(session->placeEditor()->targetThreadID(), gamma.id);
+    EXPECT_FALSE(session->error());
+
+    session->closePlaceEditor();
+    editPlace(std::nullopt);
+    session->placeEditor()->setValue(ThreadLink::text(QUuid::createUuid()));
+    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
+    EXPECT_EQ(session->error(), u"This thread is no longer available."_s);
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"page-titles.json"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"https://example.com/a": "Example page"})");
+    file.close();
+    PlacePageTitles titles(path, {});
+    OverlaySession named(
+        *store, titles, [](SoundCue) {}, [](bool) {}, [] {}, [] { return false; }, [] {},
+        [](const QUrl&) { return true; });
+
+    const ThreadReference web(QUuid::createUuid(), QString(), u"https://example.com/a"_s, {}, {}, Date(0));
+    const ThreadReference other(QUuid::createUuid(), QString(), u"https://example.com/b"_s, {}, {}, Date(0));
+    EXPECT_EQ(named.placeTitle(web), u"Example page"_s);
+    EXPECT_EQ(named.placeTitle(other), u"https://example.com/b"_s);
+    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s)), u"Beta"_s);
+    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s, u"Labelled"_s)), u"Labelled"_s);
+
+    deleteFromStore(beta.id);
+    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s)), u"Old name"_s);
+    EXPECT_EQ(named.placeTitle(linkTo(beta)), u"Thread unavailable"_s);
+    EXPECT_TRUE(named.isThreadLinkUnavailable(linkTo(beta)));
+    EXPECT_FALSE(named.isThreadLinkUnavailable(linkTo(gamma)));
+    EXPECT_FALSE(named.isThreadLinkUnavailable(web));
+}
+
+TEST_F(LinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
+    session->open(alpha.id, false);
+    session->setTitleInput({u"Alpha edited"_s, {2, 3}});
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Half a status"_s));
+    session->setTurn(ThreadTurn::theirs);
+    session->updatePlacesDraft(alpha.references + QList{makePlace(u"New"_s)}, u"Add Place"_s);
+    session->setTool(OverlaySession::Tool::places());
+    session->setError(u"old error"_s);
+    const ThreadReference followed = alpha.references.first();
+
+    session->openLinkedThread(followed);
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(beta.id));
+    EXPECT_EQ(session->threadVisits().size(), 1);
+    EXPECT_FALSE(session->tool());
+    EXPECT_TRUE(session->statusInput().text.isEmpty());
+    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Beta's own draft"_s));
+    session->setNotice(OverlaySession::Notice::make(u"something"_s));
+
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
+    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Alpha edited"_s, {2, 3}}));
+    EXPECT_EQ(session->statusInput().text, u"Half a status"_s);
+    EXPECT_EQ(session->turn(), ThreadTurn::theirs);
+    EXPECT_EQ(draft().size(), 2);
+    EXPECT_EQ(session->draftUndoHistory().size(), 1);
+    EXPECT_TRUE(session->isShowingPlaces());
+    EXPECT_EQ(session->preferredPlaceID(), followed.id);
+    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(followed.id));
+    EXPECT_FALSE(session->error());
+    EXPECT_FALSE(session->notice());
+    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_FALSE(session->returnToSourceThread());
+}
+
+TEST_F(LinksTest, VisitsNestAndReturnOneByOne) {
+    session->open(alpha.id, false);
+    session->openLinkedThread(alpha.references.first());
+    session->openLinkedThread(beta.references.first());
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(gamma.id));
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
+
+    // A link back to where the user came from is simply one more visit.
+    session->openLinkedThread(alpha.references.first());
+    session->openLinkedThread(linkTo(alpha));
+    EXPECT_EQ(session->threadVisits().size(), 2);
+    session->back();
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
+    session->back();
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
+}
+
+TEST_F(LinksTest, LinksThatLeadNowhereChangeNothing) {
+    session->open(beta.id, false);
+    session->openLinkedThread(linkTo(beta));
+    session->openLinkedThread(makePlace(u"Plain"_s));
+    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_FALSE(session->error());
+
+    deleteFromStore(gamma.id);
+    session->openLinkedThread(beta.references.first());
+    EXPECT_EQ(session->error(), u"This thread is no longer available. You can remove its place."_s);
+    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(LinksTest, AReturnSkipsDeletedSourcesAndRefreshesAnUneditedTitle) {
+    session->open(alpha.id, false);
+    session->openLinkedThread(alpha.references.first());
+    deleteFromStore(alpha.id);
+    EXPECT_FALSE(session->returnToSourceThread());
+    EXPECT_TRUE(session->threadVisits().isEmpty());
+
+    session->open(beta.id, false);
+    session->openLinkedThread(beta.references.first());
+    ASSERT_TRUE(store->rename(beta.id, u"Beta renamed"_s));
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Beta renamed"_s));
+
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Typed"_s));
+    session->openLinkedThread(beta.references.first());
+    ASSERT_TRUE(store->rename(beta.id, u"Beta again"_s));
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->titleInput().text, u"Typed"_s) << "an edited title is never overwritten";
+}
+
+TEST_F(LinksTest, ANewThreadDraftSurvivesAFollowedLink) {
+    session->create();
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh #idea"_s));
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+    session->setDraftTagNames({u"work"_s});
+    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
+    session->openLinkedThread(draft().first());
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(gamma.id));
+    ASSERT_TRUE(session->returnToSourceThread());
+    EXPECT_EQ(session->screen(), OverlayScreen::create());
+    EXPECT_EQ(session->titleInput().text, u"Fresh #idea"_s);
+    EXPECT_EQ(session->statusInput().text, u"Started"_s);
+    EXPECT_EQ(session->draftTagNames(), QStringList{u"work"_s});
+    EXPECT_EQ(draft().size(), 1);
+}

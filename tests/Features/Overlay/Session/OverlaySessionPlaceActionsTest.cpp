@@ -1,0 +1,155 @@
+#include "FakePasteboard.h"
+#include "Features/Threads/ThreadLink.h"
+#include "OverlaySessionFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ThreadReference valued(const QString& value, const std::optional<QUuid>& target = std::nullopt) {
+    return ThreadReference(QUuid::createUuid(), QString(), value, std::nullopt, target, Date(0));
+}
+
+// A thread with a note, a web link and a link to a second thread; the page-title fetcher and the URL opener
+// are recorded.
+class PlaceActionsTest : public OverlaySessionTest {
+protected:
+    void SetUp() override {
+        other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-100));
+        note = valued(u"ABC-123"_s);
+        web = valued(u"https://example.com/page"_s);
+        link = valued(u"Other"_s, other.id);
+        thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-200), {note, web, link});
+        start({thread, other});
+        session = std::make_unique<OverlaySession>(
+            *store, titles, [this](SoundCue cue) { sounds.append(cue); },
+            [this](bool explicitly) { dismissals.append(explicitly); }, [] {}, [] { return false; }, [] {},
+            [this](const QUrl& url) {
+                opened.append(url);
+                return opens;
+            },
+            OverlaySession::Clock{[this] { return now; }, [] { return berlinCalendar(); }});
+        session->open(thread.id, false);
+    }
+
+    PlacePageTitles titles{std::nullopt, [this](const QUrl& url, PageTitleHandler handler) {
+                               requested.append(url);
+                               pending.append(std::move(handler));
+                               return Cancellable();
+                           }};
+    QList<QUrl> requested;
+    QList<PageTitleHandler> pending;
+    QList<QUrl> opened;
+    bool opens = true;
+    FakePasteboard pasteboard;
+    WorkThread other;
+    WorkThread thread;
+    ThreadReference note;
+    ThreadReference web;
+    ThreadReference link;
+};
+
+} // namespace
+
+TEST_F(PlaceActionsTest, CopiesAValueOrAThreadLink) {
+    session->copyPlaceValue(note, pasteboard);
+    EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
+    EXPECT_EQ(session->notice()->text, u"Value copied."_s);
+    EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
+
+    session->copyPlaceValue(link, pasteboard);
+    EXPECT_EQ(pasteboard.contents, ThreadLink::text(other.id));
+    EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
+
+    pasteboard.writes = 0;
+    session->copyPlaceValue(makePlace(u"Label only"_s), pasteboard);
+    session->setDraftReferences({web, link});
+    session->copyPlaceValue(note, pasteboard);
+    session->activatePlace(note, pasteboard);
+    EXPECT_EQ(pasteboard.writes, 0) << "a Place without value and a removed Place are left alone";
+
+    deleteFromStore(other.id);
+    session->copyPlaceValue(link, pasteboard);
+    EXPECT_EQ(pasteboard.writes, 0);
+}
+
+TEST_F(PlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
+    pasteboard.contents = u"earlier"_s;
+    pasteboard.failingWrites = 1;
+    session->copyPlaceValue(note, pasteboard);
+    EXPECT_EQ(session->error(), u"The value could not be copied. Try again."_s);
+    EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
+    EXPECT_EQ(pasteboard.contents, u"earlier"_s);
+}
+
+TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
+    session->activatePlace(web, pasteboard);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/page"_s)});
+    EXPECT_EQ(dismissals, QList<bool>{false});
+
+    opens = false;
+    session->activatePlace(web, pasteboard);
+    EXPECT_EQ(session->error(), u"No app could open this URL: https://example.com/page"_s);
+    EXPECT_EQ(dismissals.size(), 1);
+    EXPECT_TRUE(sounds.isEmpty());
+
+    session->activatePlace(note, pasteboard);
+    EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
+
+    session->activatePlace(link, pasteboard);
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(other.id));
+    EXPECT_EQ(session->threadVisits().size(), 1);
+}
+
+TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeitherOpenedNorCopied) {
+    session->activatePlace(valued(u"javascript://alert(1)"_s), pasteboard);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(pasteboard.writes, 0);
+    EXPECT_FALSE(session->error());
+}
+
+TEST_F(PlaceActionsTest, FetchesTitlesOnlyForLinksNewToTheDraft) {
+    session->setDraftReferences({link, web, note});
+    session->setDraftReferences({link, web});
+    session->setDraftReferences({link, web, valued(u"Just a note"_s)});
+    EXPECT_TRUE(requested.isEmpty()) << "reordering, removing and notes fetch nothing";
+
+    session->setDraftReferences({link, web, valued(u"https://example.com/new"_s)});
+    EXPECT_EQ(requested, QList<QUrl>{QUrl(u"https://example.com/new"_s)});
+}
+
+TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
+    const struct {
+        PageTitleResult result;
+        QString notice;
+    } cases[] = {
+        {std::optional(u"Example"_s), u"Page title fetched."_s},
+        {std::optional<QString>(), u"No page title available."_s},
+        {std::unexpected(PageTitleError{u"offline"_s}), u"Could not fetch the page title."_s},
+    };
+    for (const auto& testCase : cases) {
+        const QUrl url(u"https://example.com/%1"_s.arg(requested.size()));
+        session->fetchPlacePageTitle(url);
+        EXPECT_EQ(session->notice()->text, u"Fetching page title…"_s);
+        ASSERT_FALSE(pending.isEmpty());
+        pending.takeLast()(testCase.result);
+        EXPECT_EQ(session->notice()->text, testCase.notice);
+    }
+    EXPECT_EQ(titles.title(QUrl(u"https://example.com/0"_s)), u"Example"_s);
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_FALSE(session->error());
+}
+
+TEST_F(PlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
+    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id));
+    session->setPreferredPlaceID(link.id);
+    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(link.id));
+    session->setDraftReferences({web});
+    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id))
+        << "the removed note still shows first";
+
+    session->create();
+    EXPECT_FALSE(session->placesFocus());
+}

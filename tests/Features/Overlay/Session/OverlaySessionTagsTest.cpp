@@ -1,0 +1,176 @@
+#include "OverlaySessionFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+WorkTag tag(const QString& name) {
+    return WorkTag{QUuid::createUuid(), name};
+}
+
+// Tags build, ui and ux; one thread tagged ux, then build.
+class TagsTest : public OverlaySessionTest {
+protected:
+    void SetUp() override {
+        build = tag(u"build"_s);
+        ui = tag(u"ui"_s);
+        ux = tag(u"ux"_s);
+        thread = makeThread(u"Fix it"_s, ThreadTurn::mine, now.addingSeconds(-60), {}, {ux.id, build.id});
+        start({thread}, {build, ui, ux});
+    }
+
+    void type(const OverlayField& field, const QString& text, std::optional<qsizetype> caret = std::nullopt) {
+        const OverlayTextInput input{text, {caret.value_or(text.size()), 0}};
+        field.kind == OverlayField::search ? session->setSearchInput(input) : session->setTitleInput(input);
+    }
+
+    const OverlayField search{OverlayField::search};
+    const OverlayField title{OverlayField::title};
+    WorkTag build;
+    WorkTag ui;
+    WorkTag ux;
+    WorkThread thread;
+};
+
+} // namespace
+
+TEST_F(TagsTest, SuggestsTagsContainingTheTypedName) {
+    type(search, u"#u"_s);
+    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
+    type(search, u"#UI"_s);
+    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s}));
+    type(search, u"#"_s);
+    EXPECT_TRUE(session->tagSuggestions(search).isEmpty());
+    EXPECT_FALSE(session->showsTagCreation(title));
+
+    session->setFilterTagIDs({ui.id});
+    type(search, u"#u"_s);
+    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ux"_s}))
+        << "filters are not offered";
+    type(title, u"#u"_s);
+    EXPECT_EQ(session->tagSuggestions(title), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
+    EXPECT_TRUE(session->tagSuggestions(OverlayField::status).isEmpty());
+}
+
+TEST_F(TagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
+    const struct {
+        OverlayField field;
+        QString text;
+        bool offers;
+    } cases[] = {
+        {OverlayField::title, u"Plan #design"_s, true}, {OverlayField::search, u"#design"_s, false},
+        {OverlayField::title, u"#ui"_s, false},         {OverlayField::title, u"#\u0301"_s, false},
+        {OverlayField::title, u"#"_s, false},
+    };
+    for (const auto& testCase : cases) {
+        type(testCase.field, testCase.text);
+        EXPECT_EQ(session->showsTagCreation(testCase.field), testCase.offers) << testCase.text.toStdString();
+    }
+}
+
+TEST_F(TagsTest, TabCyclesThroughSuggestionsAndReturnMakesAFilter) {
+    type(search, u"fix #u"_s);
+    session->cycleTag(search);
+    EXPECT_EQ(session->searchInput(), (OverlayTextInput{u"fix #build"_s, {10, 0}}));
+    EXPECT_TRUE(session->filterTagIDs().isEmpty()) << "only written so far";
+    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s})) << "frozen";
+    session->cycleTag(search);
+    EXPECT_EQ(session->searchInput().text, u"fix #ui"_s);
+    session->cycleTag(search);
+    session->cycleTag(search);
+    EXPECT_EQ(session->searchInput().text, u"fix #build"_s) << "wraps after the last";
+
+    session->setSelectedID(std::nullopt);
+    ASSERT_TRUE(session->confirmTag(search));
+    EXPECT_EQ(session->filterTagIDs(), QList<QUuid>{build.id});
+    EXPECT_EQ(session->searchInput(), (OverlayTextInput{u"fix"_s, {3, 0}}));
+    EXPECT_FALSE(session->tagCycle());
+    EXPECT_EQ(session->selectedID(), thread.id);
+    EXPECT_FALSE(session->confirmTag(search)) << "no cycle any more";
+}
+
+TEST_F(TagsTest, AnEditedFieldStartsAFreshCycle) {
+    type(search, u"#u"_s);
+    session->cycleTag(search);
+    session->cycleTag(search);
+    ASSERT_EQ(session->tagCycle()->index, 1);
+    type(search, u"#b"_s);
+    EXPECT_FALSE(session->confirmTag(search));
+    session->cycleTag(search);
+    EXPECT_EQ(session->tagCycle()->index, 0);
+    EXPECT_EQ(session->tagCycle()->names, QStringList{u"build"_s});
+    EXPECT_EQ(session->searchInput().text, u"#build"_s);
+}
+
+TEST_F(TagsTest, AcceptingReplacesTheWholeTokenAndSilencesSuggestions) {
+    type(title, u"Plan #design now"_s, 8);
+    session->acceptTag(u"ui"_s, title);
+    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #ui now"_s, {8, 0}}));
+    EXPECT_FALSE(session->completion(title));
+    EXPECT_TRUE(session->tagSuggestions(title).isEmpty());
+
+    type(title, u"Plan #uix now"_s, 9);
+    EXPECT_EQ(session->completion(title)->prefix, u"uix"_s) << "typing on brings suggestions back";
+
+    type(search, u"#zz"_s);
+    session->acceptTag(u"zz"_s, search);
+    EXPECT_EQ(session->searchInput().text, u"#zz"_s) << "no such tag: nothing changes";
+    EXPECT_TRUE(session->filterTagIDs().isEmpty());
+}
+
+TEST_F(TagsTest, TabThenReturnInTheTitleEndsTheTagWithASpace) {
+    type(title, u"Plan #u"_s);
+    session->cycleTag(title);
+    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #build"_s, {11, 0}}));
+    session->cycleTag(title);
+    EXPECT_EQ(session->titleInput().text, u"Plan #ui"_s);
+    ASSERT_TRUE(session->confirmTag(title));
+    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #ui "_s, {9, 0}}));
+    EXPECT_FALSE(session->tagCycle());
+    EXPECT_FALSE(session->completion(title));
+}
+
+TEST_F(TagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
+    session->open(thread.id, false);
+    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"ux"_s, u"build"_s}));
+
+    session->back();
+    session->create();
+    session->setDraftTagNames({u"zeta"_s, u"ui"_s});
+    type(title, u"New #ui #alpha"_s);
+    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"alpha"_s, u"ui"_s, u"zeta"_s}));
+}
+
+TEST_F(TagsTest, TogglesTheThreadsTagsAsSavedChanges) {
+    session->open(thread.id, false);
+    ASSERT_TRUE(session->toggleTag(u"ux"_s));
+    EXPECT_EQ(store->thread(thread.id)->tagIDs, QList<QUuid>{build.id});
+    ASSERT_TRUE(session->toggleTag(u"fresh"_s));
+    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"build"_s, u"fresh"_s}));
+    EXPECT_EQ(session->toggleTag(u"not a tag"_s).error().kind(), ThreadStoreError::Kind::invalidTagName);
+
+    session->back();
+    ASSERT_TRUE(session->toggleTag(u"ui"_s));
+    EXPECT_TRUE(session->draftTagNames().isEmpty()) << "the list has nothing to tag";
+}
+
+TEST_F(TagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
+    session->create();
+    type(title, u"Fix #alpha the #beta thing"_s);
+    ASSERT_TRUE(session->toggleTag(u"alpha"_s));
+    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Fix the thing #beta"_s));
+
+    type(title, u"#one #two"_s);
+    session->setDraftTagNames({u"one"_s});
+    ASSERT_TRUE(session->toggleTag(u"one"_s));
+    EXPECT_TRUE(session->draftTagNames().isEmpty());
+    EXPECT_EQ(session->titleInput().text, u" #two"_s);
+
+    ASSERT_TRUE(session->toggleTag(u"three"_s));
+    EXPECT_EQ(session->draftTagNames(), QStringList{u"three"_s});
+    EXPECT_EQ(session->titleInput().text, u" #two"_s);
+    ASSERT_TRUE(session->toggleTag(u"three"_s));
+    EXPECT_TRUE(session->draftTagNames().isEmpty());
+}

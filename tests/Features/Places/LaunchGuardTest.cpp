@@ -1,0 +1,55 @@
+#include "Features/Places/LaunchGuard.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorla;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LaunchGuardTest : public ::testing::Test {
+protected:
+    QUrl file(const QString& name,
+              QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
+        const QString path = folder.filePath(name);
+        QFile created(path);
+        EXPECT_TRUE(created.open(QIODevice::WriteOnly));
+        created.write("#!/bin/sh\n");
+        created.close();
+        EXPECT_TRUE(created.setPermissions(permissions));
+        return QUrl::fromLocalFile(path);
+    }
+
+    QUrl folderURL() const { return QUrl::fromLocalFile(folder.path()); }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(LaunchGuardTest, ShowsProgramsInTheirFolderInsteadOfRunningThem) {
+    using P = QFileDevice;
+    EXPECT_EQ(LaunchGuard::urlToOpen(file(u"run.sh"_s, P::ReadOwner | P::ExeOwner)), folderURL());
+    EXPECT_EQ(LaunchGuard::urlToOpen(file(u"tool"_s, P::ReadOwner | P::ExeOther)), folderURL())
+        << "anyone's execute permission counts";
+    EXPECT_EQ(LaunchGuard::urlToOpen(file(u"app.desktop"_s)), folderURL());
+    EXPECT_EQ(LaunchGuard::urlToOpen(file(u"APP.Desktop"_s)), folderURL());
+
+    const QUrl launcher = file(u"hidden.desktop"_s);
+    const QString link = folder.filePath(u"notes.txt"_s);
+    ASSERT_TRUE(QFile::link(launcher.toLocalFile(), link));
+    EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(link)), folderURL()) << "a link to a launcher";
+}
+
+TEST_F(LaunchGuardTest, OpensEverythingElseAsItIs) {
+    const QUrl document = file(u"report.pdf"_s);
+    EXPECT_EQ(LaunchGuard::urlToOpen(document), document);
+    EXPECT_EQ(LaunchGuard::urlToOpen(folderURL()), folderURL()) << "folders carry execute permission";
+    const QUrl missing = QUrl::fromLocalFile(folder.filePath(u"gone.desktop"_s));
+    EXPECT_EQ(LaunchGuard::urlToOpen(missing), missing);
+    for (const QString& text : {u"https://example.com/app.desktop"_s, u"mailto:someone@example.com"_s}) {
+        EXPECT_EQ(LaunchGuard::urlToOpen(QUrl(text)), QUrl(text));
+    }
+}
