@@ -167,6 +167,50 @@ public:
     // correct on the spot. Yields whether the action succeeded.
     bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
 
+    // Store actions
+
+    // The composer holds something that can be saved now.
+    bool canSave() const;
+    // Creates the thread of the new-thread screen or adds the status update of the open thread; whether the
+    // store accepted it.
+    bool save(Date date);
+    // A save at the current time that then opens a notification the draft held back; asked to dismiss, it
+    // hides the overlay unless that notification just took the screen.
+    bool saveUpdate(bool dismiss);
+    // Resolves the selected or open thread; for a resolved one, readies the composer to reopen it.
+    bool resolve(Date date);
+    // Snoozes the open thread until the time, or removes its snooze.
+    bool setSnooze(const std::optional<Date>& until, Date date);
+    bool setReminder(const std::optional<ThreadReminder>& reminder);
+    // Renames the open thread when its title was edited.
+    std::expected<void, ThreadStoreError> commitTitleIfNeeded();
+    bool commitTitle();
+    void deleteThread();
+    void toggleTurn();
+    bool canUseTitleAsStatus() const;
+    // The typed title becomes the first status and its hashtags the draft tags; the thread stays untitled.
+    void useTitleAsStatus();
+
+    // Places in the composer: every edit changes only the Places draft, as one step of the draft history.
+    void showPlaces();
+    // On the Place, or on a new one without.
+    void showReferenceEditor(const std::optional<ThreadReference>& reference);
+    // The open Place editor holds changes that closing would lose.
+    bool hasReferenceChanges() const;
+    // Automatic, then each icon in turn; a thread Place keeps its own.
+    void cycleReferenceIcon();
+    // Applies the Place editor to the draft; whether the editor was applied.
+    bool addReference();
+    bool removeReference(const QUuid& placeID);
+    void moveReference(const QUuid& placeID, qsizetype offset);
+    // Turns pasted text into Places of the draft, starting a new thread from the list; whether the paste
+    // was taken.
+    bool pastePlaces(const QString& text, bool prefillTicketNumbers, Date date);
+
+    // The composer's draft steps first, then the store's saved changes.
+    void undo();
+    void redo();
+
     // Status history.
 
     // The open thread's timeline, newest first, resolutions included; empty without an open thread.
@@ -397,6 +441,9 @@ private:
     std::optional<ReviewPosition> m_reviewPosition;
     std::optional<NotificationDestination> m_pendingNotification;
     qint64 m_notificationNavigationRevision = 0;
+
+    // Store actions state
+    void restoreHistory(bool redo);
 
     // Tools and links state
     // The statuses of the History tool, newest first.

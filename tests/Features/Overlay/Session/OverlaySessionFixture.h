@@ -2,6 +2,7 @@
 
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
+#include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "support/TestCalendar.h"
 
@@ -38,7 +39,16 @@ inline ThreadReference makePlace(const QString& label) {
 class OverlaySessionTest : public ::testing::Test {
 protected:
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
-        store = std::make_unique<ThreadStore>(std::nullopt, ThreadList(threads), tags, berlinCalendar());
+        // The test keeps the store's connection, to make its writes fail.
+        store = std::make_unique<ThreadStore>(
+            [this] {
+                auto database = ThreadDatabase::open(std::nullopt);
+                if (database) {
+                    connection = *database;
+                }
+                return database;
+            },
+            ThreadList(threads), tags, berlinCalendar());
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
         session = std::make_unique<OverlaySession>(
             *store, pageTitles, [this](SoundCue cue) { sounds.append(cue); },
@@ -62,8 +72,21 @@ protected:
 
     void deleteFromStore(const QUuid& id) { ASSERT_TRUE(store->deleteThread(id)); }
 
+    // Every later write of the store fails.
+    void failWrites() {
+        for (const char* table : {"threads", "events"}) {
+            for (const char* operation : {"INSERT", "UPDATE", "DELETE"}) {
+                const QByteArray sql = QByteArray("CREATE TRIGGER refuse") + operation + table + " BEFORE " +
+                                       operation + " ON " + table +
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+                ASSERT_TRUE(connection->execute(sql).has_value());
+            }
+        }
+    }
+
     Date now = berlin(2026, 3, 10, 12);
     PlacePageTitles pageTitles{std::nullopt, {}};
+    std::shared_ptr<SqliteConnection> connection;
     std::unique_ptr<ThreadStore> store;
     std::unique_ptr<OverlaySession> session;
     QList<SoundCue> sounds;
