@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake --preset dev
-cmake --build --preset dev --parallel "$(nproc)"
+cmake --build --preset dev --parallel "$(nproc)" --target vorla
 exec build/dev/src/App/vorla "$@"
