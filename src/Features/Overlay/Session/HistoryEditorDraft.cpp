@@ -9,8 +9,7 @@ HistoryEditorDraft::HistoryEditorDraft(const ThreadEvent::Update& status, QObjec
     , m_turn(status.turn) {}
 
 void HistoryEditorDraft::setInput(const OverlayTextInput& input) {
-    // The editor compares texts character by character: a recomposed accent is an edit.
-    if (m_input.text == input.text && m_input.selection == input.selection) {
+    if (m_input == input) {
         return;
     }
     m_input = input;

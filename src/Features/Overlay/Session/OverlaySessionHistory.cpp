@@ -4,6 +4,7 @@
 #include "Features/Overlay/Session/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Threads/ThreadStore.h"
+#include "Foundation/Unicode.h"
 
 #include <algorithm>
 #include <memory>
@@ -95,8 +96,9 @@ bool OverlaySession::hasHistoryChanges() const {
     if (!draft || !status) {
         return false;
     }
-    // Exact characters: trailing blanks are an edit too, even though the store trims them away.
-    return draft->input().text != status->text || draft->turn() != status->turn || draft->revertsPlaces();
+    // Untrimmed: trailing blanks are an edit too. The same characters in another Unicode form are not.
+    return !unicode::canonicallyEqual(draft->input().text, status->text) || draft->turn() != status->turn ||
+           draft->revertsPlaces();
 }
 
 bool OverlaySession::canSaveHistory() const {

@@ -1,5 +1,7 @@
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
 
+#include "Foundation/Unicode.h"
+
 namespace vorla {
 
 PlaceEditorDraft::PlaceEditorDraft(const std::optional<ThreadReference>& reference, QObject* parent)
@@ -14,7 +16,8 @@ PlaceEditorDraft::PlaceEditorDraft(const std::optional<ThreadReference>& referen
 }
 
 void PlaceEditorDraft::setLabel(const QString& label) {
-    if (m_label == label) {
+    // Texts compare as the user reads them: another Unicode form of the same characters is no edit.
+    if (unicode::canonicallyEqual(m_label, label)) {
         return;
     }
     m_label = label;
@@ -22,7 +25,7 @@ void PlaceEditorDraft::setLabel(const QString& label) {
 }
 
 void PlaceEditorDraft::setValue(const QString& value) {
-    if (m_value == value) {
+    if (unicode::canonicallyEqual(m_value, value)) {
         return;
     }
     m_value = value;

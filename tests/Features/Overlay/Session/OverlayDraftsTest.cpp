@@ -58,6 +58,16 @@ TEST(PlaceEditorDraftTest, NotifiesOnlyOnRealChange) {
     draft.setLabel(QStringLiteral("x"));
     EXPECT_EQ(icon.count(), 1);
     EXPECT_EQ(label.count(), 1);
+
+    // The same characters in another Unicode form are the same text.
+    QSignalSpy value(&draft, &PlaceEditorDraft::valueChanged);
+    draft.setLabel(QStringLiteral("caf\u00e9"));
+    draft.setValue(QStringLiteral("caf\u00e9"));
+    draft.setLabel(QStringLiteral("cafe\u0301"));
+    draft.setValue(QStringLiteral("cafe\u0301"));
+    EXPECT_EQ(label.count(), 2);
+    EXPECT_EQ(value.count(), 1);
+    EXPECT_EQ(draft.label(), QStringLiteral("caf\u00e9"));
 }
 
 TEST(HistoryEditorDraftTest, StartsFromTheStatusWithTheCaretAtItsEnd) {
@@ -73,6 +83,10 @@ TEST(HistoryEditorDraftTest, StartsFromTheStatusWithTheCaretAtItsEnd) {
     draft.setInput(draft.input());
     draft.setInput({QStringLiteral("Sent 👍"), {0, 7}});
     EXPECT_EQ(input.count(), 1) << "a selection change alone is a change";
+    draft.setInput({QStringLiteral("caf\u00e9"), {0, 0}});
+    draft.setInput({QStringLiteral("cafe\u0301"), {0, 0}});
+    EXPECT_EQ(input.count(), 2) << "the same characters in another Unicode form are no change";
+    EXPECT_EQ(draft.input().text, QStringLiteral("caf\u00e9"));
 }
 
 TEST(OverlayTextInputTest, ComparesTextsByCanonicalEquivalenceAndSelectionsExactly) {

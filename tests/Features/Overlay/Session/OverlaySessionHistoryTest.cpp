@@ -114,6 +114,17 @@ TEST_F(HistoryTest, EditsAStatusAndKeepsTheSelection) {
     EXPECT_EQ(sounds.last(), SoundCue::statusSaved);
 }
 
+TEST_F(HistoryTest, TheSameCharactersInAnotherUnicodeFormAreNoEdit) {
+    const WorkThread accented = makeThread(u"Caf\u00e9"_s, ThreadTurn::mine, now.addingSeconds(-60));
+    start({accented});
+    session->open(accented.id, false);
+    session->showHistory();
+    session->showHistoryEditor();
+    editor()->setInput({u"Status of Cafe\u0301"_s, {0, 0}});
+    EXPECT_FALSE(session->hasHistoryChanges());
+    EXPECT_FALSE(session->canSaveHistory());
+}
+
 TEST_F(HistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
     session->showHistory();
     session->showHistoryEditor();
