@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringView>
+#include <algorithm>
 
 namespace vorla {
 namespace {
@@ -21,17 +22,26 @@ const QRegularExpression& linkExpression() {
 
 constexpr qsizetype wwwPrefixLength = 4;
 
-bool hasUnmatchedClosingBracket(QStringView text) {
-    const QChar last = text.back();
-    const QChar opening = last == u')' ? u'(' : last == u']' ? u'[' : last == u'}' ? u'{' : QChar();
-    return !opening.isNull() && text.count(opening) < text.count(last);
-}
-
-// Sentence punctuation and quotes after a link belong to the prose around it.
+// A closing bracket that opens nowhere before it inside the link ends the link there, so the link in
+// "[https://a.example](https://a.example)" stops at "]". Sentence punctuation and quotes after a link
+// belong to the prose around it.
 qsizetype trimmedLinkLength(QStringView text) {
+    static const QStringView openings = u"([{";
+    static const QStringView closings = u")]}";
+    qsizetype open[3] = {};
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (const qsizetype opening = openings.indexOf(text[index]); opening >= 0) {
+            ++open[opening];
+        } else if (const qsizetype closing = closings.indexOf(text[index]); closing >= 0) {
+            if (open[closing] == 0) {
+                text.truncate(index);
+                break;
+            }
+            --open[closing];
+        }
+    }
     static const QStringView trailingPunctuation = u".,;:!?'\u2019\u201D*";
-    while (!text.isEmpty() &&
-           (trailingPunctuation.contains(text.back()) || hasUnmatchedClosingBracket(text))) {
+    while (!text.isEmpty() && trailingPunctuation.contains(text.back())) {
         text.chop(1);
     }
     return text.size();
@@ -45,10 +55,15 @@ bool isWebScheme(const QString& scheme) {
 
 QList<DetectedLink> LinkDetector::links(const QString& text) {
     QList<DetectedLink> links;
-    for (const QRegularExpressionMatch& match : linkExpression().globalMatch(text)) {
+    // Each search goes on where the last link ended, so a link cut short at a bracket does not hide the
+    // one that follows it in the same run of text.
+    qsizetype offset = 0;
+    for (QRegularExpressionMatch match = linkExpression().match(text, offset); match.hasMatch();
+         match = linkExpression().match(text, offset)) {
         const qsizetype start = match.capturedStart(0);
         QString linkText;
         if (match.hasCaptured(u"mail")) {
+            offset = match.capturedEnd(0);
             linkText = match.captured(0);
             if (!linkText.startsWith(u"mailto:", Qt::CaseInsensitive)) {
                 linkText.prepend(QStringLiteral("mailto:"));
@@ -57,6 +72,7 @@ QList<DetectedLink> LinkDetector::links(const QString& text) {
             continue;
         }
         const qsizetype length = trimmedLinkLength(match.capturedView(0));
+        offset = start + std::max<qsizetype>(length, 1);
         linkText = text.sliced(start, length);
         if (match.hasCaptured(u"www")) {
             // Trailing punctuation taken off "www.," leaves no host.

@@ -29,6 +29,10 @@ TEST(LinkDetectorTest, FindsWhatPeoplePaste) {
         {QStringLiteral("[Spec](https://example.com/spec) <https://example.com/b>"),
          {QStringLiteral("https://example.com/spec"), QStringLiteral("https://example.com/b")}},
         {QStringLiteral("\"https://example.com/q\""), {QStringLiteral("https://example.com/q")}},
+        // A closing bracket that opens nowhere in the link ends it, also in the middle of a run of text.
+        {QStringLiteral("[https://example.com/a](https://example.com/a)"),
+         {QStringLiteral("https://example.com/a"), QStringLiteral("https://example.com/a")}},
+        {QStringLiteral("(www.example.com/x)y"), {QStringLiteral("http://www.example.com/x")}},
         {QStringLiteral("Write to mailto:bo@example.com"), {QStringLiteral("mailto:bo@example.com")}},
         {QStringLiteral("https://de.wikipedia.org/wiki/\u00dcber"),
          {QStringLiteral("https://de.wikipedia.org/wiki/%C3%9Cber")}},

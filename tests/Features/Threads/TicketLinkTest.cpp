@@ -47,6 +47,9 @@ TEST(TicketLinkTest, TakesTheTitleFromAMarkdownLink) {
         {QStringLiteral("[Fix\nlogin   redirect](https://linear.app/acme/issue/ENG-42/fix)"),
          QStringLiteral("ENG-42: Fix login redirect")},
         {QStringLiteral("<https://linear.app/acme/issue/ENG-42/fix>"), QStringLiteral("ENG-42: ")},
+        {QStringLiteral(
+             "[https://linear.app/acme/issue/ENG-42/fix](https://linear.app/acme/issue/ENG-42/fix)"),
+         QStringLiteral("ENG-42: ")},
         {QStringLiteral("[Fish &amp; chips \\*now\\*](https://linear.app/acme/issue/ENG-42)"),
          QStringLiteral("ENG-42: Fish & chips *now*")},
         {QStringLiteral("Ticket: [Rollout](https://acme.atlassian.net/browse/OPS-7) today"),
