@@ -56,6 +56,9 @@ void OverlaySession::resumePendingNotification() {
         setSearchInput({});
         setFilterTagIDs({});
         setSelectedSearchFilter(std::nullopt);
+        // An open tool would make back() stop at closing it, leaving the composer's draft steps behind on
+        // the list for the next undo to replay.
+        setTool(std::nullopt);
         back();
     }
     setNotice(std::nullopt);

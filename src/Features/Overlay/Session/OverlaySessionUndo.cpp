@@ -59,6 +59,9 @@ void OverlaySession::restoreHistory(bool redo) {
         if (shown) {
             if (const std::optional<WorkThread> now = m_store.thread(shown->id); !now) {
                 setScreen(Screen::list());
+                // With a tool of the removed thread still open, back() would stop at closing it and leave
+                // that thread's draft steps for the next undo to replay on the list.
+                setTool(std::nullopt);
                 back();
             } else {
                 // What the user typed stays; what they left alone follows the restored thread.

@@ -89,6 +89,22 @@ TEST_F(NotificationTest, AGroupedNotificationShowsTheWholeOpenList) {
     EXPECT_EQ(session->selectedID(), t.id);
 }
 
+TEST_F(NotificationTest, AGroupedNotificationOverAnOpenToolLeavesNoneOfTheThreadsDraftSteps) {
+    session->open(u.id, false);
+    session->showPlaces();
+    const ThreadReference place = makePlace(u"Note"_s);
+    session->updatePlacesDraft({place}, u"Add Place"_s);
+    ASSERT_TRUE(session->removeReference(place.id));
+    ASSERT_FALSE(session->preventsAutomaticReset());
+
+    session->openNotification(std::nullopt);
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    EXPECT_FALSE(session->tool());
+    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+    EXPECT_EQ(session->selectedID(), u.id) << "the thread that was open stays selected while it is listed";
+    EXPECT_EQ(session->notificationNavigationRevision(), 1);
+}
+
 TEST_F(NotificationTest, AClickOnAResolvedThreadDropsTheHeldOne) {
     session->create();
     session->openNotification(t.id);

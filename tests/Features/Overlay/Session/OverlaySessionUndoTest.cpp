@@ -120,6 +120,27 @@ TEST_F(UndoTest, TheThreadOnScreenIsRemovedOnlyWithoutUnsavedEdits) {
     EXPECT_TRUE(store->thread(beta.id));
 }
 
+TEST_F(UndoTest, RemovingTheThreadOnScreenFromAnOpenToolLeavesNoneOfItsDraftSteps) {
+    const QUuid created = createThread(u"Fresh"_s);
+    session->open(created, false);
+    session->showPlaces();
+    const ThreadReference place = makePlace(u"Note"_s);
+    session->updatePlacesDraft({place}, u"Add Place"_s);
+    ASSERT_TRUE(session->removeReference(place.id));
+    ASSERT_FALSE(session->hasStatusDraft()) << "the draft is back to the saved Places";
+    session->showHistory();
+
+    session->undo();
+    ASSERT_FALSE(store->thread(created));
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    EXPECT_FALSE(session->tool());
+    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+
+    session->undo();
+    EXPECT_EQ(session->error(), u"There is nothing to undo."_s) << "the next undo goes to the saved changes";
+    EXPECT_FALSE(session->placesDraft());
+}
+
 TEST_F(UndoTest, AnEditedTitleSurvivesAndAnUneditedOneFollowsTheStore) {
     session->open(alpha.id, false);
     session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha renamed"_s));
