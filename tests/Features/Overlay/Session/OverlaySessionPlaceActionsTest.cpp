@@ -103,10 +103,13 @@ TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
     EXPECT_EQ(session->threadVisits().size(), 1);
 }
 
-TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeitherOpenedNorCopied) {
-    session->activatePlace(valued(u"javascript://alert(1)"_s), pasteboard);
+TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
+    // Such a value has no URL, so activating it treats it as text: it is copied, never handed to a program.
+    const ThreadReference script = valued(u"javascript://alert(1)"_s);
+    session->setDraftReferences({note, web, link, script});
+    session->activatePlace(script, pasteboard);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(pasteboard.writes, 0);
+    EXPECT_EQ(pasteboard.contents, u"javascript://alert(1)"_s);
     EXPECT_FALSE(session->error());
 }
 
