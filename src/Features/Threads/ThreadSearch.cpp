@@ -21,7 +21,6 @@ using Word = PreparedThread::Word;
 
 constexpr qsizetype excerptLength = 140;
 constexpr qsizetype excerptLead = 40;
-constexpr qsizetype shortestEditedWord = 4;
 
 struct Hit {
     TextRange range;
@@ -394,7 +393,7 @@ void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, 
 // The first occurrences of a non-empty needle in each of the fields [begin, end), also with their spaces
 // left out where a field holds no plain one.
 void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                     std::span<Occurrence> found) {
+                     bool spacedPossible, std::span<Occurrence> found) {
     const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
     scanFields(
         prepared, begin, end,
@@ -405,9 +404,10 @@ void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype 
         [&](qsizetype field, qsizetype start, qsizetype) {
             found[field - begin].plain = static_cast<qint32>(start);
         });
-    const bool spacedWanted = std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
-        return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
-    });
+    const bool spacedWanted =
+        spacedPossible && std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
+            return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
+        });
     if (spacedWanted) {
         scanFields(
             prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
@@ -419,7 +419,8 @@ void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype 
 }
 
 // `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
-Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence) {
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence,
+          bool nearWordPossible) {
     const QStringView needle = term.text;
     if (needle.isEmpty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
@@ -453,11 +454,11 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
     if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
         return {view.sourceRange(occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart), 2};
     }
-    if (term.count < shortestEditedWord) {
+    if (term.count < ThreadSearch::shortestEditedWord || !nearWordPossible) {
         return {};
     }
     for (const Word& word : view.words) {
-        if (word.count >= shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
+        if (word.count >= ThreadSearch::shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
             isOneEditFrom(needle, term.count, view.folded.sliced(word.foldedStart, word.foldedLength),
                           word.count)) {
             return {FieldView::wordRange(word), 1};
@@ -469,13 +470,14 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
 // Calls visit(field, hit) with the term's hit in each of the fields [begin, end).
 template <typename Visit>
 void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end,
-                const ThreadSearch::Term& term, Visit visit) {
+                const ThreadSearch::Term& term, ThreadSearch::Reach::Term reach, Visit visit) {
     QVarLengthArray<Occurrence, 32> occurrences(end - begin);
-    if (!term.text.isEmpty()) {
-        findOccurrences(prepared, begin, end, term.text, occurrences);
+    if (!term.text.isEmpty() && reach.text) {
+        findOccurrences(prepared, begin, end, term.text, reach.spaced, occurrences);
     }
     for (qsizetype field = begin; field < end; ++field) {
-        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin]));
+        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin],
+                           reach.nearWord));
     }
 }
 
@@ -600,6 +602,11 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
+    return match(thread, prepared, query, Reach());
+}
+
+std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
+                                               const Query& query, const Reach& reach) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
     const qsizetype termCount = query.terms.size();
     auto view = [&](qsizetype field) { return FieldView(prepared, prepared.fields[field]); };
@@ -611,15 +618,17 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     for (qsizetype term = 0; term < termCount; ++term) {
         int bestQuality = 0;
         qint32 bestWeight = 0;
-        forEachHit(prepared, 0, fieldCount, query.terms[term], [&](qsizetype field, const Hit& hit) {
-            hits[field * termCount + term] = hit;
-            const qint32 weight = prepared.fields[field].weight;
-            if (hit.quality > bestQuality ||
-                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
-                bestQuality = hit.quality;
-                bestWeight = weight;
-            }
-        });
+        const Reach::Term termReach = reach.terms.isEmpty() ? Reach::Term{} : reach.terms[term];
+        forEachHit(prepared, 0, fieldCount, query.terms[term], termReach,
+                   [&](qsizetype field, const Hit& hit) {
+                       hits[field * termCount + term] = hit;
+                       const qint32 weight = prepared.fields[field].weight;
+                       if (hit.quality > bestQuality ||
+                           (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
+                           bestQuality = hit.quality;
+                           bestWeight = weight;
+                       }
+                   });
         if (bestQuality == 0) {
             return std::nullopt;
         }
@@ -628,9 +637,14 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
         lowestQuality = std::min(lowestQuality, bestQuality);
     }
     const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
+    // A query of one ASCII word is a phrase in an ASCII text just where the text holds it as a whole word,
+    // which is what a hit of the best quality says.
+    const bool phraseIsTerm = phraseIsAsciiWord && termCount == 1 && query.terms[0].text == query.foldedText;
     bool phrase = false;
-    for (qsizetype field = 0; field < fieldCount && !phrase; ++field) {
-        phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
+    for (qsizetype field = 0; field < fieldCount && !phrase && reach.phrase; ++field) {
+        phrase = phraseIsTerm && prepared.fields[field].mapBegin < 0
+                     ? hits[field].quality == 4
+                     : holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
     }
     const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
 
@@ -668,7 +682,8 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     QList<TextRange> titleRanges;
     if (std::ssize(prepared.fields) > fieldCount) {
         for (const Term& term : query.terms) {
-            forEachHit(prepared, fieldCount, fieldCount + 1, term, [&](qsizetype, const Hit& hit) {
+            // The index knows only the scored texts.
+            forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype, const Hit& hit) {
                 if (hit.quality != 0) {
                     titleRanges.append(hit.range);
                 }

@@ -25,28 +25,41 @@ constexpr qsizetype spareEntries = 64;
 
 } // namespace
 
-const ThreadSearch::PreparedThread& ThreadSearchCache::prepared(const WorkThread& thread,
-                                                                const QList<WorkTag>& tags) {
+const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
+                                                         const QList<WorkTag>& tags) {
     if (!isSameData(tags, m_tags)) {
         if (!sameTags(tags, m_tags)) {
-            m_entries.clear();
+            clear();
         }
         m_tags = tags;
     }
     Entry& entry = m_entries[thread.id];
     if (entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread)) {
+        m_index.remove(entry.keys);
         entry.thread = thread;
         entry.prepared = ThreadSearch::prepare(thread, tags);
+        entry.keys = m_index.add(entry.prepared);
     }
     entry.lastSearch = m_search + 1;
-    return entry.prepared;
+    return entry;
 }
 
 void ThreadSearchCache::trim(qsizetype liveThreads) {
     ++m_search;
-    if (m_entries.size() > liveThreads + spareEntries) {
-        m_entries.removeIf([this](const auto& entry) { return entry.value().lastSearch != m_search; });
+    if (size() > liveThreads + spareEntries) {
+        std::erase_if(m_entries, [this](const auto& item) {
+            if (item.second.lastSearch == m_search) {
+                return false;
+            }
+            m_index.remove(item.second.keys);
+            return true;
+        });
     }
+}
+
+void ThreadSearchCache::clear() {
+    m_entries.clear();
+    m_index.clear();
 }
 
 } // namespace vorla
