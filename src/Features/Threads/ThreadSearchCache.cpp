@@ -33,7 +33,11 @@ const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& threa
         }
         m_tags = tags;
     }
-    Entry& entry = m_entries[thread.id];
+    const std::size_t position = m_order.size();
+    Entry& entry = position < m_lastOrder.size() && m_lastOrder[position]->thread.id == thread.id
+                       ? *m_lastOrder[position]
+                       : m_entries[thread.id];
+    m_order.push_back(&entry);
     if (entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread)) {
         m_index.remove(entry.keys);
         entry.thread = thread;
@@ -55,9 +59,13 @@ void ThreadSearchCache::trim(qsizetype liveThreads) {
             return true;
         });
     }
+    m_lastOrder = std::move(m_order);
+    m_order.clear();
 }
 
 void ThreadSearchCache::clear() {
+    m_lastOrder.clear();
+    m_order.clear();
     m_entries.clear();
     m_index.clear();
 }

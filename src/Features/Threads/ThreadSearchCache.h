@@ -8,6 +8,7 @@
 #include <QList>
 #include <QUuid>
 #include <unordered_map>
+#include <vector>
 
 namespace vorla {
 
@@ -49,6 +50,10 @@ private:
 
     // Node-based, so entries stay where they are while others are added.
     std::unordered_map<QUuid, Entry, IdHash> m_entries;
+    // The entries in the order the last search asked for them, and so far in this search: a list searched
+    // again asks in the same order, and finds each entry without hashing its id.
+    std::vector<Entry*> m_lastOrder;
+    std::vector<Entry*> m_order;
     ThreadSearchIndex m_index;
     QList<WorkTag> m_tags;
     quint64 m_search = 0;

@@ -147,16 +147,21 @@ ThreadSearchIndex::Lookup::Lookup(const ThreadSearchIndex& index, const ThreadSe
             term.crossingSequences.push_back(sequence | crossingSpace);
         });
         // An occurrence that skips a space in the text has the space between two of its units, so one of its
-        // sequences crossed it. A term with a space of its own never skips one.
-        term.spacedPossible = term.sequences.empty() || !queryTerm.text.contains(u' ');
+        // sequences crossed it. A term of one unit or with a space of its own never skips one.
+        term.spacedPossible = queryTerm.text.size() > 1 && !queryTerm.text.contains(u' ');
         if (queryTerm.count < ThreadSearch::shortestEditedWord) {
             continue;
         }
-        term.nearWords.resize(index.m_words.size());
+        std::vector<bool> nearWords(index.m_words.size());
+        bool anyNearWord = false;
         for (std::size_t id = 0; id < index.m_words.size(); ++id) {
             const Word& word = index.m_words[id];
-            term.nearWords[id] = word.uses > 0 && std::abs(word.count - queryTerm.count) <= 1 &&
-                                 ThreadSearch::isOneEditApart(queryTerm.text, word.text);
+            nearWords[id] = word.uses > 0 && std::abs(word.count - queryTerm.count) <= 1 &&
+                            ThreadSearch::isOneEditApart(queryTerm.text, word.text);
+            anyNearWord = anyNearWord || nearWords[id];
+        }
+        if (anyNearWord) {
+            term.nearWords = std::move(nearWords);
         }
     }
 }

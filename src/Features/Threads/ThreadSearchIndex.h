@@ -45,7 +45,7 @@ public:
             std::vector<quint64> sequences; // empty when the term is too short to rule out
             std::vector<quint64> crossingSequences;
             bool spacedPossible = true;
-            std::vector<bool> nearWords; // by dictionary id; empty when the one-edit rule cannot apply
+            std::vector<bool> nearWords; // by dictionary id; empty when no word is one edit from the term
         };
         std::vector<Term> m_terms;
         std::vector<quint64> m_phrase;
