@@ -438,8 +438,8 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
         Hit prefix;
         const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
         for (const Word& word : std::span(from, view.words.end())) {
-            if (word.foldedLength < needle.size() || view.folded[word.foldedStart] != needle.front() ||
-                !view.folded.sliced(word.foldedStart).startsWith(needle)) {
+            if (word.foldedLength < needle.size() ||
+                !std::ranges::equal(needle, view.folded.sliced(word.foldedStart, needle.size()))) {
                 continue;
             }
             if (word.foldedLength == needle.size()) {
