@@ -129,8 +129,8 @@ QChar lowerAscii(QChar unit) {
 
 // Folds segment by segment, so each folded unit can name the units of the text it came from (`offset` is the
 // piece's position in that text).
-void appendFolded(QStringView piece, qsizetype offset, QString& out, QList<qint32>* sourceStarts,
-                  QList<qint32>* sourceEnds) {
+void appendFolded(QStringView piece, qsizetype offset, QString& out,
+                  std::vector<PreparedThread::Origin>* origins) {
     qsizetype start = 0;
     while (start < piece.size()) {
         qsizetype length = 0;
@@ -146,10 +146,9 @@ void appendFolded(QStringView piece, qsizetype offset, QString& out, QList<qint3
         } else {
             appendFoldedSegment(piece.sliced(start, end - start), out);
         }
-        if (sourceStarts) {
+        if (origins) {
             for (qsizetype unit = foldedBefore; unit < out.size(); ++unit) {
-                sourceStarts->append(static_cast<qint32>(offset + start));
-                sourceEnds->append(static_cast<qint32>(offset + end));
+                origins->push_back({static_cast<qint32>(offset + start), static_cast<qint32>(offset + end)});
             }
         }
         start = end;
@@ -198,11 +197,10 @@ void addField(PreparedThread& prepared, const QString& text, qint32 weight, Thre
             }
         });
     } else {
-        field.mapBegin = static_cast<qint32>(prepared.sourceStarts.size());
+        field.mapBegin = static_cast<qint32>(prepared.origins.size());
         forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
             const qsizetype foldedStart = prepared.folded.size();
-            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.sourceStarts,
-                         &prepared.sourceEnds);
+            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.origins);
             if (word) {
                 const QStringView foldedWord = QStringView(prepared.folded).sliced(foldedStart);
                 prepared.words.push_back({static_cast<qint32>(foldedStart - field.foldedBegin),
@@ -237,8 +235,8 @@ struct FieldView {
             return {foldedStart, foldedLength};
         }
         const qsizetype first = field.mapBegin + foldedStart;
-        const qsizetype start = prepared.sourceStarts[first];
-        return {start, prepared.sourceEnds[first + foldedLength - 1] - start};
+        const qsizetype start = prepared.origins[first].start;
+        return {start, prepared.origins[first + foldedLength - 1].end - start};
     }
 
     static TextRange wordRange(const Word& word) { return {word.start, word.end - word.start}; }
@@ -435,7 +433,7 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
         // A word equal to the term or starting with it holds an occurrence of the term at its start, since
         // each word's folded text is a slice of the field's folded text; so no word before the first
         // occurrence can.
-        Hit prefix;
+        const Word* prefix = nullptr;
         const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
         for (const Word& word : std::span(from, view.words.end())) {
             if (word.foldedLength < needle.size() ||
@@ -445,11 +443,12 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
             if (word.foldedLength == needle.size()) {
                 return {FieldView::wordRange(word), 4};
             }
-            if (prefix.quality == 0) {
-                prefix = {view.sourceRange(word.foldedStart, needle.size()), 3};
+            if (!prefix) {
+                prefix = &word;
             }
         }
-        return prefix.quality != 0 ? prefix : Hit{view.sourceRange(first, needle.size()), 2};
+        return prefix ? Hit{view.sourceRange(prefix->foldedStart, needle.size()), 3}
+                      : Hit{view.sourceRange(first, needle.size()), 2};
     }
     if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
         return {view.sourceRange(occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart), 2};
@@ -559,7 +558,7 @@ QString ThreadSearch::folded(QStringView text) {
             result += lowerAscii(unit);
         }
     } else {
-        appendFolded(text, 0, result, nullptr, nullptr);
+        appendFolded(text, 0, result, nullptr);
     }
     return result;
 }

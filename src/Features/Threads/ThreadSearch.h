@@ -47,7 +47,7 @@ public:
             QString text; // white space collapsed; highlights refer to this
             qint32 foldedBegin = 0;
             qint32 foldedEnd = 0;
-            // Index into sourceStarts/sourceEnds of this field's first folded unit; -1 when the folded text
+            // Index into origins of this field's first folded unit; -1 when the folded text
             // is the lower-cased ASCII text, whose positions are the text's own.
             qint32 mapBegin = -1;
             qint32 wordBegin = 0;
@@ -63,8 +63,11 @@ public:
         qsizetype scoredFieldCount = 0;
         QString folded;
         // For each folded unit of a non-ASCII field, the UTF-16 units of the field's text it came from.
-        QList<qint32> sourceStarts;
-        QList<qint32> sourceEnds;
+        struct Origin {
+            qint32 start;
+            qint32 end;
+        };
+        std::vector<Origin> origins;
         std::vector<Word> words;
     };
 
