@@ -63,6 +63,14 @@ void ThreadSearchCache::trim(qsizetype liveThreads) {
     m_order.clear();
 }
 
+qsizetype ThreadSearchCache::indexBytes() const {
+    qsizetype bytes = m_index.dictionaryBytes();
+    for (const auto& [id, entry] : m_entries) {
+        bytes += ThreadSearchIndex::keysBytes(entry.keys);
+    }
+    return bytes;
+}
+
 void ThreadSearchCache::clear() {
     m_lastOrder.clear();
     m_order.clear();

@@ -40,6 +40,8 @@ public:
     void trim(qsizetype liveThreads);
 
     qsizetype size() const { return std::ssize(m_entries); }
+    // Roughly, the memory the index takes beside the prepared texts.
+    qsizetype indexBytes() const;
 
 private:
     struct IdHash {

@@ -133,8 +133,19 @@ void ThreadSearchIndex::clear() {
     m_freeIds.clear();
 }
 
+qsizetype ThreadSearchIndex::dictionaryBytes() const {
+    qsizetype bytes = std::ssize(m_words) * qsizetype(sizeof(Word)) +
+                      std::ssize(m_freeIds) * qsizetype(sizeof(qint32)) +
+                      m_ids.capacity() * qsizetype(sizeof(QString) + sizeof(qint32));
+    for (const Word& word : m_words) {
+        // Shared with the key in m_ids.
+        bytes += word.text.size() * qsizetype(sizeof(QChar));
+    }
+    return bytes;
+}
+
 qsizetype ThreadSearchIndex::keysBytes(const Keys& keys) {
-    return std::ssize(keys.sequenceBits) * qsizetype(sizeof(quint64)) +
+    return qsizetype(sizeof(Keys)) + std::ssize(keys.sequenceBits) * qsizetype(sizeof(quint64)) +
            std::ssize(keys.editableWords) * qsizetype(sizeof(qint32));
 }
 

@@ -28,8 +28,9 @@ public:
     void remove(const Keys& keys);
     void clear();
 
-    // The dictionary's words; with the Bloom filters and word ids of the Keys, the memory the index takes.
     qsizetype wordCount() const { return m_ids.size(); }
+    // Roughly, the memory the dictionary and one thread's keys take.
+    qsizetype dictionaryBytes() const;
     static qsizetype keysBytes(const Keys& keys);
 
     // One query, looked up against any number of threads' keys of an index that stays unchanged meanwhile.
