@@ -22,9 +22,14 @@ using Word = PreparedThread::Word;
 constexpr qsizetype excerptLength = 140;
 constexpr qsizetype excerptLead = 40;
 
+// Where a hit lies is kept as folded units, and turned into a range of the text only for the few fields whose
+// highlights are shown: for a field that is not ASCII that takes a look-up in memory the search does not
+// otherwise touch.
 struct Hit {
-    TextRange range;
-    int quality = 0; // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
+    int quality = 0;            // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
+    const Word* word = nullptr; // a whole word, or else the folded units below
+    qint32 foldedStart = 0;
+    qint32 foldedLength = 0;
 };
 
 bool isAscii(QStringView text) {
@@ -424,9 +429,9 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
         // Only a word that folds to nothing equals an empty term; every word starts with it.
         const auto empty = std::ranges::find(view.words, 0, &Word::foldedLength);
         if (empty != view.words.end()) {
-            return {FieldView::wordRange(*empty), 4};
+            return {4, &*empty};
         }
-        return view.words.empty() ? Hit{} : Hit{FieldView::wordRange(view.words.front()), 3};
+        return view.words.empty() ? Hit{} : Hit{3, &view.words.front()};
     }
     const qsizetype first = occurrence.plain;
     if (first >= 0) {
@@ -441,17 +446,18 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
                 continue;
             }
             if (word.foldedLength == needle.size()) {
-                return {FieldView::wordRange(word), 4};
+                return {4, &word};
             }
             if (!prefix) {
                 prefix = &word;
             }
         }
-        return prefix ? Hit{view.sourceRange(prefix->foldedStart, needle.size()), 3}
-                      : Hit{view.sourceRange(first, needle.size()), 2};
+        const auto length = static_cast<qint32>(needle.size());
+        return prefix ? Hit{3, nullptr, prefix->foldedStart, length}
+                      : Hit{2, nullptr, static_cast<qint32>(first), length};
     }
     if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
-        return {view.sourceRange(occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart), 2};
+        return {2, nullptr, occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart};
     }
     if (term.count < ThreadSearch::shortestEditedWord || !nearWordPossible) {
         return {};
@@ -460,10 +466,14 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
         if (word.count >= ThreadSearch::shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
             isOneEditFrom(needle, term.count, view.folded.sliced(word.foldedStart, word.foldedLength),
                           word.count)) {
-            return {FieldView::wordRange(word), 1};
+            return {1, &word};
         }
     }
     return {};
+}
+
+TextRange rangeOf(const Hit& hit, const FieldView& view) {
+    return hit.word ? FieldView::wordRange(*hit.word) : view.sourceRange(hit.foldedStart, hit.foldedLength);
 }
 
 // Calls visit(field, hit) with the term's hit in each of the fields [begin, end).
@@ -667,13 +677,13 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     if (!subtitleHit) {
         subtitleField = 1;
     }
+    const Field& subtitle = prepared.fields[subtitleField];
     QList<TextRange> subtitleRanges;
     for (const Hit& hit : hitsOf(subtitleField)) {
         if (hit.quality != 0) {
-            subtitleRanges.append(hit.range);
+            subtitleRanges.append(rangeOf(hit, view(subtitleField)));
         }
     }
-    const Field& subtitle = prepared.fields[subtitleField];
     auto [excerptText, excerptRanges] = excerpt(subtitle.text, subtitleRanges);
 
     // A titled thread's display title is its title field; an untitled one's was prepared after the scored
@@ -682,16 +692,16 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     if (std::ssize(prepared.fields) > fieldCount) {
         for (const Term& term : query.terms) {
             // The index knows only the scored texts.
-            forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype, const Hit& hit) {
+            forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype field, const Hit& hit) {
                 if (hit.quality != 0) {
-                    titleRanges.append(hit.range);
+                    titleRanges.append(rangeOf(hit, view(field)));
                 }
             });
         }
     } else {
         for (const Hit& hit : hitsOf(0)) {
             if (hit.quality != 0) {
-                titleRanges.append(hit.range);
+                titleRanges.append(rangeOf(hit, view(0)));
             }
         }
     }
