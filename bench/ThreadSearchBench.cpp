@@ -174,6 +174,7 @@ void search(benchmark::State& state, const QString& query) {
     state.counters["uncached_ms"] = uncached;
     state.counters["x_naive"] = milliseconds / naive;
     state.counters["cache_gain"] = uncached / milliseconds;
+    state.counters["index_MB"] = double(cache.indexBytes()) / 1e6;
 }
 
 } // namespace

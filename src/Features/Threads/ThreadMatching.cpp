@@ -63,6 +63,8 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
     }
 
     QList<ThreadMatch> found;
+    // The index can tell what a thread lacks only once the keys of every thread are in.
+    std::vector<const ThreadSearchCache::Entry*> entries;
     for (const WorkThread& thread : threads) {
         if (thread.isResolved() != resolvedOnly) {
             continue;
@@ -78,13 +80,23 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
             match.thread = thread;
             match.subtitle = thread.currentStatus();
             found.append(std::move(match));
-            continue;
-        }
-        std::optional<ThreadMatch> match =
-            cache ? ThreadSearch::match(thread, cache->prepared(thread, tags), *search)
-                  : ThreadSearch::match(thread, tags, *search);
-        if (match) {
+        } else if (cache) {
+            entries.push_back(&cache->entry(thread, tags));
+        } else if (std::optional<ThreadMatch> match = ThreadSearch::match(thread, tags, *search)) {
             found.append(std::move(*match));
+        }
+    }
+    if (search && cache) {
+        const ThreadSearchIndex::Lookup lookup(cache->index(), *search);
+        for (const ThreadSearchCache::Entry* entry : entries) {
+            const std::optional<ThreadSearch::Reach> reach = lookup.reach(entry->keys);
+            if (!reach) {
+                continue;
+            }
+            if (std::optional<ThreadMatch> match =
+                    ThreadSearch::match(entry->thread, entry->prepared, *search, *reach)) {
+                found.append(std::move(*match));
+            }
         }
     }
     if (cache) {

@@ -21,11 +21,15 @@ using Word = PreparedThread::Word;
 
 constexpr qsizetype excerptLength = 140;
 constexpr qsizetype excerptLead = 40;
-constexpr qsizetype shortestEditedWord = 4;
 
+// Where a hit lies is kept as folded units, and turned into a range of the text only for the few fields whose
+// highlights are shown: for a field that is not ASCII that takes a look-up in memory the search does not
+// otherwise touch.
 struct Hit {
-    TextRange range;
-    int quality = 0; // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
+    int quality = 0;            // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
+    const Word* word = nullptr; // a whole word, or else the folded units below
+    qint32 foldedStart = 0;
+    qint32 foldedLength = 0;
 };
 
 bool isAscii(QStringView text) {
@@ -130,8 +134,8 @@ QChar lowerAscii(QChar unit) {
 
 // Folds segment by segment, so each folded unit can name the units of the text it came from (`offset` is the
 // piece's position in that text).
-void appendFolded(QStringView piece, qsizetype offset, QString& out, QList<qint32>* sourceStarts,
-                  QList<qint32>* sourceEnds) {
+void appendFolded(QStringView piece, qsizetype offset, QString& out,
+                  std::vector<PreparedThread::Origin>* origins) {
     qsizetype start = 0;
     while (start < piece.size()) {
         qsizetype length = 0;
@@ -147,10 +151,9 @@ void appendFolded(QStringView piece, qsizetype offset, QString& out, QList<qint3
         } else {
             appendFoldedSegment(piece.sliced(start, end - start), out);
         }
-        if (sourceStarts) {
+        if (origins) {
             for (qsizetype unit = foldedBefore; unit < out.size(); ++unit) {
-                sourceStarts->append(static_cast<qint32>(offset + start));
-                sourceEnds->append(static_cast<qint32>(offset + end));
+                origins->push_back({static_cast<qint32>(offset + start), static_cast<qint32>(offset + end)});
             }
         }
         start = end;
@@ -199,11 +202,10 @@ void addField(PreparedThread& prepared, const QString& text, qint32 weight, Thre
             }
         });
     } else {
-        field.mapBegin = static_cast<qint32>(prepared.sourceStarts.size());
+        field.mapBegin = static_cast<qint32>(prepared.origins.size());
         forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
             const qsizetype foldedStart = prepared.folded.size();
-            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.sourceStarts,
-                         &prepared.sourceEnds);
+            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.origins);
             if (word) {
                 const QStringView foldedWord = QStringView(prepared.folded).sliced(foldedStart);
                 prepared.words.push_back({static_cast<qint32>(foldedStart - field.foldedBegin),
@@ -238,8 +240,8 @@ struct FieldView {
             return {foldedStart, foldedLength};
         }
         const qsizetype first = field.mapBegin + foldedStart;
-        const qsizetype start = prepared.sourceStarts[first];
-        return {start, prepared.sourceEnds[first + foldedLength - 1] - start};
+        const qsizetype start = prepared.origins[first].start;
+        return {start, prepared.origins[first + foldedLength - 1].end - start};
     }
 
     static TextRange wordRange(const Word& word) { return {word.start, word.end - word.start}; }
@@ -394,7 +396,7 @@ void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, 
 // The first occurrences of a non-empty needle in each of the fields [begin, end), also with their spaces
 // left out where a field holds no plain one.
 void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                     std::span<Occurrence> found) {
+                     bool spacedPossible, std::span<Occurrence> found) {
     const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
     scanFields(
         prepared, begin, end,
@@ -405,9 +407,10 @@ void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype 
         [&](qsizetype field, qsizetype start, qsizetype) {
             found[field - begin].plain = static_cast<qint32>(start);
         });
-    const bool spacedWanted = std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
-        return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
-    });
+    const bool spacedWanted =
+        spacedPossible && std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
+            return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
+        });
     if (spacedWanted) {
         scanFields(
             prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
@@ -419,63 +422,71 @@ void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype 
 }
 
 // `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
-Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence) {
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence,
+          bool nearWordPossible) {
     const QStringView needle = term.text;
     if (needle.isEmpty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
         const auto empty = std::ranges::find(view.words, 0, &Word::foldedLength);
         if (empty != view.words.end()) {
-            return {FieldView::wordRange(*empty), 4};
+            return {4, &*empty};
         }
-        return view.words.empty() ? Hit{} : Hit{FieldView::wordRange(view.words.front()), 3};
+        return view.words.empty() ? Hit{} : Hit{3, &view.words.front()};
     }
     const qsizetype first = occurrence.plain;
     if (first >= 0) {
         // A word equal to the term or starting with it holds an occurrence of the term at its start, since
         // each word's folded text is a slice of the field's folded text; so no word before the first
         // occurrence can.
-        Hit prefix;
+        const Word* prefix = nullptr;
         const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
         for (const Word& word : std::span(from, view.words.end())) {
-            if (word.foldedLength < needle.size() || view.folded[word.foldedStart] != needle.front() ||
-                !view.folded.sliced(word.foldedStart).startsWith(needle)) {
+            if (word.foldedLength < needle.size() ||
+                !std::ranges::equal(needle, view.folded.sliced(word.foldedStart, needle.size()))) {
                 continue;
             }
             if (word.foldedLength == needle.size()) {
-                return {FieldView::wordRange(word), 4};
+                return {4, &word};
             }
-            if (prefix.quality == 0) {
-                prefix = {view.sourceRange(word.foldedStart, needle.size()), 3};
+            if (!prefix) {
+                prefix = &word;
             }
         }
-        return prefix.quality != 0 ? prefix : Hit{view.sourceRange(first, needle.size()), 2};
+        const auto length = static_cast<qint32>(needle.size());
+        return prefix ? Hit{3, nullptr, prefix->foldedStart, length}
+                      : Hit{2, nullptr, static_cast<qint32>(first), length};
     }
     if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
-        return {view.sourceRange(occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart), 2};
+        return {2, nullptr, occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart};
     }
-    if (term.count < shortestEditedWord) {
+    if (term.count < ThreadSearch::shortestEditedWord || !nearWordPossible) {
         return {};
     }
     for (const Word& word : view.words) {
-        if (word.count >= shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
+        if (word.count >= ThreadSearch::shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
             isOneEditFrom(needle, term.count, view.folded.sliced(word.foldedStart, word.foldedLength),
                           word.count)) {
-            return {FieldView::wordRange(word), 1};
+            return {1, &word};
         }
     }
     return {};
 }
 
+TextRange rangeOf(const Hit& hit, const FieldView& view) {
+    return hit.word ? FieldView::wordRange(*hit.word) : view.sourceRange(hit.foldedStart, hit.foldedLength);
+}
+
 // Calls visit(field, hit) with the term's hit in each of the fields [begin, end).
 template <typename Visit>
 void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end,
-                const ThreadSearch::Term& term, Visit visit) {
+                const ThreadSearch::Term& term, ThreadSearch::Reach::Term reach, Visit visit) {
     QVarLengthArray<Occurrence, 32> occurrences(end - begin);
-    if (!term.text.isEmpty()) {
-        findOccurrences(prepared, begin, end, term.text, occurrences);
+    if (!term.text.isEmpty() && reach.text) {
+        findOccurrences(prepared, begin, end, term.text, reach.spaced, occurrences);
     }
     for (qsizetype field = begin; field < end; ++field) {
-        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin]));
+        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin],
+                           reach.nearWord));
     }
 }
 
@@ -557,7 +568,7 @@ QString ThreadSearch::folded(QStringView text) {
             result += lowerAscii(unit);
         }
     } else {
-        appendFolded(text, 0, result, nullptr, nullptr);
+        appendFolded(text, 0, result, nullptr);
     }
     return result;
 }
@@ -600,6 +611,11 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
+    return match(thread, prepared, query, Reach());
+}
+
+std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
+                                               const Query& query, const Reach& reach) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
     const qsizetype termCount = query.terms.size();
     auto view = [&](qsizetype field) { return FieldView(prepared, prepared.fields[field]); };
@@ -611,15 +627,17 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     for (qsizetype term = 0; term < termCount; ++term) {
         int bestQuality = 0;
         qint32 bestWeight = 0;
-        forEachHit(prepared, 0, fieldCount, query.terms[term], [&](qsizetype field, const Hit& hit) {
-            hits[field * termCount + term] = hit;
-            const qint32 weight = prepared.fields[field].weight;
-            if (hit.quality > bestQuality ||
-                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
-                bestQuality = hit.quality;
-                bestWeight = weight;
-            }
-        });
+        const Reach::Term termReach = reach.terms.isEmpty() ? Reach::Term{} : reach.terms[term];
+        forEachHit(prepared, 0, fieldCount, query.terms[term], termReach,
+                   [&](qsizetype field, const Hit& hit) {
+                       hits[field * termCount + term] = hit;
+                       const qint32 weight = prepared.fields[field].weight;
+                       if (hit.quality > bestQuality ||
+                           (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
+                           bestQuality = hit.quality;
+                           bestWeight = weight;
+                       }
+                   });
         if (bestQuality == 0) {
             return std::nullopt;
         }
@@ -628,9 +646,14 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
         lowestQuality = std::min(lowestQuality, bestQuality);
     }
     const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
+    // A query of one ASCII word is a phrase in an ASCII text just where the text holds it as a whole word,
+    // which is what a hit of the best quality says.
+    const bool phraseIsTerm = phraseIsAsciiWord && termCount == 1 && query.terms[0].text == query.foldedText;
     bool phrase = false;
-    for (qsizetype field = 0; field < fieldCount && !phrase; ++field) {
-        phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
+    for (qsizetype field = 0; field < fieldCount && !phrase && reach.phrase; ++field) {
+        phrase = phraseIsTerm && prepared.fields[field].mapBegin < 0
+                     ? hits[field].quality == 4
+                     : holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
     }
     const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
 
@@ -654,13 +677,13 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     if (!subtitleHit) {
         subtitleField = 1;
     }
+    const Field& subtitle = prepared.fields[subtitleField];
     QList<TextRange> subtitleRanges;
     for (const Hit& hit : hitsOf(subtitleField)) {
         if (hit.quality != 0) {
-            subtitleRanges.append(hit.range);
+            subtitleRanges.append(rangeOf(hit, view(subtitleField)));
         }
     }
-    const Field& subtitle = prepared.fields[subtitleField];
     auto [excerptText, excerptRanges] = excerpt(subtitle.text, subtitleRanges);
 
     // A titled thread's display title is its title field; an untitled one's was prepared after the scored
@@ -668,16 +691,17 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     QList<TextRange> titleRanges;
     if (std::ssize(prepared.fields) > fieldCount) {
         for (const Term& term : query.terms) {
-            forEachHit(prepared, fieldCount, fieldCount + 1, term, [&](qsizetype, const Hit& hit) {
+            // The index knows only the scored texts.
+            forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype field, const Hit& hit) {
                 if (hit.quality != 0) {
-                    titleRanges.append(hit.range);
+                    titleRanges.append(rangeOf(hit, view(field)));
                 }
             });
         }
     } else {
         for (const Hit& hit : hitsOf(0)) {
             if (hit.quality != 0) {
-                titleRanges.append(hit.range);
+                titleRanges.append(rangeOf(hit, view(0)));
             }
         }
     }

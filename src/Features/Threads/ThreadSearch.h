@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ public:
             QString text; // white space collapsed; highlights refer to this
             qint32 foldedBegin = 0;
             qint32 foldedEnd = 0;
-            // Index into sourceStarts/sourceEnds of this field's first folded unit; -1 when the folded text
+            // Index into origins of this field's first folded unit; -1 when the folded text
             // is the lower-cased ASCII text, whose positions are the text's own.
             qint32 mapBegin = -1;
             qint32 wordBegin = 0;
@@ -62,22 +63,43 @@ public:
         qsizetype scoredFieldCount = 0;
         QString folded;
         // For each folded unit of a non-ASCII field, the UTF-16 units of the field's text it came from.
-        QList<qint32> sourceStarts;
-        QList<qint32> sourceEnds;
+        struct Origin {
+            qint32 start;
+            qint32 end;
+        };
+        std::vector<Origin> origins;
         std::vector<Word> words;
     };
 
     static PreparedThread prepare(const WorkThread& thread, const QList<WorkTag>& tags);
 
+    // What an index has ruled out for one thread, so matching skips the scans that would find nothing: per
+    // term, an occurrence in its folded texts (plain or with their spaces left out), one that crosses a space
+    // and a word one edit away; and an occurrence of the whole query. Nothing is ruled out by default.
+    struct Reach {
+        struct Term {
+            bool text = true;
+            bool spaced = true;
+            bool nearWord = true;
+        };
+        QVarLengthArray<Term, 8> terms; // one per query term, or empty
+        bool phrase = true;
+    };
+
     // None when some term is found in no field of the thread.
     static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
                                             const Query& query);
-    // `prepared` must come from prepare() with this thread and the tags the caller means.
+    // `prepared` must come from prepare() with this thread and the tags the caller means, and `reach` may
+    // rule out only what the thread's scored texts really lack.
     static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,
                                             const Query& query);
+    static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,
+                                            const Query& query, const Reach& reach);
 
     // ASCII text lower-cased; other text case-folded with its diacritics removed.
     static QString folded(QStringView text);
+    // Words and terms shorter than this (in characters) are never taken for one another with a typo.
+    static constexpr qsizetype shortestEditedWord = 4;
     // On characters (grapheme clusters): one substitution, insertion, deletion or swap of neighbours.
     static bool isOneEditApart(QStringView first, QStringView second);
     // Sorted by location, overlapping and touching ranges united.

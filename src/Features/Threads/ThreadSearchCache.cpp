@@ -25,28 +25,57 @@ constexpr qsizetype spareEntries = 64;
 
 } // namespace
 
-const ThreadSearch::PreparedThread& ThreadSearchCache::prepared(const WorkThread& thread,
-                                                                const QList<WorkTag>& tags) {
+const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
+                                                         const QList<WorkTag>& tags) {
     if (!isSameData(tags, m_tags)) {
         if (!sameTags(tags, m_tags)) {
-            m_entries.clear();
+            clear();
         }
         m_tags = tags;
     }
-    Entry& entry = m_entries[thread.id];
+    const std::size_t position = m_order.size();
+    Entry& entry = position < m_lastOrder.size() && m_lastOrder[position]->thread.id == thread.id
+                       ? *m_lastOrder[position]
+                       : m_entries[thread.id];
+    m_order.push_back(&entry);
     if (entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread)) {
+        m_index.remove(entry.keys);
         entry.thread = thread;
         entry.prepared = ThreadSearch::prepare(thread, tags);
+        entry.keys = m_index.add(entry.prepared);
     }
     entry.lastSearch = m_search + 1;
-    return entry.prepared;
+    return entry;
 }
 
 void ThreadSearchCache::trim(qsizetype liveThreads) {
     ++m_search;
-    if (m_entries.size() > liveThreads + spareEntries) {
-        m_entries.removeIf([this](const auto& entry) { return entry.value().lastSearch != m_search; });
+    if (size() > liveThreads + spareEntries) {
+        std::erase_if(m_entries, [this](const auto& item) {
+            if (item.second.lastSearch == m_search) {
+                return false;
+            }
+            m_index.remove(item.second.keys);
+            return true;
+        });
     }
+    m_lastOrder = std::move(m_order);
+    m_order.clear();
+}
+
+qsizetype ThreadSearchCache::indexBytes() const {
+    qsizetype bytes = m_index.dictionaryBytes();
+    for (const auto& [id, entry] : m_entries) {
+        bytes += ThreadSearchIndex::keysBytes(entry.keys);
+    }
+    return bytes;
+}
+
+void ThreadSearchCache::clear() {
+    m_lastOrder.clear();
+    m_order.clear();
+    m_entries.clear();
+    m_index.clear();
 }
 
 } // namespace vorla

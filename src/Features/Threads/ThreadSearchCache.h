@@ -2,35 +2,61 @@
 
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSearch.h"
+#include "Features/Threads/ThreadSearchIndex.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QUuid>
+#include <unordered_map>
+#include <vector>
 
 namespace vorla {
 
-// Keeps each thread's prepared search texts between searches, so typing a query folds and splits only the
-// threads that changed since the last keystroke. An entry is reused only while the thread's searched texts
-// are the very same shared data as when it was prepared; the entry holds a copy of the thread, which keeps
-// that data alive, so an address can never be reused by a different value. Owned by the caller, one per list.
+// Keeps each thread's prepared search texts and index keys between searches, so typing a query folds and
+// splits only the threads that changed since the last keystroke. An entry is reused only while the thread's
+// searched texts are the very same shared data as when it was prepared; the entry holds a copy of the thread,
+// which keeps that data alive, so an address can never be reused by a different value. Owned by the caller,
+// one per list.
 class ThreadSearchCache {
 public:
-    const ThreadSearch::PreparedThread& prepared(const WorkThread& thread, const QList<WorkTag>& tags);
+    struct Entry {
+        WorkThread thread;
+        ThreadSearch::PreparedThread prepared;
+        ThreadSearchIndex::Keys keys;
+        quint64 lastSearch = 0;
+    };
+
+    ThreadSearchCache() = default;
+    ThreadSearchCache(const ThreadSearchCache&) = delete;
+    ThreadSearchCache& operator=(const ThreadSearchCache&) = delete;
+
+    // Stays valid until trim().
+    const Entry& entry(const WorkThread& thread, const QList<WorkTag>& tags);
+    // Knows the keys of every entry.
+    const ThreadSearchIndex& index() const { return m_index; }
 
     // Ends one search over a list of `liveThreads` threads: once the cache holds clearly more entries than
     // that (threads were deleted), the entries this search did not use are dropped.
     void trim(qsizetype liveThreads);
 
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return std::ssize(m_entries); }
+    // Roughly, the memory the index takes beside the prepared texts.
+    qsizetype indexBytes() const;
 
 private:
-    struct Entry {
-        WorkThread thread;
-        ThreadSearch::PreparedThread prepared;
-        quint64 lastSearch = 0;
+    struct IdHash {
+        std::size_t operator()(const QUuid& id) const { return qHash(id); }
     };
 
-    QHash<QUuid, Entry> m_entries;
+    void clear();
+
+    // Node-based, so entries stay where they are while others are added.
+    std::unordered_map<QUuid, Entry, IdHash> m_entries;
+    // The entries in the order the last search asked for them, and so far in this search: a list searched
+    // again asks in the same order, and finds each entry without hashing its id.
+    std::vector<Entry*> m_lastOrder;
+    std::vector<Entry*> m_order;
+    ThreadSearchIndex m_index;
     QList<WorkTag> m_tags;
     quint64 m_search = 0;
 };
