@@ -19,7 +19,7 @@ QUuid numbered(int number) {
 
 const Date now = berlin(2024, 3, 10, 12);
 
-struct Spec {
+struct ThreadShape {
     int number = 0;
     QString title = {};
     ThreadTurn turn = ThreadTurn::mine;
@@ -31,18 +31,18 @@ struct Spec {
     QList<QUuid> tagIDs = {};
 };
 
-WorkThread make(const Spec& spec) {
+WorkThread make(const ThreadShape& shape) {
     WorkThread thread;
-    thread.id = numbered(spec.number);
-    thread.title = spec.title;
-    thread.reminder = spec.reminder;
-    thread.snoozedUntil = spec.snoozedUntil;
-    thread.tagIDs = spec.tagIDs;
-    thread.timeline.append(ThreadEvent{ThreadEvent::Update{numbered(spec.number + 1000), spec.touched,
-                                                           spec.status, spec.turn, std::nullopt}});
-    if (spec.resolvedAt) {
+    thread.id = numbered(shape.number);
+    thread.title = shape.title;
+    thread.reminder = shape.reminder;
+    thread.snoozedUntil = shape.snoozedUntil;
+    thread.tagIDs = shape.tagIDs;
+    thread.timeline.append(ThreadEvent{ThreadEvent::Update{numbered(shape.number + 1000), shape.touched,
+                                                           shape.status, shape.turn, std::nullopt}});
+    if (shape.resolvedAt) {
         thread.timeline.append(
-            ThreadEvent{ThreadEvent::Resolved{numbered(spec.number + 2000), *spec.resolvedAt}});
+            ThreadEvent{ThreadEvent::Resolved{numbered(shape.number + 2000), *shape.resolvedAt}});
     }
     return thread;
 }
