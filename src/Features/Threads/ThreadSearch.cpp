@@ -1,17 +1,17 @@
 #include "Features/Threads/ThreadSearch.h"
 
-#include "Foundation/IcuText.h"
+#include "Features/Threads/TextCharacters.h"
+#include "Features/Threads/TextFolding.h"
+#include "Features/Threads/ThreadSearchOccurrences.h"
 #include "Foundation/Unicode.h"
 
-#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <ranges>
 #include <span>
-#include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
 
 namespace vorla {
+
+using namespace searchtext;
 
 namespace {
 
@@ -31,134 +31,6 @@ struct Hit {
     qint32 foldedStart = 0;
     qint32 foldedLength = 0;
 };
-
-bool isAscii(QStringView text) {
-    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
-}
-
-// Below U+0300 no code unit extends a grapheme cluster, so apart from CR LF each unit is one character.
-bool isOneUnitPerCharacter(QStringView text) {
-    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x300 && unit != u'\r'; });
-}
-
-// Character boundaries from 0 to the text's size.
-QList<qsizetype> characterBoundaries(QStringView text) {
-    QList<qsizetype> boundaries{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
-        boundaries.append(next);
-    }
-    return boundaries;
-}
-
-qsizetype characterCount(QStringView text) {
-    return isOneUnitPerCharacter(text) ? text.size() : characterBoundaries(text).size() - 1;
-}
-
-char32_t codePointAt(QStringView text, qsizetype index, qsizetype& length) {
-    const QChar unit = text[index];
-    if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-        length = 2;
-        return QChar::surrogateToUcs4(unit, text[index + 1]);
-    }
-    length = 1;
-    return unit.unicode();
-}
-
-bool isWordCodePoint(char32_t codePoint) {
-    if (codePoint < 0x80) {
-        return (codePoint >= u'a' && codePoint <= u'z') || (codePoint >= u'A' && codePoint <= u'Z') ||
-               (codePoint >= u'0' && codePoint <= u'9');
-    }
-    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
-}
-
-// Calls visit(start, end, isWord) for each maximal run of word characters (letters, marks, numbers) and each
-// run between them, in order.
-template <typename Visit> void forEachPiece(QStringView text, Visit visit) {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype length = 0;
-        const bool word = isWordCodePoint(codePointAt(text, start, length));
-        qsizetype end = start + length;
-        while (end < text.size() && isWordCodePoint(codePointAt(text, end, length)) == word) {
-            end += length;
-        }
-        visit(start, end, word);
-        start = end;
-    }
-}
-
-const icu::Normalizer2& nfc() {
-    static const icu::Normalizer2& instance = [] -> const icu::Normalizer2& {
-        UErrorCode status = U_ZERO_ERROR;
-        return *icu::Normalizer2::getNFCInstance(status);
-    }();
-    return instance;
-}
-
-const icu::Normalizer2& nfd() {
-    static const icu::Normalizer2& instance = [] -> const icu::Normalizer2& {
-        UErrorCode status = U_ZERO_ERROR;
-        return *icu::Normalizer2::getNFDInstance(status);
-    }();
-    return instance;
-}
-
-// One normalisation segment (a character that starts one and the marks that follow it): case-folded, then
-// decomposed, stripped of its non-spacing marks and composed again.
-void appendFoldedSegment(QStringView segment, QString& out) {
-    icu::UnicodeString text = toUnicodeString(segment);
-    text.foldCase(U_FOLD_CASE_DEFAULT);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString decomposed = nfd().normalize(text, status);
-    icu::UnicodeString bare;
-    for (int32_t index = 0; index < decomposed.length();) {
-        const UChar32 codePoint = decomposed.char32At(index);
-        index += U16_LENGTH(codePoint);
-        if (u_charType(codePoint) != U_NON_SPACING_MARK) {
-            bare.append(codePoint);
-        }
-    }
-    const icu::UnicodeString composed = nfc().normalize(bare, status);
-    if (U_FAILURE(status)) {
-        out += segment.toString().toLower();
-        return;
-    }
-    out += toQString(composed);
-}
-
-QChar lowerAscii(QChar unit) {
-    return unit >= u'A' && unit <= u'Z' ? QChar(unit.unicode() + (u'a' - u'A')) : unit;
-}
-
-// Folds segment by segment, so each folded unit can name the units of the text it came from (`offset` is the
-// piece's position in that text).
-void appendFolded(QStringView piece, qsizetype offset, QString& out,
-                  std::vector<PreparedThread::Origin>* origins) {
-    qsizetype start = 0;
-    while (start < piece.size()) {
-        qsizetype length = 0;
-        codePointAt(piece, start, length);
-        qsizetype end = start + length;
-        while (end < piece.size() && piece[end].unicode() >= 0x80 &&
-               !nfc().hasBoundaryBefore(static_cast<UChar32>(codePointAt(piece, end, length)))) {
-            end += length;
-        }
-        const qsizetype foldedBefore = out.size();
-        if (end - start == 1 && piece[start].unicode() < 0x80) {
-            out += lowerAscii(piece[start]);
-        } else {
-            appendFoldedSegment(piece.sliced(start, end - start), out);
-        }
-        if (origins) {
-            for (qsizetype unit = foldedBefore; unit < out.size(); ++unit) {
-                origins->push_back({static_cast<qint32>(offset + start), static_cast<qint32>(offset + end)});
-            }
-        }
-        start = end;
-    }
-}
 
 bool isWhiteSpaceUnit(QChar unit) {
     // Every White_Space character lies in the Basic Multilingual Plane.
@@ -257,170 +129,6 @@ struct FieldView {
     }
 };
 
-template <typename Characters>
-bool agreeFrom(const Characters& first, qsizetype firstFrom, const Characters& second, qsizetype secondFrom) {
-    if (std::ssize(first) - firstFrom != std::ssize(second) - secondFrom) {
-        return false;
-    }
-    return std::equal(first.begin() + firstFrom, first.end(), second.begin() + secondFrom);
-}
-
-template <typename Characters> bool oneEditApart(const Characters& first, const Characters& second) {
-    const qsizetype firstCount = std::ssize(first);
-    const qsizetype secondCount = std::ssize(second);
-    const qsizetype shorter = std::min(firstCount, secondCount);
-    qsizetype common = 0;
-    while (common < shorter && first[common] == second[common]) {
-        ++common;
-    }
-    if (common == shorter) {
-        return true;
-    }
-    if (firstCount == secondCount) {
-        if (agreeFrom(first, common + 1, second, common + 1)) {
-            return true;
-        }
-        return common + 1 < firstCount && first[common] == second[common + 1] &&
-               first[common + 1] == second[common] && agreeFrom(first, common + 2, second, common + 2);
-    }
-    if (secondCount > firstCount) {
-        return agreeFrom(first, common, second, common + 1);
-    }
-    return agreeFrom(first, common + 1, second, common);
-}
-
-// The characters (grapheme clusters) of a text, each as a view.
-std::vector<QStringView> characterViews(QStringView text) {
-    std::vector<QStringView> result;
-    if (isOneUnitPerCharacter(text)) {
-        for (qsizetype index = 0; index < text.size(); ++index) {
-            result.push_back(text.sliced(index, 1));
-        }
-        return result;
-    }
-    const QList<qsizetype> boundaries = characterBoundaries(text);
-    for (qsizetype index = 1; index < boundaries.size(); ++index) {
-        result.push_back(text.sliced(boundaries[index - 1], boundaries[index] - boundaries[index - 1]));
-    }
-    return result;
-}
-
-// Both counts in characters, differing by at most one.
-bool isOneEditFrom(QStringView term, qsizetype termCount, QStringView word, qsizetype wordCount) {
-    if (termCount == term.size() && wordCount == word.size()) {
-        return oneEditApart(term, word);
-    }
-    return oneEditApart(characterViews(term), characterViews(word));
-}
-
-// The first occurrence of a non-empty needle from `from` on. Unlike QStringView::indexOf this makes no call
-// per candidate: a thread's texts are scanned on every keystroke, and the first unit of a short term is
-// common.
-qsizetype indexIn(QStringView text, QStringView needle, qsizetype from) {
-    const QStringView rest = needle.sliced(1);
-    for (qsizetype at = from, last = text.size() - needle.size(); at <= last; ++at) {
-        if (text[at] == needle.front() && std::ranges::equal(rest, text.sliced(at + 1, rest.size()))) {
-            return at;
-        }
-    }
-    return -1;
-}
-
-// The first occurrence from `from` on of the needle in the text with the text's spaces left out, as the
-// folded units from its first to its last character (spanning the spaces it crossed).
-std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text,
-                                                                qsizetype from) {
-    if (needle.front() == u' ') {
-        return std::nullopt;
-    }
-    for (qsizetype at = from; at < text.size(); ++at) {
-        if (text[at] != needle.front()) {
-            continue;
-        }
-        qsizetype index = at;
-        qsizetype matched = 0;
-        qsizetype last = at;
-        while (matched < needle.size() && index < text.size()) {
-            if (text[index] == u' ') {
-                ++index;
-                continue;
-            }
-            if (text[index] != needle[matched]) {
-                break;
-            }
-            last = index;
-            ++index;
-            ++matched;
-        }
-        if (matched == needle.size()) {
-            return std::pair(at, last + 1);
-        }
-        if (index == text.size()) {
-            // Later starts have even less text left.
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-// Where a term first occurs in one field, relative to the field's folded text; -1 for none.
-struct Occurrence {
-    qint32 plain = -1;
-    qint32 spacedStart = -1; // with the field's spaces left out, searched only where there is no plain one
-    qint32 spacedEnd = -1;
-};
-
-// Calls record(field, start, end) for the first occurrence that search(from) finds in each of the fields
-// [begin, end), counted from the field's start. The fields' folded texts stand one after another, so one
-// pass serves all: an occurrence that runs past the end of its field only tells that the field holds none
-// from its start on, since a later start has even less text left.
-template <typename Search, typename Record>
-void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, Search search,
-                Record record) {
-    qsizetype field = begin;
-    for (auto found = search(prepared.fields[begin].foldedBegin); found;) {
-        while (prepared.fields[field].foldedEnd <= found->first) {
-            ++field;
-        }
-        const Field& holder = prepared.fields[field];
-        if (found->second <= holder.foldedEnd) {
-            record(field, found->first - holder.foldedBegin, found->second - holder.foldedBegin);
-        }
-        if (++field == end) {
-            return;
-        }
-        found = search(holder.foldedEnd);
-    }
-}
-
-// The first occurrences of a non-empty needle in each of the fields [begin, end), also with their spaces
-// left out where a field holds no plain one.
-void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                     bool spacedPossible, std::span<Occurrence> found) {
-    const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
-    scanFields(
-        prepared, begin, end,
-        [&](qsizetype from) -> std::optional<std::pair<qsizetype, qsizetype>> {
-            const qsizetype at = indexIn(text, needle, from);
-            return at >= 0 ? std::optional(std::pair(at, at + needle.size())) : std::nullopt;
-        },
-        [&](qsizetype field, qsizetype start, qsizetype) {
-            found[field - begin].plain = static_cast<qint32>(start);
-        });
-    const bool spacedWanted =
-        spacedPossible && std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
-            return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
-        });
-    if (spacedWanted) {
-        scanFields(
-            prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
-            [&](qsizetype field, qsizetype start, qsizetype stop) {
-                found[field - begin].spacedStart = static_cast<qint32>(start);
-                found[field - begin].spacedEnd = static_cast<qint32>(stop);
-            });
-    }
-}
-
 // `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
 Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence,
           bool nearWordPossible) {
@@ -488,12 +196,6 @@ void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end,
         visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin],
                            reach.nearWord));
     }
-}
-
-bool isAsciiWord(QStringView text) {
-    return !text.isEmpty() && std::ranges::all_of(text, [](QChar unit) {
-        return unit.unicode() < 0x80 && isWordCodePoint(unit.unicode());
-    });
 }
 
 // The query where a word starts and where a word ends, tried at successive non-overlapping occurrences.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Features/Threads/ThreadSearch.h"
+
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+// Case and diacritic folding that can tell, for each folded unit, which units of the text it came from.
+namespace vorla::searchtext {
+
+inline bool isAscii(QStringView text) {
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+}
+
+inline QChar lowerAscii(QChar unit) {
+    return unit >= u'A' && unit <= u'Z' ? QChar(unit.unicode() + (u'a' - u'A')) : unit;
+}
+
+// Folds segment by segment, so each folded unit can name the units of the text it came from (`offset` is the
+// piece's position in that text); `origins` may be null when nobody asks.
+void appendFolded(QStringView piece, qsizetype offset, QString& out,
+                  std::vector<ThreadSearch::PreparedThread::Origin>* origins);
+
+} // namespace vorla::searchtext
