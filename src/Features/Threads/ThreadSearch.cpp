@@ -38,6 +38,18 @@ bool isWhiteSpaceUnit(QChar unit) {
            (unit.unicode() < 0x80 ? (unit >= u'\t' && unit <= u'\r') : unicode::isWhiteSpace(unit.unicode()));
 }
 
+// A folded unit's bit in a field's summaries when it is an ASCII letter or digit, else none.
+quint64 summaryBit(QChar unit) {
+    const char16_t code = unit.unicode();
+    if (code >= u'0' && code <= u'9') {
+        return quint64(1) << (code - u'0');
+    }
+    if (code >= u'a' && code <= u'z') {
+        return quint64(1) << (10 + code - u'a');
+    }
+    return 0;
+}
+
 // Whitespace runs as one space, both ends trimmed; the very same string when it already is.
 QString collapsed(const QString& text) {
     bool afterSpace = true;
@@ -89,6 +101,28 @@ void addField(PreparedThread& prepared, const QString& text, qint32 weight, Thre
     }
     field.foldedEnd = static_cast<qint32>(prepared.folded.size());
     field.wordEnd = static_cast<qint32>(prepared.words.size());
+    const QStringView folded = QStringView(prepared.folded).sliced(field.foldedBegin);
+    for (const QChar unit : folded) {
+        field.units |= summaryBit(unit);
+    }
+    for (const Word& word : std::span(prepared.words).subspan(field.wordBegin)) {
+        if (word.foldedLength == 0) {
+            continue;
+        }
+        const quint64 bit = summaryBit(folded[word.foldedStart]);
+        field.wordStarts |= bit;
+        field.oneUnitWords |= word.foldedLength == 1 ? bit : 0;
+        // Folded from one normalisation segment, so each of its folded units came from the whole word.
+        const bool oneSegment =
+            field.mapBegin < 0 ? word.foldedLength == 1
+                               : prepared.origins[field.mapBegin + word.foldedStart].start == word.start &&
+                                     prepared.origins[field.mapBegin + word.foldedStart].end == word.end;
+        if (oneSegment) {
+            for (const QChar unit : folded.sliced(word.foldedStart, word.foldedLength)) {
+                field.oneCharacterWords |= summaryBit(unit);
+            }
+        }
+    }
     prepared.fields.push_back(std::move(field));
 }
 
@@ -178,6 +212,18 @@ Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occu
         }
     }
     return {};
+}
+
+// The quality of the hit hitIn() finds for a term of one unit, told without a scan: such a term is too short
+// for a typo, and with the spaces left out it occurs just where it occurs plainly. `bit` is its summary bit.
+int summarizedQuality(quint64 bit, const Field& field) {
+    if ((field.oneUnitWords & bit) != 0) {
+        return 4;
+    }
+    if ((field.wordStarts & bit) != 0) {
+        return 3;
+    }
+    return (field.units & bit) != 0 ? 2 : 0;
 }
 
 TextRange rangeOf(const Hit& hit, const FieldView& view) {
@@ -323,23 +369,38 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     auto view = [&](qsizetype field) { return FieldView(prepared, prepared.fields[field]); };
     // hits[field * termCount + term]
     QVarLengthArray<Hit, 64> hits(fieldCount * termCount);
+    // For a term of one ASCII letter or digit, its summary bit: its hits are told by the fields' summaries
+    // and worked out in full only where highlights are shown.
+    QVarLengthArray<quint64, 8> termBits(termCount);
+    auto termReach = [&](qsizetype term) {
+        return reach.terms.isEmpty() ? Reach::Term{} : reach.terms[term];
+    };
     qint64 qualitySum = 0;
     qint64 weightSum = 0;
     int lowestQuality = 4;
     for (qsizetype term = 0; term < termCount; ++term) {
         int bestQuality = 0;
         qint32 bestWeight = 0;
-        const Reach::Term termReach = reach.terms.isEmpty() ? Reach::Term{} : reach.terms[term];
-        forEachHit(prepared, 0, fieldCount, query.terms[term], termReach,
-                   [&](qsizetype field, const Hit& hit) {
-                       hits[field * termCount + term] = hit;
-                       const qint32 weight = prepared.fields[field].weight;
-                       if (hit.quality > bestQuality ||
-                           (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
-                           bestQuality = hit.quality;
-                           bestWeight = weight;
-                       }
-                   });
+        auto record = [&](qsizetype field, const Hit& hit) {
+            hits[field * termCount + term] = hit;
+            const qint32 weight = prepared.fields[field].weight;
+            if (hit.quality > bestQuality ||
+                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
+                bestQuality = hit.quality;
+                bestWeight = weight;
+            }
+        };
+        const QString& termText = query.terms[term].text;
+        termBits[term] = termText.size() == 1 ? summaryBit(termText.front()) : 0;
+        if (termBits[term] != 0) {
+            for (qsizetype field = 0; field < fieldCount; ++field) {
+                record(
+                    field,
+                    {termReach(term).text ? summarizedQuality(termBits[term], prepared.fields[field]) : 0});
+            }
+        } else {
+            forEachHit(prepared, 0, fieldCount, query.terms[term], termReach(term), record);
+        }
         if (bestQuality == 0) {
             return std::nullopt;
         }
@@ -353,13 +414,29 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     const bool phraseIsTerm = phraseIsAsciiWord && termCount == 1 && query.terms[0].text == query.foldedText;
     bool phrase = false;
     for (qsizetype field = 0; field < fieldCount && !phrase && reach.phrase; ++field) {
-        phrase = phraseIsTerm && prepared.fields[field].mapBegin < 0
-                     ? hits[field].quality == 4
-                     : holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
+        if (phraseIsTerm && termBits[0] != 0) {
+            // The term's unit is a phrase where it came from a whole word: only a word that is one character
+            // (with its marks) folds to units that all came from that word.
+            phrase = (prepared.fields[field].oneCharacterWords & termBits[0]) != 0;
+        } else {
+            phrase = phraseIsTerm && prepared.fields[field].mapBegin < 0
+                         ? hits[field].quality == 4
+                         : holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
+        }
     }
     const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
 
     auto hitsOf = [&](qsizetype field) { return std::span(hits).subspan(field * termCount, termCount); };
+    auto locatedHitsOf = [&](qsizetype field) {
+        QVarLengthArray<Hit, 8> located(hitsOf(field).begin(), hitsOf(field).end());
+        for (qsizetype term = 0; term < termCount; ++term) {
+            if (termBits[term] != 0 && located[term].quality != 0) {
+                forEachHit(prepared, field, field + 1, query.terms[term], termReach(term),
+                           [&](qsizetype, const Hit& hit) { located[term] = hit; });
+            }
+        }
+        return located;
+    };
     qsizetype subtitleField = -1;
     std::tuple<qsizetype, int, qint32> bestSubtitle{0, 0, 0};
     for (qsizetype field = 1; field < fieldCount; ++field) {
@@ -381,7 +458,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     }
     const Field& subtitle = prepared.fields[subtitleField];
     QList<TextRange> subtitleRanges;
-    for (const Hit& hit : hitsOf(subtitleField)) {
+    for (const Hit& hit : locatedHitsOf(subtitleField)) {
         if (hit.quality != 0) {
             subtitleRanges.append(rangeOf(hit, view(subtitleField)));
         }
@@ -401,7 +478,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
             });
         }
     } else {
-        for (const Hit& hit : hitsOf(0)) {
+        for (const Hit& hit : locatedHitsOf(0)) {
             if (hit.quality != 0) {
                 titleRanges.append(rangeOf(hit, view(0)));
             }

@@ -56,6 +56,13 @@ public:
             Source source = Source::title;
             std::optional<Date> date;
             bool hasSpace = false;
+            // One bit for each ASCII letter and digit (folded): among the folded units, first in a word, a
+            // word by itself, and folded from a word of a single character and its marks. Enough to tell how
+            // well a term of one such unit matches the field, and whether it is a phrase there.
+            quint64 units = 0;
+            quint64 wordStarts = 0;
+            quint64 oneUnitWords = 0;
+            quint64 oneCharacterWords = 0;
         };
 
         // The scored fields in order, then, for an untitled thread, the display title used for highlights.

@@ -89,6 +89,44 @@ TEST(ThreadSearchTest, ScoresQualitiesAndHighlights) {
     }
 }
 
+// A term of one letter or digit is judged from summaries of each text, and located only where it is shown.
+TEST(ThreadSearchTest, ScoresTermsOfOneCharacter) {
+    const struct {
+        QString title;
+        QString status;
+        QString query;
+        qint64 score;
+        QList<TextRange> titleHighlights;
+        std::optional<QString> matchSource;
+        QList<TextRange> subtitleHighlights;
+    } cases[] = {
+        {u"Apple pie"_s, {}, u"a"_s, 30350, {{0, 1}}, std::nullopt, {}},
+        {u"Banana"_s, {}, u"a"_s, 20250, {{1, 1}}, std::nullopt, {}},
+        {u"Plan 2 more"_s, {}, u"2"_s, 50450, {{5, 1}}, std::nullopt, {}},
+        {u"a b c"_s, {}, u"c a"_s, 40450, {{0, 1}, {4, 1}}, std::nullopt, {}},
+        // The best hit and the phrase come from the status, the title still shows its own hit.
+        {u"Kafka"_s, u"ask a"_s, u"A"_s, 50440, {{1, 1}}, u"Current status"_s, {{4, 1}}},
+        {u"Zürich"_s, u"Über uns"_s, u"u"_s, 30340, {{1, 1}}, u"Current status"_s, {{0, 1}}},
+        {u"Pay Ana"_s, u"Waiting"_s, u"w a"_s, 30345, {{4, 1}}, u"Current status"_s, {{0, 2}}},
+        // A ligature is one character that folds to two letters: a prefix, and a phrase.
+        {u"\uFB00 cake"_s, {}, u"f"_s, 50350, {{0, 1}}, std::nullopt, {}},
+        // A mark of its own folds away: the word is the letter, but the letter alone is not the word.
+        {u"a\u034F b"_s, {}, u"a"_s, 40450, {{0, 2}}, std::nullopt, {}},
+        {u"x\u0301"_s, {}, u"x"_s, 50450, {{0, 2}}, std::nullopt, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.query.toStdString() + " in " + testCase.title.toStdString());
+        const WorkThread searched =
+            thread(testCase.title, testCase.status.isEmpty() ? QStringList() : QStringList{testCase.status});
+        const std::optional<ThreadMatch> match = search(searched, testCase.query);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->score, testCase.score);
+        EXPECT_EQ(match->titleHighlights, testCase.titleHighlights);
+        EXPECT_EQ(match->matchSource, testCase.matchSource);
+        EXPECT_EQ(match->subtitleHighlights, testCase.subtitleHighlights);
+    }
+}
+
 TEST(ThreadSearchTest, RejectsThreadsMissingAnyTerm) {
     const struct {
         QString title;
