@@ -226,6 +226,21 @@ int summarizedQuality(quint64 bit, const Field& field) {
     return (field.units & bit) != 0 ? 2 : 0;
 }
 
+// The hit hitIn() finds for a term of one unit whose quality the summaries told: the first word that is the
+// unit, or the first that starts with it, or else the unit's first occurrence.
+Hit locatedHit(QChar unit, int quality, const FieldView& view) {
+    if (quality == 2) {
+        return {2, nullptr, static_cast<qint32>(view.folded.indexOf(unit)), 1};
+    }
+    for (const Word& word : view.words) {
+        if (word.foldedLength > 0 && view.folded[word.foldedStart] == unit &&
+            (quality == 3 || word.foldedLength == 1)) {
+            return quality == 4 ? Hit{4, &word} : Hit{3, nullptr, word.foldedStart, 1};
+        }
+    }
+    return {};
+}
+
 TextRange rangeOf(const Hit& hit, const FieldView& view) {
     return hit.word ? FieldView::wordRange(*hit.word) : view.sourceRange(hit.foldedStart, hit.foldedLength);
 }
@@ -431,8 +446,8 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
         QVarLengthArray<Hit, 8> located(hitsOf(field).begin(), hitsOf(field).end());
         for (qsizetype term = 0; term < termCount; ++term) {
             if (termBits[term] != 0 && located[term].quality != 0) {
-                forEachHit(prepared, field, field + 1, query.terms[term], termReach(term),
-                           [&](qsizetype, const Hit& hit) { located[term] = hit; });
+                located[term] =
+                    locatedHit(query.terms[term].text.front(), located[term].quality, view(field));
             }
         }
         return located;
