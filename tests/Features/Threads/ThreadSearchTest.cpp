@@ -31,24 +31,40 @@ std::optional<ThreadMatch> search(const WorkThread& searched, const QString& que
     return ThreadSearch::match(searched, tags, ThreadSearch::Query(query));
 }
 
+// A thread with a title and at most one status, the query, and what its match must show.
+struct ScoredCase {
+    QString title;
+    QString status;
+    QString query;
+    qint64 score;
+    QList<TextRange> titleHighlights;
+    std::optional<QString> matchSource;
+    QList<TextRange> subtitleHighlights;
+};
+
+template <std::size_t count> void expectScores(const ScoredCase (&cases)[count]) {
+    for (const ScoredCase& testCase : cases) {
+        SCOPED_TRACE(testCase.query.toStdString() + " in " + testCase.title.toStdString());
+        const WorkThread searched =
+            thread(testCase.title, testCase.status.isEmpty() ? QStringList() : QStringList{testCase.status});
+        const std::optional<ThreadMatch> match = search(searched, testCase.query);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->score, testCase.score);
+        EXPECT_EQ(match->titleHighlights, testCase.titleHighlights);
+        EXPECT_EQ(match->matchSource, testCase.matchSource);
+        EXPECT_EQ(match->subtitleHighlights, testCase.subtitleHighlights);
+    }
+}
+
 const QString quarterly = u"Quarterly report review"_s;
 const QString waiting = u"Waiting for numbers from finance"_s;
 
 } // namespace
 
 TEST(ThreadSearchTest, ScoresQualitiesAndHighlights) {
-    struct Case {
-        QString title;
-        QString status;
-        QString query;
-        qint64 score;
-        QList<TextRange> titleHighlights;
-        std::optional<QString> matchSource;
-        QList<TextRange> subtitleHighlights;
-    };
     const std::optional<QString> none;
     const std::optional<QString> current = u"Current status"_s;
-    const Case cases[] = {
+    const ScoredCase cases[] = {
         // Exact word, and a phrase: 50000 + 400 + 50.
         {quarterly, waiting, u"report"_s, 50450, {{10, 6}}, none, {}},
         // A prefix ends inside a word, so no phrase.
@@ -76,30 +92,12 @@ TEST(ThreadSearchTest, ScoresQualitiesAndHighlights) {
         {u"pre--post"_s, {}, u"--"_s, 20250, {{3, 2}}, none, {}},
         {u"x"_s, u"ab   cd"_s, u"bc"_s, 20240, {}, current, {{1, 3}}},
     };
-    for (const Case& testCase : cases) {
-        SCOPED_TRACE(testCase.query.toStdString() + " in " + testCase.title.toStdString());
-        const WorkThread searched =
-            thread(testCase.title, testCase.status.isEmpty() ? QStringList() : QStringList{testCase.status});
-        const std::optional<ThreadMatch> match = search(searched, testCase.query);
-        ASSERT_TRUE(match.has_value());
-        EXPECT_EQ(match->score, testCase.score);
-        EXPECT_EQ(match->titleHighlights, testCase.titleHighlights);
-        EXPECT_EQ(match->matchSource, testCase.matchSource);
-        EXPECT_EQ(match->subtitleHighlights, testCase.subtitleHighlights);
-    }
+    expectScores(cases);
 }
 
 // A term of one letter or digit is judged from summaries of each text, and located only where it is shown.
 TEST(ThreadSearchTest, ScoresTermsOfOneCharacter) {
-    const struct {
-        QString title;
-        QString status;
-        QString query;
-        qint64 score;
-        QList<TextRange> titleHighlights;
-        std::optional<QString> matchSource;
-        QList<TextRange> subtitleHighlights;
-    } cases[] = {
+    const ScoredCase cases[] = {
         {u"Apple pie"_s, {}, u"a"_s, 30350, {{0, 1}}, std::nullopt, {}},
         {u"Banana"_s, {}, u"a"_s, 20250, {{1, 1}}, std::nullopt, {}},
         {u"Plan 2 more"_s, {}, u"2"_s, 50450, {{5, 1}}, std::nullopt, {}},
@@ -114,17 +112,7 @@ TEST(ThreadSearchTest, ScoresTermsOfOneCharacter) {
         {u"a\u034F b"_s, {}, u"a"_s, 40450, {{0, 2}}, std::nullopt, {}},
         {u"x\u0301"_s, {}, u"x"_s, 50450, {{0, 2}}, std::nullopt, {}},
     };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.query.toStdString() + " in " + testCase.title.toStdString());
-        const WorkThread searched =
-            thread(testCase.title, testCase.status.isEmpty() ? QStringList() : QStringList{testCase.status});
-        const std::optional<ThreadMatch> match = search(searched, testCase.query);
-        ASSERT_TRUE(match.has_value());
-        EXPECT_EQ(match->score, testCase.score);
-        EXPECT_EQ(match->titleHighlights, testCase.titleHighlights);
-        EXPECT_EQ(match->matchSource, testCase.matchSource);
-        EXPECT_EQ(match->subtitleHighlights, testCase.subtitleHighlights);
-    }
+    expectScores(cases);
 }
 
 TEST(ThreadSearchTest, RejectsThreadsMissingAnyTerm) {
