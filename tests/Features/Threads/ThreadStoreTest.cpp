@@ -18,7 +18,18 @@ WorkThread simpleThread(int number, const QString& title, Date at) {
     return thread;
 }
 
-class ThreadStoreTest : public ThreadStoreFixture {};
+class ThreadStoreTest : public ThreadStoreFixture {
+protected:
+    // A database file that holds one tag row (id number 50) and nothing else.
+    static void storeTagRow(const QString& path, const char* name) {
+        auto database = ThreadDatabase::open(path);
+        ASSERT_TRUE(database.has_value());
+        const QByteArray sql = QByteArray("INSERT INTO tags (id, name, position) VALUES "
+                                          "('00000000-0000-4000-8000-000000000050', '") +
+                               name + "', 0)";
+        ASSERT_TRUE((*database)->execute(sql).has_value());
+    }
+};
 
 TEST_F(ThreadStoreTest, EmptyDatabaseTakesTheSeedAndLaterOpensKeepWhatIsStored) {
     QTemporaryDir folder;
@@ -42,14 +53,7 @@ TEST_F(ThreadStoreTest, EmptyDatabaseTakesTheSeedAndLaterOpensKeepWhatIsStored) 
 TEST_F(ThreadStoreTest, StoredTagsWithoutThreadsAreNotAnEmptyDatabase) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
-    {
-        auto database = ThreadDatabase::open(path);
-        ASSERT_TRUE(database.has_value());
-        ASSERT_TRUE((*database)
-                        ->execute("INSERT INTO tags (id, name, position) VALUES "
-                                  "('00000000-0000-4000-8000-000000000050', 'kept', 0)")
-                        .has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(storeTagRow(path, "kept"));
     ThreadStore store(path, ThreadList{simpleThread(1, QStringLiteral("Seed"), now)}, {}, berlinCalendar());
     ASSERT_FALSE(store.loadError());
     EXPECT_TRUE(store.threads().isEmpty());
@@ -59,14 +63,7 @@ TEST_F(ThreadStoreTest, StoredTagsWithoutThreadsAreNotAnEmptyDatabase) {
 TEST_F(ThreadStoreTest, AStoredTagOutOfNormalFormFailsTheLoad) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
-    {
-        auto database = ThreadDatabase::open(path);
-        ASSERT_TRUE(database.has_value());
-        ASSERT_TRUE((*database)
-                        ->execute("INSERT INTO tags (id, name, position) VALUES "
-                                  "('00000000-0000-4000-8000-000000000050', 'Acme', 0)")
-                        .has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(storeTagRow(path, "Acme"));
     ThreadStore store(path, {}, {}, berlinCalendar());
     EXPECT_EQ(store.loadError(), unavailable);
     EXPECT_TRUE(store.tags().isEmpty());
