@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Unicode.h"
+
 #include <QList>
 #include <QString>
 #include <algorithm>
@@ -59,7 +61,7 @@ inline bool isOneUnitPerCharacter(QStringView text) {
 QList<qsizetype> characterBoundaries(QStringView text);
 
 inline qsizetype characterCount(QStringView text) {
-    return isOneUnitPerCharacter(text) ? text.size() : characterBoundaries(text).size() - 1;
+    return isOneUnitPerCharacter(text) ? text.size() : unicode::graphemeCount(text);
 }
 
 // On characters, both counts in characters and differing by at most one: one substitution, insertion,
