@@ -2,6 +2,7 @@
 
 #include "Foundation/Uuid.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 #include <charconv>
@@ -39,42 +40,9 @@ JsonDecodingError typeMismatch(const char* expected, const QJsonValue& found) {
 } // namespace
 
 QByteArray writeString(QStringView text) {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    escaped.append(u'"');
-    for (const QChar character : text) {
-        switch (character.unicode()) {
-        case u'"':
-            escaped.append(u"\\\"");
-            break;
-        case u'\\':
-            escaped.append(u"\\\\");
-            break;
-        case u'\b':
-            escaped.append(u"\\b");
-            break;
-        case u'\f':
-            escaped.append(u"\\f");
-            break;
-        case u'\n':
-            escaped.append(u"\\n");
-            break;
-        case u'\r':
-            escaped.append(u"\\r");
-            break;
-        case u'\t':
-            escaped.append(u"\\t");
-            break;
-        default:
-            if (character.unicode() < 0x20) {
-                escaped.append(QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0')));
-            } else {
-                escaped.append(character);
-            }
-        }
-    }
-    escaped.append(u'"');
-    return escaped.toUtf8();
+    // Qt's own writer does the escaping; a one-element array is the smallest document that holds a string.
+    const QByteArray array = QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
 }
 
 QByteArray writeNumber(double number) {
