@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Sounds/SoundCue.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Features/Threads/MarkdownLinks.h"
+#include "Features/Places/MarkdownLinks.h"
 
 #include <cmark.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Sounds/SoundCue.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Features/Threads/LinkDetector.h"
+#include "Features/Places/LinkDetector.h"
 
 #include <gtest/gtest.h>
 

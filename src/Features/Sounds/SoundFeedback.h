@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Settings/Sounds/SoundCue.h"
-#include "Features/Settings/Sounds/SoundOutput.h"
+#include "Features/Sounds/SoundCue.h"
+#include "Features/Sounds/SoundOutput.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "Features/Threads/ClipboardPlaces.h"
+#include "Features/Places/ClipboardPlaces.h"
 
-#include "Features/Threads/PlaceURLs.h"
+#include "Features/Places/PlaceURLs.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "Features/Settings/Sounds/SoundFeedback.h"
+#include "Features/Sounds/SoundFeedback.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Features/Threads/TicketLink.h"
+#include "Features/Places/TicketLink.h"
 
-#include "Features/Threads/MarkdownLinks.h"
-#include "Features/Threads/PlaceURLs.h"
+#include "Features/Places/MarkdownLinks.h"
+#include "Features/Places/PlaceURLs.h"
 #include "Foundation/Unicode.h"
 
 #include <QRegularExpression>

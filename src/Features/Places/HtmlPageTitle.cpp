@@ -1,4 +1,4 @@
-#include "Platform/HtmlPageTitle.h"
+#include "Features/Places/HtmlPageTitle.h"
 
 #include "Foundation/IcuText.h"
 

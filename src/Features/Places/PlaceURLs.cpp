@@ -1,7 +1,7 @@
-#include "Features/Threads/PlaceURLs.h"
+#include "Features/Places/PlaceURLs.h"
 
-#include "Features/Threads/LinkDetector.h"
-#include "Features/Threads/MarkdownLinks.h"
+#include "Features/Places/LinkDetector.h"
+#include "Features/Places/MarkdownLinks.h"
 #include "Features/Threads/ThreadModels.h"
 
 #include <QRegularExpression>

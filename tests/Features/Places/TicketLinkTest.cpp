@@ -1,4 +1,4 @@
-#include "Features/Threads/TicketLink.h"
+#include "Features/Places/TicketLink.h"
 
 #include <gtest/gtest.h>
 
