@@ -40,9 +40,11 @@ QList<QTextLayout::FormatRange> StyledText::formats(const QFont& base, const QPa
         }
         if (run.styles.testFlag(Style::code)) {
             QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            code.setPixelSize(base.pixelSize() > 0 ? base.pixelSize() : code.pixelSize());
-            format.setFontFamilies(code.families());
-            format.setFontFixedPitch(true);
+            code.setStyleHint(QFont::TypeWriter);
+            if (base.pixelSize() > 0) {
+                code.setPixelSize(base.pixelSize());
+            }
+            format.setFont(code, QTextCharFormat::FontPropertiesSpecifiedOnly);
         }
         if (run.styles.testFlag(Style::strikethrough)) {
             format.setFontStrikeOut(true);
