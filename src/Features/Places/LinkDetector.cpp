@@ -51,15 +51,38 @@ bool isWebScheme(const QString& scheme) {
     return scheme == u"http" || scheme == u"https" || scheme == u"ftp";
 }
 
+// PCRE checks the whole subject for valid UTF-16 at every match, which makes a scan of a long paste
+// quadratic. The text is made valid once (a lone surrogate becomes U+FFFD, one unit for one, so ranges
+// stay those of the caller's text) and then matched without the check.
+QString validUtf16(const QString& text) {
+    if (QStringView(text).isValidUtf16()) {
+        return text;
+    }
+    QString valid = text;
+    for (qsizetype index = 0; index < valid.size(); ++index) {
+        const QChar unit = valid[index];
+        if (unit.isHighSurrogate() && index + 1 < valid.size() && valid[index + 1].isLowSurrogate()) {
+            ++index;
+        } else if (unit.isSurrogate()) {
+            valid[index] = QChar::ReplacementCharacter;
+        }
+    }
+    return valid;
+}
+
 } // namespace
 
-QList<DetectedLink> LinkDetector::links(const QString& text) {
+QList<DetectedLink> LinkDetector::links(const QString& original) {
+    const QString text = validUtf16(original);
+    const auto next = [&text](qsizetype offset) {
+        return linkExpression().match(text, offset, QRegularExpression::NormalMatch,
+                                      QRegularExpression::DontCheckSubjectStringMatchOption);
+    };
     QList<DetectedLink> links;
     // Each search goes on where the last link ended, so a link cut short at a bracket does not hide the
     // one that follows it in the same run of text.
     qsizetype offset = 0;
-    for (QRegularExpressionMatch match = linkExpression().match(text, offset); match.hasMatch();
-         match = linkExpression().match(text, offset)) {
+    for (QRegularExpressionMatch match = next(offset); match.hasMatch(); match = next(offset)) {
         const qsizetype start = match.capturedStart(0);
         QString linkText;
         if (match.hasCaptured(u"mail")) {

@@ -48,3 +48,11 @@ TEST(LinkDetectorTest, RangesCoverTheLinkTextInUtf16Units) {
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links.first().range, (TextRange{3, 15}));
 }
+
+TEST(LinkDetectorTest, ALoneSurrogateInPastedTextHidesNoLink) {
+    const QString text = QString(QChar(0xD800)) + QStringLiteral(" https://example.com ") + QChar(0xDC00);
+    const QList<DetectedLink> links = LinkDetector::links(text);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.first().range, (TextRange{2, 19}));
+    EXPECT_EQ(links.first().url, QUrl(QStringLiteral("https://example.com")));
+}
