@@ -1,5 +1,6 @@
 #include "Features/Places/HtmlPageTitle.h"
 
+#include "Features/Places/WebEncodingLabels.h"
 #include "Foundation/IcuText.h"
 
 #include <QRegularExpression>
@@ -130,11 +131,12 @@ QString decode(QByteArrayView bytes, QByteArrayView declaredCharset) {
     } else {
         charset = metaCharset(bytes);
     }
-    if (charset.isEmpty()) {
+    const std::optional<QByteArray> converterName = webEncodingConverter(charset);
+    if (!converterName || *converterName == "UTF-8") {
         return QString::fromUtf8(bytes);
     }
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(charset.constData(), &status);
+    UConverter* converter = ucnv_open(converterName->constData(), &status);
     if (U_FAILURE(status)) {
         return QString::fromUtf8(bytes);
     }
@@ -143,10 +145,38 @@ QString decode(QByteArrayView bytes, QByteArrayView declaredCharset) {
     return U_FAILURE(status) ? QString::fromUtf8(bytes) : toQString(text);
 }
 
+// A page's bytes past this never hold a title worth reading; the fetcher stops reading there too.
+constexpr qsizetype maximumPageBytes = 512 * 1024;
+// A title is shown in one line of a Place: a longer one is a page's mistake or an attack on the layout.
+constexpr qsizetype maximumTitleLength = 300;
+
+// Format characters are invisible: a page can use them to reorder what the user reads (a right-to-left
+// override) or to hide text. The two joiners stay, since emoji sequences and several scripts need them.
+bool isKeptInTitle(char32_t character) {
+    return QChar::category(character) != QChar::Other_Format || character == 0x200C || character == 0x200D;
+}
+
+QString shownTitle(const QString& title) {
+    QString shown;
+    shown.reserve(std::min(title.size(), maximumTitleLength));
+    for (const char32_t character : title.toUcs4()) {
+        if (!isKeptInTitle(character)) {
+            continue;
+        }
+        const QString text = QString::fromUcs4(&character, 1);
+        if (shown.size() + text.size() > maximumTitleLength) {
+            break;
+        }
+        shown += text;
+    }
+    return shown;
+}
+
 } // namespace
 
 std::optional<QString> pageTitle(QByteArrayView bytes, QByteArrayView declaredCharset) {
-    const QString page = decode(bytes, declaredCharset);
+    // However much a caller read, decoding is bounded by what a title can be found in.
+    const QString page = decode(bytes.first(std::min(bytes.size(), maximumPageBytes)), declaredCharset);
     const QStringView text(page);
     for (qsizetype position = text.indexOf(u'<'); position >= 0;
          position = text.indexOf(u'<', position + 1)) {
@@ -172,7 +202,7 @@ std::optional<QString> pageTitle(QByteArrayView bytes, QByteArrayView declaredCh
         if (contentEnd < 0) {
             return std::nullopt;
         }
-        return decodeCharacterReferences(text.sliced(contentStart + 1, contentEnd - contentStart - 1));
+        return shownTitle(decodeCharacterReferences(text.sliced(contentStart + 1, contentEnd - contentStart - 1)));
     }
     return std::nullopt;
 }

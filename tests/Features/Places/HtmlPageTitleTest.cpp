@@ -52,7 +52,33 @@ TEST(HtmlPageTitleTest, DecodesWithTheByteOrderMarkThenTheServersThenThePagesCha
         // Bytes read as ASCII to find the meta element cannot be UTF-16, whatever the page says.
         {"page claiming UTF-16", "<meta charset=\"utf-16\"><title>\xC3\xA9</title>", "", u"é"_s},
         {"unknown charset", "<title>Caf\xC3\xA9</title>", "x-no-such-charset", u"Café"_s},
+        {"a label browsers know, any case", "<title>\x80</title>", " Latin1 ", u"€"_s},
+        {"Korean under its web label", "<title>\xC7\xD1</title>", "ks_c_5601-1987", u"한"_s},
+        // ICU decodes far more than the web uses; a page naming one of those is read as UTF-8.
+        {"BOCU-1 declared by the server", "<title>Caf\xC3\xA9</title>", "BOCU-1", u"Café"_s},
+        {"BOCU-1 declared by the page", "<meta charset=BOCU-1><title>Caf\xC3\xA9</title>", "", u"Café"_s},
+        {"UTF-7", "<title>+AGEAYg-</title>", "utf-7", u"+AGEAYg-"_s},
     });
+}
+
+TEST(HtmlPageTitleTest, DropsInvisibleFormatCharactersAndCapsTheLength) {
+    expectTitles({
+        {"right-to-left override", "<title>invoice\xE2\x80\xAEfdp.exe</title>", "", u"invoicefdp.exe"_s},
+        {"isolates and marks", "<title>\xE2\x81\xA6a\xE2\x81\xA9\xE2\x80\x8Fb</title>", "", u"ab"_s},
+        {"joiners stay", "<title>\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB</title>", "",
+         u"👩\u200D💻"_s},
+    });
+    const QByteArray longTitle = "<title>" + QByteArray(400'000, 'a') + "</title>";
+    EXPECT_EQ(html::pageTitle(longTitle, ""), QString(300, u'a'));
+    // The cut never splits a character in two.
+    QByteArray emoji = "<title>a";
+    for (int index = 0; index < 200; ++index) {
+        emoji += "\xF0\x9F\x98\x80";
+    }
+    const std::optional<QString> cut = html::pageTitle(emoji + "</title>", "");
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->size(), 299);
+    EXPECT_TRUE(cut->back().isLowSurrogate());
 }
 
 TEST(HtmlPageTitleTest, FindsTheFirstTitleElementOnly) {
