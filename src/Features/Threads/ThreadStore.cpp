@@ -4,6 +4,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadSearchCache.h"
+#include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "Foundation/Unicode.h"
 
@@ -263,6 +264,8 @@ std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot&
     auto saved = inWriteTransaction(
         *m_database, [&](SqliteConnection& connection) { return snapshot.save(current, connection); });
     if (!saved) {
+        qCWarning(logs::database).noquote()
+            << QStringLiteral("The threads could not be saved:") << saved.error().message;
         return std::unexpected(ThreadStoreError::persistenceFailed(saved.error().message));
     }
     return {};
@@ -286,6 +289,7 @@ void ThreadStore::setLoadError(const QString& description) {
         return;
     }
     m_loadError = description;
+    qCWarning(logs::store).noquote() << QStringLiteral("The threads could not be loaded:") << description;
     Q_EMIT loadErrorChanged();
 }
 

@@ -4,7 +4,9 @@
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
+#include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -16,18 +18,16 @@ namespace vorla::testing {
 // the one left alone longest first.
 inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
                              const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
-    WorkThread thread;
-    thread.id = QUuid::createUuid();
-    thread.title = title;
+    WorkThread thread =
+        workThread(QUuid::createUuid(), title,
+                   {update(QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn)});
     thread.references = places;
     thread.tagIDs = tagIDs;
-    thread.timeline.append(ThreadEvent{ThreadEvent::Update{
-        QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn, std::nullopt}});
     return thread;
 }
 
 inline WorkThread resolvedThread(WorkThread thread, Date at) {
-    thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{QUuid::createUuid(), at}});
+    thread.timeline.append(resolution(QUuid::createUuid(), at));
     return thread;
 }
 
@@ -73,16 +73,7 @@ protected:
     void deleteFromStore(const QUuid& id) { ASSERT_TRUE(store->deleteThread(id)); }
 
     // Every later write of the store fails.
-    void failWrites() {
-        for (const char* table : {"threads", "events"}) {
-            for (const char* operation : {"INSERT", "UPDATE", "DELETE"}) {
-                const QByteArray sql = QByteArray("CREATE TRIGGER refuse") + operation + table + " BEFORE " +
-                                       operation + " ON " + table +
-                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END";
-                ASSERT_TRUE(connection->execute(sql).has_value());
-            }
-        }
-    }
+    void failWrites() { refuseWrites(*connection); }
 
     Date now = berlin(2026, 3, 10, 12);
     PlacePageTitles pageTitles{std::nullopt, {}};
