@@ -102,8 +102,7 @@ public:
     bool isEditingDate() const;
     bool isPickingTags() const;
 
-    // Every store change: success clears the error line, a failure shows it (with the error cue, but for
-    // slips).
+    // Every store change: success clears the error line, a failure shows it with the cue (slips go quiet).
     bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
     bool canSave() const;
     bool save(Date date);
