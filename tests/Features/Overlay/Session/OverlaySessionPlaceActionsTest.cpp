@@ -29,6 +29,9 @@ protected:
             .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
             .onSound = [this](SoundCue cue) { sounds.append(cue); },
             .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
             .openURL =
                 [this](const QUrl& url) {
                     opened.append(url);
