@@ -3,6 +3,7 @@
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Platform/DesktopNotificationCenter.h"
+#include "Platform/DesktopNotificationSettings.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
 #include "Platform/SystemWakeMonitor.h"
@@ -56,7 +57,8 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
             std::make_unique<SoundEffectOutput>());
         m_wakeMonitor = std::make_unique<SystemWakeMonitor>();
         m_notificationCenter = std::make_unique<DesktopNotificationCenter>(
-            DesktopNotificationCenter::filePath(QFileInfo(databaseFile()).absolutePath()), m_wakeMonitor.get());
+            DesktopNotificationCenter::filePath(QFileInfo(databaseFile()).absolutePath()),
+            m_wakeMonitor.get());
     }
     m_notifications = std::make_unique<ThreadNotificationController>(
         *m_store, *m_preferences, m_notificationCenter.get(), m_userDefaults.get(), m_wakeMonitor.get(),
@@ -65,6 +67,11 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
                 delegate->openThread(threadID);
             }
         });
+    if (const auto settings = live ? DesktopNotificationSettings::find() : std::nullopt) {
+        m_notifications->openDesktopNotificationSettings = [command = *settings] {
+            DesktopNotificationSettings::open(command);
+        };
+    }
     QMetaObject::invokeMethod(this, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
 }
 

@@ -36,7 +36,8 @@ NotificationContent content(const ThreadNotificationRequest& request) {
     QVariantMap userInfo;
     // Only a notification about one thread can open a thread when clicked.
     if (request.threadIDs.size() == 1) {
-        userInfo.insert(u"threadID"_s, request.threadIDs.constFirst().toString(QUuid::WithoutBraces).toUpper());
+        userInfo.insert(u"threadID"_s,
+                        request.threadIDs.constFirst().toString(QUuid::WithoutBraces).toUpper());
     }
     return {.title = request.title, .body = request.body, .playsSound = true, .userInfo = userInfo};
 }
@@ -90,7 +91,8 @@ void ThreadNotificationController::start() {
                                });
     }
     if (m_wake != nullptr) {
-        m_observers << connect(m_wake, &SystemWakeMonitor::didWake, this, &ThreadNotificationController::refresh);
+        m_observers << connect(m_wake, &SystemWakeMonitor::didWake, this,
+                               &ThreadNotificationController::refresh);
     }
     m_clock.start();
 }
@@ -213,9 +215,9 @@ void ThreadNotificationController::reconcile(bool authorised) {
             setLastError(added.error());
             return;
         }
-        m_ledger.scheduled.insert(request.id, {.eventIDs = request.eventIDs,
-                                               .delivery = request.delivery,
-                                               .isCatchUp = request.isCatchUp});
+        m_ledger.scheduled.insert(
+            request.id,
+            {.eventIDs = request.eventIDs, .delivery = request.delivery, .isCatchUp = request.isCatchUp});
         saveLedger();
     }
     setLastError(std::nullopt);

@@ -72,7 +72,8 @@ private:
 
 DesktopNotificationCenter::DesktopNotificationCenter(QString filePath, SystemWakeMonitor* wake,
                                                      QObject* parent)
-    : DesktopNotificationCenter(QDBusConnection::sessionBus(), std::move(filePath), wake, &Date::now, parent) {}
+    : DesktopNotificationCenter(QDBusConnection::sessionBus(), std::move(filePath), wake, &Date::now,
+                                parent) {}
 
 DesktopNotificationCenter::DesktopNotificationCenter(const QDBusConnection& bus, QString filePath,
                                                      SystemWakeMonitor* wake, Clock now, QObject* parent)
@@ -84,28 +85,12 @@ DesktopNotificationCenter::DesktopNotificationCenter(const QDBusConnection& bus,
     m_timer.setSingleShot(true);
     // A coarse timer may be late by a twentieth of its interval: hours for a reminder days ahead.
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        const Date now = m_now();
-        QList<PendingNotification> due;
-        QList<PendingNotification> later;
-        for (const PendingNotification& request : std::as_const(m_pending)) {
-            (request.delivery <= now ? due : later).append(request);
-        }
-        if (!due.isEmpty()) {
-            m_pending = later;
-            if (const auto stored = store(m_pending); !stored) {
-                qCWarning(lcNotifications) << "Could not keep the pending notifications:" << stored.error();
-            }
-            std::ranges::stable_sort(due, {}, &PendingNotification::delivery);
-            for (const PendingNotification& request : std::as_const(due)) {
-                show(request);
-            }
-        }
-        rearm();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &DesktopNotificationCenter::deliverDue);
     new NotificationServerListener(
         m_busName,
-        [this](const QString& server, uint id, const QString& actionKey) { actionInvoked(server, id, actionKey); },
+        [this](const QString& server, uint id, const QString& actionKey) {
+            actionInvoked(server, id, actionKey);
+        },
         this);
     if (wake != nullptr) {
         connect(wake, &SystemWakeMonitor::didWake, this, &DesktopNotificationCenter::rearm);
@@ -183,14 +168,36 @@ void DesktopNotificationCenter::rearm() {
         static_cast<qint64>(std::clamp(milliseconds, 0.0, double(longestWait.count())))));
 }
 
-void DesktopNotificationCenter::probe(std::function<void(std::optional<QStringList>)> handler) {
-    call(m_busName, u"GetCapabilities"_s, {}, this, [handler = std::move(handler)](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            handler(std::nullopt);
-            return;
+void DesktopNotificationCenter::deliverDue() {
+    const Date now = m_now();
+    QList<PendingNotification> due;
+    QList<PendingNotification> later;
+    for (const PendingNotification& request : std::as_const(m_pending)) {
+        (request.delivery <= now ? due : later).append(request);
+    }
+    if (!due.isEmpty()) {
+        // Taken off before they are shown, as the desktop would: a request is shown once at most.
+        m_pending = later;
+        if (const auto stored = store(m_pending); !stored) {
+            qCWarning(lcNotifications) << "Could not keep the pending notifications:" << stored.error();
         }
-        handler(reply.arguments().constFirst().toStringList());
-    });
+        std::ranges::stable_sort(due, {}, &PendingNotification::delivery);
+        for (const PendingNotification& request : std::as_const(due)) {
+            show(request);
+        }
+    }
+    rearm();
+}
+
+void DesktopNotificationCenter::probe(std::function<void(std::optional<QStringList>)> handler) {
+    call(m_busName, u"GetCapabilities"_s, {}, this,
+         [handler = std::move(handler)](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                 handler(std::nullopt);
+                 return;
+             }
+             handler(reply.arguments().constFirst().toStringList());
+         });
 }
 
 void DesktopNotificationCenter::show(const PendingNotification& request) {
@@ -213,16 +220,22 @@ void DesktopNotificationCenter::notify(const PendingNotification& request, const
         hints.insert(u"desktop-entry"_s, desktopEntry);
     }
     // A service that reads markup in the body would take a thread's "<" or "&" for it.
-    const QString body = capabilities.contains("body-markup"_L1) ? request.content.body.toHtmlEscaped()
-                                                                  : request.content.body;
+    const QString body =
+        capabilities.contains("body-markup"_L1) ? request.content.body.toHtmlEscaped() : request.content.body;
     const QVariantList arguments{
-        QCoreApplication::applicationName(), 0u, desktopEntry, request.content.title, body,
-        QStringList{QString(defaultActionIdentifier), QString()}, hints, -1,
+        QCoreApplication::applicationName(),
+        0u,
+        desktopEntry,
+        request.content.title,
+        body,
+        QStringList{QString(defaultActionIdentifier), QString()},
+        hints,
+        -1,
     };
     call(m_busName, u"Notify"_s, arguments, this, [this, request](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            qCWarning(lcNotifications) << "The notification service refused" << request.identifier << ":"
-                                       << reply.errorMessage();
+            qCWarning(lcNotifications)
+                << "The notification service refused" << request.identifier << ":" << reply.errorMessage();
             return;
         }
         m_shown.append({.server = reply.service(),

@@ -43,6 +43,7 @@ public:
     void rearm();
 
 private:
+    void deliverDue();
     // Called with the service's capabilities, or with none when no service answers.
     void probe(std::function<void(std::optional<QStringList>)> handler);
     void show(const PendingNotification& request);

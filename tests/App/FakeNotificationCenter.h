@@ -55,7 +55,8 @@ public:
 
     void removePendingRequests(const QStringList& identifiers) override {
         removals << identifiers;
-        pending.removeIf([&](const PendingNotification& request) { return identifiers.contains(request.identifier); });
+        pending.removeIf(
+            [&](const PendingNotification& request) { return identifiers.contains(request.identifier); });
     }
 
     std::expected<void, QString> add(const QString& identifier, const NotificationContent& content,
@@ -64,12 +65,15 @@ public:
             return std::unexpected(QStringLiteral("The request was refused."));
         }
         added << Added{identifier, content, interval};
-        pending.removeIf([&](const PendingNotification& request) { return request.identifier == identifier; });
+        pending.removeIf(
+            [&](const PendingNotification& request) { return request.identifier == identifier; });
         pending << PendingNotification{identifier, content, Date()};
         return {};
     }
 
-    void respond(const QString& action, const QVariantMap& userInfo) { Q_EMIT responseReceived(action, userInfo); }
+    void respond(const QString& action, const QVariantMap& userInfo) {
+        Q_EMIT responseReceived(action, userInfo);
+    }
 
 private:
     QList<StatusHandler> m_held;

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <bit>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace vorla {
@@ -60,30 +60,35 @@ protected:
         preferences.setReminderNotifications(true);
     }
 
-    std::unique_ptr<ThreadNotificationController> makeController(NotificationCenter* withCenter,
-                                                                 UserDefaults* withDefaults,
-                                                                 std::chrono::milliseconds interval = std::chrono::hours(1)) {
+    std::unique_ptr<ThreadNotificationController>
+    makeController(NotificationCenter* withCenter, UserDefaults* withDefaults,
+                   std::chrono::milliseconds interval = std::chrono::hours(1)) {
         return std::make_unique<ThreadNotificationController>(
             store, preferences, withCenter, withDefaults, &wake,
             [this](const std::optional<QUuid>& id) { opened << id; },
-            ThreadNotificationClock{.now = [] { return now; }, .calendar = &berlinCalendar, .interval = interval});
+            ThreadNotificationClock{
+                .now = [] { return now; }, .calendar = &berlinCalendar, .interval = interval});
     }
 
-    std::unique_ptr<ThreadNotificationController> makeController() { return makeController(&center, &defaults); }
+    std::unique_ptr<ThreadNotificationController> makeController() {
+        return makeController(&center, &defaults);
+    }
 
     bool waitForPasses(int passes) {
         return QTest::qWaitFor([&] { return center.passesAnswered >= passes; }, 5000);
     }
 
     ThreadNotificationLedger storedLedger() const {
-        return ThreadNotificationLedger::fromJson(defaults.data(ThreadNotificationController::ledgerKey()).value_or(""))
+        return ThreadNotificationLedger::fromJson(
+                   defaults.data(ThreadNotificationController::ledgerKey()).value_or(""))
             .value_or(ThreadNotificationLedger{});
     }
 
     InMemoryUserDefaults defaults;
     AppPreferences preferences{&defaults};
     ThreadStore store{std::nullopt,
-                      ThreadList{remindedThread(1, now.addingSeconds(3600)), remindedThread(2, now.addingSeconds(7200)),
+                      ThreadList{remindedThread(1, now.addingSeconds(3600)),
+                                 remindedThread(2, now.addingSeconds(7200)),
                                  remindedThread(3, now.addingSeconds(10800))},
                       {},
                       berlinCalendar()};
@@ -192,8 +197,12 @@ TEST_F(ThreadNotificationControllerTest, ARefusedRequestEndsThePassAndShowsItsDe
 }
 
 TEST_F(ThreadNotificationControllerTest, WithoutAuthorisationEveryPendingRequestOfTheApplicationIsWithdrawn) {
-    const PendingNotification ours{requestID(1, now.addingSeconds(3600)), {.title = u"Thread 1"_s}, {}};
-    const PendingNotification foreign{u"someone.else"_s, {.title = u"Other"_s}, {}};
+    const PendingNotification ours{
+        requestID(1, now.addingSeconds(3600)),
+        {.title = u"Thread 1"_s, .body = u"Reminder"_s, .playsSound = true, .userInfo = {}},
+        {}};
+    const PendingNotification foreign{
+        u"someone.else"_s, {.title = u"Other"_s, .body = {}, .playsSound = true, .userInfo = {}}, {}};
     center.pending = {ours, foreign};
     center.status = NotificationAuthorization::denied;
     auto controller = makeController();
@@ -205,13 +214,18 @@ TEST_F(ThreadNotificationControllerTest, WithoutAuthorisationEveryPendingRequest
 }
 
 TEST_F(ThreadNotificationControllerTest, WhileTheThreadsCouldNotLoadOnlyDeniedIsUpdated) {
-    ThreadStore broken([] { return std::unexpected(SqliteError{.code = 14, .message = u"unable to open"_s}); });
+    ThreadStore broken(
+        [] { return std::unexpected(SqliteError{.code = 14, .message = u"unable to open"_s}); });
     ASSERT_TRUE(broken.loadError());
-    const PendingNotification ours{requestID(1, now.addingSeconds(3600)), {.title = u"Thread 1"_s}, {}};
+    const PendingNotification ours{
+        requestID(1, now.addingSeconds(3600)),
+        {.title = u"Thread 1"_s, .body = u"Reminder"_s, .playsSound = true, .userInfo = {}},
+        {}};
     center.pending = {ours};
     center.status = NotificationAuthorization::denied;
-    ThreadNotificationController controller(broken, preferences, &center, &defaults, nullptr, {},
-                                            {.now = [] { return now; }, .calendar = &berlinCalendar});
+    ThreadNotificationController controller(
+        broken, preferences, &center, &defaults, nullptr, {},
+        {.now = [] { return now; }, .calendar = &berlinCalendar, .interval = std::chrono::hours(1)});
     controller.start();
     ASSERT_TRUE(waitForPasses(1));
     EXPECT_TRUE(controller.denied());
@@ -225,7 +239,8 @@ TEST_F(ThreadNotificationControllerTest, AnUnreadableLedgerStartsEmptyAndIsRepla
     auto controller = makeController();
     controller->start();
     ASSERT_TRUE(waitForPasses(1));
-    const auto stored = ThreadNotificationLedger::fromJson(*defaults.data(ThreadNotificationController::ledgerKey()));
+    const auto stored =
+        ThreadNotificationLedger::fromJson(*defaults.data(ThreadNotificationController::ledgerKey()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->scheduled.size(), 3);
 }
@@ -266,7 +281,8 @@ TEST_F(ThreadNotificationControllerTest, TurningASwitchOnAsksForPermissionAndThe
     EXPECT_EQ(center.authorizationRequests, asked);
 }
 
-TEST_F(ThreadNotificationControllerTest, AnIsolatedRunSchedulesNothingKeepsNoLedgerAndStillChangesTheSwitches) {
+TEST_F(ThreadNotificationControllerTest,
+       AnIsolatedRunSchedulesNothingKeepsNoLedgerAndStillChangesTheSwitches) {
     auto controller = makeController(nullptr, nullptr);
     controller->start();
     controller->refresh();
@@ -276,6 +292,24 @@ TEST_F(ThreadNotificationControllerTest, AnIsolatedRunSchedulesNothingKeepsNoLed
     EXPECT_FALSE(controller->canOpenNotificationSettings());
     EXPECT_FALSE(controller->denied());
     EXPECT_FALSE(defaults.object(ThreadNotificationController::ledgerKey()));
+}
+
+TEST_F(ThreadNotificationControllerTest, OpensTheDesktopsNotificationSettingsOnlyWhereThereAreAny) {
+    auto controller = makeController();
+    EXPECT_FALSE(controller->canOpenNotificationSettings());
+    controller->openNotificationSettings();
+
+    int opened = 0;
+    controller->openDesktopNotificationSettings = [&] { ++opened; };
+    EXPECT_TRUE(controller->canOpenNotificationSettings());
+    controller->openNotificationSettings();
+    EXPECT_EQ(opened, 1);
+
+    auto isolated = makeController(nullptr, nullptr);
+    isolated->openDesktopNotificationSettings = [&] { ++opened; };
+    EXPECT_FALSE(isolated->canOpenNotificationSettings());
+    isolated->openNotificationSettings();
+    EXPECT_EQ(opened, 1) << "isolated runs open nothing";
 }
 
 TEST_F(ThreadNotificationControllerTest, AClickOnTheNotificationItselfOpensItsThread) {
@@ -295,7 +329,8 @@ TEST_F(ThreadNotificationControllerTest, AClickOnTheNotificationItselfOpensItsTh
     for (const auto& c : cases) {
         opened.clear();
         center.respond(c.action, c.userInfo);
-        EXPECT_EQ(opened, c.opened) << c.action.toStdString() << " " << c.userInfo.value(u"threadID"_s).toString().toStdString();
+        EXPECT_EQ(opened, c.opened) << c.action.toStdString() << " "
+                                    << c.userInfo.value(u"threadID"_s).toString().toStdString();
     }
 }
 

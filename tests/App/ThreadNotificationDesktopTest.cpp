@@ -1,5 +1,4 @@
 #include "App/ThreadNotificationController.h"
-
 #include "Features/Notifications/ThreadNotificationLedger.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
@@ -29,9 +28,9 @@ WorkThread report(Date reminder) {
     thread.id = reportID;
     thread.title = u"Quarterly report"_s;
     thread.reminder = ThreadReminder::time(reminder);
-    thread.timeline = {ThreadEvent{ThreadEvent::Update{QUuid::fromString(u"00000000-0000-4000-8000-000000000101"_s),
-                                                       reminder.addingSeconds(-86400), u"Started"_s,
-                                                       ThreadTurn::mine, std::nullopt}}};
+    thread.timeline = {ThreadEvent{
+        ThreadEvent::Update{QUuid::fromString(u"00000000-0000-4000-8000-000000000101"_s),
+                            reminder.addingSeconds(-86400), u"Started"_s, ThreadTurn::mine, std::nullopt}}};
     return thread;
 }
 
@@ -50,11 +49,14 @@ protected:
     void launch(PrivateBus& on) {
         controller.reset();
         center = std::make_unique<DesktopNotificationCenter>(
-            on.connect(), DesktopNotificationCenter::filePath(folder.path()), nullptr, [this] { return now; });
+            on.connect(), DesktopNotificationCenter::filePath(folder.path()), nullptr,
+            [this] { return now; });
         controller = std::make_unique<ThreadNotificationController>(
             store, preferences, center.get(), &defaults, nullptr,
             [this](const std::optional<QUuid>& id) { opened << id; },
-            ThreadNotificationClock{.now = [this] { return now; }, .calendar = &berlinCalendar});
+            ThreadNotificationClock{.now = [this] { return now; },
+                                    .calendar = &berlinCalendar,
+                                    .interval = std::chrono::hours(1)});
         controller->start();
     }
     void launch() { launch(bus); }

@@ -1,5 +1,4 @@
 #include "App/ThreadNotificationController.h"
-
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Threads/ThreadStore.h"
@@ -27,7 +26,8 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             GTEST_SKIP() << "dunst needs an X display: run the tests under xvfb-run";
         }
-        ASSERT_FALSE(QStandardPaths::findExecutable(u"dunst"_s).isEmpty()) << "scripts/install-deps.sh installs dunst";
+        ASSERT_FALSE(QStandardPaths::findExecutable(u"dunst"_s).isEmpty())
+            << "scripts/install-deps.sh installs dunst";
         ASSERT_TRUE(bus.isValid());
         ASSERT_TRUE(home.isValid());
         environment = QProcessEnvironment::systemEnvironment();
@@ -65,9 +65,9 @@ TEST_F(ThreadNotificationDunstTest, AReminderDueAMinuteAfterStartIsShownAndItsDe
     thread.id = QUuid::fromString(u"00000000-0000-4000-8000-000000000001"_s);
     thread.title = u"Quarterly report & <budget>"_s;
     thread.reminder = ThreadReminder::time(now.addingSeconds(60));
-    thread.timeline = {ThreadEvent{ThreadEvent::Update{QUuid::fromString(u"00000000-0000-4000-8000-000000000101"_s),
-                                                       now.addingSeconds(-86400), u"Started"_s,
-                                                       ThreadTurn::mine, std::nullopt}}};
+    thread.timeline = {ThreadEvent{
+        ThreadEvent::Update{QUuid::fromString(u"00000000-0000-4000-8000-000000000101"_s),
+                            now.addingSeconds(-86400), u"Started"_s, ThreadTurn::mine, std::nullopt}}};
     ThreadStore store(std::nullopt, ThreadList{thread}, {}, testing::berlinCalendar());
     InMemoryUserDefaults defaults;
     AppPreferences preferences(&defaults);
@@ -75,16 +75,22 @@ TEST_F(ThreadNotificationDunstTest, AReminderDueAMinuteAfterStartIsShownAndItsDe
     DesktopNotificationCenter center(bus.connect(), DesktopNotificationCenter::filePath(home.path()), nullptr,
                                      [&] { return now; });
     QList<std::optional<QUuid>> opened;
-    ThreadNotificationController controller(
-        store, preferences, &center, &defaults, nullptr, [&](const std::optional<QUuid>& id) { opened << id; },
-        {.now = [&] { return now; }, .calendar = &testing::berlinCalendar});
+    ThreadNotificationController controller(store, preferences, &center, &defaults, nullptr,
+                                            [&](const std::optional<QUuid>& id) { opened << id; },
+                                            {.now = [&] { return now; },
+                                             .calendar = &testing::berlinCalendar,
+                                             .interval = std::chrono::hours(1)});
     controller.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return center.pendingRequests().size() == 1; }, timeoutMilliseconds));
 
     // A minute later, as far as the clock can tell.
     now = now.addingSeconds(60);
     center.rearm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == u"1"; }, timeoutMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dunstctl({u"count"_s, u"displayed"_s}) == u"1";
+        },
+        timeoutMilliseconds));
     dunstctl({u"action"_s, u"0"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, timeoutMilliseconds));
     EXPECT_EQ(opened, (QList<std::optional<QUuid>>{thread.id}));

@@ -1,4 +1,5 @@
 #include "Platform/DesktopNotificationCenter.h"
+
 #include "Platform/FakeNotificationServer.h"
 #include "Platform/PendingNotificationFile.h"
 #include "Platform/PrivateBus.h"
@@ -27,11 +28,13 @@ protected:
             bus.connect(), DesktopNotificationCenter::filePath(folder.path()), wake, [this] { return now; });
     }
 
-    static NotificationContent content(const QString& title, const QString& body = QStringLiteral("Reminder")) {
+    static NotificationContent content(const QString& title,
+                                       const QString& body = QStringLiteral("Reminder")) {
         return {.title = title,
                 .body = body,
                 .playsSound = true,
-                .userInfo = {{QStringLiteral("threadID"), QStringLiteral("6F2C4E1A-0000-4000-8000-00000000000A")}}};
+                .userInfo = {
+                    {QStringLiteral("threadID"), QStringLiteral("6F2C4E1A-0000-4000-8000-00000000000A")}}};
     }
 
     PrivateBus bus;
@@ -69,14 +72,16 @@ TEST_F(DesktopNotificationCenterTest, EscapesTheBodyOnlyForAServiceThatReadsMark
         QStringList capabilities;
         QString body;
     } cases[] = {
-        {{QStringLiteral("body"), QStringLiteral("body-markup")}, QStringLiteral("Q&amp;A &lt;b&gt;draft&lt;/b&gt;")},
+        {{QStringLiteral("body"), QStringLiteral("body-markup")},
+         QStringLiteral("Q&amp;A &lt;b&gt;draft&lt;/b&gt;")},
         {{QStringLiteral("body")}, QStringLiteral("Q&A <b>draft</b>")},
     };
     auto center = makeCenter();
     for (const auto& c : cases) {
         server.capabilities = c.capabilities;
         const qsizetype before = server.shown.size();
-        ASSERT_TRUE(center->add(QStringLiteral("a"), content(QStringLiteral("Q&A <b>"), QStringLiteral("Q&A <b>draft</b>")), 0));
+        ASSERT_TRUE(center->add(QStringLiteral("a"),
+                                content(QStringLiteral("Q&A <b>"), QStringLiteral("Q&A <b>draft</b>")), 0));
         ASSERT_TRUE(server.waitForShown(before + 1));
         const FakeNotificationServer::Shown& shown = server.shown.constLast();
         EXPECT_EQ(shown.body, c.body);
@@ -124,9 +129,8 @@ TEST_F(DesktopNotificationCenterTest, ARequestThatCannotBeKeptIsRefusedAndLeaves
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // The folder of the pending requests is a file: nothing can be written there.
-    DesktopNotificationCenter center(bus.connect(),
-                                     DesktopNotificationCenter::filePath(blocker.fileName()), nullptr,
-                                     [this] { return now; });
+    DesktopNotificationCenter center(bus.connect(), DesktopNotificationCenter::filePath(blocker.fileName()),
+                                     nullptr, [this] { return now; });
     const auto added = center.add(QStringLiteral("a"), content(QStringLiteral("Report")), 60);
     ASSERT_FALSE(added);
     EXPECT_FALSE(added.error().isEmpty());
@@ -145,7 +149,8 @@ TEST_F(DesktopNotificationCenterTest, AuthorisedExactlyWhileANotificationService
         center.authorizationStatus([&](NotificationAuthorization answer) { status = answer; });
         center.requestAuthorization([&](std::expected<bool, QString> answer) { granted = answer; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return status && granted; }, 15000));
-        EXPECT_EQ(*status, withService ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+        EXPECT_EQ(*status,
+                  withService ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
         ASSERT_TRUE(granted->has_value());
         EXPECT_EQ(**granted, withService);
     }

@@ -27,7 +27,8 @@ public:
     // Registers on the connection; false when the name is taken.
     bool registerOn(QDBusConnection bus);
 
-    QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup"), QStringLiteral("actions")};
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup"),
+                             QStringLiteral("actions")};
     QList<Shown> shown;
 
     // Waits, with a cap, until at least `count` notifications were shown.

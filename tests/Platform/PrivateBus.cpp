@@ -14,7 +14,8 @@ namespace {
 constexpr int startTimeoutMilliseconds = 10000;
 
 // A session bus without the system's service folders: nothing is activated behind the test's back.
-constexpr char configuration[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+constexpr char configuration[] =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -40,8 +41,10 @@ PrivateBus::PrivateBus() {
     if (!m_daemon.waitForStarted(startTimeoutMilliseconds)) {
         return;
     }
-    QTest::qWaitFor([&] { return m_daemon.canReadLine() || m_daemon.state() != QProcess::Running; },
-                    startTimeoutMilliseconds);
+    if (!QTest::qWaitFor([&] { return m_daemon.canReadLine() || m_daemon.state() != QProcess::Running; },
+                         startTimeoutMilliseconds)) {
+        return;
+    }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 }
 
