@@ -2,8 +2,11 @@
 
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
+#include "Platform/DesktopNotificationCenter.h"
+#include "Platform/DesktopNotificationSettings.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
+#include "Platform/SystemWakeMonitor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +55,24 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
                 .setVolume = [preferences](double volume) { preferences->setSoundFeedbackVolume(volume); },
             },
             std::make_unique<SoundEffectOutput>());
+        m_wakeMonitor = std::make_unique<SystemWakeMonitor>();
+        m_notificationCenter = std::make_unique<DesktopNotificationCenter>(
+            DesktopNotificationCenter::filePath(QFileInfo(databaseFile()).absolutePath()),
+            m_wakeMonitor.get());
     }
+    m_notifications = std::make_unique<ThreadNotificationController>(
+        *m_store, *m_preferences, m_notificationCenter.get(), m_userDefaults.get(), m_wakeMonitor.get(),
+        [delegate = QPointer(this)](const std::optional<QUuid>& threadID) {
+            if (delegate && delegate->openThread) {
+                delegate->openThread(threadID);
+            }
+        });
+    if (const auto settings = live ? DesktopNotificationSettings::find() : std::nullopt) {
+        m_notifications->openDesktopNotificationSettings = [command = *settings] {
+            DesktopNotificationSettings::open(command);
+        };
+    }
+    QMetaObject::invokeMethod(this, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -91,7 +111,12 @@ void AppDelegate::showSettings() {
     window->activateWindow();
 }
 
+void AppDelegate::applicationDidFinishLaunching() {
+    m_notifications->start();
+}
+
 void AppDelegate::applicationWillTerminate() {
+    m_notifications->stop();
     if (m_soundFeedback) {
         m_soundFeedback->stop();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
+#include "App/ThreadNotificationController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Sounds/SoundFeedback.h"
@@ -8,13 +9,16 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace vorla {
 
+class NotificationCenter;
 class PageTitleFetcher;
+class SystemWakeMonitor;
 class UserDefaults;
 
 // The root owner of the app's long-lived services: builds them in a fixed order, starts them when
@@ -34,6 +38,7 @@ public:
     AppPreferences& preferences() { return *m_preferences; }
     // None in isolated runs.
     SoundFeedback* soundFeedback() { return m_soundFeedback.get(); }
+    ThreadNotificationController& notifications() { return *m_notifications; }
 
     // The live database file: the store's default location for this application.
     static QString databaseFile();
@@ -46,11 +51,17 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
+    // Starts what runs in the background once the event loop runs.
+    void applicationDidFinishLaunching();
+
     // Stops what runs; every change has already been committed, so nothing is flushed.
     void applicationWillTerminate();
 
     // Set by VorlaApp: opens the Settings window when none is open.
     std::function<void()> openSettingsWindow;
+
+    // Shows the overlay and opens the thread of a clicked notification (only shows it without an id).
+    std::function<void(const std::optional<QUuid>& threadID)> openThread;
 
 private:
     const AppRuntimeEnvironment m_environment;
@@ -61,6 +72,9 @@ private:
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
+    std::unique_ptr<SystemWakeMonitor> m_wakeMonitor;
+    std::unique_ptr<NotificationCenter> m_notificationCenter;
+    std::unique_ptr<ThreadNotificationController> m_notifications;
 };
 
 } // namespace vorla
