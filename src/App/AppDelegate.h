@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
+#include "App/OverlayController.h"
+#include "App/ShortcutController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Sounds/SoundFeedback.h"
@@ -14,6 +16,8 @@
 
 namespace vorla {
 
+class DesktopWindows;
+class HotKeyGrabber;
 class PageTitleFetcher;
 class UserDefaults;
 
@@ -34,6 +38,9 @@ public:
     AppPreferences& preferences() { return *m_preferences; }
     // None in isolated runs.
     SoundFeedback* soundFeedback() { return m_soundFeedback.get(); }
+    ShortcutController& shortcuts() { return *m_shortcuts; }
+    // Created on first use; it shows nothing in isolated runs.
+    OverlayController& overlayController();
 
     // The live database file: the store's default location for this application.
     static QString databaseFile();
@@ -46,6 +53,13 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
+    // Live runs: registers the saved shortcut as the global hot key.
+    void applicationDidFinishLaunching();
+
+    // Shows the overlay when it is hidden and hides it when it shows, with their cues; live runs only.
+    // `userTime` is the server time of the hot key press that asked for it.
+    void toggleOverlay(std::optional<quint32> userTime = std::nullopt);
+
     // Stops what runs; every change has already been committed, so nothing is flushed.
     void applicationWillTerminate();
 
@@ -53,6 +67,8 @@ public:
     std::function<void()> openSettingsWindow;
 
 private:
+    void startOverlayLifecycle();
+
     const AppRuntimeEnvironment m_environment;
     // Declared in construction order; the members after them depend on them.
     std::unique_ptr<ThreadStore> m_store;
@@ -61,6 +77,11 @@ private:
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
+    // The desktop layers of live runs, which outlive the controllers that use them.
+    std::unique_ptr<HotKeyGrabber> m_hotKeyGrabber;
+    std::unique_ptr<DesktopWindows> m_desktopWindows;
+    std::unique_ptr<ShortcutController> m_shortcuts;
+    std::unique_ptr<OverlayController> m_overlayController;
 };
 
 } // namespace vorla
