@@ -144,9 +144,16 @@ void OverlayController::installDismissalWatch() {
     qApp->installEventFilter(this);
     m_dismissalWatch << connect(m_services.desktop, &DesktopWindows::otherApplicationActivated, this,
                                 [this] { dismiss(false); });
-    // Looked at on the next turn, once the new focus window has settled.
-    m_dismissalWatch << connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        QTimer::singleShot(0, this, &OverlayController::dismissUnlessFocusInOverlay);
+    // Only the keyboard leaving the overlay counts: a focus change still on its way from the previous
+    // dismissal must not close the panel before it had the keyboard. Looked at on the next turn, once the
+    // new focus window has settled.
+    m_hadKeyboard = false;
+    m_dismissalWatch << connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (belongsToOverlay(focus)) {
+            m_hadKeyboard = true;
+        } else if (m_hadKeyboard) {
+            QTimer::singleShot(0, this, &OverlayController::dismissUnlessFocusInOverlay);
+        }
     });
 }
 

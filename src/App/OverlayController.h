@@ -87,6 +87,8 @@ private:
     std::unique_ptr<OverlaySession> m_session;
     std::optional<MonotonicClock::Instant> m_dismissedAt;
     QList<QMetaObject::Connection> m_dismissalWatch;
+    // The overlay has had the keyboard since it was last shown.
+    bool m_hadKeyboard = false;
     bool m_isVisible = false;
 };
 

@@ -22,7 +22,6 @@ public:
     // Starts reporting presses of grabbed combinations; fails with a status.
     virtual std::expected<void, int> installHandler() = 0;
     virtual void removeHandler() = 0;
-    virtual bool hasHandler() const = 0;
 
     // Grabs the combination for the whole desktop. Fails with the X11 error code (alreadyInUse when
     // another client holds it) and then holds nothing of it.

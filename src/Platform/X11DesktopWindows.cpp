@@ -18,7 +18,7 @@ std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
     const Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
         &free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
 }
 
 // X11 speaks in device pixels; Qt places windows in its own, scaled ones.
@@ -111,7 +111,7 @@ void X11DesktopWindows::activate(QWindow& window, std::optional<quint32> userTim
     const std::uint32_t timeWindow = cardinal(id, m_userTimeWindowAtom, XCB_ATOM_WINDOW).value_or(id);
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, timeWindow, m_userTimeAtom, XCB_ATOM_CARDINAL, 32,
                         1, &*userTime);
-    if (cardinal(m_root, m_windowManagerCheckAtom, XCB_ATOM_WINDOW)) {
+    if (hasWindowManager()) {
         xcb_client_message_event_t request{};
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
@@ -130,6 +130,13 @@ void X11DesktopWindows::activate(QWindow& window, std::optional<quint32> userTim
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, *userTime);
     }
     xcb_flush(m_connection);
+}
+
+bool X11DesktopWindows::hasWindowManager() const {
+    // A window manager that ended without cleaning up leaves the root's property behind; the check window
+    // names itself only while it lives.
+    const std::optional<std::uint32_t> check = cardinal(m_root, m_windowManagerCheckAtom, XCB_ATOM_WINDOW);
+    return check && cardinal(*check, m_windowManagerCheckAtom, XCB_ATOM_WINDOW) == check;
 }
 
 bool X11DesktopWindows::isOnScreen(const QWindow& window) const {

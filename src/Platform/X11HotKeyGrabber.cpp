@@ -50,11 +50,14 @@ const QHash<quint32, xcb_keysym_t>& keySymbols() {
 
 // Command is Ctrl, Option is Alt, Control is Super, as Qt maps them on the Mac.
 std::uint16_t x11Modifiers(quint32 modifiers) {
+    const std::pair<quint32, std::uint16_t> table[] = {
+        {256, XCB_MOD_MASK_CONTROL}, {512, XCB_MOD_MASK_SHIFT}, {2048, XCB_MOD_MASK_1}, {4096, XCB_MOD_MASK_4}};
     std::uint16_t mask = 0;
-    mask |= (modifiers & 256) != 0 ? XCB_MOD_MASK_CONTROL : 0;
-    mask |= (modifiers & 512) != 0 ? XCB_MOD_MASK_SHIFT : 0;
-    mask |= (modifiers & 2048) != 0 ? XCB_MOD_MASK_1 : 0;
-    mask |= (modifiers & 4096) != 0 ? XCB_MOD_MASK_4 : 0;
+    for (const auto& [flag, x11] : table) {
+        if ((modifiers & flag) != 0) {
+            mask |= x11;
+        }
+    }
     return mask;
 }
 

@@ -23,7 +23,6 @@ public:
 
     std::expected<void, int> installHandler() override;
     void removeHandler() override;
-    bool hasHandler() const override { return m_handlerInstalled; }
     std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) override;
     void release(int grab) override;
 

@@ -26,8 +26,6 @@ public:
         handler = false;
     }
 
-    bool hasHandler() const override { return handler; }
-
     std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) override {
         calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers);
         if (const auto failure = heldElsewhere.constFind({keyCode, modifiers}); failure != heldElsewhere.constEnd()) {

@@ -57,10 +57,10 @@ TEST_F(HotKeyControllerTest, AFailedFirstRegistrationLeavesNoHandlerAndALaterOne
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), QStringLiteral("Alt+Space could not be registered (error 11)."));
-    EXPECT_FALSE(grabber.hasHandler());
+    EXPECT_FALSE(grabber.handler);
 
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
-    EXPECT_TRUE(grabber.hasHandler());
+    EXPECT_TRUE(grabber.handler);
     grabber.press(40, control | option, 9);
     EXPECT_EQ(presses, QList<quint32>{9});
 }
@@ -77,7 +77,7 @@ TEST_F(HotKeyControllerTest, AfterUnregisteringTheSameShortcutIsGrabbedAgain) {
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
     controller.unregister();
     controller.unregister();
-    EXPECT_FALSE(grabber.hasHandler());
+    EXPECT_FALSE(grabber.handler);
     EXPECT_TRUE(grabber.grabs.isEmpty());
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
     grabber.press(49, option, 3);

@@ -159,7 +159,6 @@ TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
         {"a click in another Vorla window", [&] { QTest::mouseClick(&settings, Qt::LeftButton); }},
         {"the keyboard elsewhere", [&] {
              settings.activateWindow();
-             QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000);
          }},
     };
     for (const auto& [name, leave] : outsides) {
@@ -186,7 +185,16 @@ TEST(OverlayControllerDisabledTest, ADisabledControllerNeverShows) {
     ThreadStore store{std::optional<QString>()};
     PlacePageTitles pageTitles{std::nullopt, {}};
     AppPreferences preferences;
-    OverlayController controller({.store = store, .pageTitles = pageTitles, .preferences = preferences});
+    OverlayController controller({.store = store,
+                                  .pageTitles = pageTitles,
+                                  .preferences = preferences,
+                                  .desktop = nullptr,
+                                  .isEnabled = false,
+                                  .onSound = {},
+                                  .onOpenSettings = {},
+                                  .canCheckForUpdates = {},
+                                  .onCheckForUpdates = {},
+                                  .openURL = {}});
     controller.show(true);
     controller.openNotification(std::nullopt);
     controller.dismiss(true);

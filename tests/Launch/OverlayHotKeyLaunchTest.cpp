@@ -78,8 +78,11 @@ protected:
     void TearDown() override {
         LaunchFixture::TearDown();
         if (windowManager) {
-            windowManager->kill();
-            windowManager->waitForFinished();
+            windowManager->terminate();
+            if (!windowManager->waitForFinished(timeoutMilliseconds)) {
+                windowManager->kill();
+                windowManager->waitForFinished();
+            }
         }
     }
 

@@ -95,7 +95,10 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     QProcessEnvironment otherUser = environment;
     otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
     QProcess& other = start(otherUser);
-    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Press Alt+Space to open Vorla.")).isEmpty());
+    // It runs, though on the same display the first instance holds the hot key.
+    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Alt+Space is unavailable because another app is already "
+                                                        "using it."))
+                     .isEmpty());
     EXPECT_EQ(other.state(), QProcess::Running);
 }
 
