@@ -148,6 +148,7 @@ void OverlayController::installDismissalWatch() {
     // dismissal must not close the panel before it had the keyboard. Looked at on the next turn, once the
     // new focus window has settled.
     m_hadKeyboard = false;
+    m_wasExposed = false;
     m_dismissalWatch << connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
         if (belongsToOverlay(focus)) {
             m_hadKeyboard = true;
@@ -187,10 +188,16 @@ bool OverlayController::eventFilter(QObject* watched, QEvent* event) {
         if (window != nullptr && !belongsToOverlay(window)) {
             dismiss(false);
         }
-    } else if ((type == QEvent::Expose || type == QEvent::WindowStateChange) && m_panel &&
-               (watched == m_panel->windowHandle() || watched == m_panel.get())) {
-        // The window manager may minimise or unmap the panel by itself; the next show must still work.
-        QTimer::singleShot(0, this, &OverlayController::resetIfHiddenByWindowManager);
+    } else if (m_panel && (watched == m_panel->windowHandle() || watched == m_panel.get())) {
+        // The window manager may minimise or unmap the panel by itself; the next show must still work. A
+        // panel it has not mapped yet is not one it hid.
+        const bool exposed = m_panel->windowHandle()->isExposed();
+        const bool hidden = (type == QEvent::Expose && m_wasExposed && !exposed) ||
+                            (type == QEvent::WindowStateChange && m_panel->isMinimized());
+        m_wasExposed = m_wasExposed || (type == QEvent::Expose && exposed);
+        if (hidden) {
+            QTimer::singleShot(0, this, &OverlayController::resetIfHiddenByWindowManager);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

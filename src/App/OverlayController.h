@@ -89,6 +89,8 @@ private:
     QList<QMetaObject::Connection> m_dismissalWatch;
     // The overlay has had the keyboard since it was last shown.
     bool m_hadKeyboard = false;
+    // The panel has been on screen since it was last shown.
+    bool m_wasExposed = false;
     bool m_isVisible = false;
 };
 
