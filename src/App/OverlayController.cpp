@@ -56,7 +56,7 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     activateKeyWindow(userTime);
     setIsVisible(true);
     if (m_session) {
-        m_session->setPresentationRevision(m_session->presentationRevision() + 1);
+        m_session->notePresented();
     }
     if (audible && m_services.onSound) {
         m_services.onSound(SoundCue::overlayOpened);
@@ -107,18 +107,25 @@ QScreen* OverlayController::focusedWindowScreen() const {
 
 void OverlayController::buildSession() {
     const QPointer<OverlayController> self(this);
-    m_session = std::make_unique<OverlaySession>(
-        m_services.store, m_services.pageTitles, m_services.onSound,
-        [self](bool explicitly) {
-            if (self) {
-                self->dismiss(explicitly);
-            }
-        },
-        m_services.onOpenSettings, m_services.canCheckForUpdates, m_services.onCheckForUpdates,
-        m_services.openURL);
-    const Date now = m_session->clock.now();
+    m_session = std::make_unique<OverlaySession>(OverlaySessionServices{
+        .store = m_services.store,
+        .pageTitles = m_services.pageTitles,
+        .pasteboard = m_pasteboard,
+        .onSound = m_services.onSound,
+        .onDismiss =
+            [self](bool explicitly) {
+                if (self) {
+                    self->dismiss(explicitly);
+                }
+            },
+        .onOpenSettings = m_services.onOpenSettings,
+        .canCheckForUpdates = m_services.canCheckForUpdates,
+        .onCheckForUpdates = m_services.onCheckForUpdates,
+        .openURL = m_services.openURL,
+    });
+    const OverlaySessionServices::Clock& clock = m_session->services().clock;
     const QList<ThreadMatch> matches =
-        m_services.store.matches(QString(), {}, false, false, now, m_session->clock.calendar());
+        m_services.store.matches(QString(), {}, false, false, clock.now(), clock.calendar());
     m_session->setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
     m_panel->setContent(new OverlayPanelContent(*m_session));
 }

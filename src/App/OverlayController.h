@@ -1,8 +1,10 @@
 #pragma once
 
-#include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Sounds/SoundCue.h"
 #include "Foundation/MonotonicClock.h"
+#include "Platform/ClipboardPasteboard.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -84,6 +86,7 @@ private:
 
     Services m_services;
     std::unique_ptr<OverlayPanel> m_panel;
+    ClipboardPasteboard m_pasteboard{*QGuiApplication::clipboard()};
     std::unique_ptr<OverlaySession> m_session;
     std::optional<MonotonicClock::Instant> m_dismissedAt;
     QList<QMetaObject::Connection> m_dismissalWatch;

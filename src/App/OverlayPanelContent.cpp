@@ -28,7 +28,7 @@ OverlayPanelContent::OverlayPanelContent(OverlaySession& session, QWidget* paren
     };
     connect(m_searchField, &QLineEdit::textEdited, this, publish);
     connect(m_searchField, &QLineEdit::cursorPositionChanged, this, publish);
-    connect(&m_session, &OverlaySession::searchInputChanged, this, &OverlayPanelContent::showSearchInput);
+    connect(&m_session, &OverlaySession::listQueryChanged, this, &OverlayPanelContent::showSearchInput);
 }
 
 void OverlayPanelContent::showSearchInput() {

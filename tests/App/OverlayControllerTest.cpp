@@ -120,7 +120,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
 TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
     controller.show(true);
-    controller.session()->setScreen(OverlayScreen::create());
+    controller.session()->create();
     QTest::keyClicks(&searchField(), QStringLiteral("draft"));
     controller.dismiss(true);
     now += 10min;
