@@ -6,6 +6,7 @@
 #include "Features/Overlay/Session/ThreadVisit.h"
 #include "Features/Settings/Sounds/SoundCue.h"
 #include "Features/Threads/TagCompletion.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadStoreError.h"
 #include "Foundation/Calendar.h"
@@ -254,7 +255,7 @@ public:
 
     // On the list screen: the list as plain text, grouped by whose turn it is.
     void copyUpdate(Pasteboard& pasteboard);
-    static QString formattedUpdate(const QList<ThreadMatch>& matches);
+    static QString formattedUpdate(const QList<ListedThread>& matches);
 
     // Thread links.
 
@@ -295,8 +296,8 @@ public:
     // The search text without complete hashtags and without the hashtag being typed at the caret.
     QString searchQuery() const;
     // The list as the user sees it at that moment; recomputed on every call.
-    QList<ThreadMatch> matches(Date date) const;
-    QList<ThreadMatch> matches() const { return matches(clock.now()); }
+    QList<ListedThread> matches(Date date) const;
+    QList<ListedThread> matches() const { return matches(clock.now()); }
     void selectFirstMatch();
     // Tab wraps around the ends; the arrow keys stop there.
     void moveSelection(qsizetype offset, bool wrapping);

@@ -13,20 +13,20 @@ namespace vorla {
 
 namespace {
 
-QList<ThreadMatch> matchesInSection(const QList<ThreadMatch>& matches, ThreadSection section) {
-    QList<ThreadMatch> kept;
+QList<ListedThread> matchesInSection(const QList<ListedThread>& matches, ThreadSection section) {
+    QList<ListedThread> kept;
     std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ThreadMatch& match) { return match.thread.section() == section; });
+                         [section](const ListedThread& match) { return match.thread.section() == section; });
     return kept;
 }
 
-std::optional<QUuid> firstID(const QList<ThreadMatch>& matches) {
+std::optional<QUuid> firstID(const QList<ListedThread>& matches) {
     return matches.isEmpty() ? std::nullopt : std::optional(matches.first().id());
 }
 
-qsizetype indexOfThread(const QList<ThreadMatch>& matches, const QUuid& id) {
+qsizetype indexOfThread(const QList<ListedThread>& matches, const QUuid& id) {
     const auto found =
-        std::ranges::find_if(matches, [&id](const ThreadMatch& match) { return match.id() == id; });
+        std::ranges::find_if(matches, [&id](const ListedThread& match) { return match.id() == id; });
     return found == matches.end() ? -1 : std::distance(matches.begin(), found);
 }
 
@@ -44,9 +44,13 @@ QString OverlaySession::searchQuery() const {
     return TagInput::parse(text).title;
 }
 
-QList<ThreadMatch> OverlaySession::matches(Date date) const {
-    return m_store.matches(searchQuery(), m_filterTagIDs, m_showingResolved, m_showingSnoozed, date,
-                           clock.calendar());
+QList<ListedThread> OverlaySession::matches(Date date) const {
+    return m_store.matches({.text = searchQuery(),
+                            .tagIDs = m_filterTagIDs,
+                            .resolvedOnly = m_showingResolved,
+                            .snoozedOnly = m_showingSnoozed,
+                            .now = date,
+                            .calendar = clock.calendar()});
 }
 
 void OverlaySession::selectFirstMatch() {
@@ -54,7 +58,7 @@ void OverlaySession::selectFirstMatch() {
 }
 
 void OverlaySession::moveSelection(qsizetype offset, bool wrapping) {
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     if (current.isEmpty()) {
         setSelectedID(std::nullopt);
         return;
@@ -138,7 +142,7 @@ void OverlaySession::back() {
     setStatusInput({});
     setReopening(false);
     setError(std::nullopt);
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     if (!m_selectedID || indexOfThread(current, *m_selectedID) < 0) {
         setSelectedID(firstID(current));
     }
@@ -257,7 +261,7 @@ void OverlaySession::removeFilter(const QUuid& tagID) {
 }
 
 void OverlaySession::captureReviewPosition(const QUuid& id) {
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     const qsizetype index = indexOfThread(current, id);
     if (index < 0) {
         setReviewPosition(std::nullopt);
@@ -278,7 +282,7 @@ void OverlaySession::finishReview(Date date) {
     if (returnToSourceThread()) {
         return;
     }
-    const QList<ThreadMatch> current = matches(date);
+    const QList<ListedThread> current = matches(date);
     std::optional<QUuid> next;
     if (!m_reviewPosition) {
         next = firstID(current);
@@ -288,13 +292,13 @@ void OverlaySession::finishReview(Date date) {
         }
     } else {
         const auto& position = std::get<ReviewPosition::Section>(m_reviewPosition->value);
-        const QList<ThreadMatch> section = matchesInSection(current, position.section);
+        const QList<ListedThread> section = matchesInSection(current, position.section);
         if (position.index < section.size()) {
             // Normally the thread that followed the one just handled.
             next = section.at(position.index).id();
         } else if (const auto later =
                        std::ranges::find_if(current,
-                                            [&position](const ThreadMatch& match) {
+                                            [&position](const ListedThread& match) {
                                                 return static_cast<int>(match.thread.section()) >
                                                        static_cast<int>(position.section);
                                             });
