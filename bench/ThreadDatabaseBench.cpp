@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
         const auto load = reporter.nanoseconds(std::string("loadSnapshot") + count);
         const auto select = reporter.nanoseconds(std::string("bareSelect") + count);
         if (load && select) {
-            std::printf("%s threads: loadSnapshot %.1f ms / bareSelect %.1f ms = %.2f (goal: under 2)\n", count,
-                        *load / 1e6, *select / 1e6, *load / *select);
+            std::printf("%s threads: loadSnapshot %.1f ms / bareSelect %.1f ms = %.2f (goal: under 2)\n",
+                        count, *load / 1e6, *select / 1e6, *load / *select);
         }
     }
     benchmark::Shutdown();

@@ -222,8 +222,7 @@ void typing(benchmark::State& state) {
 
 } // namespace
 
-#define SEARCH_SIZES(registered)                                                                             \
-    registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+#define SEARCH_SIZES(registered) registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 #define SEARCH_BENCHMARK(name, query) SEARCH_SIZES(BENCHMARK_CAPTURE(search, name, u##query##_s))
 
 SEARCH_BENCHMARK(emptyQuery, "");

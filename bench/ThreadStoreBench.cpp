@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <numeric>
-#include <vector>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace vorla;
 
@@ -203,7 +203,12 @@ void openToFirstAnswer(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(openToFirstAnswer)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(openToFirstAnswer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // What the store keeps for searching, per thread and against the snapshot's own size.
 void searchMemory(benchmark::State& state) {

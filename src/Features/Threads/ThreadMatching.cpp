@@ -82,7 +82,8 @@ QList<ListedThread> scoredThreads(const ThreadList& threads, const QList<WorkTag
         const ThreadSearchIndex::Lookup lookup(cache->index(), *search);
         for (const ThreadSearchCache::Entry* entry : entries) {
             if (const std::optional<ThreadSearch::Reach> reach = lookup.reach(entry->keys)) {
-                if (const std::optional<qint64> score = ThreadSearch::score(entry->prepared, *search, *reach)) {
+                if (const std::optional<qint64> score =
+                        ThreadSearch::score(entry->prepared, *search, *reach)) {
                     found.append({entry->thread, *score});
                 }
             }
@@ -159,13 +160,14 @@ void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
 
 std::optional<ThreadSearch::Query> searchOf(const QString& text) {
     const QString normalized = unicode::collapseWhiteSpace(text);
-    return normalized.isEmpty() ? std::nullopt : std::optional<ThreadSearch::Query>(std::in_place, normalized);
+    return normalized.isEmpty() ? std::nullopt
+                                : std::optional<ThreadSearch::Query>(std::in_place, normalized);
 }
 
 } // namespace
 
-QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags, const ThreadQuery& query,
-                                ThreadSearchCache* cache) {
+QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
+                                const ThreadQuery& query, ThreadSearchCache* cache) {
     const std::optional<ThreadSearch::Query> search = searchOf(query.text);
     QList<ListedThread> found = scoredThreads(threads, tags, search, query, cache);
     order(found, query, search.has_value());

@@ -36,8 +36,8 @@ struct ListedThread {
 
 // The listed threads in display order. With a cache the result is the same, only faster for a caller that
 // searches the same list again (every keystroke).
-QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags, const ThreadQuery& query,
-                                ThreadSearchCache* cache = nullptr);
+QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
+                                const ThreadQuery& query, ThreadSearchCache* cache = nullptr);
 
 // The full match of one thread that listThreads() listed for `queryText` with the same tags: subtitle, its
 // source and date, and the highlights. Costs one thread's search.

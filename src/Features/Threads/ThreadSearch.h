@@ -98,7 +98,8 @@ public:
     // from prepare() with this thread and the tags the caller means, and `reach` may rule out only what the
     // thread's scored texts really lack.
     static std::optional<qint64> score(const PreparedThread& prepared, const Query& query);
-    static std::optional<qint64> score(const PreparedThread& prepared, const Query& query, const Reach& reach);
+    static std::optional<qint64> score(const PreparedThread& prepared, const Query& query,
+                                       const Reach& reach);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
                                             const Query& query);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,

@@ -86,7 +86,8 @@ void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
         clear();
     } else if (!changed.isEmpty()) {
         for (auto& [id, entry] : m_entries) {
-            if (std::ranges::any_of(entry.thread.tagIDs, [&](const QUuid& tagID) { return changed.contains(tagID); })) {
+            if (std::ranges::any_of(entry.thread.tagIDs,
+                                    [&](const QUuid& tagID) { return changed.contains(tagID); })) {
                 entry.lastSearch = 0;
             }
         }

@@ -34,7 +34,8 @@ std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection
     }
 }
 
-template <class Record> std::expected<QList<Record>, SqliteError> selectAllInOrder(SqliteConnection& connection) {
+template <class Record>
+std::expected<QList<Record>, SqliteError> selectAllInOrder(SqliteConnection& connection) {
     static const std::string sql = Record::table().selectAllSql("position");
     return selectAll<Record>(connection, sql);
 }

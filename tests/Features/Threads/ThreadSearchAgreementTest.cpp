@@ -98,9 +98,9 @@ QStringList makeQueries(int count, std::mt19937& random) {
     return queries;
 }
 
-// The fast listing (kept index, summaries that rule threads out, scores without details) lists just the threads
-// that plain matching of each thread finds, with the same scores; and a cache that followed edits and renamed
-// tags still agrees.
+// The fast listing (kept index, summaries that rule threads out, scores without details) lists just the
+// threads that plain matching of each thread finds, with the same scores; and a cache that followed edits and
+// renamed tags still agrees.
 void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSearchCache& cache) {
     std::vector<ThreadSearch::PreparedThread> prepared;
     for (const WorkThread& thread : corpus.threads) {

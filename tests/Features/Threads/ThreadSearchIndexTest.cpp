@@ -28,8 +28,8 @@ WorkThread thread(int number, const QString& title, const QStringList& updates,
     return result;
 }
 
-// Scores every query against every thread with what the index rules out and matches it without, and tells how many
-// thread-query pairs the index turned away.
+// Scores every query against every thread with what the index rules out and matches it without, and tells how
+// many thread-query pairs the index turned away.
 int compareWithUnindexed(const QList<WorkThread>& threads, const QStringList& queries) {
     ThreadSearchIndex index;
     std::vector<ThreadSearch::PreparedThread> prepared;

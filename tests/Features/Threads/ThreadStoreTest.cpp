@@ -182,7 +182,8 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
                                  simpleThread(2, QStringLiteral("Budget"), now)});
     const auto titles = [&](const QString& query) {
         QStringList found;
-        for (const ListedThread& row : store->matches({.text = query, .now = now, .calendar = berlinCalendar()})) {
+        for (const ListedThread& row :
+             store->matches({.text = query, .now = now, .calendar = berlinCalendar()})) {
             found.append(row.thread.displayTitle());
         }
         return found;
@@ -195,7 +196,8 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
     const QList<ListedThread> rows =
         store->matches({.text = QStringLiteral("budget"), .now = now, .calendar = berlinCalendar()});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(store->matchDetails(rows[0], QStringLiteral("budget")).titleHighlights, (QList<TextRange>{{0, 6}}));
+    EXPECT_EQ(store->matchDetails(rows[0], QStringLiteral("budget")).titleHighlights,
+              (QList<TextRange>{{0, 6}}));
     ASSERT_TRUE(store->undo().has_value());
     EXPECT_EQ(titles(QStringLiteral("report")), QStringList{QStringLiteral("Quarterly report")});
 }
