@@ -124,8 +124,8 @@ void OverlayController::buildSession() {
         .openURL = m_services.openURL,
     });
     const OverlaySessionServices::Clock& clock = m_session->services().clock;
-    const QList<ThreadMatch> matches =
-        m_services.store.matches(QString(), {}, false, false, clock.now(), clock.calendar());
+    const QList<ListedThread> matches =
+        m_services.store.matches({.now = clock.now(), .calendar = clock.calendar()});
     m_session->setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
     m_panel->setContent(new OverlayPanelContent(*m_session));
 }

@@ -95,6 +95,8 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
     }
     m_database = std::move(*database);
     publish(*loaded);
+    // The overlay's first keystroke should find the search ready.
+    m_searchCache->prepareAll(m_threads, m_tags);
 }
 
 bool ThreadStore::isValid(const ThreadSnapshot& snapshot) {
@@ -175,10 +177,12 @@ std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
     return found == nullptr ? std::nullopt : std::optional(*found);
 }
 
-QList<ThreadMatch> ThreadStore::matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                                        bool snoozedOnly, Date now, const Calendar& calendar) const {
-    return matchThreads(m_threads, m_tags, query, tagIDs, resolvedOnly, snoozedOnly, now, calendar,
-                        m_searchCache.get());
+QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
+    return listThreads(m_threads, m_tags, query, m_searchCache.get());
+}
+
+ThreadMatch ThreadStore::matchDetails(const ListedThread& listed, const QString& queryText) const {
+    return vorla::matchDetails(listed, m_tags, queryText);
 }
 
 std::expected<QString, ThreadStoreError> ThreadStore::undo() {

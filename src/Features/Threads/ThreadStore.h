@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Threads/ThreadList.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSnapshot.h"
 #include "Features/Threads/ThreadStoreError.h"
@@ -57,9 +58,12 @@ public:
     bool redoRemovesThread(const QUuid& id) const;
 
     std::optional<WorkThread> thread(const QUuid& id) const;
-    // The overlay's list for a query, tag filters and the two list switches, in display order.
-    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                               bool snoozedOnly, Date now, const Calendar& calendar) const;
+    // The overlay's list for a query, tag filters and the two list switches, in display order; a row's
+    // subtitle and highlights come from matchDetails() when the row is shown. Rows hold copies of the
+    // threads, so they stay valid after a change, until the list is asked for again on threadsChanged or
+    // tagsChanged.
+    QList<ListedThread> matches(const ThreadQuery& query) const;
+    ThreadMatch matchDetails(const ListedThread& listed, const QString& queryText) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
 

@@ -7,6 +7,7 @@
 #include "Features/Overlay/Session/ThreadListQuery.h"
 #include "Features/Overlay/Session/ThreadVisitStack.h"
 #include "Features/Threads/TagCompletion.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadStoreError.h"
 
 #include <QObject>
@@ -167,7 +168,7 @@ public:
     bool deleteHistoryStatus();
     void reconcileHistorySelection();
     void copyUpdate();
-    static QString formattedUpdate(const QList<ThreadMatch>& matches);
+    static QString formattedUpdate(const QList<ListedThread>& matches);
     bool copyThread(const std::optional<QUuid>& id);
     bool pasteThreadLink(const QString& text, Date date);
     bool recognizeThreadInPlaceEditor();
@@ -184,8 +185,8 @@ public:
     QStringList assignedTagNames() const;
     std::expected<void, ThreadStoreError> toggleTag(const QString& name);
     QString searchQuery() const { return listQuery().text(); }
-    QList<ThreadMatch> matches(Date date) const;
-    QList<ThreadMatch> matches() const { return matches(m_services.clock.now()); }
+    QList<ListedThread> matches(Date date) const;
+    QList<ListedThread> matches() const { return matches(m_services.clock.now()); }
     void selectFirstMatch();
     void moveSelection(qsizetype offset, bool wrapping);
     void open(const QUuid& id, bool preservingVisits);

@@ -34,11 +34,11 @@ QString entry(const WorkThread& thread) {
 
 } // namespace
 
-QString OverlaySession::formattedUpdate(const QList<ThreadMatch>& matches) {
+QString OverlaySession::formattedUpdate(const QList<ListedThread>& matches) {
     QStringList groups;
     for (const ThreadSection section : allThreadSections) {
         QStringList lines;
-        for (const ThreadMatch& match : matches) {
+        for (const ListedThread& match : matches) {
             if (match.thread.section() == section) {
                 lines.append(entry(match.thread));
             }
@@ -66,7 +66,7 @@ void OverlaySession::copyUpdate() {
     if (m_state->screen.kind() != Screen::Kind::list) {
         return;
     }
-    const QList<ThreadMatch> listed = matches();
+    const QList<ListedThread> listed = matches();
     if (listed.isEmpty()) {
         return;
     }

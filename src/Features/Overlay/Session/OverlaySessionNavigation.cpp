@@ -12,29 +12,33 @@ namespace vorla {
 
 namespace {
 
-QList<ThreadMatch> matchesInSection(const QList<ThreadMatch>& matches, ThreadSection section) {
-    QList<ThreadMatch> kept;
+QList<ListedThread> matchesInSection(const QList<ListedThread>& matches, ThreadSection section) {
+    QList<ListedThread> kept;
     std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ThreadMatch& match) { return match.thread.section() == section; });
+                         [section](const ListedThread& match) { return match.thread.section() == section; });
     return kept;
 }
 
-std::optional<QUuid> firstID(const QList<ThreadMatch>& matches) {
+std::optional<QUuid> firstID(const QList<ListedThread>& matches) {
     return matches.isEmpty() ? std::nullopt : std::optional(matches.first().id());
 }
 
-qsizetype indexOfThread(const QList<ThreadMatch>& matches, const QUuid& id) {
+qsizetype indexOfThread(const QList<ListedThread>& matches, const QUuid& id) {
     const auto found =
-        std::ranges::find_if(matches, [&id](const ThreadMatch& match) { return match.id() == id; });
+        std::ranges::find_if(matches, [&id](const ListedThread& match) { return match.id() == id; });
     return found == matches.end() ? -1 : std::distance(matches.begin(), found);
 }
 
 } // namespace
 
-QList<ThreadMatch> OverlaySession::matches(Date date) const {
+QList<ListedThread> OverlaySession::matches(Date date) const {
     const ThreadListQuery& query = m_state->listQuery;
-    return store().matches(query.text(), query.filterTagIDs(), query.showingResolved(),
-                           query.showingSnoozed(), date, m_services.clock.calendar());
+    return store().matches({.text = query.text(),
+                            .tagIDs = query.filterTagIDs(),
+                            .resolvedOnly = query.showingResolved(),
+                            .snoozedOnly = query.showingSnoozed(),
+                            .now = date,
+                            .calendar = m_services.clock.calendar()});
 }
 
 void OverlaySession::selectFirstMatch() {
@@ -42,7 +46,7 @@ void OverlaySession::selectFirstMatch() {
 }
 
 void OverlaySession::moveSelection(qsizetype offset, bool wrapping) {
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     if (current.isEmpty()) {
         setSelectedID(std::nullopt);
         return;
@@ -127,7 +131,7 @@ void OverlaySession::back() {
     setStatusInput({});
     m_state->setReopening(false);
     setError(std::nullopt);
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     if (!m_state->selectedID || indexOfThread(current, *m_state->selectedID) < 0) {
         setSelectedID(firstID(current));
     }
@@ -242,7 +246,7 @@ void OverlaySession::finishReview(Date date) {
     if (returnToSourceThread()) {
         return;
     }
-    const QList<ThreadMatch> current = matches(date);
+    const QList<ListedThread> current = matches(date);
     std::optional<QUuid> next;
     if (!m_state->reviewPosition) {
         next = firstID(current);
@@ -252,13 +256,13 @@ void OverlaySession::finishReview(Date date) {
         }
     } else {
         const auto& position = std::get<ReviewPosition::Section>(m_state->reviewPosition->value);
-        const QList<ThreadMatch> section = matchesInSection(current, position.section);
+        const QList<ListedThread> section = matchesInSection(current, position.section);
         if (position.index < section.size()) {
             // Normally the thread that followed the one just handled.
             next = section.at(position.index).id();
         } else if (const auto later =
                        std::ranges::find_if(current,
-                                            [&position](const ThreadMatch& match) {
+                                            [&position](const ListedThread& match) {
                                                 return static_cast<int>(match.thread.section()) >
                                                        static_cast<int>(position.section);
                                             });

@@ -6,10 +6,10 @@
 
 namespace vorla {
 
-std::optional<ReviewPosition> ReviewPosition::of(const QList<ThreadMatch>& matches, const QUuid& id,
+std::optional<ReviewPosition> ReviewPosition::of(const QList<ListedThread>& matches, const QUuid& id,
                                                  bool searching) {
     const auto found =
-        std::ranges::find_if(matches, [&id](const ThreadMatch& match) { return match.id() == id; });
+        std::ranges::find_if(matches, [&id](const ListedThread& match) { return match.id() == id; });
     if (found == matches.end()) {
         return std::nullopt;
     }
@@ -18,7 +18,7 @@ std::optional<ReviewPosition> ReviewPosition::of(const QList<ThreadMatch>& match
     }
     // Filters and list switches keep the sections.
     const ThreadSection section = found->thread.section();
-    const auto index = std::count_if(matches.begin(), found, [section](const ThreadMatch& match) {
+    const auto index = std::count_if(matches.begin(), found, [section](const ListedThread& match) {
         return match.thread.section() == section;
     });
     return ReviewPosition{Section{section, index}};

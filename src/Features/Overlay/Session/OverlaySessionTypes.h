@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlayTextInput.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 
 #include <QHashFunctions>
@@ -72,7 +73,7 @@ struct ReviewPosition {
 
     // Where the thread stands among the matches; a typed query makes it a search position. None when the
     // thread is not listed.
-    static std::optional<ReviewPosition> of(const QList<ThreadMatch>& matches, const QUuid& id,
+    static std::optional<ReviewPosition> of(const QList<ListedThread>& matches, const QUuid& id,
                                             bool searching);
 };
 

@@ -74,9 +74,9 @@ void OverlaySession::restoreHistory(bool redo) {
             }
         }
         reconcileHistorySelection();
-        const QList<ThreadMatch> current = matches();
+        const QList<ListedThread> current = matches();
         const bool stillListed =
-            m_state->selectedID && std::ranges::any_of(current, [this](const ThreadMatch& match) {
+            m_state->selectedID && std::ranges::any_of(current, [this](const ListedThread& match) {
                 return match.id() == *m_state->selectedID;
             });
         if (!stillListed) {

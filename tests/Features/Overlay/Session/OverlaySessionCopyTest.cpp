@@ -13,10 +13,10 @@ WorkThread withStatus(const QString& title, const QString& status, ThreadTurn tu
     return thread;
 }
 
-QList<ThreadMatch> listOf(const QList<WorkThread>& threads) {
-    QList<ThreadMatch> matches;
+QList<ListedThread> listOf(const QList<WorkThread>& threads) {
+    QList<ListedThread> matches;
     for (const WorkThread& thread : threads) {
-        matches.append(ThreadMatch{thread, {}, {}, 0, {}, {}, {}});
+        matches.append(ListedThread{thread, 0});
     }
     return matches;
 }

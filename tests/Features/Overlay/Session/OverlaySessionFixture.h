@@ -77,7 +77,7 @@ protected:
 
     QList<QUuid> matchIDs() const {
         QList<QUuid> ids;
-        for (const ThreadMatch& match : session->matches()) {
+        for (const ListedThread& match : session->matches()) {
             ids.append(match.id());
         }
         return ids;
