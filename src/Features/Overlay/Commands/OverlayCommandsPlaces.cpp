@@ -41,9 +41,8 @@ QString OverlayCommands::rowID(PlaceCommand command) {
 }
 
 std::optional<OverlayCommands::PlaceCommand> OverlayCommands::placeCommand(QStringView rowID) {
-    const auto found = std::ranges::find_if(rowIDs, [rowID](const auto& entry) {
-        return rowID == QStringView(entry.second);
-    });
+    const auto found = std::ranges::find_if(
+        rowIDs, [rowID](const auto& entry) { return rowID == QStringView(entry.second); });
     return found == rowIDs.end() ? std::nullopt : std::optional(found->first);
 }
 
@@ -103,7 +102,9 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = url || place.targetThreadID ? QStringLiteral("⌘C") : QStringLiteral("⌘↩ / ⌘C");
         row.enabled = !removed && !(place.targetThreadID && m_session->isThreadLinkUnavailable(place)) &&
                       (place.value || place.targetThreadID);
-        row.perform = [commands, place] { commands.m_session->copyPlaceValue(place, *commands.m_pasteboard); };
+        row.perform = [commands, place] {
+            commands.m_session->copyPlaceValue(place, *commands.m_pasteboard);
+        };
         break;
     case PlaceCommand::open:
         row.title = place.targetThreadID ? QStringLiteral("Open thread") : QStringLiteral("Open place");
@@ -189,9 +190,10 @@ QList<OverlayAction> OverlayCommands::composerResetActions() const {
                       QStringLiteral("⇧⌘P"),
                       QStringLiteral("Discard pending Places changes and keep your status text."),
                       m_session->hasPlacesChanges(), [commands]() mutable { commands.resetPlaces(); }},
-        OverlayAction{QStringLiteral("resetComposer"), QStringLiteral("Reset composer"), QString(),
-                      QStringLiteral("Clear the status, reset responsibility, and discard pending Places changes."),
-                      m_session->canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
+        OverlayAction{
+            QStringLiteral("resetComposer"), QStringLiteral("Reset composer"), QString(),
+            QStringLiteral("Clear the status, reset responsibility, and discard pending Places changes."),
+            m_session->canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
     };
 }
 

@@ -37,7 +37,8 @@ TEST(OverlayActionTest, QueriesMatchEveryWordIgnoringCaseAccentsAndTheRemoveDele
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(testCase.action.matches(QStringView(testCase.query)), testCase.matches)
-            << testCase.action.title.toStdString() << " / " << QString::fromUtf16(testCase.query).toStdString();
+            << testCase.action.title.toStdString() << " / "
+            << QString::fromUtf16(testCase.query).toStdString();
     }
 }
 

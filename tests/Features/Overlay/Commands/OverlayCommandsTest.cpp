@@ -44,33 +44,63 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
     } cases[] = {
         {"plain list hides the overlay", [] {}, Kind::list, {}, {}, {}, 1},
         {"snoozed list returns to the open threads",
-         [this] { session->toggleSnoozedThreads(); }, Kind::list, {}, {},
-         OverlayField::search, 0},
+         [this] { session->toggleSnoozedThreads(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
         {"resolved list returns to the open threads",
-         [this] { session->toggleResolvedThreads(); }, Kind::list, {}, {},
-         OverlayField::search, 0},
-        {"a thread returns to the list", [this] { commands().open(first.id); },
-         Kind::list, {}, {}, OverlayField::search, 0},
-        {"the new-thread screen returns to the list", [this] { commands().create(); },
-         Kind::list, {}, {}, OverlayField::search, 0},
+         [this] { session->toggleResolvedThreads(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"a thread returns to the list",
+         [this] { commands().open(first.id); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"the new-thread screen returns to the list",
+         [this] { commands().create(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
         {"the reminder editor closes",
          [this] {
              commands().open(first.id);
              commands().showReminderEditor();
          },
-         Kind::detail, {}, {}, OverlayField::status, 0},
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
         {"the Places tool closes to the status",
          [this] {
              commands().open(first.id);
              commands().showPlaces();
          },
-         Kind::detail, {}, {}, OverlayField::status, 0},
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
         {"the Places tool of a resolved thread closes to no field",
          [this] {
              commands().open(done.id);
              commands().showPlaces();
          },
-         Kind::detail, {}, {}, {}, 0},
+         Kind::detail,
+         {},
+         {},
+         {},
+         0},
         {"an unchanged Place editor returns to the Places tool, focus kept",
          [this] {
              commands().open(first.id);
@@ -78,7 +108,11 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
              session->showReferenceEditor(place);
              focus.setField(OverlayField::referenceValue);
          },
-         Kind::detail, Tool::places, {}, OverlayField::referenceValue, 0},
+         Kind::detail,
+         Tool::places,
+         {},
+         OverlayField::referenceValue,
+         0},
         {"a changed Place editor asks to discard",
          [this] {
              commands().open(first.id);
@@ -94,7 +128,11 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
              session->showHistoryEditor();
              focus.setField(OverlayField::historyStatus);
          },
-         Kind::detail, Tool::history, {}, {}, 0},
+         Kind::detail,
+         Tool::history,
+         {},
+         {},
+         0},
         {"a changed history editor asks to discard",
          [this] {
              commands().open(first.id);
@@ -103,13 +141,18 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
              session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
              focus.setField(OverlayField::historyStatus);
          },
-         Kind::detail, Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus, 0},
+         Kind::detail, Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus,
+         0},
         {"History closes to the status",
          [this] {
              commands().open(first.id);
              commands().showHistory();
          },
-         Kind::detail, {}, {}, OverlayField::status, 0},
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
     };
     for (const auto& testCase : cases) {
         SetUp();
@@ -201,7 +244,8 @@ TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
         {"a new Place starts in its value", std::nullopt, OverlayField::referenceValue},
         {"a Place with a title and a value", place, OverlayField::referenceValue},
         {"a Place with only a value", makePlace(QString(), u"notes.txt"_s), OverlayField::referenceLabel},
-        {"a thread link, even untitled", makePlace(QString(), QString(), second.id), OverlayField::referenceLabel},
+        {"a thread link, even untitled", makePlace(QString(), QString(), second.id),
+         OverlayField::referenceLabel},
     };
     for (const auto& testCase : cases) {
         session->showReferenceEditor(testCase.place);

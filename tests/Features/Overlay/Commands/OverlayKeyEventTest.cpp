@@ -44,18 +44,31 @@ TEST(OverlayKeyEventTest, QtKeysBecomeMacKeyCodesModifiersAndTheKeysOwnText) {
         {"keypad 3", Qt::Key_3, Qt::KeypadModifier, u"3"_s, {85, none, u"3"_s, false}},
         {"letter k", Qt::Key_K, Qt::NoModifier, u"k"_s, {40, none, u"k"_s, false}},
         {"Shift+R reads r", Qt::Key_R, Qt::ShiftModifier, u"R"_s, {15, shift, u"r"_s, false}},
-        {"Ctrl+K types a control character but reads k", Qt::Key_K, Qt::ControlModifier, u"\x0b"_s,
+        {"Ctrl+K types a control character but reads k",
+         Qt::Key_K,
+         Qt::ControlModifier,
+         u"\x0b"_s,
          {40, command, u"k"_s, false}},
-        {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, u"\x12"_s,
+        {"Ctrl+Shift+R",
+         Qt::Key_R,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         u"\x12"_s,
          {15, shiftCommand, u"r"_s, false}},
         {"Alt is Option", Qt::Key_P, Qt::AltModifier, u"p"_s, {35, KeyModifier::option, u"p"_s, false}},
         {"Super is Control", Qt::Key_P, Qt::MetaModifier, {}, {35, KeyModifier::control, u"p"_s, false}},
-        {"every modifier", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier,
-         {}, {6, KeyModifier::command | KeyModifier::shift | KeyModifier::option | KeyModifier::control, u"z"_s,
-              false}},
+        {"every modifier",
+         Qt::Key_Z,
+         Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier,
+         {},
+         {6, KeyModifier::command | KeyModifier::shift | KeyModifier::option | KeyModifier::control, u"z"_s,
+          false}},
         {"Ctrl+comma", Qt::Key_Comma, Qt::ControlModifier, {}, {43, command, u","_s, false}},
         {"a letter beyond ASCII", Qt::Key_Odiaeresis, Qt::NoModifier, u"ö"_s, {-1, none, u"ö"_s, false}},
-        {"a key Qt cannot name, by its text", Qt::Key_unknown, Qt::NoModifier, u"Ж"_s, {-1, none, u"ж"_s, false}},
+        {"a key Qt cannot name, by its text",
+         Qt::Key_unknown,
+         Qt::NoModifier,
+         u"Ж"_s,
+         {-1, none, u"ж"_s, false}},
     };
     for (const auto& testCase : cases) {
         const std::optional<OverlayKeyEvent> key =
@@ -73,7 +86,8 @@ TEST(OverlayKeyEventTest, KeysWithoutUseAreNotTranslatedAndRepeatsAreKept) {
     EXPECT_FALSE(OverlayKeyEvent::translate(Qt::Key_unknown, Qt::ControlModifier, u"\x01"_s, false))
         << "a control character is no key text";
 
-    const std::optional<OverlayKeyEvent> held = OverlayKeyEvent::translate(Qt::Key_Down, Qt::NoModifier, {}, true);
+    const std::optional<OverlayKeyEvent> held =
+        OverlayKeyEvent::translate(Qt::Key_Down, Qt::NoModifier, {}, true);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->isRepeat);
 }

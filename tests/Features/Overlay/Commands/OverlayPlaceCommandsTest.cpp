@@ -57,21 +57,36 @@ TEST_F(PlaceCommandsTest, EachKindOfPlaceGetsItsOwnRows) {
         ThreadReference place;
         QList<Row> rows;
     } cases[] = {
-        {"web link", web,
-         {{u"Edit place"_s, u"↩"_s, true}, {u"Copy value"_s, u"⌘C"_s, true}, {u"Open place"_s, u"⌘↩"_s, true},
-          {u"Fetch page title"_s, {}, true}, {u"Move place up"_s, u"⌘↑"_s, false},
-          {u"Move place down"_s, u"⌘↓"_s, true}, {u"Remove place"_s, u"⌘⌫"_s, true}}},
-        {"thread link", link,
-         {{u"Edit place"_s, u"↩"_s, true}, {u"Copy thread"_s, u"⌘C"_s, true}, {u"Open thread"_s, u"⌘↩"_s, true},
-          {u"Move place up"_s, u"⌘↑"_s, true}, {u"Move place down"_s, u"⌘↓"_s, true},
+        {"web link",
+         web,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy value"_s, u"⌘C"_s, true},
+          {u"Open place"_s, u"⌘↩"_s, true},
+          {u"Fetch page title"_s, {}, true},
+          {u"Move place up"_s, u"⌘↑"_s, false},
+          {u"Move place down"_s, u"⌘↓"_s, true},
           {u"Remove place"_s, u"⌘⌫"_s, true}}},
-        {"note", note,
-         {{u"Edit place"_s, u"↩"_s, true}, {u"Copy value"_s, u"⌘↩ / ⌘C"_s, true},
-          {u"Move place up"_s, u"⌘↑"_s, true}, {u"Move place down"_s, u"⌘↓"_s, true},
+        {"thread link",
+         link,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy thread"_s, u"⌘C"_s, true},
+          {u"Open thread"_s, u"⌘↩"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, true},
           {u"Remove place"_s, u"⌘⌫"_s, true}}},
-        {"title only", bare,
-         {{u"Edit place"_s, u"↩"_s, true}, {u"Move place up"_s, u"⌘↑"_s, true},
-          {u"Move place down"_s, u"⌘↓"_s, false}, {u"Remove place"_s, u"⌘⌫"_s, true}}},
+        {"note",
+         note,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy value"_s, u"⌘↩ / ⌘C"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, true},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
+        {"title only",
+         bare,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, false},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(rows(commands().placeActions(testCase.place)), testCase.rows) << testCase.name;
@@ -127,13 +142,12 @@ TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
 TEST_F(PlaceCommandsTest, AResolvedThreadKeepsOnlyCopyAndOpen) {
     ASSERT_TRUE(session->resolve(now));
     commands().open(owner.id);
-    EXPECT_EQ(rows(commands().placeActions(link)),
-              (QList<Row>{{u"Edit place"_s, u"↩"_s, false},
-                          {u"Copy thread"_s, u"⌘C"_s, true},
-                          {u"Open thread"_s, u"⌘↩"_s, true},
-                          {u"Move place up"_s, u"⌘↑"_s, false},
-                          {u"Move place down"_s, u"⌘↓"_s, false},
-                          {u"Remove place"_s, u"⌘⌫"_s, false}}));
+    EXPECT_EQ(rows(commands().placeActions(link)), (QList<Row>{{u"Edit place"_s, u"↩"_s, false},
+                                                               {u"Copy thread"_s, u"⌘C"_s, true},
+                                                               {u"Open thread"_s, u"⌘↩"_s, true},
+                                                               {u"Move place up"_s, u"⌘↑"_s, false},
+                                                               {u"Move place down"_s, u"⌘↓"_s, false},
+                                                               {u"Remove place"_s, u"⌘⌫"_s, false}}));
 }
 
 TEST_F(PlaceCommandsTest, ALinkToADeletedThreadCannotBeCopiedButStillOpens) {
@@ -223,10 +237,11 @@ TEST_F(PlaceCommandsTest, ResetsKeepFocusInThePlacesListOrReturnToTheStatus) {
 }
 
 TEST_F(PlaceCommandsTest, RowIDsNameTheirCommandsBothWays) {
-    for (const auto command : {OverlayCommands::PlaceCommand::edit, OverlayCommands::PlaceCommand::copy,
-                               OverlayCommands::PlaceCommand::open, OverlayCommands::PlaceCommand::fetchTitle,
-                               OverlayCommands::PlaceCommand::moveUp, OverlayCommands::PlaceCommand::moveDown,
-                               OverlayCommands::PlaceCommand::remove, OverlayCommands::PlaceCommand::restore}) {
+    for (const auto command :
+         {OverlayCommands::PlaceCommand::edit, OverlayCommands::PlaceCommand::copy,
+          OverlayCommands::PlaceCommand::open, OverlayCommands::PlaceCommand::fetchTitle,
+          OverlayCommands::PlaceCommand::moveUp, OverlayCommands::PlaceCommand::moveDown,
+          OverlayCommands::PlaceCommand::remove, OverlayCommands::PlaceCommand::restore}) {
         EXPECT_EQ(OverlayCommands::placeCommand(OverlayCommands::rowID(command)), command);
     }
     EXPECT_FALSE(OverlayCommands::placeCommand(u"EditPlace"));
