@@ -3,7 +3,7 @@
 #include "App/AppRuntimeEnvironment.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Sounds/SoundFeedback.h"
+#include "Features/Sounds/SoundFeedback.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QObject>
