@@ -54,7 +54,8 @@ protected:
 
     OverlayKeyboard::Handler recorder() {
         return [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
-            SeenKey record{key};
+            SeenKey record;
+            record.key = key;
             if (control != nullptr) {
                 record.hadTextControl = true;
                 record.composing = control->isComposing();
