@@ -1,6 +1,7 @@
 #include "Platform/PageTitleFetcher.h"
 
 #include "Features/Places/HtmlPageTitle.h"
+#include "Foundation/LogCategories.h"
 #include "Platform/NetworkAccess.h"
 
 #include <QNetworkAccessManager>
@@ -47,6 +48,7 @@ ContentType parseContentType(const QByteArray& header) {
 }
 
 PageTitleError failure(const QString& message) {
+    qCInfo(logs::places).noquote() << QStringLiteral("A page title was not fetched:") << message;
     return PageTitleError{message};
 }
 

@@ -1,6 +1,7 @@
 #include "Foundation/Calendar.h"
 
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "Foundation/Date.h"
 
+#include "support/TestPrinters.h"
+
 #include <QTimeZone>
 #include <gtest/gtest.h>
 

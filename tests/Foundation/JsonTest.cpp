@@ -1,5 +1,7 @@
 #include "Foundation/Json.h"
 
+#include "support/TestPrinters.h"
+
 #include <QJsonDocument>
 #include <cmath>
 #include <gtest/gtest.h>

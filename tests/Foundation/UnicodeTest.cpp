@@ -1,5 +1,7 @@
 #include "Foundation/Unicode.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorla;

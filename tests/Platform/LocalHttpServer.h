@@ -37,6 +37,8 @@ public:
     const QList<QByteArray>& requests() const { return m_requests; }
     // How many connections the client closed while the server still had something to say.
     int abandonedConnections() const { return m_abandonedConnections; }
+    // How many bytes the server has handed to the network, headers included.
+    qint64 bytesSent() const { return m_bytesSent; }
 
 private:
     void serve(QTcpSocket* socket);
@@ -46,6 +48,7 @@ private:
     QHash<QByteArray, Route> m_routes;
     QList<QByteArray> m_requests;
     int m_abandonedConnections = 0;
+    qint64 m_bytesSent = 0;
 };
 
 } // namespace vorla::testing

@@ -155,8 +155,12 @@ TEST_F(PageTitleFetcherTest, StopsAtTheEndOfTheTitleWithoutReadingTheRest) {
                                   200,
                                   {{"Content-Type", "text/html"}},
                                   "<html><head><title>Long page</title></head><body>"});
-    const PageTitleFetcher::Limits limits{std::chrono::minutes(10), 5, 512 * 1024};
+    // A reader that went on to the cap would still find the title, so the test looks at how much the
+    // server had to send: stopping at the title leaves the most that socket buffers can hold on the way.
+    const PageTitleFetcher::Limits limits{std::chrono::minutes(10), 5, 64 * 1024 * 1024};
     EXPECT_EQ(fetch("/long", limits), titled(QStringLiteral("Long page")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.abandonedConnections() == 1; }, generousWaitMs));
+    EXPECT_LT(m_server.bytesSent(), limits.maximumBytes / 4);
 }
 
 TEST_F(PageTitleFetcherTest, GivesUpOnASlowServerAtTheTimeLimit) {

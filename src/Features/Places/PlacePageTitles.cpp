@@ -1,5 +1,6 @@
 #include "Features/Places/PlacePageTitles.h"
 
+#include "Foundation/LogCategories.h"
 #include "Foundation/Unicode.h"
 
 #include <QDir>
@@ -17,6 +18,12 @@
 namespace vorla {
 
 namespace {
+
+// A failure to keep the titles on disk never reaches the user otherwise: the journal is where to look.
+PageTitleError reported(const QString& message) {
+    qCWarning(logs::places).noquote() << message;
+    return PageTitleError{message};
+}
 
 // The URL's absolute string as written to the file; letter case, a trailing "/" and a fragment all count.
 QString titleKey(const QUrl& url) {
@@ -72,6 +79,9 @@ PlacePageTitles::PlacePageTitles(std::optional<QString> filePath, FetchTitle fet
     }
     if (!titles) {
         // Overwriting it with the few titles of this run would lose every title it holds.
+        qCWarning(logs::places).noquote()
+            << QStringLiteral("Could not read the page titles in %1; it will be kept aside.")
+                   .arg(*m_filePath);
         m_fileUnreadable = true;
         return;
     }
@@ -185,7 +195,7 @@ std::optional<PageTitleError> PlacePageTitles::write(const QHash<QString, QStrin
     }
     const QString folder = QFileInfo(*m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return PageTitleError{QStringLiteral("Could not create the folder %1.").arg(folder)};
+        return reported(QStringLiteral("Could not create the folder %1.").arg(folder));
     }
     if (const std::optional<PageTitleError> error = keepUnreadableFileAside()) {
         return error;
@@ -197,8 +207,8 @@ std::optional<PageTitleError> PlacePageTitles::write(const QHash<QString, QStrin
     QSaveFile file(*m_filePath);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
-        return PageTitleError{
-            QStringLiteral("Could not write the page titles to %1: %2").arg(*m_filePath, file.errorString())};
+        return reported(
+            QStringLiteral("Could not write the page titles to %1: %2").arg(*m_filePath, file.errorString()));
     }
     return std::nullopt;
 }
@@ -213,9 +223,11 @@ std::optional<PageTitleError> PlacePageTitles::keepUnreadableFileAside() {
             aside = *m_filePath + QStringLiteral(".unreadable-%1").arg(attempt);
         }
         if (!QFile::rename(*m_filePath, aside)) {
-            return PageTitleError{
-                QStringLiteral("Could not move the unreadable page-title file %1 aside.").arg(*m_filePath)};
+            return reported(
+                QStringLiteral("Could not move the unreadable page-title file %1 aside.").arg(*m_filePath));
         }
+        qCWarning(logs::places).noquote()
+            << QStringLiteral("Moved the unreadable page-title file %1 aside to %2.").arg(*m_filePath, aside);
     }
     m_fileUnreadable = false;
     return std::nullopt;

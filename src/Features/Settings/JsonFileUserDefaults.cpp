@@ -1,5 +1,7 @@
 #include "Features/Settings/JsonFileUserDefaults.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,10 +60,22 @@ std::optional<UserDefaults::Value> fromJson(const QJsonValue& json) {
 
 QJsonObject readObject(const QString& filePath) {
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.exists()) {
         return {};
     }
-    return QJsonDocument::fromJson(file.readAll()).object();
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(logs::settings).noquote()
+            << QStringLiteral("Could not read the preferences in %1: %2").arg(filePath, file.errorString());
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        qCWarning(logs::settings).noquote()
+            << QStringLiteral("The preferences in %1 are not a JSON object (%2); the defaults apply.")
+                   .arg(filePath, error.errorString());
+    }
+    return document.object();
 }
 
 } // namespace
@@ -100,9 +114,10 @@ void JsonFileUserDefaults::removeObject(const QString& key) {
 void JsonFileUserDefaults::save() const {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-        file.commit();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        qCWarning(logs::settings).noquote()
+            << QStringLiteral("Could not save the preferences to %1: %2").arg(m_filePath, file.errorString());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Features/Sounds/SoundFeedback.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,6 +68,8 @@ SoundOutput::Sound* SoundFeedback::sound(SoundCue cue) {
     // A cue that fails to load is not remembered: the next playback tries again.
     auto loaded = m_output->load(cue);
     if (!loaded) {
+        qCWarning(logs::sounds).noquote()
+            << QStringLiteral("The sound cue %1 could not be loaded.").arg(rawValue(cue));
         return nullptr;
     }
     return m_sounds.emplace(cue, std::move(loaded)).first->second.get();

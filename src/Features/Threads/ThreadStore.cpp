@@ -4,6 +4,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadSearchCache.h"
+#include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "Foundation/Unicode.h"
 
@@ -181,37 +182,31 @@ QList<ThreadMatch> ThreadStore::matches(const QString& query, const QList<QUuid>
 }
 
 std::expected<QString, ThreadStoreError> ThreadStore::undo() {
-    if (m_loadError) {
-        return std::unexpected(Kind::storeUnavailable);
-    }
-    if (m_undoHistory.isEmpty()) {
-        return std::unexpected(Kind::nothingToUndo);
-    }
-    const HistoryEntry entry = m_undoHistory.constLast();
-    if (auto persisted = persist(entry.before); !persisted) {
-        return std::unexpected(persisted.error());
-    }
-    publish(entry.before);
-    m_undoHistory.removeLast();
-    m_redoHistory.append(entry);
-    Q_EMIT historyChanged();
-    return entry.actionName;
+    return step(Direction::undo);
 }
 
 std::expected<QString, ThreadStoreError> ThreadStore::redo() {
+    return step(Direction::redo);
+}
+
+std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) {
     if (m_loadError) {
         return std::unexpected(Kind::storeUnavailable);
     }
-    if (m_redoHistory.isEmpty()) {
-        return std::unexpected(Kind::nothingToRedo);
+    const bool undoing = direction == Direction::undo;
+    QList<HistoryEntry>& source = undoing ? m_undoHistory : m_redoHistory;
+    QList<HistoryEntry>& target = undoing ? m_redoHistory : m_undoHistory;
+    if (source.isEmpty()) {
+        return std::unexpected(undoing ? Kind::nothingToUndo : Kind::nothingToRedo);
     }
-    const HistoryEntry entry = m_redoHistory.constLast();
-    if (auto persisted = persist(entry.after); !persisted) {
+    const HistoryEntry entry = source.constLast();
+    const ThreadSnapshot& restored = undoing ? entry.before : entry.after;
+    if (auto persisted = persist(restored); !persisted) {
         return std::unexpected(persisted.error());
     }
-    publish(entry.after);
-    m_redoHistory.removeLast();
-    m_undoHistory.append(entry);
+    publish(restored);
+    source.removeLast();
+    target.append(entry);
     Q_EMIT historyChanged();
     return entry.actionName;
 }
@@ -263,6 +258,8 @@ std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot&
     auto saved = inWriteTransaction(
         *m_database, [&](SqliteConnection& connection) { return snapshot.save(current, connection); });
     if (!saved) {
+        qCWarning(logs::database).noquote()
+            << QStringLiteral("The threads could not be saved:") << saved.error().message;
         return std::unexpected(ThreadStoreError::persistenceFailed(saved.error().message));
     }
     return {};
@@ -286,6 +283,7 @@ void ThreadStore::setLoadError(const QString& description) {
         return;
     }
     m_loadError = description;
+    qCWarning(logs::store).noquote() << QStringLiteral("The threads could not be loaded:") << description;
     Q_EMIT loadErrorChanged();
 }
 

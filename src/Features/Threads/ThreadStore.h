@@ -105,6 +105,7 @@ private:
         ThreadSnapshot after;
         QString actionName;
     };
+    enum class Direction { undo, redo };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
 
@@ -112,6 +113,9 @@ private:
     static bool isValid(const ThreadSnapshot& snapshot);
 
     std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
+    // other history.
+    std::expected<QString, ThreadStoreError> step(Direction direction);
     // A change of the one thread with this id, named by the verb and that thread's title.
     std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
                                                        const ThreadChange& change);

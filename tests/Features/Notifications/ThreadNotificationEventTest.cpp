@@ -3,6 +3,7 @@
 #include "Features/Notifications/ThreadNotificationPlan.h"
 #include "Foundation/Calendar.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,11 @@ QUuid uuidNumber(int number) {
 }
 
 ThreadEvent update(int number, Date at) {
-    return {ThreadEvent::Update{uuidNumber(100 + number), at, u"Sent the draft"_s, ThreadTurn::theirs,
-                                std::nullopt}};
+    return vorla::testing::update(uuidNumber(100 + number), at, u"Sent the draft"_s, ThreadTurn::theirs);
 }
 
 ThreadEvent resolution(int number, Date at) {
-    return {ThreadEvent::Resolved{uuidNumber(100 + number), at}};
+    return vorla::testing::resolution(uuidNumber(100 + number), at);
 }
 
 WorkThread thread(int number, std::optional<ThreadReminder> reminder, QList<ThreadEvent> timeline = {}) {

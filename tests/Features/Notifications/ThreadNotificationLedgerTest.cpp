@@ -1,5 +1,7 @@
 #include "Features/Notifications/ThreadNotificationLedger.h"
 
+#include "support/TestPrinters.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

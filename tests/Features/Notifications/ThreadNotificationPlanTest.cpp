@@ -2,6 +2,7 @@
 
 #include "Foundation/Uuid.h"
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "Features/Places/LaunchGuard.h"
 
+#include "support/TestPrinters.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

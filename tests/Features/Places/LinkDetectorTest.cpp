@@ -1,5 +1,7 @@
 #include "Features/Places/LinkDetector.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorla;

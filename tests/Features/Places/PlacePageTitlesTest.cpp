@@ -1,7 +1,11 @@
 #include "Features/Places/PlacePageTitles.h"
 
+#include "support/CapturedLog.h"
+#include "support/TestPrinters.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -387,6 +391,29 @@ TEST_F(PlacePageTitlesFileTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     fetchOne(cache, fetcher, "https://example.com/", QStringLiteral("Home"));
     EXPECT_EQ(readFile(filePath() + QStringLiteral(".unreadable")), QByteArray());
     EXPECT_EQ(readFile(filePath() + QStringLiteral(".unreadable-2")), "[]");
+}
+
+TEST_F(PlacePageTitlesFileTest, TheJournalSaysWhatWasKeptAsideAndWhatCouldNotBeWritten) {
+    vorla::testing::CapturedLog log;
+    QDir().mkpath(m_folder.filePath(QStringLiteral("data")));
+    writeFile(filePath(), "[]");
+    FakeFetcher fetcher;
+    {
+        PlacePageTitles cache(filePath(), fetcher.fetchTitle());
+        fetchOne(cache, fetcher, "https://example.com/", QStringLiteral("Home"));
+    }
+    QDir(m_folder.path()).removeRecursively();
+    writeFile(m_folder.filePath(QStringLiteral("data")), "a file where the folder should be");
+    PlacePageTitles blocked(filePath(), fetcher.fetchTitle());
+    fetchOne(blocked, fetcher, "https://example.com/", QStringLiteral("Home"));
+
+    EXPECT_EQ(
+        log.warnings("vorla.places"),
+        (QStringList{
+            QStringLiteral("Could not read the page titles in %1; it will be kept aside.").arg(filePath()),
+            QStringLiteral("Moved the unreadable page-title file %1 aside to %1.unreadable.").arg(filePath()),
+            QStringLiteral("Could not create the folder %1.").arg(QFileInfo(filePath()).absolutePath()),
+        }));
 }
 
 TEST_F(PlacePageTitlesFileTest, AMissingFileStartsEmptyAndQuietly) {

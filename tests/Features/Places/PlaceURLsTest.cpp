@@ -1,6 +1,7 @@
 #include "Features/Places/PlaceURLs.h"
 
 #include "Features/Places/ClipboardPlaces.h"
+#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "Features/Places/TicketLink.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorla;

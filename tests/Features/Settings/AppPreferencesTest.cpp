@@ -2,6 +2,7 @@
 
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <QSignalSpy>
 #include <cmath>

@@ -1,5 +1,8 @@
 #include "Features/Settings/JsonFileUserDefaults.h"
 
+#include "support/CapturedLog.h"
+#include "support/TestPrinters.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +68,22 @@ TEST_F(JsonFileUserDefaultsTest, MalformedFileReadsEmptyAndStaysUntilAChange) {
 
     JsonFileUserDefaults(path()).set(QStringLiteral("flag"), false);
     EXPECT_EQ(JsonFileUserDefaults(path()).object(QStringLiteral("flag")), UserDefaults::Value(false));
+}
+
+TEST_F(JsonFileUserDefaultsTest, TheJournalSaysWhenTheFileCannotBeReadOrSaved) {
+    vorla::testing::CapturedLog log;
+    writeFile("{\"flag\": true,");
+    JsonFileUserDefaults(path()).object(QStringLiteral("flag"));
+    QFile::remove(path());
+    ASSERT_TRUE(QDir().mkpath(path())); // a folder where the file should be
+    JsonFileUserDefaults(path()).set(QStringLiteral("flag"), false);
+
+    const QStringList warnings = log.warnings("vorla.settings");
+    ASSERT_EQ(warnings.size(), 3) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        warnings[0].startsWith(QStringLiteral("The preferences in %1 are not a JSON object").arg(path())));
+    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("Could not read the preferences in %1").arg(path())));
+    EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("Could not save the preferences to %1").arg(path())));
 }
 
 TEST_F(JsonFileUserDefaultsTest, UnknownValuesReadAsAbsentAndSurviveRewrites) {

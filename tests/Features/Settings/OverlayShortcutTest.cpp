@@ -1,5 +1,7 @@
 #include "Features/Settings/OverlayShortcut.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorla;

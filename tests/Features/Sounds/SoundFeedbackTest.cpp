@@ -1,5 +1,7 @@
 #include "Features/Sounds/SoundFeedback.h"
 
+#include "support/TestPrinters.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <limits>

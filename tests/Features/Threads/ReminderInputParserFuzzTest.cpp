@@ -1,5 +1,6 @@
 #include "Features/Threads/ReminderInputParser.h"
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "Features/Threads/ReminderInputParser.h"
 
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadSnapshot.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "support/TestPrinters.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

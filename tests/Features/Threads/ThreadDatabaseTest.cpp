@@ -1,6 +1,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 
 #include "Foundation/Sqlite/SqliteMigrator.h"
+#include "support/TestPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,7 @@
 #include "Features/Threads/ThreadList.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 #include <random>
 

@@ -2,6 +2,7 @@
 
 #include "Features/Threads/ThreadSearchCache.h"
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "Features/Threads/ThreadReminder.h"
 
 #include "support/TestCalendar.h"
+#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,7 @@
 #include "Features/Threads/ThreadSearchIndex.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorla;

@@ -2,34 +2,22 @@
 
 #include "Features/Threads/ThreadDatabase.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-inline void PrintTo(const QString& text, std::ostream* stream) {
-    *stream << '"' << text.toStdString() << '"';
-}
-
 namespace vorla {
 namespace {
 
-QUuid uuid(int number) {
-    return QUuid::fromString(
-        QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0')));
-}
-
-ThreadEvent update(int id, double timestamp, const QString& text,
-                   std::optional<QList<ThreadReference>> previousPlaces = std::nullopt) {
-    return {
-        ThreadEvent::Update{uuid(id), Date(timestamp), text, ThreadTurn::mine, std::move(previousPlaces)}};
-}
+using testing::fixedID;
+using testing::update;
+using testing::workThread;
 
 WorkThread thread(int id, const QString& title, QList<QUuid> tagIDs = {}) {
-    WorkThread thread;
-    thread.id = uuid(id);
-    thread.title = title;
+    WorkThread thread = workThread(fixedID(id), title,
+                                   {update(fixedID(id * 100), Date(10), QStringLiteral("Started ") + title)});
     thread.tagIDs = std::move(tagIDs);
-    thread.timeline = {update(id * 100, 10, QStringLiteral("Started ") + title)};
     return thread;
 }
 
@@ -46,7 +34,7 @@ QString kindOf(std::string_view sql) {
     return text;
 }
 
-class ThreadSnapshotTest : public testing::Test {
+class ThreadSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_database = *ThreadDatabase::open(std::nullopt);
@@ -75,9 +63,9 @@ protected:
     // Three tags and three threads, the first two tagged; saved as the starting point.
     ThreadSnapshot stored() {
         ThreadSnapshot snapshot;
-        snapshot.tags = {{uuid(1), u"work"_qs}, {uuid(2), u"home"_qs}, {uuid(3), u"later"_qs}};
-        snapshot.threads = {thread(10, u"First"_qs, {uuid(1), uuid(2)}), thread(11, u"Second"_qs, {uuid(2)}),
-                            thread(12, u"Third"_qs)};
+        snapshot.tags = {{fixedID(1), u"work"_qs}, {fixedID(2), u"home"_qs}, {fixedID(3), u"later"_qs}};
+        snapshot.threads = {thread(10, u"First"_qs, {fixedID(1), fixedID(2)}),
+                            thread(11, u"Second"_qs, {fixedID(2)}), thread(12, u"Third"_qs)};
         save(snapshot, {});
         return snapshot;
     }
@@ -92,14 +80,14 @@ TEST_F(ThreadSnapshotTest, EmptyDatabaseLoadsEmpty) {
 
 TEST_F(ThreadSnapshotTest, SeedIsWrittenInDependencyOrderAndLoadsBackEqual) {
     ThreadSnapshot seed;
-    seed.tags = {{uuid(1), u"work"_qs}, {uuid(2), u"home"_qs}};
-    WorkThread first = thread(10, u"Plan"_qs, {uuid(2)});
+    seed.tags = {{fixedID(1), u"work"_qs}, {fixedID(2), u"home"_qs}};
+    WorkThread first = thread(10, u"Plan"_qs, {fixedID(2)});
     first.reminder = ThreadReminder::day(2025, 3, 7);
     first.snoozedUntil = Date(1234.5);
     first.references = {
-        ThreadReference(uuid(20), u"Spec"_qs, u"https://example.com/a"_qs, PlaceIcon::document, std::nullopt,
-                        Date(99.25)),
-        ThreadReference(uuid(21), u"Other"_qs, std::nullopt, std::nullopt, uuid(11), Date(100))};
+        ThreadReference(fixedID(20), u"Spec"_qs, u"https://example.com/a"_qs, PlaceIcon::document,
+                        std::nullopt, Date(99.25)),
+        ThreadReference(fixedID(21), u"Other"_qs, std::nullopt, std::nullopt, fixedID(11), Date(100))};
     seed.threads = {first};
 
     EXPECT_EQ(save(seed, {}), (QStringList{u"upsert tags"_qs, u"upsert tags"_qs, u"upsert threads"_qs,
@@ -113,14 +101,14 @@ TEST_F(ThreadSnapshotTest, EveryKindOfValueRoundTrips) {
     ThreadSnapshot snapshot;
     WorkThread withTime = thread(10, QString());
     withTime.reminder = ThreadReminder::time(Date(-5.125));
-    const QList<ThreadReference> places{
-        ThreadReference(uuid(30), u"Ticket"_qs, u"ABC-1"_qs, PlaceIcon::checklist, uuid(11), Date(7.5))};
+    const QList<ThreadReference> places{ThreadReference(fixedID(30), u"Ticket"_qs, u"ABC-1"_qs,
+                                                        PlaceIcon::checklist, fixedID(11), Date(7.5))};
     withTime.timeline = {
-        update(100, 1, u"Start"_qs),
-        update(101, 2, u"Empty before"_qs, QList<ThreadReference>{}),
-        update(102, 3, u"Replaced"_qs, places),
-        {ThreadEvent::Resolved{uuid(103), Date(4)}},
-        {ThreadEvent::Update{uuid(104), Date(5), u"Again"_qs, ThreadTurn::theirs, std::nullopt}}};
+        update(fixedID(100), Date(1), u"Start"_qs),
+        update(fixedID(101), Date(2), u"Empty before"_qs, ThreadTurn::mine, QList<ThreadReference>{}),
+        update(fixedID(102), Date(3), u"Replaced"_qs, ThreadTurn::mine, places),
+        {ThreadEvent::Resolved{fixedID(103), Date(4)}},
+        {ThreadEvent::Update{fixedID(104), Date(5), u"Again"_qs, ThreadTurn::theirs, std::nullopt}}};
     snapshot.threads = {withTime, thread(11, u"Other"_qs)};
     save(snapshot, {});
     EXPECT_EQ(fetch(), snapshot);
@@ -171,14 +159,15 @@ TEST_F(ThreadSnapshotTest, DeletingTheFirstThreadRewritesOnlyTheMovedRows) {
 TEST_F(ThreadSnapshotTest, AppendingAnUpdateWritesOnlyThatEvent) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
-    newer.threads.mutableAt(1).timeline.append(update(500, 20, u"Next step"_qs, newer.threads[1].references));
+    newer.threads.mutableAt(1).timeline.append(
+        update(fixedID(500), Date(20), u"Next step"_qs, ThreadTurn::mine, newer.threads[1].references));
     EXPECT_EQ(save(newer, older), QStringList{u"upsert events"_qs});
     EXPECT_EQ(fetch(), newer);
 }
 
 TEST_F(ThreadSnapshotTest, EditingAnEarlierUpdateWritesOnlyThatEvent) {
     ThreadSnapshot older = stored();
-    older.threads.mutableAt(0).timeline.append(update(501, 20, u"Second"_qs));
+    older.threads.mutableAt(0).timeline.append(update(fixedID(501), Date(20), u"Second"_qs));
     save(older, stored());
     ThreadSnapshot newer = older;
     std::get<ThreadEvent::Update>(newer.threads.mutableAt(0).timeline[0].value).text = u"Edited"_qs;
@@ -188,7 +177,8 @@ TEST_F(ThreadSnapshotTest, EditingAnEarlierUpdateWritesOnlyThatEvent) {
 
 TEST_F(ThreadSnapshotTest, RemovingTheFirstEventKeepsTheOthersInOrder) {
     ThreadSnapshot older = stored();
-    older.threads.mutableAt(0).timeline.append({update(501, 20, u"Second"_qs), update(502, 30, u"Third"_qs)});
+    older.threads.mutableAt(0).timeline.append(
+        {update(fixedID(501), Date(20), u"Second"_qs), update(fixedID(502), Date(30), u"Third"_qs)});
     save(older, stored());
     ThreadSnapshot newer = older;
     newer.threads.mutableAt(0).timeline.removeFirst();
@@ -199,9 +189,9 @@ TEST_F(ThreadSnapshotTest, RemovingTheFirstEventKeepsTheOthersInOrder) {
 TEST_F(ThreadSnapshotTest, ChangingTagsAndPlacesReplacesThemWhole) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
-    newer.threads.mutableAt(2).tagIDs = {uuid(3)};
+    newer.threads.mutableAt(2).tagIDs = {fixedID(3)};
     newer.threads.mutableAt(2).references = {
-        ThreadReference(uuid(40), u"Notes"_qs, std::nullopt, std::nullopt, std::nullopt, Date(1))};
+        ThreadReference(fixedID(40), u"Notes"_qs, std::nullopt, std::nullopt, std::nullopt, Date(1))};
     EXPECT_EQ(save(newer, older), (QStringList{u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
                                                u"delete places of thread"_qs, u"insert places"_qs}));
     EXPECT_EQ(fetch(), newer);
@@ -228,7 +218,7 @@ TEST_F(ThreadSnapshotTest, RemovingATagRelinksItsThreadsAndDeletesItLast) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
     newer.tags.removeAt(1);
-    newer.threads.mutableAt(0).tagIDs = {uuid(1)};
+    newer.threads.mutableAt(0).tagIDs = {fixedID(1)};
     newer.threads.mutableAt(1).tagIDs = {};
     EXPECT_EQ(save(newer, older),
               (QStringList{u"upsert tags"_qs, u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
@@ -241,7 +231,7 @@ TEST_F(ThreadSnapshotTest, FailedSaveLeavesTheOlderSnapshot) {
     const ThreadSnapshot older = stored();
     ThreadSnapshot newer = older;
     newer.tags.removeAt(2);
-    newer.tags.append({uuid(4), u"later"_qs});
+    newer.tags.append({fixedID(4), u"later"_qs});
     const auto saved = inWriteTransaction(
         *m_database, [&](SqliteConnection& connection) { return newer.save(older, connection); });
     ASSERT_FALSE(saved.has_value());

@@ -1,5 +1,7 @@
 #include "Features/Threads/ThreadStoreError.h"
 
+#include "support/TestPrinters.h"
+
 #include <expected>
 #include <gtest/gtest.h>
 

@@ -3,29 +3,12 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace vorla::testing {
-
-inline QUuid fixedID(int number) {
-    return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QChar(u'0')));
-}
-
-inline ThreadEvent update(const QUuid& id, Date timestamp, const QString& text,
-                          ThreadTurn turn = ThreadTurn::mine,
-                          std::optional<QList<ThreadReference>> previousPlaces = std::nullopt) {
-    return ThreadEvent{ThreadEvent::Update{id, timestamp, text, turn, std::move(previousPlaces)}};
-}
-
-inline ThreadEvent resolution(const QUuid& id, Date timestamp) {
-    return ThreadEvent{ThreadEvent::Resolved{id, timestamp}};
-}
-
-inline ThreadReference place(const QUuid& id, const QString& label, const QString& value) {
-    return ThreadReference(id, label, value, PlaceIcon::document, std::nullopt, Date(100));
-}
 
 // A store on a private in-memory database whose connection the test keeps, to read back what was written
 // and to install triggers that make writes fail.

@@ -1,5 +1,6 @@
 #include "Features/Threads/ThreadModels.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -7,30 +8,23 @@ using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
 using vorla::testing::berlin;
 using vorla::testing::berlinCalendar;
+using vorla::testing::fixedID;
+using vorla::testing::workThread;
 
 namespace {
 
-QUuid eventID(int number) {
-    return QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-}
-
 ThreadEvent update(int number, ThreadTurn turn = ThreadTurn::mine, std::optional<Date> at = std::nullopt,
                    const QString& text = {}) {
-    return ThreadEvent{ThreadEvent::Update{eventID(number), at.value_or(Date(number)),
-                                           text.isEmpty() ? u"status %1"_s.arg(number) : text, turn,
-                                           std::nullopt}};
+    return vorla::testing::update(fixedID(number), at.value_or(Date(number)),
+                                  text.isEmpty() ? u"status %1"_s.arg(number) : text, turn);
 }
 
 ThreadEvent resolution(int number, Date at = Date()) {
-    return ThreadEvent{ThreadEvent::Resolved{eventID(number), at}};
+    return vorla::testing::resolution(fixedID(number), at);
 }
 
 WorkThread threadWith(QList<ThreadEvent> timeline, const QString& title = {}) {
-    WorkThread thread;
-    thread.id = eventID(1000);
-    thread.title = title;
-    thread.timeline = std::move(timeline);
-    return thread;
+    return workThread(fixedID(1000), title, std::move(timeline));
 }
 
 QList<QUuid> idsOf(const QList<ThreadEvent::Update>& updates) {
@@ -108,13 +102,13 @@ TEST(WorkThreadTest, AccumulatedUpdatesFollowTheStartOfTheCurrentTurn) {
     const Case cases[] = {
         {"turn changed, then two more",
          {update(1, mine), update(2, mine), update(3, theirs), update(4, theirs), update(5, theirs)},
-         {eventID(4), eventID(5)}},
-        {"whole timeline one turn", {update(1, mine), update(2, mine)}, {eventID(2)}},
+         {fixedID(4), fixedID(5)}},
+        {"whole timeline one turn", {update(1, mine), update(2, mine)}, {fixedID(2)}},
         {"ends with a resolution", {update(1, mine), update(2, mine), resolution(3)}, {}},
         {"a run of one after a resolution", {update(1, mine), resolution(2), update(3, mine)}, {}},
         {"a resolution stops the run",
          {update(1, mine), resolution(2), update(3, mine), update(4, mine)},
-         {eventID(4)}},
+         {fixedID(4)}},
         {"empty", {}, {}},
     };
     for (const Case& testCase : cases) {

@@ -1,6 +1,7 @@
 #include "Foundation/Sqlite/SqliteConnection.h"
 
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "Foundation/Sqlite/SqliteMigrator.h"
 
+#include "support/TestPrinters.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

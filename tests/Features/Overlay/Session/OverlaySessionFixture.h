@@ -1,10 +1,14 @@
 #pragma once
 
+#include "FakePasteboard.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Threads/ThreadDatabase.h"
+#include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
+#include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -16,18 +20,16 @@ namespace vorla::testing {
 // the one left alone longest first.
 inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
                              const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
-    WorkThread thread;
-    thread.id = QUuid::createUuid();
-    thread.title = title;
+    WorkThread thread =
+        workThread(QUuid::createUuid(), title,
+                   {update(QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn)});
     thread.references = places;
     thread.tagIDs = tagIDs;
-    thread.timeline.append(ThreadEvent{ThreadEvent::Update{
-        QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn, std::nullopt}});
     return thread;
 }
 
 inline WorkThread resolvedThread(WorkThread thread, Date at) {
-    thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{QUuid::createUuid(), at}});
+    thread.timeline.append(resolution(QUuid::createUuid(), at));
     return thread;
 }
 
@@ -50,12 +52,27 @@ protected:
             },
             ThreadList(threads), tags, berlinCalendar());
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
-        session = std::make_unique<OverlaySession>(
-            *store, pageTitles, [this](SoundCue cue) { sounds.append(cue); },
-            [this](bool explicitly) { dismissals.append(explicitly); }, [] {}, [] { return false; }, [] {},
-            [](const QUrl&) { return true; },
-            OverlaySession::Clock{[this] { return now; }, [] { return berlinCalendar(); }});
+        session = std::make_unique<OverlaySession>(OverlaySessionServices{
+            .store = *store,
+            .pageTitles = pageTitles,
+            .pasteboard = pasteboard,
+            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
+            .onSound = [this](SoundCue cue) { sounds.append(cue); },
+            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL = [](const QUrl&) { return true; },
+        });
         session->selectFirstMatch();
+    }
+
+    // Opens `from` and follows a thread link from it to `to`, leaving one visit to return to.
+    void followLink(const QUuid& from, const QUuid& to) {
+        session->open(from, false);
+        ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(to), now));
+        session->openLinkedThread(session->draftReferences().last());
+        ASSERT_EQ(session->screen(), OverlayScreen::detail(to));
     }
 
     QList<QUuid> matchIDs() const {
@@ -73,19 +90,11 @@ protected:
     void deleteFromStore(const QUuid& id) { ASSERT_TRUE(store->deleteThread(id)); }
 
     // Every later write of the store fails.
-    void failWrites() {
-        for (const char* table : {"threads", "events"}) {
-            for (const char* operation : {"INSERT", "UPDATE", "DELETE"}) {
-                const QByteArray sql = QByteArray("CREATE TRIGGER refuse") + operation + table + " BEFORE " +
-                                       operation + " ON " + table +
-                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END";
-                ASSERT_TRUE(connection->execute(sql).has_value());
-            }
-        }
-    }
+    void failWrites() { refuseWrites(*connection); }
 
     Date now = berlin(2026, 3, 10, 12);
     PlacePageTitles pageTitles{std::nullopt, {}};
+    FakePasteboard pasteboard;
     std::shared_ptr<SqliteConnection> connection;
     std::unique_ptr<ThreadStore> store;
     std::unique_ptr<OverlaySession> session;

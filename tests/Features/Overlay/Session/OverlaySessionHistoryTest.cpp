@@ -9,7 +9,7 @@ namespace {
 
 ThreadEvent status(const QString& text, ThreadTurn turn, Date at,
                    const std::optional<QList<ThreadReference>>& previousPlaces = std::nullopt) {
-    return ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), at, text, turn, previousPlaces}};
+    return update(QUuid::createUuid(), at, text, turn, previousPlaces);
 }
 
 // A thread with three statuses, the newest of which added its one Place.

@@ -1,0 +1,101 @@
+#include "Features/Places/HtmlPageTitle.h"
+
+#include "support/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorla;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The leading bytes of a page, the charset its server declared, and the title a reader must take from them.
+struct PageCase {
+    const char* name;
+    QByteArray bytes;
+    QByteArray declaredCharset;
+    std::optional<QString> title;
+};
+
+QByteArray utf16(const char16_t* text, bool bigEndian) {
+    QByteArray bytes;
+    for (const char16_t* unit = text; *unit != 0; ++unit) {
+        const char high = char(*unit >> 8);
+        const char low = char(*unit & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+void expectTitles(const std::vector<PageCase>& cases) {
+    for (const PageCase& page : cases) {
+        EXPECT_EQ(html::pageTitle(page.bytes, page.declaredCharset), page.title) << page.name;
+    }
+}
+
+TEST(HtmlPageTitleTest, DecodesWithTheByteOrderMarkThenTheServersThenThePagesCharset) {
+    expectTitles({
+        {"UTF-8 without any declaration", "<title>Caf\xC3\xA9</title>", "", u"Café"_s},
+        {"server's Latin-1", "<title>Caf\xE9</title>", "ISO-8859-1", u"Café"_s},
+        {"meta charset", "<meta charset=\"windows-1252\"><title>\x93Quoted\x94</title>", "",
+         u"\u201CQuoted\u201D"_s},
+        {"meta http-equiv",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-15\">"
+         "<title>\xA4 price</title>",
+         "", u"€ price"_s},
+        {"multi-byte Shift_JIS", "<meta charset=Shift_JIS><title>\x93\xFA\x96\x7B</title>", "", u"日本"_s},
+        {"server wins over the page", "<meta charset=\"iso-8859-1\"><title>\xC3\xA9t\xC3\xA9</title>",
+         "UTF-8", u"été"_s},
+        {"UTF-8 mark wins over the server", "\xEF\xBB\xBF<title>\xC3\xA9</title>", "ISO-8859-1", u"é"_s},
+        {"UTF-16LE mark", "\xFF\xFE" + utf16(u"<title>Ωmega</title>", false), "", u"Ωmega"_s},
+        {"UTF-16BE mark", "\xFE\xFF" + utf16(u"<title>Ωmega</title>", true), "ISO-8859-1", u"Ωmega"_s},
+        // Bytes read as ASCII to find the meta element cannot be UTF-16, whatever the page says.
+        {"page claiming UTF-16", "<meta charset=\"utf-16\"><title>\xC3\xA9</title>", "", u"é"_s},
+        {"unknown charset", "<title>Caf\xC3\xA9</title>", "x-no-such-charset", u"Café"_s},
+    });
+}
+
+TEST(HtmlPageTitleTest, FindsTheFirstTitleElementOnly) {
+    expectTitles({
+        {"upper case with attributes", "<TITLE lang=\"en\">Shouting</TITLE>", "", u"Shouting"_s},
+        {"markup inside is text", "<title>a <b>bold</b> claim</title>", "", u"a <b>bold</b> claim"_s},
+        {"commented-out title", "<!-- <title>Old</title> --><title>New</title>", "", u"New"_s},
+        {"look-alike element", "<titles>No</titles><title>Yes</title>", "", u"Yes"_s},
+        {"first of two", "<title>One</title><title>Two</title>", "", u"One"_s},
+        {"empty title", "<title></title>", "", u""_s},
+        {"no title", "<html><body>Nothing</body></html>", "", std::nullopt},
+    });
+}
+
+TEST(HtmlPageTitleTest, ATitleCutOffByTheEndOfTheBytesIsNoTitle) {
+    expectTitles({
+        {"nothing read", "", "", std::nullopt},
+        {"cut in the start tag", "<html><head><titl", "", std::nullopt},
+        {"cut before the start tag closes", "<title lang=\"en\"", "", std::nullopt},
+        {"cut in the text", "<title>Half a tit", "", std::nullopt},
+        {"cut in the end tag", "<title>Whole</tit", "", std::nullopt},
+        {"cut in a comment", "<!-- <title>Hidden</title>", "", std::nullopt},
+        {"cut in a character after the title", "<title>Done</title><p>\xC3", "", u"Done"_s},
+    });
+}
+
+TEST(HtmlPageTitleTest, ResolvesCharacterReferencesAndLeavesOtherAmpersandsAlone) {
+    const struct {
+        QString written;
+        QString shown;
+    } cases[] = {
+        {u"Fish &amp; Chips"_s, u"Fish & Chips"_s},
+        {u"&lt;b&gt; &quot;q&quot; &apos;a&apos;"_s, u"<b> \"q\" 'a'"_s},
+        {u"&eacute;&Eacute;&nbsp;&mdash;&euro;"_s, u"éÉ\u00A0—€"_s},
+        {u"&#233;&#xE9;&#XE9;&#x1F600;"_s, u"ééé😀"_s},
+        {u"&#0; &#xD800; &#x110000;"_s, u"\uFFFD \uFFFD \uFFFD"_s},
+        {u"&#65 without semicolon"_s, u"A without semicolon"_s},
+        {u"&bogus; &AMP; &amp &# & alone"_s, u"&bogus; &AMP; &amp &# & alone"_s},
+    };
+    for (const auto& reference : cases) {
+        EXPECT_EQ(html::decodeCharacterReferences(reference.written), reference.shown)
+            << reference.written.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Features/Threads/ThreadModels.h"
+#include "support/TestPrinters.h"
+
+#include <QUuid>
+#include <optional>
+
+// The threads, events and Places the suites build their worlds from.
+namespace vorla::testing {
+
+// A stable id per number, so a failing test names the same ids on every run and ids sort by number.
+inline QUuid fixedID(int number) {
+    return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QChar(u'0')));
+}
+
+inline ThreadEvent update(const QUuid& id, Date timestamp, const QString& text,
+                          ThreadTurn turn = ThreadTurn::mine,
+                          std::optional<QList<ThreadReference>> previousPlaces = std::nullopt) {
+    return ThreadEvent{ThreadEvent::Update{id, timestamp, text, turn, std::move(previousPlaces)}};
+}
+
+inline ThreadEvent resolution(const QUuid& id, Date timestamp) {
+    return ThreadEvent{ThreadEvent::Resolved{id, timestamp}};
+}
+
+inline ThreadReference place(const QUuid& id, const QString& label, const QString& value) {
+    return ThreadReference(id, label, value, PlaceIcon::document, std::nullopt, Date(100));
+}
+
+inline WorkThread workThread(const QUuid& id, const QString& title, QList<ThreadEvent> timeline = {}) {
+    WorkThread thread;
+    thread.id = id;
+    thread.title = title;
+    thread.timeline = std::move(timeline);
+    return thread;
+}
+
+} // namespace vorla::testing
