@@ -9,10 +9,9 @@
 
 namespace vorla {
 
-OverlayCommands::OverlayCommands(OverlaySession& session, OverlayFocus& focus, Pasteboard& pasteboard)
+OverlayCommands::OverlayCommands(OverlaySession& session, OverlayFocus& focus)
     : m_session(&session)
-    , m_focus(&focus)
-    , m_pasteboard(&pasteboard) {}
+    , m_focus(&focus) {}
 
 std::optional<OverlayField> OverlayCommands::composerFocus() const {
     return m_session->canCompose() ? std::optional<OverlayField>(OverlayField::status) : std::nullopt;
@@ -116,7 +115,7 @@ void OverlayCommands::cancelTitleEditing() {
     const QString saved = open ? open->title : m_session->titleBeforeEditing();
     m_session->setTitleInput(OverlayTextInput::caretAtEnd(saved));
     m_session->setError(std::nullopt);
-    m_session->setTagCycle(std::nullopt);
+    m_session->endTagCycle();
     m_session->setDismissedCompletion(std::nullopt);
     m_focus->setField(composerFocus());
 }
@@ -130,7 +129,7 @@ void OverlayCommands::save(Dismissal dismissal) {
 }
 
 void OverlayCommands::resolve() {
-    if (m_session->resolve(m_session->clock.now())) {
+    if (m_session->resolve(m_session->services().clock.now())) {
         focusCurrentSurface();
     }
 }
@@ -164,7 +163,7 @@ void OverlayCommands::back() {
     } else if (m_session->showingResolved()) {
         toggleResolvedThreads();
     } else {
-        m_session->onDismiss(true);
+        m_session->services().onDismiss(true);
     }
 }
 

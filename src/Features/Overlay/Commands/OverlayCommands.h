@@ -13,7 +13,6 @@ namespace vorla {
 
 class OverlayFocus;
 class OverlaySession;
-class Pasteboard;
 
 // What a key, a palette row and a button share when the operation moves the keyboard as well as changing
 // the session: each command runs its session operations in a fixed order and then puts focus on the field
@@ -27,7 +26,7 @@ public:
     static QString rowID(PlaceCommand command);
     static std::optional<PlaceCommand> placeCommand(QStringView rowID);
 
-    OverlayCommands(OverlaySession& session, OverlayFocus& focus, Pasteboard& pasteboard);
+    OverlayCommands(OverlaySession& session, OverlayFocus& focus);
 
     // Focus on the field of the current screen and tool; changes nothing else.
     void focusCurrentSurface();
@@ -83,7 +82,6 @@ private:
 
     OverlaySession* m_session;
     OverlayFocus* m_focus;
-    Pasteboard* m_pasteboard;
 };
 
 } // namespace vorla

@@ -103,14 +103,14 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.enabled = !removed && !(place.targetThreadID && m_session->isThreadLinkUnavailable(place)) &&
                       (place.value || place.targetThreadID);
         row.perform = [commands, place] {
-            commands.m_session->copyPlaceValue(place, *commands.m_pasteboard);
+            commands.m_session->copyPlaceValue(place);
         };
         break;
     case PlaceCommand::open:
         row.title = place.targetThreadID ? QStringLiteral("Open thread") : QStringLiteral("Open place");
         row.shortcut = QStringLiteral("⌘↩");
         row.enabled = !removed && (url || place.targetThreadID);
-        row.perform = [commands, place] { commands.m_session->activatePlace(place, *commands.m_pasteboard); };
+        row.perform = [commands, place] { commands.m_session->activatePlace(place); };
         break;
     case PlaceCommand::fetchTitle:
         row.title = QStringLiteral("Fetch page title");

@@ -13,7 +13,6 @@
 namespace vorla {
 
 class AppPreferences;
-class Pasteboard;
 
 // Everything a step of the overlay's key routers reads and acts on for one key: the key, the focused text
 // control, the session, the focus, and the few things of the overlay's root view.
@@ -23,7 +22,6 @@ struct OverlayKeyContext {
     FocusedTextControl* textControl;
     OverlaySession& session;
     OverlayFocus& focus;
-    Pasteboard& pasteboard;
     const AppPreferences& preferences;
     OverlayCommands commands;
     bool actionsPresented;
@@ -38,6 +36,7 @@ struct OverlayKeyContext {
     bool focusIs(OverlayField::Kind kind) const { return focus.field() && focus.field()->kind == kind; }
     bool onList() const { return session.screen().kind() == OverlayScreen::Kind::list; }
     bool toolIs(OverlayTool::Kind kind) const { return session.tool() && session.tool()->kind() == kind; }
+    Date now() const { return session.services().clock.now(); }
 };
 
 using OverlayKeyStep = KeyStep<OverlayKeyContext>;

@@ -54,7 +54,7 @@ KeyVerdict closeFromEmptySearch(OverlayKeyContext& context) {
     if (context.key.isRepeat) {
         return KeyVerdict::consume;
     }
-    const QList<ThreadMatch> matches = context.session.matches(context.session.clock.now());
+    const QList<ThreadMatch> matches = context.session.matches(context.now());
     if (matches.isEmpty() || matches.first().id() == context.session.selectedID()) {
         context.commands.back();
     } else {
@@ -78,7 +78,7 @@ KeyVerdict completeTag(OverlayKeyContext& context) {
         if (context.key.keyCode == keyCode::escape) {
             // The suggestions stay away until the text changes.
             session.setDismissedCompletion(inSearch ? session.searchInput().text : session.titleInput().text);
-            session.setTagCycle(std::nullopt);
+            session.endTagCycle();
             return KeyVerdict::consume;
         }
     }
@@ -176,7 +176,7 @@ KeyVerdict placesListKey(OverlayKeyContext& context) {
         if (*number <= places.size()) {
             const ThreadReference& place = places.at(*number - 1);
             context.focus.setField(OverlayField::referenceRow(place.id));
-            context.session.activatePlace(place, context.pasteboard);
+            context.session.activatePlace(place);
         }
         return KeyVerdict::consume;
     }
@@ -231,7 +231,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     }
     if (key.isReturn()) {
         if (place) {
-            session.activatePlace(*place, context.pasteboard);
+            session.activatePlace(*place);
         }
         return KeyVerdict::consume;
     }

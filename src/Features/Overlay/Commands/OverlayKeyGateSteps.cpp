@@ -104,19 +104,19 @@ KeyVerdict copyThreadLink(OverlayKeyContext& context) {
     if (context.composing() || (context.textControl != nullptr && context.textControl->hasSelection())) {
         return KeyVerdict::passOn;
     }
-    return context.session.copyThread(std::nullopt, context.pasteboard) ? KeyVerdict::consume
+    return context.session.copyThread(std::nullopt) ? KeyVerdict::consume
                                                                         : KeyVerdict::passOn;
 }
 
 KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
-    const std::optional<QString> text = context.pasteboard.text();
+    const std::optional<QString> text = context.session.services().pasteboard.text();
     if (!text) {
         return KeyVerdict::next;
     }
     if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    return context.session.pasteThreadLink(*text, context.session.clock.now()) ? KeyVerdict::consume
+    return context.session.pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
                                                                                : KeyVerdict::next;
 }
 
@@ -124,12 +124,12 @@ KeyVerdict pastePlaces(OverlayKeyContext& context) {
     if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    const std::optional<QString> text = context.pasteboard.text();
+    const std::optional<QString> text = context.session.services().pasteboard.text();
     if (!text) {
         return KeyVerdict::next;
     }
     OverlaySession& session = context.session;
-    if (session.pastePlaces(*text, context.preferences.prefillTicketNumbers(), session.clock.now())) {
+    if (session.pastePlaces(*text, context.preferences.prefillTicketNumbers(), context.now())) {
         const QList<ThreadReference> draft = session.draftReferences();
         context.focus.setField(draft.isEmpty() ? std::nullopt
                                                : std::optional(OverlayField::referenceRow(draft.last().id)));
@@ -178,7 +178,7 @@ const std::array<OverlayKeyStep, 15> steps{{
      }},
     {"settings", [](const OverlayKeyContext& c) { return c.key.is(u",", command); },
      [](OverlayKeyContext& c) {
-         c.session.onOpenSettings();
+         c.session.services().onOpenSettings();
          return KeyVerdict::consume;
      }},
     {"undoRedo", [](const OverlayKeyContext& c) { return isUndoKey(c.key); }, undoOrRedo},

@@ -12,9 +12,8 @@ KeyDecision OverlayKeyRouter::handleKey(const OverlayKeyEvent& key, FocusedTextC
                               textControl,
                               m_services.session,
                               m_services.focus,
-                              m_services.pasteboard,
                               m_services.preferences,
-                              OverlayCommands(m_services.session, m_services.focus, m_services.pasteboard),
+                              OverlayCommands(m_services.session, m_services.focus),
                               m_services.actionsPresented && m_services.actionsPresented(),
                               m_services.showActions,
                               std::nullopt};

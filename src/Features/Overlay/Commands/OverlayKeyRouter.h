@@ -10,7 +10,6 @@ class AppPreferences;
 class FocusedTextControl;
 class OverlayFocus;
 class OverlaySession;
-class Pasteboard;
 struct OverlayKeyEvent;
 
 // Decides what every key pressed in the overlay does before any control sees it: run one operation and
@@ -22,7 +21,6 @@ public:
     struct Services {
         OverlaySession& session;
         OverlayFocus& focus;
-        Pasteboard& pasteboard;
         const AppPreferences& preferences;
         // Whether the actions palette is shown; it then takes its keys in its own window.
         std::function<bool()> actionsPresented;

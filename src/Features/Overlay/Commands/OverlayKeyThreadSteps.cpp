@@ -153,7 +153,7 @@ const std::array<OverlayKeyStep, 12> steps{{
      }},
     {"copyUpdate", [](const OverlayKeyContext& c) { return c.onList() && c.key.is(u"c", shiftCommand); },
      [](OverlayKeyContext& c) {
-         c.session.copyUpdate(c.pasteboard);
+         c.session.copyUpdate();
          return KeyVerdict::consume;
      }},
     {"moveSelection",

@@ -2,7 +2,6 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Session/FakePasteboard.h"
 #include "Features/Overlay/Session/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
@@ -14,10 +13,10 @@ inline ThreadReference makePlace(const QString& label, const QString& value,
     return ThreadReference(QUuid::createUuid(), label, value, std::nullopt, targetThreadID, Date(0));
 }
 
-// A session and the focus its commands move, with a clipboard that records what is copied.
+// A session and the focus its commands move.
 class OverlayCommandsTest : public OverlaySessionTest {
 protected:
-    OverlayCommands commands() { return OverlayCommands(*session, focus, pasteboard); }
+    OverlayCommands commands() { return OverlayCommands(*session, focus); }
 
     // Adds an update to the open thread's store copy through the session, as typing and saving does.
     void writeStatus(const QString& text) {
@@ -26,7 +25,6 @@ protected:
     }
 
     OverlayFocus focus;
-    FakePasteboard pasteboard;
 };
 
 } // namespace vorla::testing

@@ -56,11 +56,11 @@ struct RouterCase {
     std::function<void()> check;
 };
 
-// The overlay's router over a session, its focus, a clipboard and the preferences.
+// The overlay's router over a session, its focus and the preferences.
 class OverlayKeyRouterTest : public OverlayCommandsTest {
 protected:
     OverlayKeyRouter router() {
-        return OverlayKeyRouter({*session, focus, pasteboard, preferences,
+        return OverlayKeyRouter({*session, focus, preferences,
                                  [this] { return actionsPresented; }, [this] { ++paletteOpenings; }});
     }
 
