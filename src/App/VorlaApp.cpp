@@ -1,5 +1,8 @@
 #include "App/VorlaApp.h"
 
+#include "Foundation/KeyGlyphs.h"
+#include "Platform/X11Display.h"
+
 #include <QGuiApplication>
 
 namespace vorla {
@@ -18,8 +21,32 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
                 &AppDelegate::showSettings);
         connect(m_overlayMenu.get(), &OverlayMenu::quitRequested, qApp, &QCoreApplication::quit,
                 Qt::QueuedConnection);
+        connect(m_overlayMenu.get(), &OverlayMenu::toggleOverlayRequested, &m_delegate,
+                [this] { m_delegate.toggleOverlay(); });
+        OverlayController& overlay = m_delegate.overlayController();
+        connect(&overlay, &OverlayController::isVisibleChanged, m_overlayMenu.get(),
+                [this, &overlay] { m_overlayMenu->setOverlayVisible(overlay.isVisible()); });
+        connect(&m_delegate.shortcuts(), &ShortcutController::registrationErrorChanged, m_overlayMenu.get(),
+                [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
+        connect(&m_delegate.preferences(), &AppPreferences::shortcutChanged, m_overlayMenu.get(),
+                [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
+    }
+    m_delegate.applicationDidFinishLaunching();
+    if (m_overlayMenu) {
+        m_overlayMenu->setRegistrationError(hotKeyProblem());
         m_overlayMenu->trayIcon().show();
     }
+}
+
+std::optional<QString> VorlaApp::hotKeyProblem() {
+    const std::optional<QString>& error = m_delegate.shortcuts().registrationError();
+    if (!x11::isWaylandSession()) {
+        return error;
+    }
+    const QString wayland =
+        QStringLiteral("On Wayland, %1 reaches Vorla only while an X11 window has the keyboard.")
+            .arg(keyGlyphs::linuxText(m_delegate.preferences().shortcut().displayText()));
+    return error ? *error + u' ' + wayland : wayland;
 }
 
 VorlaApp::~VorlaApp() {

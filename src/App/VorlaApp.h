@@ -22,6 +22,9 @@ public:
     // None in isolated runs.
     OverlayMenu* overlayMenu() const { return m_overlayMenu.get(); }
 
+    // What the tray menu and the start-up message say about the hot key: why it does not work, or none.
+    std::optional<QString> hotKeyProblem();
+
 private:
     void openSettingsWindow();
 

@@ -137,6 +137,7 @@ public:
     bool isChangingResponsibility() const;
     void copyPlaceValue(const ThreadReference& place);
     void activatePlace(const ThreadReference& place);
+    void openPlaceURL(const QUrl& url); // also the links in a status's text
     void fetchPlacePageTitle(const QUrl& url);
     std::optional<OverlayField> placesFocus() const;
     void setDraftReferences(const QList<ThreadReference>& references);

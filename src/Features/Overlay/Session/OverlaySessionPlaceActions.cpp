@@ -26,19 +26,6 @@ QList<QUrl> placeLinks(const QList<ThreadReference>& places) {
     return links;
 }
 
-// Closes the overlay once an application took the URL; a URL that is not safe to open is ignored.
-void openPlaceURL(OverlaySession& session, const QUrl& url) {
-    const QString text = url.toString(QUrl::FullyEncoded);
-    if (!PlaceURLs::openableURL(text)) {
-        return;
-    }
-    if (session.services().openURL(url)) {
-        session.services().onDismiss(false);
-    } else {
-        session.setError(QStringLiteral("No app could open this URL: ") + text);
-    }
-}
-
 } // namespace
 
 void fetchNewPlaceTitles(PlacePageTitles& pageTitles, const QList<ThreadReference>& references,
@@ -80,9 +67,22 @@ void OverlaySession::activatePlace(const ThreadReference& place) {
     if (place.targetThreadID) {
         openLinkedThread(place);
     } else if (const std::optional<QUrl> url = place.url()) {
-        openPlaceURL(*this, *url);
+        openPlaceURL(*url);
     } else {
         copyPlaceValue(place);
+    }
+}
+
+// Closes the overlay once an application took the URL; a URL that is not safe to open is ignored.
+void OverlaySession::openPlaceURL(const QUrl& url) {
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (!PlaceURLs::openableURL(text)) {
+        return;
+    }
+    if (m_services.openURL(url)) {
+        m_services.onDismiss(false);
+    } else {
+        setError(QStringLiteral("No app could open this URL: ") + text);
     }
 }
 
