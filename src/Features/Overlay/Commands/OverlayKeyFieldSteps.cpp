@@ -54,7 +54,7 @@ KeyVerdict closeFromEmptySearch(OverlayKeyContext& context) {
     if (context.key.isRepeat) {
         return KeyVerdict::consume;
     }
-    const QList<ThreadMatch> matches = context.session.matches(context.now());
+    const QList<ListedThread> matches = context.session.matches(context.now());
     if (matches.isEmpty() || matches.first().id() == context.session.selectedID()) {
         context.commands.back();
     } else {
