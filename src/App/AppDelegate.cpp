@@ -4,8 +4,10 @@
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
+#include "Platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +44,13 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
         m_userDefaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardFilePath());
     }
     m_preferences = std::make_unique<AppPreferences>(m_userDefaults.get());
+    m_softwareUpdates = std::make_unique<SoftwareUpdateController>(
+        *m_preferences, SoftwareUpdateController::makeUpdater({
+                            .environment = environment,
+                            .applicationId = QStringLiteral(VORLA_APPLICATION_ID),
+                            .feed = QUrl(QStringLiteral(VORLA_UPDATE_FEED_URL)),
+                            .version = QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                        }));
 
     if (live) {
         AppPreferences* preferences = m_preferences.get();
@@ -53,6 +62,8 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
             },
             std::make_unique<SoundEffectOutput>());
     }
+    m_launchAtLogin = std::make_unique<LaunchAtLoginController>(
+        live ? std::make_unique<XdgAutostartLoginItem>(XdgAutostartLoginItem::standardEntry()) : nullptr);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -89,6 +100,14 @@ void AppDelegate::showSettings() {
     }
     window->raise();
     window->activateWindow();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    m_softwareUpdates->start();
+}
+
+void AppDelegate::checkForUpdates() {
+    m_softwareUpdates->checkForUpdates();
 }
 
 void AppDelegate::applicationWillTerminate() {

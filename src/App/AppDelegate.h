@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
+#include "App/LaunchAtLoginController.h"
+#include "App/SoftwareUpdateController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Sounds/SoundFeedback.h"
@@ -34,6 +36,8 @@ public:
     AppPreferences& preferences() { return *m_preferences; }
     // None in isolated runs.
     SoundFeedback* soundFeedback() { return m_soundFeedback.get(); }
+    LaunchAtLoginController& launchAtLogin() { return *m_launchAtLogin; }
+    SoftwareUpdateController& softwareUpdates() { return *m_softwareUpdates; }
 
     // The live database file: the store's default location for this application.
     static QString databaseFile();
@@ -45,6 +49,12 @@ public:
 
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
+
+    // Starts what runs once the app is up: the updater.
+    void applicationDidFinishLaunching();
+
+    // A check for updates that the user asked for; nothing while none can start.
+    void checkForUpdates();
 
     // Stops what runs; every change has already been committed, so nothing is flushed.
     void applicationWillTerminate();
@@ -60,7 +70,9 @@ private:
     std::unique_ptr<PlacePageTitles> m_pageTitles;
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
+    std::unique_ptr<SoftwareUpdateController> m_softwareUpdates;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
+    std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
 };
 
 } // namespace vorla
