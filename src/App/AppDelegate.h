@@ -5,7 +5,7 @@
 #include "App/SoftwareUpdateController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Sounds/SoundFeedback.h"
+#include "Features/Sounds/SoundFeedback.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QObject>

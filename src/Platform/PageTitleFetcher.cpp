@@ -1,6 +1,6 @@
 #include "Platform/PageTitleFetcher.h"
 
-#include "Platform/HtmlPageTitle.h"
+#include "Features/Places/HtmlPageTitle.h"
 #include "Platform/NetworkAccess.h"
 
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Sounds/SoundOutput.h"
+#include "Features/Sounds/SoundOutput.h"
 
 #include <QString>
 

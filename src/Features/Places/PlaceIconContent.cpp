@@ -1,6 +1,6 @@
 #include "Features/Places/PlaceIconContent.h"
 
-#include "Features/Threads/PlaceURLs.h"
+#include "Features/Places/PlaceURLs.h"
 
 namespace vorla {
 

@@ -4,7 +4,7 @@
 #include "Features/Overlay/Session/OverlayTextInput.h"
 #include "Features/Overlay/Session/OverlayTool.h"
 #include "Features/Overlay/Session/ThreadVisit.h"
-#include "Features/Settings/Sounds/SoundCue.h"
+#include "Features/Sounds/SoundCue.h"
 #include "Features/Threads/TagCompletion.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadStoreError.h"

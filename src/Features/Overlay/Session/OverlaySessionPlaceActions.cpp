@@ -3,7 +3,7 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Places/PlacePageTitles.h"
-#include "Features/Threads/PlaceURLs.h"
+#include "Features/Places/PlaceURLs.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -3,9 +3,9 @@
 
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
-#include "Features/Threads/ClipboardPlaces.h"
+#include "Features/Places/ClipboardPlaces.h"
+#include "Features/Places/TicketLink.h"
 #include "Features/Threads/ThreadStore.h"
-#include "Features/Threads/TicketLink.h"
 #include "Foundation/Unicode.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayField.h"
+#include "Features/Overlay/Session/OverlayField.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
 #include "Features/Threads/ThreadModels.h"
 

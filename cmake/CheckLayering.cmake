@@ -1,0 +1,95 @@
+# Reads every #include under SOURCE_DIR and fails when a file reaches a layer its folder may not see:
+#   core (Foundation/, Features/ except the widget folders) includes no GUI, network, D-Bus, multimedia or
+#   xcb header and nothing from Platform/, App/ or a view folder;
+#   views (DesignSystem/, Features/Overlay/Views/, Features/Settings/<Page>/) never include Platform/ or App/;
+#   platform (Platform/) never includes a view or App/.
+# The linker alone would not catch a core header that includes a widget header but is only used by widgets.
+#
+#   cmake -DSOURCE_DIR=<src> -DQT_INCLUDE_DIR=<folder holding QtCore/, QtGui/, …> -P CheckLayering.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(required SOURCE_DIR QT_INCLUDE_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "CheckLayering.cmake needs -D${required}=…")
+  endif()
+endforeach()
+
+file(REAL_PATH "${SOURCE_DIR}" SOURCE_DIR BASE_DIRECTORY "$ENV{PWD}")
+set(core_forbidden_qt_modules QtGui QtWidgets QtNetwork QtDBus QtMultimedia)
+
+# The layer a path inside src/ belongs to: core, platform, ui, app, or resources.
+function(layer_of path out)
+  if(path MATCHES "^Platform/")
+    set(${out} platform PARENT_SCOPE)
+  elseif(path MATCHES "^App/")
+    set(${out} app PARENT_SCOPE)
+  elseif(path MATCHES "^Resources/")
+    set(${out} resources PARENT_SCOPE)
+  elseif(path MATCHES "^(DesignSystem|Features/Overlay/Views|Features/Settings/[^/]+)/")
+    set(${out} ui PARENT_SCOPE)
+  else()
+    set(${out} core PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The Qt module of a system header (<QWidget>, <QtGui/QColor>), or nothing for other headers.
+function(qt_module_of header out)
+  set(${out} "" PARENT_SCOPE)
+  if(header MATCHES "^(Qt[A-Za-z]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(header MATCHES "^Q[A-Za-z]+$")
+    foreach(module QtCore ${core_forbidden_qt_modules})
+      if(EXISTS "${QT_INCLUDE_DIR}/${module}/${header}")
+        set(${out} "${module}" PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# Why `layer` may not include `line`'s header, or nothing when it may.
+function(violation_of layer line out)
+  set(${out} "" PARENT_SCOPE)
+  if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+    layer_of("${CMAKE_MATCH_1}" included)
+    if(layer STREQUAL "core" AND included MATCHES "^(platform|ui|app)$")
+      set(${out} "core code includes ${included} code" PARENT_SCOPE)
+    elseif(layer STREQUAL "ui" AND included MATCHES "^(platform|app)$")
+      set(${out} "a view includes ${included} code" PARENT_SCOPE)
+    elseif(layer STREQUAL "platform" AND included MATCHES "^(ui|app)$")
+      set(${out} "platform code includes ${included} code" PARENT_SCOPE)
+    endif()
+  elseif(layer STREQUAL "core" AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+    set(header "${CMAKE_MATCH_1}")
+    qt_module_of("${header}" module)
+    if(module IN_LIST core_forbidden_qt_modules)
+      set(${out} "core code includes a ${module} header" PARENT_SCOPE)
+    elseif(header MATCHES "^(xcb|X11|dbus)/")
+      set(${out} "core code includes a desktop header" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(SORT files)
+set(violations 0)
+foreach(file IN LISTS files)
+  layer_of("${file}" layer)
+  if(layer MATCHES "^(app|resources)$")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    violation_of("${layer}" "${line}" reason)
+    if(reason)
+      message("${file}: ${reason}: ${line}")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) cross a layer boundary")
+endif()
+list(LENGTH files checked)
+message("Layering holds in ${checked} files")

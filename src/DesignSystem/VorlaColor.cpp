@@ -1,0 +1,39 @@
+#include "DesignSystem/VorlaColor.h"
+
+namespace vorla {
+
+namespace {
+
+QColor withAlpha(QColor color, qreal opacity) {
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+} // namespace
+
+bool VorlaColor::isDark(const QPalette& palette) {
+    return palette.color(QPalette::Active, QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor VorlaColor::primary(const QPalette& palette) {
+    return isDark(palette) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor VorlaColor::secondaryLabel(const QPalette& palette) {
+    // Light text on a dark ground needs a little more opacity to read as the same weight.
+    return primaryAt(palette, isDark(palette) ? 0.55 : 0.5);
+}
+
+QColor VorlaColor::material(const QPalette& palette) {
+    return isDark(palette) ? QColor(38, 38, 40, 235) : QColor(246, 246, 247, 235);
+}
+
+QColor VorlaColor::primaryAt(const QPalette& palette, qreal opacity) {
+    return withAlpha(primary(palette), opacity);
+}
+
+QColor VorlaColor::accentAt(const QPalette& palette, qreal opacity) {
+    return withAlpha(accent(palette), opacity);
+}
+
+} // namespace vorla

@@ -1,0 +1,157 @@
+#include "DesignSystem/CommandHint.h"
+#include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/SelectionBackground.h"
+#include "DesignSystem/ShortcutKeycap.h"
+#include "DesignSystem/VorlaColor.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+QImage render(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+void hover(QWidget& widget, bool inside) {
+    if (inside) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(&widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&widget, &leave);
+    }
+}
+
+TEST(ShortcutKeycapTest, ShowsLinuxKeyNamesInACapAtLeastTwentyPointsSquare) {
+    const ShortcutKeycap enter(u"↩"_s);
+    EXPECT_EQ(enter.text(), u"↩"_s);
+    EXPECT_EQ(enter.sizeHint(), QSize(20, 20));
+
+    const ShortcutKeycap combination(u"⌘⇧⌫"_s);
+    EXPECT_EQ(combination.text(), u"Ctrl+Shift+⌫"_s);
+    EXPECT_GT(combination.sizeHint().width(), 20);
+    EXPECT_EQ(combination.sizeHint().height(), 20);
+}
+
+TEST(SelectionBackgroundTest, DrawsAFillOnlyWhenSelectedAndAnOutlineOnlyWhenProminent) {
+    const auto pixels = [](SelectionBackground::State state) {
+        SelectionBackground background(state);
+        background.resize(60, 24);
+        const QImage image = render(background);
+        // The middle of the left edge: on the outline. The centre: the fill only.
+        return std::pair{image.pixelColor(0, 12), image.pixelColor(30, 12)};
+    };
+    for (const bool prominent : {false, true}) {
+        const auto [edge, centre] = pixels({false, prominent, CornerRadius::row});
+        EXPECT_EQ(edge.alpha(), 0);
+        EXPECT_EQ(centre.alpha(), 0);
+    }
+    const auto [plainEdge, plainCentre] = pixels({true, false, CornerRadius::row});
+    EXPECT_GT(plainCentre.alpha(), 0);
+    EXPECT_EQ(plainEdge.alpha(), plainCentre.alpha()) << "no outline around a plain selection";
+
+    const auto [prominentEdge, prominentCentre] = pixels({true, true, CornerRadius::row});
+    EXPECT_GT(prominentEdge.alpha(), prominentCentre.alpha() + 40) << "an accent outline";
+}
+
+TEST(CommandHintTest, HelpTextNamesTheKeyInLinuxNames) {
+    const CommandHint actions({u"Actions"_s, u"⌘K"_s, std::nullopt, true, [] {}});
+    EXPECT_EQ(actions.keyText(), u"Ctrl+K"_s);
+    EXPECT_EQ(actions.accessibleName(), u"Actions"_s);
+    EXPECT_TRUE(actions.toolTip().contains(u"Actions (Ctrl+K)"_s)) << actions.toolTip().toStdString();
+
+    const CommandHint noKey({u"Back"_s, QString(), std::nullopt, true, [] {}});
+    EXPECT_TRUE(noKey.toolTip().contains(u"Back"_s));
+    EXPECT_FALSE(noKey.toolTip().contains(u"("_s));
+    EXPECT_LT(noKey.sizeHint().width(), actions.sizeHint().width());
+
+    // Help text is shown as text even when it looks like markup.
+    const CommandHint markup({u"<b>x</b>"_s, QString(), std::nullopt, true, {}});
+    EXPECT_TRUE(markup.toolTip().contains(u"&lt;b&gt;x&lt;/b&gt;"_s)) << markup.toolTip().toStdString();
+}
+
+TEST(CommandHintTest, HighlightsAndActsOnlyWithAnEnabledAction) {
+    int runs = 0;
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    auto* button = new CommandHint({u"Save"_s, u"↩"_s, std::nullopt, true, [&runs] { ++runs; }});
+    auto* label = new CommandHint({u"Label"_s, u"⌘K"_s, std::nullopt, true, {}});
+    layout->addWidget(button);
+    layout->addWidget(label);
+    container.show();
+
+    hover(*button, true);
+    EXPECT_TRUE(button->isHighlighted());
+    hover(*button, false);
+    EXPECT_FALSE(button->isHighlighted());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(runs, 1);
+
+    hover(*label, true);
+    EXPECT_FALSE(label->isHighlighted());
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+
+    // Disabled by its own flag, or inside a disabled container although its flag says enabled.
+    button->setContent({u"Save"_s, u"↩"_s, std::nullopt, false, [&runs] { ++runs; }});
+    hover(*button, true);
+    EXPECT_FALSE(button->isHighlighted());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    button->setContent({u"Save"_s, u"↩"_s, std::nullopt, true, [&runs] { ++runs; }});
+    container.setEnabled(false);
+    hover(*button, true);
+    EXPECT_FALSE(button->isHighlighted());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(runs, 1);
+}
+
+class MarkdownTextTest : public ::testing::Test {
+protected:
+    void show(const QString& text) {
+        view = std::make_unique<MarkdownText>(text);
+        view->openLink = [this](const QUrl& url) { opened.append(url); };
+        view->resize(400, view->heightForWidth(400));
+        view->show();
+    }
+    // A point on the first occurrence of a piece of the visible text, found by its place in one line.
+    QPoint pointOn(const QString& piece) const {
+        const QString shown = view->visibleText();
+        const qsizetype start = shown.indexOf(piece);
+        const QFontMetrics metrics(view->font());
+        const int left = metrics.horizontalAdvance(shown.left(start));
+        return {left + metrics.horizontalAdvance(piece) / 2, metrics.height() / 2};
+    }
+
+    std::unique_ptr<MarkdownText> view;
+    QList<QUrl> opened;
+};
+
+TEST_F(MarkdownTextTest, OpensALinkOnlyThroughItsOpenerWhenTheLinkIsClicked) {
+    show(u"plain [docs](https://example.com/docs)"_s);
+    ASSERT_EQ(view->visibleText(), u"plain docs"_s);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, pointOn(u"pl"_s));
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, pointOn(u"docs"_s));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/docs"_s)});
+}
+
+TEST_F(MarkdownTextTest, ShowsTypedMarkupAsTextAndKeepsLineBreaks) {
+    show(u"<b>not bold</b>\n# not a heading"_s);
+    EXPECT_EQ(view->visibleText(), u"<b>not bold</b>\n# not a heading"_s);
+    EXPECT_EQ(view->accessibleName(), view->visibleText());
+    const int oneLine = QFontMetrics(view->font()).height();
+    EXPECT_GE(view->heightForWidth(400), 2 * oneLine);
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Foundation/Date.h"
+#include <QString>
+#include <QtCore/QUrl>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Platform/X11Display.h"
+#include <QWidget>
