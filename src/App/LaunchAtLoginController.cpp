@@ -18,7 +18,8 @@ void LaunchAtLoginController::setEnabled(bool enabled) {
     if (!m_service) {
         return;
     }
-    const std::expected<void, QString> outcome = enabled ? m_service->registerItem() : m_service->unregisterItem();
+    const std::expected<void, QString> outcome =
+        enabled ? m_service->registerItem() : m_service->unregisterItem();
     setLastError(outcome ? std::nullopt : std::optional(outcome.error()));
     setStatus(m_service->status());
 }

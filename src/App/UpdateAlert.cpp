@@ -28,12 +28,12 @@ void UpdateAlert::show(const UpdateCheckOutcome& outcome) {
                     QStringLiteral("You have version %1.").arg(QCoreApplication::applicationVersion()));
         QPushButton* download = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
         box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-        QObject::connect(download, &QPushButton::clicked, [page = available->release.downloadPage] {
-            DesktopUrlOpener::open(page);
-        });
+        QObject::connect(download, &QPushButton::clicked,
+                         [page = available->release.downloadPage] { DesktopUrlOpener::open(page); });
     } else if (std::holds_alternative<UpToDate>(outcome)) {
-        box = alert(QStringLiteral("You're up to date."),
-                    QStringLiteral("Vorla %1 is the newest version.").arg(QCoreApplication::applicationVersion()));
+        box = alert(
+            QStringLiteral("You're up to date."),
+            QStringLiteral("Vorla %1 is the newest version.").arg(QCoreApplication::applicationVersion()));
     } else {
         box = alert(QStringLiteral("Vorla could not check for updates."),
                     std::get<UpdateCheckFailed>(outcome).message);

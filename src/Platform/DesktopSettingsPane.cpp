@@ -35,7 +35,8 @@ std::optional<QStringList> DesktopSettingsPane::command(Pane pane, const QString
                                                         const FindProgram& findProgram) {
     for (const QString& desktop : currentDesktops.split(u':', Qt::SkipEmptyParts)) {
         for (const KnownPane& known : knownPanes) {
-            if (known.pane != pane || desktop.compare(QString::fromUtf16(known.desktop), Qt::CaseInsensitive) != 0) {
+            if (known.pane != pane ||
+                desktop.compare(QString::fromUtf16(known.desktop), Qt::CaseInsensitive) != 0) {
                 continue;
             }
             const QString program = findProgram(QString::fromUtf16(known.program));

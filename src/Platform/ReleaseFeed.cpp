@@ -12,7 +12,8 @@ std::optional<Release> offeredRelease(const QJsonObject& entry, const QStringLis
     if (!channel.isUndefined() && !(channel.isString() && allowedChannels.contains(channel.toString()))) {
         return std::nullopt;
     }
-    const QVersionNumber version = QVersionNumber::fromString(entry.value(QStringLiteral("version")).toString());
+    const QVersionNumber version =
+        QVersionNumber::fromString(entry.value(QStringLiteral("version")).toString());
     const QUrl page(entry.value(QStringLiteral("downloadPage")).toString(), QUrl::StrictMode);
     if (version.isNull() || !page.isValid() || page.scheme() != u"https" || page.host().isEmpty()) {
         return std::nullopt;

@@ -27,9 +27,8 @@ public:
     // The newest release, newer than the running version, on the stable channel or one of the allowed
     // channels; none when the running version is the newest. Fails with a description when the feed is
     // not such a document.
-    static std::expected<std::optional<Release>, QString> newestRelease(const QByteArray& feed,
-                                                                        const QStringList& allowedChannels,
-                                                                        const QVersionNumber& running);
+    static std::expected<std::optional<Release>, QString>
+    newestRelease(const QByteArray& feed, const QStringList& allowedChannels, const QVersionNumber& running);
 };
 
 } // namespace vorla

@@ -52,9 +52,8 @@ void ReleaseFeedUpdater::finish(QNetworkReply* reply) {
     reply->deleteLater();
     UpdateCheckOutcome outcome = UpdateCheckFailed{reply->errorString()};
     if (reply->error() == QNetworkReply::NoError) {
-        const auto newest = ReleaseFeed::newestRelease(reply->readAll(),
-                                                       allowedChannels ? allowedChannels() : QStringList(),
-                                                       m_running);
+        const auto newest = ReleaseFeed::newestRelease(
+            reply->readAll(), allowedChannels ? allowedChannels() : QStringList(), m_running);
         if (!newest) {
             outcome = UpdateCheckFailed{newest.error()};
         } else if (*newest) {

@@ -15,11 +15,20 @@ QString escapedString(const QString& value) {
     QString escaped;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case u'\\': escaped += QStringLiteral("\\\\"); break;
-        case u'\n': escaped += QStringLiteral("\\n"); break;
-        case u'\t': escaped += QStringLiteral("\\t"); break;
-        case u'\r': escaped += QStringLiteral("\\r"); break;
-        default: escaped += c;
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -33,7 +42,7 @@ QString unescapedString(const QString& value) {
             continue;
         }
         const QChar next = value[++i];
-        plain += next == u's' ? QChar(u' ')
+        plain += next == u's'   ? QChar(u' ')
                  : next == u'n' ? QChar(u'\n')
                  : next == u't' ? QChar(u'\t')
                  : next == u'r' ? QChar(u'\r')
@@ -106,8 +115,9 @@ QString XdgAutostartLoginItem::filePath() const {
 
 std::optional<QByteArray> XdgAutostartLoginItem::contents() const {
     // A line break or another control character cannot be named in Exec, whatever the quoting.
-    if (m_entry.executable.isEmpty() ||
-        std::ranges::any_of(m_entry.executable, [](QChar c) { return c.category() == QChar::Other_Control; })) {
+    if (m_entry.executable.isEmpty() || std::ranges::any_of(m_entry.executable, [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        })) {
         return std::nullopt;
     }
     const QString text = QStringLiteral("[Desktop Entry]\n"

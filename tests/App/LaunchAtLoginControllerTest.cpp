@@ -1,4 +1,5 @@
 #include "App/LaunchAtLoginController.h"
+
 #include "Platform/LoginItemService.h"
 
 #include <QSignalSpy>

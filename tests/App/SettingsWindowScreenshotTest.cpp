@@ -33,7 +33,8 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
     AppDelegate delegate(AppRuntimeEnvironment::isolated, {});
     delegate.preferences().setDefaultReminderTime(17 * 60 + 30);
 
-    for (const auto& [appearance, palette] : {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
+    for (const auto& [appearance, palette] :
+         {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
         QApplication::setPalette(palette);
         SettingsWindow window({
             .preferences = &delegate.preferences(),
@@ -46,8 +47,9 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
             QCoreApplication::processEvents();
             const QPixmap shot = window.grab();
             EXPECT_EQ(shot.size(), QSize(900, 600));
-            const QString name = QStringLiteral(VORLA_SCREENSHOT_DIR "/settings-%1-%2.png")
-                                     .arg(settingsSectionTitle(section).toLower(), QString::fromUtf8(appearance));
+            const QString name =
+                QStringLiteral(VORLA_SCREENSHOT_DIR "/settings-%1-%2.png")
+                    .arg(settingsSectionTitle(section).toLower(), QString::fromUtf8(appearance));
             EXPECT_TRUE(shot.save(name)) << name.toStdString();
         }
     }

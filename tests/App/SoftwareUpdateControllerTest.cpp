@@ -1,4 +1,5 @@
 #include "App/SoftwareUpdateController.h"
+
 #include "Features/Settings/AppPreferences.h"
 
 #include <QSignalSpy>
@@ -36,7 +37,9 @@ TEST(SoftwareUpdateControllerTest, OnlyALiveRunOfThePublishedBuildWithAnHttpsFee
     const Case cases[] = {
         {"published", {AppRuntimeEnvironment::live, published, feed, QVersionNumber(1)}, true},
         {"isolated", {AppRuntimeEnvironment::isolated, published, feed, QVersionNumber(1)}, false},
-        {"another identifier", {AppRuntimeEnvironment::live, published + QStringLiteral(".dev"), feed, QVersionNumber(1)}, false},
+        {"another identifier",
+         {AppRuntimeEnvironment::live, published + QStringLiteral(".dev"), feed, QVersionNumber(1)},
+         false},
         {"no identifier", {AppRuntimeEnvironment::live, QString(), feed, QVersionNumber(1)}, false},
         {"no feed", {AppRuntimeEnvironment::live, published, QUrl(), QVersionNumber(1)}, false},
         {"a feed over plain http",

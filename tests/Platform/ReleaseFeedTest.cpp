@@ -30,7 +30,8 @@ TEST(ReleaseFeedTest, TheNewestReleaseOnTheAllowedChannelsThatIsNewerThanTheRunn
         {{QStringLiteral("beta"), QStringLiteral("nightly")}, "1.1.0", "1.4.0"},
     };
     for (const Case& c : cases) {
-        const auto newest = ReleaseFeed::newestRelease(feed, c.channels, QVersionNumber::fromString(c.running));
+        const auto newest =
+            ReleaseFeed::newestRelease(feed, c.channels, QVersionNumber::fromString(c.running));
         ASSERT_TRUE(newest) << newest.error().toStdString();
         if (!c.expected) {
             EXPECT_EQ(*newest, std::nullopt) << c.running;
@@ -38,13 +39,14 @@ TEST(ReleaseFeedTest, TheNewestReleaseOnTheAllowedChannelsThatIsNewerThanTheRunn
         }
         ASSERT_TRUE(*newest) << c.running;
         EXPECT_EQ((*newest)->version, QVersionNumber::fromString(*c.expected));
-        EXPECT_EQ((*newest)->downloadPage, QUrl(QStringLiteral("https://vorla.app/download/") + QString::fromUtf8(*c.expected)));
+        EXPECT_EQ((*newest)->downloadPage,
+                  QUrl(QStringLiteral("https://vorla.app/download/") + QString::fromUtf8(*c.expected)));
     }
 }
 
 TEST(ReleaseFeedTest, ADocumentThatIsNoFeedIsAFailure) {
-    for (const QByteArray text : {QByteArray("<html>"), QByteArray("[]"), QByteArray(R"({"releases": {}})"),
-                                  QByteArray()}) {
+    for (const QByteArray text :
+         {QByteArray("<html>"), QByteArray("[]"), QByteArray(R"({"releases": {}})"), QByteArray()}) {
         EXPECT_FALSE(ReleaseFeed::newestRelease(text, {}, QVersionNumber(1))) << text.toStdString();
     }
     const auto empty = ReleaseFeed::newestRelease(R"({"releases": []})", {}, QVersionNumber(1));

@@ -1,5 +1,6 @@
-#include "LocalHttpServer.h"
 #include "Platform/ReleaseFeedUpdater.h"
+
+#include "LocalHttpServer.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -87,8 +87,8 @@ TEST_F(XdgAutostartLoginItemTest, TheStatusIsReadBackFromTheEntryAsTheDesktopLef
         {"pointing at a program that is gone", "TryExec=" + program.toUtf8(), "TryExec=/nowhere/vorla",
          LoginItemStatus::notFound},
         {"not a desktop entry at all", "[Desktop Entry]", "[Something Else]", LoginItemStatus::notRegistered},
-        {"spaced around its equals signs", "X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled = false",
-         LoginItemStatus::requiresApproval},
+        {"spaced around its equals signs", "X-GNOME-Autostart-enabled=true",
+         "X-GNOME-Autostart-enabled = false", LoginItemStatus::requiresApproval},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,13 +118,15 @@ TEST_F(XdgAutostartLoginItemTest, TheProgramsPathIsQuotedSoNoPartOfItRunsAsAComm
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.executable.toStdString());
-        const auto text = XdgAutostartLoginItem({QStringLiteral("/tmp"), QStringLiteral("id"), c.executable}).contents();
+        const auto text =
+            XdgAutostartLoginItem({QStringLiteral("/tmp"), QStringLiteral("id"), c.executable}).contents();
         ASSERT_TRUE(text);
         EXPECT_TRUE(text->contains('\n' + c.exec + '\n')) << text->toStdString();
         EXPECT_TRUE(text->contains('\n' + c.tryExec + '\n')) << text->toStdString();
     }
     // A line break could start a key of its own: such a path is refused, and nothing is written.
-    XdgAutostartLoginItem broken({config.filePath(QStringLiteral("autostart")), QStringLiteral("app.vorla.Vorla"),
+    XdgAutostartLoginItem broken({config.filePath(QStringLiteral("autostart")),
+                                  QStringLiteral("app.vorla.Vorla"),
                                   QStringLiteral("/opt/vorla\nHidden=true")});
     EXPECT_FALSE(broken.contents());
     EXPECT_FALSE(broken.registerItem());

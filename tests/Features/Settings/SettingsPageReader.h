@@ -32,8 +32,7 @@ inline bool shows(const QWidget& page, const QString& text) {
     return visibleTexts(page).contains(text);
 }
 
-template <typename Control = QWidget>
-Control* control(const QWidget& page, const QString& accessibleName) {
+template <typename Control = QWidget> Control* control(const QWidget& page, const QString& accessibleName) {
     for (Control* found : page.findChildren<Control*>()) {
         if (found->accessibleName() == accessibleName) {
             return found;

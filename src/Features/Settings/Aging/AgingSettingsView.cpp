@@ -56,7 +56,8 @@ AgingSettingsView::AgingSettingsView(AppPreferences& preferences, QWidget* paren
     auto* section = new SettingsFormSection(QStringLiteral("Without a status update"), this);
     m_stale = thresholdRow(*section, QStringLiteral("Stale"), QColor(0xff, 0xcc, 0x00));
     m_veryStale = thresholdRow(*section, QStringLiteral("Very stale"), QColor(0xff, 0x3b, 0x30));
-    section->setFooterText(QStringLiteral("Calendar days since the latest status update, including weekends."));
+    section->setFooterText(
+        QStringLiteral("Calendar days since the latest status update, including weekends."));
     addSection(section);
 
     connect(m_stale.stepper, &SettingsStepper::stepped, this, [this](qint64 days) {

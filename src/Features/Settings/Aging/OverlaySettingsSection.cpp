@@ -11,9 +11,10 @@ OverlaySettingsSection::OverlaySettingsSection(AppPreferences& preferences, QWid
     addRow(title, SettingsSwitch::bound(title, &preferences, &AppPreferences::backspaceClosesOverlay,
                                         &AppPreferences::setBackspaceClosesOverlay,
                                         &AppPreferences::backspaceClosesOverlayChanged, this));
-    setFooterText(QStringLiteral("When the search is empty and no filters are active, Backspace or "
-                                 "Command-Backspace selects the first thread. Press again to close the overlay, "
-                                 "or close immediately if the first thread is already selected."));
+    setFooterText(
+        QStringLiteral("When the search is empty and no filters are active, Backspace or "
+                       "Command-Backspace selects the first thread. Press again to close the overlay, "
+                       "or close immediately if the first thread is already selected."));
 }
 
 } // namespace vorla

@@ -17,8 +17,9 @@ SettingsFormSection* ticketSection(AppPreferences& preferences, QWidget* parent)
     section->addRow(title, SettingsSwitch::bound(title, &preferences, &AppPreferences::prefillTicketNumbers,
                                                  &AppPreferences::setPrefillTicketNumbers,
                                                  &AppPreferences::prefillTicketNumbersChanged, section));
-    section->setFooterText(QStringLiteral("Use Jira and Linear issue numbers when creating threads from pasted "
-                                          "links. Include the title when copying a Markdown link."));
+    section->setFooterText(
+        QStringLiteral("Use Jira and Linear issue numbers when creating threads from pasted "
+                       "links. Include the title when copying a Markdown link."));
     return section;
 }
 
@@ -36,9 +37,10 @@ SettingsFormSection* updateSection(AppPreferences& preferences, const std::optio
     section->addRow(title, SettingsSwitch::bound(title, &preferences, &AppPreferences::includeBetaUpdates,
                                                  &AppPreferences::setIncludeBetaUpdates,
                                                  &AppPreferences::includeBetaUpdatesChanged, section));
-    section->setFooterText(QStringLiteral("Try upcoming features before their public release. Turning this off "
-                                          "keeps your current version until a newer stable release is "
-                                          "available."));
+    section->setFooterText(
+        QStringLiteral("Try upcoming features before their public release. Turning this off "
+                       "keeps your current version until a newer stable release is "
+                       "available."));
     return section;
 }
 

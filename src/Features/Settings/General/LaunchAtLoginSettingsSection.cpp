@@ -54,7 +54,8 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     approvalLayout->setContentsMargins(0, 0, 0, 0);
     approvalLayout->setSpacing(16);
     approvalLayout->addWidget(
-        makeCaptionLabel(QStringLiteral("Allow Vorla in Login Items to launch it automatically."), approval), 1);
+        makeCaptionLabel(QStringLiteral("Allow Vorla in Login Items to launch it automatically."), approval),
+        1);
     m_openLoginItems = new QPushButton(QStringLiteral("Open Login Items"), approval);
     approvalLayout->addWidget(m_openLoginItems, 0, Qt::AlignVCenter);
     m_approvalRow = m_section->addRow(approval);
@@ -76,8 +77,10 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
             // The service may have refused or not done it: show what it reports, not what was clicked.
             render();
         });
-        connect(m_openLoginItems, &QPushButton::clicked, m_controller, &LaunchAtLoginSettings::openLoginItems);
-        connect(m_controller, &LaunchAtLoginSettings::statusChanged, this, &LaunchAtLoginSettingsSection::render);
+        connect(m_openLoginItems, &QPushButton::clicked, m_controller,
+                &LaunchAtLoginSettings::openLoginItems);
+        connect(m_controller, &LaunchAtLoginSettings::statusChanged, this,
+                &LaunchAtLoginSettingsSection::render);
         connect(m_controller, &LaunchAtLoginSettings::lastErrorChanged, this,
                 &LaunchAtLoginSettingsSection::render);
     } else {
@@ -124,8 +127,7 @@ void LaunchAtLoginSettingsSection::render() {
     m_footerText->setText(error.value_or(QString()));
     setTextColor(*m_footerText, color);
     const int symbolSize = m_footerText->fontMetrics().height();
-    m_footerIcon->setPixmap(warningSymbol(color, symbolSize,
-                                          devicePixelRatioF()));
+    m_footerIcon->setPixmap(warningSymbol(color, symbolSize, devicePixelRatioF()));
 }
 
 } // namespace vorla

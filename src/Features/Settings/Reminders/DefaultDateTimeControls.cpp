@@ -25,12 +25,10 @@ DefaultDateTimeControls::DefaultDateTimeControls(const QString& title, Minutes m
     m_time->setAccessibleName(QStringLiteral("Time"));
     m_timeRow = section.addRow(QStringLiteral("Time"), m_time);
 
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) {
-        m_minutes.set(on ? std::optional(nineInTheMorning) : std::nullopt);
-    });
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
-        m_minutes.set(time.hour() * 60 + time.minute());
-    });
+    connect(m_switch, &QAbstractButton::clicked, this,
+            [this](bool on) { m_minutes.set(on ? std::optional(nineInTheMorning) : std::nullopt); });
+    connect(m_time, &QTimeEdit::timeChanged, this,
+            [this](QTime time) { m_minutes.set(time.hour() * 60 + time.minute()); });
     render();
 }
 

@@ -53,7 +53,8 @@ NotificationSettingsSection::NotificationSettingsSection(AppPreferences& prefere
     if (m_controller != nullptr) {
         connect(m_openNotifications, &QPushButton::clicked, m_controller,
                 &NotificationSettings::openNotificationSettings);
-        connect(m_controller, &NotificationSettings::deniedChanged, this, &NotificationSettingsSection::render);
+        connect(m_controller, &NotificationSettings::deniedChanged, this,
+                &NotificationSettingsSection::render);
         connect(m_controller, &NotificationSettings::lastErrorChanged, this,
                 &NotificationSettingsSection::render);
     }

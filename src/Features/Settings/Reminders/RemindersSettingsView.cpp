@@ -8,21 +8,27 @@
 namespace vorla {
 namespace {
 
-using Setter = void (AppPreferences::*)(std::optional<qint64>);
-using Getter = std::optional<qint64> (AppPreferences::*)() const;
+// One default time of day: the preference it edits and the texts of its section.
+struct DefaultTime {
+    QString header;
+    QString title;
+    std::optional<qint64> (AppPreferences::*get)() const;
+    void (AppPreferences::*set)(std::optional<qint64>);
+    void (AppPreferences::*changed)();
+    QString footer;
+};
 
-SettingsFormSection* defaultTimeSection(AppPreferences& preferences, const QString& header,
-                                        const QString& title, Getter get, Setter set,
-                                        void (AppPreferences::*changed)(), const QString& footer,
+SettingsFormSection* defaultTimeSection(AppPreferences& preferences, const DefaultTime& time,
                                         QWidget* parent) {
-    auto* section = new SettingsFormSection(header, parent);
+    auto* section = new SettingsFormSection(time.header, parent);
     auto* controls = new DefaultDateTimeControls(
-        title,
-        {.get = [&preferences, get] { return (preferences.*get)(); },
-         .set = [&preferences, set](std::optional<qint64> minutes) { (preferences.*set)(minutes); }},
+        time.title,
+        {.get = [&preferences, get = time.get] { return (preferences.*get)(); },
+         .set = [&preferences,
+                 set = time.set](std::optional<qint64> minutes) { (preferences.*set)(minutes); }},
         *section);
-    QObject::connect(&preferences, changed, controls, &DefaultDateTimeControls::render);
-    section->setFooterText(footer);
+    QObject::connect(&preferences, time.changed, controls, &DefaultDateTimeControls::render);
+    section->setFooterText(time.footer);
     return section;
 }
 
@@ -32,18 +38,25 @@ RemindersSettingsView::RemindersSettingsView(AppPreferences& preferences, Notifi
                                              QWidget* parent)
     : SettingsPage(parent) {
     addSection(defaultTimeSection(
-        preferences, QStringLiteral("Reminders"), QStringLiteral("Default reminder time"),
-        &AppPreferences::defaultReminderTime, &AppPreferences::setDefaultReminderTime,
-        &AppPreferences::defaultReminderTimeChanged,
-        QStringLiteral("Use this local time for new reminders when no time is specified. Existing reminders "
-                       "stay unchanged."),
+        preferences,
+        {.header = QStringLiteral("Reminders"),
+         .title = QStringLiteral("Default reminder time"),
+         .get = &AppPreferences::defaultReminderTime,
+         .set = &AppPreferences::setDefaultReminderTime,
+         .changed = &AppPreferences::defaultReminderTimeChanged,
+         .footer = QStringLiteral("Use this local time for new reminders when no time is specified. Existing "
+                                  "reminders stay unchanged.")},
         this));
     addSection(defaultTimeSection(
-        preferences, QStringLiteral("Snooze"), QStringLiteral("Default snooze time"),
-        &AppPreferences::defaultSnoozeTime, &AppPreferences::setDefaultSnoozeTime,
-        &AppPreferences::defaultSnoozeTimeChanged,
-        QStringLiteral("Use this local time when snoozing to a date without a time. When disabled, snoozes end "
-                       "at midnight."),
+        preferences,
+        {.header = QStringLiteral("Snooze"),
+         .title = QStringLiteral("Default snooze time"),
+         .get = &AppPreferences::defaultSnoozeTime,
+         .set = &AppPreferences::setDefaultSnoozeTime,
+         .changed = &AppPreferences::defaultSnoozeTimeChanged,
+         .footer =
+             QStringLiteral("Use this local time when snoozing to a date without a time. When disabled, "
+                            "snoozes end at midnight.")},
         this));
     addSection(new NotificationSettingsSection(preferences, notifications, this));
 }

@@ -11,7 +11,8 @@ class SettingsSidebarIcon final : public QWidget {
     Q_OBJECT
 
 public:
-    SettingsSidebarIcon(const QString& systemImage, const QColor& tint, qreal size, QWidget* parent = nullptr);
+    SettingsSidebarIcon(const QString& systemImage, const QColor& tint, qreal size,
+                        QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 

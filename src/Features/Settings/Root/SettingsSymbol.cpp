@@ -100,8 +100,12 @@ Draw drawing(const QString& name) {
         Draw draw;
     };
     static constexpr Entry entries[] = {
-        {u"gearshape", gear}, {u"clock", clock},       {u"bell", bell},
-        {u"speaker.wave.2", speaker}, {u"keyboard", keyboard}, {u"tag", tag},
+        {u"gearshape", gear},
+        {u"clock", clock},
+        {u"bell", bell},
+        {u"speaker.wave.2", speaker},
+        {u"keyboard", keyboard},
+        {u"tag", tag},
         {u"exclamationmark.triangle", warning},
     };
     for (const Entry& entry : entries) {

@@ -1,4 +1,5 @@
 #include "Features/Settings/Aging/AgingSettingsView.h"
+
 #include "Features/Settings/Aging/OverlaySettingsSection.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"

@@ -1,5 +1,6 @@
-#include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/General/GeneralSettingsView.h"
+
+#include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/Root/SettingsText.h"

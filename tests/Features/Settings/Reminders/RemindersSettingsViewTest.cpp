@@ -1,7 +1,8 @@
+#include "Features/Settings/Reminders/RemindersSettingsView.h"
+
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/Reminders/NotificationSettings.h"
-#include "Features/Settings/Reminders/RemindersSettingsView.h"
 #include "Features/Settings/Root/SettingsText.h"
 #include "Features/Settings/SettingsPageReader.h"
 
@@ -73,8 +74,8 @@ struct DefaultTime {
 const DefaultTime defaultTimes[] = {
     {QStringLiteral("Default reminder time"), QStringLiteral("defaultDeadlineTime"),
      &AppPreferences::defaultReminderTime, 0},
-    {QStringLiteral("Default snooze time"), QStringLiteral("defaultSnoozeTime"), &AppPreferences::defaultSnoozeTime,
-     1},
+    {QStringLiteral("Default snooze time"), QStringLiteral("defaultSnoozeTime"),
+     &AppPreferences::defaultSnoozeTime, 1},
 };
 
 TEST(RemindersSettingsViewTest, ADefaultTimeTurnsOnAtNineAndStoresTheMinuteOfTheDayPicked) {

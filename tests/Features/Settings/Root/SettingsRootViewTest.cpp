@@ -1,8 +1,9 @@
+#include "Features/Settings/Root/SettingsRootView.h"
+
 #include "Features/Settings/Aging/AgingSettingsView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/General/GeneralSettingsView.h"
 #include "Features/Settings/Reminders/RemindersSettingsView.h"
-#include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/SettingsPageReader.h"
 
