@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ TEST(AppDelegateTest, ShowSettingsOpensTheWindowInLiveRunsOnly) {
 }
 
 TEST(AppDelegateTest, AnIsolatedRunKeepsEverythingInMemoryAndPlaysNoSound) {
+    // Live runs earlier in this process may have left a database in the test's data folder.
+    QFile::remove(AppDelegate::databaseFile());
     AppDelegate delegate(AppRuntimeEnvironment::isolated, {QStringLiteral("vorla")});
     EXPECT_FALSE(delegate.store().loadError());
     EXPECT_TRUE(delegate.store().threads().isEmpty());
