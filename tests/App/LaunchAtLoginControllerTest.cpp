@@ -13,8 +13,8 @@ class FakeLoginItemService final : public LoginItemService {
 public:
     struct State {
         LoginItemStatus status = LoginItemStatus::notRegistered;
-        std::optional<QString> failure;
-        QList<bool> requests;
+        std::optional<QString> failure{};
+        QList<bool> requests{};
     };
 
     explicit FakeLoginItemService(State& state)

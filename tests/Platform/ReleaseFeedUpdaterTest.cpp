@@ -31,7 +31,7 @@ std::optional<UpdateCheckOutcome> check(ReleaseFeedUpdater& updater) {
 
 TEST(ReleaseFeedUpdaterTest, ChecksOnlyOnceStartedAndOffersTheAllowedChannels) {
     LocalHttpServer server;
-    server.route("/feed", {.body = feed});
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
     ReleaseFeedUpdater updater(server.url("/feed"), QVersionNumber(1, 1));
     QStringList channels;
     updater.allowedChannels = [&] { return channels; };
@@ -57,8 +57,8 @@ TEST(ReleaseFeedUpdaterTest, ChecksOnlyOnceStartedAndOffersTheAllowedChannels) {
 
 TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsTold) {
     LocalHttpServer server;
-    server.route("/feed", {.body = feed});
-    server.route("/huge", {.kind = LocalHttpServer::Route::Kind::endless, .body = "{\"releases\": ["});
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
+    server.route("/huge", {LocalHttpServer::Route::Kind::endless, 200, {}, "{\"releases\": ["});
     ReleaseFeedUpdater current(server.url("/feed"), QVersionNumber(1, 2));
     current.start();
     const auto upToDate = check(current);

@@ -19,11 +19,11 @@ struct SettingsEnvironment {
     LaunchAtLoginSettings* launchAtLogin = nullptr;
     NotificationSettings* notifications = nullptr;
     // The running release's version; none for a build without one.
-    std::optional<QString> releaseVersion;
+    std::optional<QString> releaseVersion{};
     // Pages and sections that other parts of the app provide; a page without one shows empty.
-    std::function<QWidget*(QWidget* parent)> soundsPage;
-    std::function<QWidget*(QWidget* parent)> shortcutSection;
-    std::function<QWidget*(QWidget* parent)> tagsPage;
+    std::function<QWidget*(QWidget* parent)> soundsPage{};
+    std::function<QWidget*(QWidget* parent)> shortcutSection{};
+    std::function<QWidget*(QWidget* parent)> tagsPage{};
 };
 
 } // namespace vorla
