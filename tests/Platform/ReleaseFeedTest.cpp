@@ -45,7 +45,7 @@ TEST(ReleaseFeedTest, TheNewestReleaseOnTheAllowedChannelsThatIsNewerThanTheRunn
 }
 
 TEST(ReleaseFeedTest, ADocumentThatIsNoFeedIsAFailure) {
-    for (const QByteArray text :
+    for (const QByteArray& text :
          {QByteArray("<html>"), QByteArray("[]"), QByteArray(R"({"releases": {}})"), QByteArray()}) {
         EXPECT_FALSE(ReleaseFeed::newestRelease(text, {}, QVersionNumber(1))) << text.toStdString();
     }

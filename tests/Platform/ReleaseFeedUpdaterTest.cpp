@@ -24,7 +24,7 @@ std::optional<UpdateCheckOutcome> check(ReleaseFeedUpdater& updater) {
     updater.present = [&](const UpdateCheckOutcome& found) { outcome = found; };
     updater.checkForUpdates();
     EXPECT_FALSE(updater.canCheckForUpdates()) << "a second check must wait for the first";
-    QTest::qWaitFor([&] { return outcome.has_value(); }, waitMilliseconds);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, waitMilliseconds));
     EXPECT_TRUE(updater.canCheckForUpdates());
     return outcome;
 }
@@ -64,7 +64,7 @@ TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsT
     const auto upToDate = check(current);
     EXPECT_TRUE(upToDate && std::holds_alternative<UpToDate>(*upToDate));
 
-    for (const QByteArray path : {QByteArray("/missing"), QByteArray("/huge")}) {
+    for (const QByteArray& path : {QByteArray("/missing"), QByteArray("/huge")}) {
         ReleaseFeedUpdater failing(server.url(path), QVersionNumber(1, 0), {.maximumBytes = 64 * 1024});
         failing.start();
         const auto failed = check(failing);
