@@ -11,8 +11,10 @@
 #include "Platform/SystemWakeMonitor.h"
 #include "Platform/X11DesktopWindows.h"
 #include "Platform/X11HotKeyGrabber.h"
+#include "Platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -55,6 +57,13 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
         m_desktopWindows = std::make_unique<X11DesktopWindows>();
     }
     m_shortcuts = std::make_unique<ShortcutController>(*m_preferences);
+    m_softwareUpdates = std::make_unique<SoftwareUpdateController>(
+        *m_preferences, SoftwareUpdateController::makeUpdater({
+                            .environment = environment,
+                            .applicationId = QStringLiteral(VORLA_APPLICATION_ID),
+                            .feed = QUrl(QStringLiteral(VORLA_UPDATE_FEED_URL)),
+                            .version = QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                        }));
 
     if (live) {
         AppPreferences* preferences = m_preferences.get();
@@ -82,6 +91,8 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
             DesktopNotificationSettings::open(command);
         };
     }
+    m_launchAtLogin = std::make_unique<LaunchAtLoginController>(
+        live ? std::make_unique<XdgAutostartLoginItem>(XdgAutostartLoginItem::standardEntry()) : nullptr);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -117,6 +128,7 @@ OverlayController& AppDelegate::overlayController() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    m_softwareUpdates->start();
     m_notifications->start();
     if (m_environment == AppRuntimeEnvironment::live) {
         startOverlayLifecycle();
@@ -187,6 +199,10 @@ void AppDelegate::showSettings() {
     }
     window->raise();
     window->activateWindow();
+}
+
+void AppDelegate::checkForUpdates() {
+    m_softwareUpdates->checkForUpdates();
 }
 
 void AppDelegate::applicationWillTerminate() {

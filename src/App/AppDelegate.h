@@ -4,6 +4,8 @@
 #include "App/ThreadNotificationController.h"
 #include "App/OverlayController.h"
 #include "App/ShortcutController.h"
+#include "App/LaunchAtLoginController.h"
+#include "App/SoftwareUpdateController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Sounds/SoundFeedback.h"
@@ -46,6 +48,8 @@ public:
     ShortcutController& shortcuts() { return *m_shortcuts; }
     // Created on first use; it shows nothing in isolated runs.
     OverlayController& overlayController();
+    LaunchAtLoginController& launchAtLogin() { return *m_launchAtLogin; }
+    SoftwareUpdateController& softwareUpdates() { return *m_softwareUpdates; }
 
     // The live database file: the store's default location for this application.
     static QString databaseFile();
@@ -58,13 +62,16 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
-    // Starts what runs in the background once the event loop runs; in live runs also registers the saved
+    // Starts what runs in the background once the event loop runs (the updater, notifications); in live runs also registers the saved
     // shortcut as the global hot key.
     void applicationDidFinishLaunching();
 
     // Shows the overlay when it is hidden and hides it when it shows, with their cues; live runs only.
     // `userTime` is the server time of the hot key press that asked for it.
     void toggleOverlay(std::optional<quint32> userTime = std::nullopt);
+
+    // A check for updates that the user asked for; nothing while none can start.
+    void checkForUpdates();
 
     // Stops what runs; every change has already been committed, so nothing is flushed.
     void applicationWillTerminate();
@@ -82,6 +89,7 @@ private:
     std::unique_ptr<PlacePageTitles> m_pageTitles;
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
+    std::unique_ptr<SoftwareUpdateController> m_softwareUpdates;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
     std::unique_ptr<SystemWakeMonitor> m_wakeMonitor;
     std::unique_ptr<NotificationCenter> m_notificationCenter;
@@ -91,6 +99,7 @@ private:
     std::unique_ptr<DesktopWindows> m_desktopWindows;
     std::unique_ptr<ShortcutController> m_shortcuts;
     std::unique_ptr<OverlayController> m_overlayController;
+    std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
 };
 
 } // namespace vorla

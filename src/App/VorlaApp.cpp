@@ -19,6 +19,10 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
         m_overlayMenu = std::make_unique<OverlayMenu>();
         connect(m_overlayMenu.get(), &OverlayMenu::settingsRequested, &m_delegate,
                 &AppDelegate::showSettings);
+        connect(m_overlayMenu.get(), &OverlayMenu::checkForUpdatesRequested, &m_delegate,
+                &AppDelegate::checkForUpdates);
+        connect(&m_delegate.softwareUpdates(), &SoftwareUpdateController::canCheckForUpdatesChanged,
+                m_overlayMenu.get(), &OverlayMenu::setCanCheckForUpdates);
         connect(m_overlayMenu.get(), &OverlayMenu::quitRequested, qApp, &QCoreApplication::quit,
                 Qt::QueuedConnection);
         connect(m_overlayMenu.get(), &OverlayMenu::toggleOverlayRequested, &m_delegate,
@@ -58,7 +62,13 @@ void VorlaApp::openSettingsWindow() {
     if (m_settingsWindow) {
         return;
     }
-    m_settingsWindow = new SettingsWindow;
+    const QString version = QCoreApplication::applicationVersion();
+    m_settingsWindow = new SettingsWindow({
+        .preferences = &m_delegate.preferences(),
+        .launchAtLogin = &m_delegate.launchAtLogin(),
+        .notifications = &m_notificationSettings,
+        .releaseVersion = version.isEmpty() ? std::nullopt : std::optional(version),
+    });
     m_settingsWindow->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/OverlayMenu.h"
+#include "App/ThreadNotificationSettings.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 
 #include <QPointer>
@@ -30,6 +31,7 @@ private:
 
     AppDelegate m_delegate;
     std::unique_ptr<OverlayMenu> m_overlayMenu;
+    ThreadNotificationSettings m_notificationSettings{m_delegate.notifications()};
     QPointer<SettingsWindow> m_settingsWindow;
 };
 
