@@ -7,12 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
 
 using namespace vorla;
 
 namespace {
-
-constexpr int threadCount = 10000;
 
 ThreadEvent update(double timestamp, const QString& text,
                    std::optional<QList<ThreadReference>> previousPlaces) {
@@ -20,13 +21,15 @@ ThreadEvent update(double timestamp, const QString& text,
                                 std::move(previousPlaces)}};
 }
 
-// 10,000 threads of ten events, two Places and two tags each, saved in one file database.
+// Threads of ten events, two Places and two tags each, saved in one file database.
 struct StoredThreads {
     QTemporaryDir folder;
     std::shared_ptr<SqliteConnection> database;
     ThreadSnapshot snapshot;
+    int threadCount = 0;
 
-    StoredThreads() {
+    explicit StoredThreads(int count)
+        : threadCount(count) {
         for (int index = 0; index < 20; ++index) {
             snapshot.tags.append({QUuid::createUuid(), QStringLiteral("tag-%1").arg(index)});
         }
@@ -58,23 +61,68 @@ struct StoredThreads {
     }
 };
 
-StoredThreads& storedThreads() {
-    static StoredThreads stored;
-    return stored;
+StoredThreads& storedThreads(int count) {
+    static std::map<int, std::unique_ptr<StoredThreads>> stored;
+    std::unique_ptr<StoredThreads>& found = stored[count];
+    if (!found) {
+        found = std::make_unique<StoredThreads>(count);
+    }
+    return *found;
 }
 
 void loadSnapshot(benchmark::State& state) {
-    StoredThreads& stored = storedThreads();
+    StoredThreads& stored = storedThreads(int(state.range(0)));
     for (auto _ : state) {
         auto snapshot = inWriteTransaction(*stored.database, ThreadSnapshot::fetch);
         benchmark::DoNotOptimize(snapshot);
     }
 }
-BENCHMARK(loadSnapshot)->Unit(benchmark::kMillisecond);
+
+// The floor of a load: every row and column of the five tables read as SQLite returns them, with nothing
+// decoded, on a connection of its own to the same file.
+void bareSelect(benchmark::State& state) {
+    StoredThreads& stored = storedThreads(int(state.range(0)));
+    sqlite3* connection = nullptr;
+    const QByteArray path = stored.folder.filePath(QStringLiteral("threads.sqlite")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("could not open the database");
+        return;
+    }
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const char* table : {"tags", "threadTags", "places", "events", "threads"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(connection, (std::string("SELECT * FROM ") + table).c_str(), -1, &statement,
+                               nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                    benchmark::DoNotOptimize(sqlite3_column_blob(statement, column));
+                    bytes += std::size_t(sqlite3_column_bytes(statement, column));
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_close(connection);
+}
+
+// The machine's disk and neighbours make single runs noisy: the median of the repetitions is the figure.
+#define LOAD_BENCHMARK(function)                                                                             \
+    BENCHMARK(function)                                                                                      \
+        ->Arg(1000)                                                                                          \
+        ->Arg(10000)                                                                                         \
+        ->Arg(100000)                                                                                        \
+        ->Repetitions(5)                                                                                     \
+        ->ReportAggregatesOnly(true)                                                                         \
+        ->Unit(benchmark::kMillisecond)
+LOAD_BENCHMARK(loadSnapshot);
+LOAD_BENCHMARK(bareSelect);
 
 // One status update appended to one thread, saved against the whole snapshot, as the store saves it.
 void saveOneChange(benchmark::State& state) {
-    StoredThreads& stored = storedThreads();
+    StoredThreads& stored = storedThreads(10000);
+    const int threadCount = stored.threadCount;
     qsizetype changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,7 +147,7 @@ BENCHMARK(saveOneChange)->Unit(benchmark::kMicrosecond);
 
 // The comparison pass alone: a save that finds nothing to write.
 void saveNoChange(benchmark::State& state) {
-    StoredThreads& stored = storedThreads();
+    StoredThreads& stored = storedThreads(10000);
     ThreadSnapshot copy = stored.snapshot;
     copy.threads = ThreadList(copy.threads.toList());
     for (auto _ : state) {
@@ -111,7 +159,7 @@ BENCHMARK(saveNoChange)->Unit(benchmark::kMicrosecond);
 
 // The floor any save pays: one write transaction of one row on the same database.
 void bareInsert(benchmark::State& state) {
-    StoredThreads& stored = storedThreads();
+    StoredThreads& stored = storedThreads(10000);
     qint64 value = 0;
     for (auto _ : state) {
         const auto inserted = inWriteTransaction(
@@ -136,8 +184,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            m_nanoseconds[run.run_name.function_name] =
-                run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                m_nanoseconds[run.run_name.function_name + run.run_name.args] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -162,6 +212,14 @@ int main(int argc, char** argv) {
     const auto insert = reporter.nanoseconds("bareInsert");
     if (save && insert) {
         std::printf("saveOneChange / bareInsert = %.2f (goal: under 3)\n", *save / *insert);
+    }
+    for (const char* count : {"1000", "10000", "100000"}) {
+        const auto load = reporter.nanoseconds(std::string("loadSnapshot") + count);
+        const auto select = reporter.nanoseconds(std::string("bareSelect") + count);
+        if (load && select) {
+            std::printf("%s threads: loadSnapshot %.1f ms / bareSelect %.1f ms = %.2f (goal: under 2)\n",
+                        count, *load / 1e6, *select / 1e6, *load / *select);
+        }
     }
     benchmark::Shutdown();
     return 0;

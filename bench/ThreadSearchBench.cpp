@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <random>
 
@@ -32,7 +33,13 @@ const QStringList fillers = u"the a to for with and from on of in about waiting 
 struct Fixture {
     ThreadList threads;
     QList<WorkTag> tags;
+    qint64 heapBytes = 0; // what the threads and tags take on the heap
 };
+
+// The heap the process holds.
+qint64 heapBytes() {
+    return static_cast<qint64>(mallinfo2().uordblks);
+}
 
 Date referenceNow() {
     return Date(750000000);
@@ -108,14 +115,17 @@ const Fixture& fixture(qsizetype count) {
     static std::map<qsizetype, Fixture> fixtures;
     auto found = fixtures.find(count);
     if (found == fixtures.end()) {
-        found = fixtures.emplace(count, makeFixture(count)).first;
+        const qint64 before = heapBytes();
+        Fixture made = makeFixture(count);
+        made.heapBytes = heapBytes() - before;
+        found = fixtures.emplace(count, std::move(made)).first;
     }
     return found->second;
 }
 
-// The baseline: the open, unsnoozed threads any of whose texts contains the query, ignoring case.
-qsizetype naiveScan(const Fixture& fixture, const QString& query, Date now) {
-    qsizetype found = 0;
+// The baseline: the ids of the open, unsnoozed threads any of whose texts contains the query, ignoring case.
+QList<QUuid> naiveScan(const Fixture& fixture, const QString& query, Date now) {
+    QList<QUuid> found;
     for (const WorkThread& thread : fixture.threads) {
         if (thread.isResolved() || (thread.snoozedUntil && *thread.snoozedUntil > now)) {
             continue;
@@ -131,7 +141,9 @@ qsizetype naiveScan(const Fixture& fixture, const QString& query, Date now) {
         for (const ThreadReference& place : thread.references) {
             matches = matches || has(place.label) || has(place.value.value_or(QString()));
         }
-        found += matches ? 1 : 0;
+        if (matches) {
+            found.append(thread.id);
+        }
     }
     return found;
 }
@@ -149,45 +161,76 @@ template <typename Work> double meanMilliseconds(Work work) {
     return std::chrono::duration<double, std::milli>(elapsed).count() / runs;
 }
 
+// The rows a list shows at once, whose details it asks for.
+constexpr qsizetype screenful = 20;
+
+// What the list needs for one query: every row in order, and the details of the first screenful.
+qsizetype answer(const Fixture& threads, const QString& query, ThreadSearchCache* cache) {
+    const ThreadQuery listQuery{
+        .text = query, .now = referenceNow(), .calendar = Calendar(u"Europe/Berlin"_s, u"en_US"_s)};
+    const QList<ListedThread> rows = listThreads(threads.threads, threads.tags, listQuery, cache);
+    for (const ListedThread& row : rows.first(std::min(screenful, rows.size()))) {
+        benchmark::DoNotOptimize(matchDetails(row, threads.tags, query));
+    }
+    return rows.size();
+}
+
 void search(benchmark::State& state, const QString& query) {
     const Fixture& threads = fixture(state.range(0));
-    const Calendar calendar(u"Europe/Berlin"_s, u"en_US"_s);
-    const Date now = referenceNow();
-    auto run = [&](ThreadSearchCache* cache) {
-        return matchThreads(threads.threads, threads.tags, query, {}, false, false, now, calendar, cache);
-    };
     ThreadSearchCache cache;
-    const qsizetype matches = run(&cache).size();
+    const qint64 before = heapBytes();
+    const qsizetype matches = answer(threads, query, &cache);
+    const qint64 cacheBytes = heapBytes() - before;
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run(&cache));
+        benchmark::DoNotOptimize(answer(threads, query, &cache));
     }
     const double milliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
 
-    const double naive = meanMilliseconds([&] { return naiveScan(threads, query, now); });
-    const double uncached = meanMilliseconds([&] { return run(nullptr); });
+    const double naive = meanMilliseconds([&] { return naiveScan(threads, query, referenceNow()); });
     state.counters["matches"] = double(matches);
     state.counters["naive_ms"] = naive;
-    state.counters["uncached_ms"] = uncached;
     state.counters["x_naive"] = milliseconds / naive;
-    state.counters["cache_gain"] = uncached / milliseconds;
-    state.counters["index_MB"] = double(cache.indexBytes()) / 1e6;
+    state.counters["index_B_per_thread"] = double(cacheBytes) / double(threads.threads.size());
+    state.counters["index_percent_of_snapshot"] = 100.0 * double(cacheBytes) / double(threads.heapBytes);
+}
+
+// The first search of a store: every thread's texts prepared and indexed, then the answer.
+void firstSearch(benchmark::State& state) {
+    const Fixture& threads = fixture(state.range(0));
+    for (auto _ : state) {
+        ThreadSearchCache cache;
+        benchmark::DoNotOptimize(answer(threads, u"a"_s, &cache));
+    }
+}
+
+// "finance report" typed one letter at a time: fifteen answers, the time being for all of them.
+void typing(benchmark::State& state) {
+    const Fixture& threads = fixture(state.range(0));
+    const QString typed = u"finance report"_s;
+    ThreadSearchCache cache;
+    answer(threads, {}, &cache);
+    for (auto _ : state) {
+        for (qsizetype length = 0; length <= typed.size(); ++length) {
+            benchmark::DoNotOptimize(answer(threads, typed.first(length), &cache));
+        }
+    }
 }
 
 } // namespace
 
-#define SEARCH_BENCHMARK(name, query)                                                                        \
-    BENCHMARK_CAPTURE(search, name, u##query##_s)                                                            \
-        ->Arg(1000)                                                                                          \
-        ->Arg(10000)                                                                                         \
-        ->Arg(50000)                                                                                         \
-        ->Unit(benchmark::kMillisecond)
+#define SEARCH_SIZES(registered) registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+#define SEARCH_BENCHMARK(name, query) SEARCH_SIZES(BENCHMARK_CAPTURE(search, name, u##query##_s))
 
 SEARCH_BENCHMARK(emptyQuery, "");
 SEARCH_BENCHMARK(oneLetter, "a");
+SEARCH_BENCHMARK(twoLetters_re, "re");
+SEARCH_BENCHMARK(twoLetters_fi, "fi");
 SEARCH_BENCHMARK(threeLetterPrefix, "rep");
 SEARCH_BENCHMARK(twoWords, "finance report");
 SEARCH_BENCHMARK(typo, "finanse");
+SEARCH_SIZES(BENCHMARK(firstSearch))->Iterations(3);
+SEARCH_SIZES(BENCHMARK(typing));

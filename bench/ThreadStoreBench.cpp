@@ -3,18 +3,23 @@
 #include "Foundation/Sqlite/SqliteTransaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
+#include <map>
+#include <memory>
+#include <numeric>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace vorla;
 
 namespace {
 
-constexpr int threadCount = 10000;
 constexpr int tagCount = 20;
 
 ThreadEvent update(double timestamp, const QString& text,
@@ -23,8 +28,8 @@ ThreadEvent update(double timestamp, const QString& text,
                                 std::move(previousPlaces)}};
 }
 
-// 10,000 threads of ten events, two Places and two tags each.
-ThreadSnapshot seed() {
+// Threads of ten events, two Places and two tags each.
+ThreadSnapshot seed(int threadCount) {
     ThreadSnapshot snapshot;
     for (int index = 0; index < tagCount; ++index) {
         snapshot.tags.append({QUuid::createUuid(), QStringLiteral("tag-%1").arg(index)});
@@ -55,22 +60,54 @@ qint64 heapBytesOutsideSqlite() {
     return static_cast<qint64>(mallinfo2().uordblks) - sqlite3_memory_used();
 }
 
-// A store loaded from a file written beforehand, with the connection kept for the bare insert.
+// A database file of that many threads, written once per run.
+struct StoreFile {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("threads.sqlite"));
+
+    explicit StoreFile(int threadCount) {
+        const ThreadSnapshot written = seed(threadCount);
+        ThreadStore writer(path, written.threads, written.tags, Calendar::current());
+        if (writer.loadError()) {
+            std::fprintf(stderr, "could not write the database: %s\n", qPrintable(*writer.loadError()));
+            std::abort();
+        }
+    }
+
+    // A copy that a benchmark may change.
+    QString copy(const QTemporaryDir& into) const {
+        const QString target = into.filePath(QStringLiteral("threads.sqlite"));
+        QFile::copy(path, target);
+        return target;
+    }
+};
+
+const StoreFile& storeFile(int threadCount) {
+    static std::map<int, std::unique_ptr<StoreFile>> files;
+    std::unique_ptr<StoreFile>& found = files[threadCount];
+    if (!found) {
+        found = std::make_unique<StoreFile>(threadCount);
+    }
+    return *found;
+}
+
+// A store loaded from a copy of the file, with the connection kept for the bare insert.
 struct LoadedStore {
     QTemporaryDir folder;
     std::shared_ptr<SqliteConnection> database;
     std::unique_ptr<ThreadStore> store;
     qint64 snapshotBytes = 0;
+    qint64 searchBytes = 0; // what the store keeps for searching beside the snapshot
+    int threadCount = 0;
 
-    LoadedStore() {
-        const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
+    explicit LoadedStore(int count)
+        : threadCount(count) {
+        const QString path = storeFile(count).copy(folder);
         {
-            const ThreadSnapshot written = seed();
-            ThreadStore writer(path, written.threads, written.tags, Calendar::current());
-            if (writer.loadError()) {
-                std::fprintf(stderr, "could not write the database: %s\n", qPrintable(*writer.loadError()));
-                std::abort();
-            }
+            auto reader = ThreadDatabase::open(path);
+            const qint64 before = heapBytesOutsideSqlite();
+            const auto snapshot = inWriteTransaction(**reader, ThreadSnapshot::fetch);
+            snapshotBytes = heapBytesOutsideSqlite() - before;
         }
         const qint64 before = heapBytesOutsideSqlite();
         store = std::make_unique<ThreadStore>(
@@ -82,7 +119,7 @@ struct LoadedStore {
                 return opened;
             },
             ThreadList{}, QList<WorkTag>{}, Calendar::current());
-        snapshotBytes = heapBytesOutsideSqlite() - before;
+        searchBytes = heapBytesOutsideSqlite() - before - snapshotBytes;
         if (store->loadError() || store->threads().size() != threadCount ||
             !database->execute("CREATE TABLE benchRows (value INTEGER NOT NULL) STRICT")) {
             std::fprintf(stderr, "could not load the database\n");
@@ -104,17 +141,23 @@ std::expected<void, SqliteError> insertOneRow(SqliteConnection& database, qint64
         });
 }
 
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Each iteration times one status update through the store (validation, copy, diff-save in one
 // transaction, publication, history) and, right after it, one bare insert, so both see the same cache and
-// the same write-ahead log. The reported time is the update's; `ratio` is update over insert.
+// the same write-ahead log. `ratio` compares the medians per call; the means also carry the checkpoints
+// that every thousand pages of log cost whichever write happens to cross them, reported apart.
 void statusUpdateAgainstBareInsert(benchmark::State& state) {
-    static LoadedStore loaded;
+    LoadedStore loaded(int(state.range(0)));
     using Clock = std::chrono::steady_clock;
-    Clock::duration updateTime{};
-    Clock::duration insertTime{};
+    std::vector<double> updates;
+    std::vector<double> inserts;
     qint64 step = 0;
     for (auto _ : state) {
-        const QUuid id = loaded.store->threads()[(++step * 7919) % threadCount].id;
+        const QUuid id = loaded.store->threads()[(++step * 7919) % loaded.threadCount].id;
         const auto updateStart = Clock::now();
         const auto updated =
             loaded.store->update(id, QStringLiteral("Another step"), ThreadTurn::theirs, std::nullopt,
@@ -127,30 +170,68 @@ void statusUpdateAgainstBareInsert(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(insertStart - updateStart).count());
-        updateTime += insertStart - updateStart;
-        insertTime += end - insertStart;
+        updates.push_back(std::chrono::duration<double, std::micro>(insertStart - updateStart).count());
+        inserts.push_back(std::chrono::duration<double, std::micro>(end - insertStart).count());
     }
-    state.counters["bareInsert_us"] = benchmark::Counter(
-        std::chrono::duration<double, std::micro>(insertTime).count(), benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = std::chrono::duration<double>(updateTime).count() /
-                              std::max(std::chrono::duration<double>(insertTime).count(), 1e-12);
+    const double updateMedian = median(updates);
+    const double insertMedian = median(inserts);
+    const double updateMean = std::accumulate(updates.begin(), updates.end(), 0.0) / double(updates.size());
+    const double insertMean = std::accumulate(inserts.begin(), inserts.end(), 0.0) / double(inserts.size());
+    state.counters["update_median_us"] = updateMedian;
+    state.counters["bareInsert_median_us"] = insertMedian;
+    state.counters["ratio"] = updateMedian / std::max(insertMedian, 1e-9);
+    state.counters["checkpoints_us_per_call"] = (updateMean - updateMedian) + (insertMean - insertMedian);
 }
-// The machine's disk and neighbours make single runs noisy: the median of five is the figure to read.
 BENCHMARK(statusUpdateAgainstBareInsert)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// From opening the database to the answer of the first keystroke: load, the search made ready, the list
+// for "a" and the details of its first screenful.
+void openToFirstAnswer(benchmark::State& state) {
+    const StoreFile& file = storeFile(int(state.range(0)));
+    for (auto _ : state) {
+        ThreadStore store(file.path, {}, {}, Calendar::current());
+        const QList<ListedThread> rows =
+            store.matches({.text = QStringLiteral("a"), .now = Date(9000), .calendar = Calendar::current()});
+        for (const ListedThread& row : rows.first(std::min<qsizetype>(20, rows.size()))) {
+            benchmark::DoNotOptimize(store.matchDetails(row, QStringLiteral("a")));
+        }
+    }
+}
+BENCHMARK(openToFirstAnswer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// What the store keeps for searching, per thread and against the snapshot's own size.
+void searchMemory(benchmark::State& state) {
+    LoadedStore loaded(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(loaded.store->threads().size());
+    }
+    state.counters["snapshot_MB"] = static_cast<double>(loaded.snapshotBytes) / 1e6;
+    state.counters["index_B_per_thread"] = static_cast<double>(loaded.searchBytes) / loaded.threadCount;
+    state.counters["index_percent_of_snapshot"] =
+        100.0 * static_cast<double>(loaded.searchBytes) / static_cast<double>(loaded.snapshotBytes);
+}
+BENCHMARK(searchMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1);
 
 // The heap that 100 undo steps of single-thread changes add, against the loaded snapshot's own size. The
 // changed threads lie far apart, so no two steps share a copied chunk.
 void undoHistoryMemory(benchmark::State& state) {
-    LoadedStore loaded;
+    LoadedStore loaded(10000);
     qint64 added = 0;
     for (auto _ : state) {
         const qint64 before = heapBytesOutsideSqlite();
         for (int step = 0; step < 100; ++step) {
-            const QUuid id = loaded.store->threads()[(step * 97) % threadCount].id;
+            const QUuid id = loaded.store->threads()[(step * 97) % loaded.threadCount].id;
             if (!loaded.store->update(id, QStringLiteral("Another step"), ThreadTurn::theirs, std::nullopt,
                                       std::nullopt, Date(9000 + step))) {
                 state.SkipWithError("write failed");

@@ -2,12 +2,22 @@
 
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
+#include "App/HotKeyController.h"
+#include "Platform/DesktopNotificationCenter.h"
+#include "Platform/DesktopNotificationSettings.h"
+#include "Platform/DesktopUrlOpener.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
+#include "Platform/SystemWakeMonitor.h"
+#include "Platform/X11DesktopWindows.h"
+#include "Platform/X11HotKeyGrabber.h"
+#include "Platform/XdgAutostartLoginItem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace vorla {
 
@@ -42,6 +52,18 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
         m_userDefaults = std::make_unique<JsonFileUserDefaults>(JsonFileUserDefaults::standardFilePath());
     }
     m_preferences = std::make_unique<AppPreferences>(m_userDefaults.get());
+    if (live) {
+        m_hotKeyGrabber = std::make_unique<X11HotKeyGrabber>();
+        m_desktopWindows = std::make_unique<X11DesktopWindows>();
+    }
+    m_shortcuts = std::make_unique<ShortcutController>(*m_preferences);
+    m_softwareUpdates = std::make_unique<SoftwareUpdateController>(
+        *m_preferences, SoftwareUpdateController::makeUpdater({
+                            .environment = environment,
+                            .applicationId = QStringLiteral(VORLA_APPLICATION_ID),
+                            .feed = QUrl(QStringLiteral(VORLA_UPDATE_FEED_URL)),
+                            .version = QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                        }));
 
     if (live) {
         AppPreferences* preferences = m_preferences.get();
@@ -52,10 +74,97 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
                 .setVolume = [preferences](double volume) { preferences->setSoundFeedbackVolume(volume); },
             },
             std::make_unique<SoundEffectOutput>());
+        m_wakeMonitor = std::make_unique<SystemWakeMonitor>();
+        m_notificationCenter = std::make_unique<DesktopNotificationCenter>(
+            DesktopNotificationCenter::filePath(QFileInfo(databaseFile()).absolutePath()),
+            m_wakeMonitor.get());
     }
+    m_notifications = std::make_unique<ThreadNotificationController>(
+        *m_store, *m_preferences, m_notificationCenter.get(), m_userDefaults.get(), m_wakeMonitor.get(),
+        [delegate = QPointer(this)](const std::optional<QUuid>& threadID) {
+            if (delegate) {
+                delegate->overlayController().openNotification(threadID);
+            }
+        });
+    if (const auto settings = live ? DesktopNotificationSettings::find() : std::nullopt) {
+        m_notifications->openDesktopNotificationSettings = [command = *settings] {
+            DesktopNotificationSettings::open(command);
+        };
+    }
+    m_launchAtLogin = std::make_unique<LaunchAtLoginController>(
+        live ? std::make_unique<XdgAutostartLoginItem>(XdgAutostartLoginItem::standardEntry()) : nullptr);
 }
 
 AppDelegate::~AppDelegate() = default;
+
+OverlayController& AppDelegate::overlayController() {
+    if (!m_overlayController) {
+        const QPointer<AppDelegate> self(this);
+        m_overlayController = std::make_unique<OverlayController>(OverlayController::Services{
+            .store = *m_store,
+            .pageTitles = *m_pageTitles,
+            .preferences = *m_preferences,
+            .desktop = m_desktopWindows.get(),
+            .isEnabled = m_environment == AppRuntimeEnvironment::live,
+            .onSound =
+                [self](SoundCue cue) {
+                    if (self && self->m_soundFeedback) {
+                        self->m_soundFeedback->play(cue);
+                    }
+                },
+            .onOpenSettings =
+                [self] {
+                    if (self) {
+                        self->showSettings();
+                    }
+                },
+            // No updater yet: no check is ever possible.
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL = &DesktopUrlOpener::open,
+        });
+    }
+    return *m_overlayController;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    m_softwareUpdates->start();
+    m_notifications->start();
+    if (m_environment == AppRuntimeEnvironment::live) {
+        startOverlayLifecycle();
+    }
+}
+
+void AppDelegate::startOverlayLifecycle() {
+    const QPointer<AppDelegate> self(this);
+    // The two operations are the hot key controller's only owners: stopping the shortcuts releases it.
+    auto hotKey = std::make_shared<HotKeyController>(*m_hotKeyGrabber, [self](quint32 time) {
+        if (self) {
+            self->toggleOverlay(time);
+        }
+    });
+    m_shortcuts->setOperations(
+        [hotKey](const OverlayShortcut& shortcut) -> std::expected<void, QString> {
+            if (auto registered = hotKey->registerShortcut(shortcut); !registered) {
+                return std::unexpected(registered.error().message());
+            }
+            return {};
+        },
+        [hotKey] { hotKey->unregister(); });
+    m_shortcuts->registerSavedShortcut();
+}
+
+void AppDelegate::toggleOverlay(std::optional<quint32> userTime) {
+    if (m_environment == AppRuntimeEnvironment::isolated) {
+        return;
+    }
+    OverlayController& overlay = overlayController();
+    if (overlay.isVisible()) {
+        overlay.dismiss(true);
+    } else {
+        overlay.show(true, userTime);
+    }
+}
 
 QString AppDelegate::databaseFile() {
     return ThreadStore::defaultFilePath(QStringLiteral(VORLA_APPLICATION_ID));
@@ -75,6 +184,7 @@ void AppDelegate::showSettings() {
     if (m_environment == AppRuntimeEnvironment::isolated) {
         return;
     }
+    overlayController().dismiss(false);
     if (openSettingsWindow) {
         openSettingsWindow();
     }
@@ -91,9 +201,18 @@ void AppDelegate::showSettings() {
     window->activateWindow();
 }
 
+void AppDelegate::checkForUpdates() {
+    m_softwareUpdates->checkForUpdates();
+}
+
 void AppDelegate::applicationWillTerminate() {
+    m_notifications->stop();
     if (m_soundFeedback) {
         m_soundFeedback->stop();
+    }
+    if (m_environment == AppRuntimeEnvironment::live) {
+        overlayController().dismiss(false);
+        m_shortcuts->stop();
     }
 }
 

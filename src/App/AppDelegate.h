@@ -1,6 +1,11 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
+#include "App/ThreadNotificationController.h"
+#include "App/OverlayController.h"
+#include "App/ShortcutController.h"
+#include "App/LaunchAtLoginController.h"
+#include "App/SoftwareUpdateController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Sounds/SoundFeedback.h"
@@ -8,13 +13,18 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace vorla {
 
+class NotificationCenter;
+class DesktopWindows;
+class HotKeyGrabber;
 class PageTitleFetcher;
+class SystemWakeMonitor;
 class UserDefaults;
 
 // The root owner of the app's long-lived services: builds them in a fixed order, starts them when
@@ -34,6 +44,12 @@ public:
     AppPreferences& preferences() { return *m_preferences; }
     // None in isolated runs.
     SoundFeedback* soundFeedback() { return m_soundFeedback.get(); }
+    ThreadNotificationController& notifications() { return *m_notifications; }
+    ShortcutController& shortcuts() { return *m_shortcuts; }
+    // Created on first use; it shows nothing in isolated runs.
+    OverlayController& overlayController();
+    LaunchAtLoginController& launchAtLogin() { return *m_launchAtLogin; }
+    SoftwareUpdateController& softwareUpdates() { return *m_softwareUpdates; }
 
     // The live database file: the store's default location for this application.
     static QString databaseFile();
@@ -46,6 +62,17 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
+    // Starts what runs in the background once the event loop runs (the updater, notifications); in live runs also registers the saved
+    // shortcut as the global hot key.
+    void applicationDidFinishLaunching();
+
+    // Shows the overlay when it is hidden and hides it when it shows, with their cues; live runs only.
+    // `userTime` is the server time of the hot key press that asked for it.
+    void toggleOverlay(std::optional<quint32> userTime = std::nullopt);
+
+    // A check for updates that the user asked for; nothing while none can start.
+    void checkForUpdates();
+
     // Stops what runs; every change has already been committed, so nothing is flushed.
     void applicationWillTerminate();
 
@@ -53,6 +80,8 @@ public:
     std::function<void()> openSettingsWindow;
 
 private:
+    void startOverlayLifecycle();
+
     const AppRuntimeEnvironment m_environment;
     // Declared in construction order; the members after them depend on them.
     std::unique_ptr<ThreadStore> m_store;
@@ -60,7 +89,17 @@ private:
     std::unique_ptr<PlacePageTitles> m_pageTitles;
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
+    std::unique_ptr<SoftwareUpdateController> m_softwareUpdates;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
+    std::unique_ptr<SystemWakeMonitor> m_wakeMonitor;
+    std::unique_ptr<NotificationCenter> m_notificationCenter;
+    std::unique_ptr<ThreadNotificationController> m_notifications;
+    // The desktop layers of live runs, which outlive the controllers that use them.
+    std::unique_ptr<HotKeyGrabber> m_hotKeyGrabber;
+    std::unique_ptr<DesktopWindows> m_desktopWindows;
+    std::unique_ptr<ShortcutController> m_shortcuts;
+    std::unique_ptr<OverlayController> m_overlayController;
+    std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
 };
 
 } // namespace vorla

@@ -1,5 +1,8 @@
 #include "App/VorlaApp.h"
 
+#include "Foundation/KeyGlyphs.h"
+#include "Platform/X11Display.h"
+
 #include <QGuiApplication>
 
 namespace vorla {
@@ -16,10 +19,38 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
         m_overlayMenu = std::make_unique<OverlayMenu>();
         connect(m_overlayMenu.get(), &OverlayMenu::settingsRequested, &m_delegate,
                 &AppDelegate::showSettings);
+        connect(m_overlayMenu.get(), &OverlayMenu::checkForUpdatesRequested, &m_delegate,
+                &AppDelegate::checkForUpdates);
+        connect(&m_delegate.softwareUpdates(), &SoftwareUpdateController::canCheckForUpdatesChanged,
+                m_overlayMenu.get(), &OverlayMenu::setCanCheckForUpdates);
         connect(m_overlayMenu.get(), &OverlayMenu::quitRequested, qApp, &QCoreApplication::quit,
                 Qt::QueuedConnection);
+        connect(m_overlayMenu.get(), &OverlayMenu::toggleOverlayRequested, &m_delegate,
+                [this] { m_delegate.toggleOverlay(); });
+        OverlayController& overlay = m_delegate.overlayController();
+        connect(&overlay, &OverlayController::isVisibleChanged, m_overlayMenu.get(),
+                [this, &overlay] { m_overlayMenu->setOverlayVisible(overlay.isVisible()); });
+        connect(&m_delegate.shortcuts(), &ShortcutController::registrationErrorChanged, m_overlayMenu.get(),
+                [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
+        connect(&m_delegate.preferences(), &AppPreferences::shortcutChanged, m_overlayMenu.get(),
+                [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
+    }
+    m_delegate.applicationDidFinishLaunching();
+    if (m_overlayMenu) {
+        m_overlayMenu->setRegistrationError(hotKeyProblem());
         m_overlayMenu->trayIcon().show();
     }
+}
+
+std::optional<QString> VorlaApp::hotKeyProblem() {
+    const std::optional<QString>& error = m_delegate.shortcuts().registrationError();
+    if (!x11::isWaylandSession()) {
+        return error;
+    }
+    const QString wayland =
+        QStringLiteral("On Wayland, %1 reaches Vorla only while an X11 window has the keyboard.")
+            .arg(keyGlyphs::linuxText(m_delegate.preferences().shortcut().displayText()));
+    return error ? *error + u' ' + wayland : wayland;
 }
 
 VorlaApp::~VorlaApp() {
@@ -31,7 +62,13 @@ void VorlaApp::openSettingsWindow() {
     if (m_settingsWindow) {
         return;
     }
-    m_settingsWindow = new SettingsWindow;
+    const QString version = QCoreApplication::applicationVersion();
+    m_settingsWindow = new SettingsWindow({
+        .preferences = &m_delegate.preferences(),
+        .launchAtLogin = &m_delegate.launchAtLogin(),
+        .notifications = &m_notificationSettings,
+        .releaseVersion = version.isEmpty() ? std::nullopt : std::optional(version),
+    });
     m_settingsWindow->show();
 }
 

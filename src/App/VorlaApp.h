@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/OverlayMenu.h"
+#include "App/ThreadNotificationSettings.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 
 #include <QPointer>
@@ -22,11 +23,15 @@ public:
     // None in isolated runs.
     OverlayMenu* overlayMenu() const { return m_overlayMenu.get(); }
 
+    // What the tray menu and the start-up message say about the hot key: why it does not work, or none.
+    std::optional<QString> hotKeyProblem();
+
 private:
     void openSettingsWindow();
 
     AppDelegate m_delegate;
     std::unique_ptr<OverlayMenu> m_overlayMenu;
+    ThreadNotificationSettings m_notificationSettings{m_delegate.notifications()};
     QPointer<SettingsWindow> m_settingsWindow;
 };
 

@@ -1,4 +1,5 @@
 #include "App/VorlaApp.h"
+#include "Foundation/KeyGlyphs.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/X11Display.h"
 
@@ -56,8 +57,11 @@ int main(int argc, char** argv) {
 
     vorla::VorlaApp app(environment, QApplication::arguments());
     if (app.overlayMenu() != nullptr && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        say(QStringLiteral("Vorla is running without a tray icon, since this desktop has no system tray. "
-                           "Press Alt+Space to open Vorla."));
+        // Without a tray this line is the only place to learn that the hot key does not work.
+        const std::optional<QString> problem = app.hotKeyProblem();
+        const QString shortcut = vorla::keyGlyphs::linuxText(app.delegate().preferences().shortcut().displayText());
+        say(QStringLiteral("Vorla is running without a tray icon, since this desktop has no system tray. %1")
+                .arg(problem ? *problem : QStringLiteral("Press %1 to open Vorla.").arg(shortcut)));
     }
     return QApplication::exec();
 }

@@ -10,12 +10,14 @@ QString lowerText(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces);
 }
 
-std::optional<QUuid> parse(QStringView text) {
+namespace {
+
+template <typename Text> std::optional<QUuid> parseCanonical(Text text) {
     if (text.size() != 36) {
         return std::nullopt;
     }
     for (qsizetype index = 0; index < text.size(); ++index) {
-        const QChar character = text[index];
+        const QChar character(text[index]);
         const bool isHyphenPosition = index == 8 || index == 13 || index == 18 || index == 23;
         const bool isHexDigit = (character >= u'0' && character <= u'9') ||
                                 (character >= u'a' && character <= u'f') ||
@@ -25,6 +27,16 @@ std::optional<QUuid> parse(QStringView text) {
         }
     }
     return QUuid::fromString(text);
+}
+
+} // namespace
+
+std::optional<QUuid> parse(QStringView text) {
+    return parseCanonical(text);
+}
+
+std::optional<QUuid> parse(QLatin1StringView text) {
+    return parseCanonical(text);
 }
 
 } // namespace vorla::uuid

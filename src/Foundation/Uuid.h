@@ -13,5 +13,7 @@ QString lowerText(const QUuid& id);
 // Accepts only the canonical 36-character form (8-4-4-4-12 hexadecimal digits, either case):
 // no braces, no surrounding space, no other lengths.
 std::optional<QUuid> parse(QStringView text);
+// The same for bytes read straight from storage.
+std::optional<QUuid> parse(QLatin1StringView text);
 
 } // namespace vorla::uuid

@@ -1,5 +1,7 @@
 #include "Platform/X11Display.h"
 
+#include <QByteArray>
+#include <QtGlobal>
 #include <xcb/xcb.h>
 
 namespace vorla::x11 {
@@ -9,6 +11,10 @@ bool canOpenDisplay() {
     const bool opened = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return opened;
+}
+
+bool isWaylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 } // namespace vorla::x11

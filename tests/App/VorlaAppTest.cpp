@@ -36,7 +36,7 @@ TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) 
     chooseSettings(app);
     ASSERT_EQ(settingsWindows().size(), 1);
     QWidget* window = settingsWindows().front();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("General"));
     EXPECT_EQ(window->size(), QSize(900, 600));
 
     // Choosing it again while the window is open, even minimised, fronts the same window.

@@ -1,4 +1,5 @@
 #include "FakeStatusNotifierWatcher.h"
+#include "LaunchFixture.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -19,8 +20,6 @@
 
 namespace vorla {
 namespace {
-
-constexpr int timeoutMilliseconds = 30000;
 
 struct MenuItem {
     int id;
@@ -59,56 +58,7 @@ QDBusMessage callApp(const QDBusMessage& message) {
     return pending.reply();
 }
 
-// Starts the real executable as a user with an empty home of its own would.
-class VorlaLaunchTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        QDir(home.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    }
-
-    void TearDown() override {
-        for (auto& process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
-
-    QProcess& start(const QProcessEnvironment& env) {
-        auto& process = processes.emplace_back(std::make_unique<QProcess>());
-        process->setProcessEnvironment(env);
-        process->start(QStringLiteral(VORLA_EXECUTABLE), {});
-        return *process;
-    }
-
-    static bool hasDisplay() { return QGuiApplication::platformName() == u"xcb"; }
-
-    static QString waitForErrorLine(QProcess& process, const QString& text) {
-        QString output;
-        const bool seen = QTest::qWaitFor(
-            [&] {
-                output += QString::fromUtf8(process.readAllStandardError());
-                return output.contains(text) || process.state() == QProcess::NotRunning;
-            },
-            timeoutMilliseconds);
-        return seen ? output : QString();
-    }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    std::vector<std::unique_ptr<QProcess>> processes;
-};
+using VorlaLaunchTest = LaunchFixture;
 
 TEST_F(VorlaLaunchTest, WithoutADisplayItExitsAtOnceWithOneLine) {
     environment.remove(QStringLiteral("DISPLAY"));
@@ -145,7 +95,10 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     QProcessEnvironment otherUser = environment;
     otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
     QProcess& other = start(otherUser);
-    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Press Alt+Space to open Vorla.")).isEmpty());
+    // It runs, though on the same display the first instance holds the hot key.
+    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Alt+Space is unavailable because another app is already "
+                                                        "using it."))
+                     .isEmpty());
     EXPECT_EQ(other.state(), QProcess::Running);
 }
 
@@ -208,14 +161,14 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
     // The Settings window is not open at launch; choosing Settings… opens it.
     QProcess search;
     search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--name"), QStringLiteral("^Settings$")});
+                                             QStringLiteral("--name"), QStringLiteral("^General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     EXPECT_TRUE(search.readAllStandardOutput().trimmed().isEmpty());
 
     click(QStringLiteral("Settings…"));
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QStringLiteral("^Settings$")});
+                  QStringLiteral("--name"), QStringLiteral("^General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(windows.size(), 1);

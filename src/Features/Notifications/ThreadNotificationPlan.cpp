@@ -80,79 +80,101 @@ ThreadNotificationRequest request(QList<const Event*> events, Date delivery, boo
     return result;
 }
 
-} // namespace
-
-ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
-                                                    const ThreadNotificationLedger& ledger,
-                                                    const QSet<QString>& pendingIDs, Date now,
-                                                    qsizetype limit) {
-    // A request that left the centre after its moment came was delivered: its events count as told.
-    QSet<QString> consumed = ledger.consumedEventIDs;
+// A request that left the centre after its moment came was delivered: its events count as told.
+QSet<QString> toldEventIDs(const ThreadNotificationLedger& ledger, const QSet<QString>& pendingIDs,
+                           Date now) {
+    QSet<QString> told = ledger.consumedEventIDs;
     for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
         if (entry->delivery <= now && !pendingIDs.contains(entry.key())) {
             for (const QString& id : entry->eventIDs) {
-                consumed.insert(id);
+                told.insert(id);
             }
         }
     }
+    return told;
+}
 
-    QList<const Event*> fresh;
-    QHash<QString, const Event*> freshByID;
-    for (const Event& event : events) {
-        if (!consumed.contains(event.id)) {
-            fresh.append(&event);
-            freshByID.insert(event.id, &event);
+// The events not told yet, in their given order and by id.
+struct FreshEvents {
+    QList<const Event*> list;
+    QHash<QString, const Event*> byID;
+
+    FreshEvents(const QList<Event>& events, const QSet<QString>& told) {
+        for (const Event& event : events) {
+            if (!told.contains(event.id)) {
+                list.append(&event);
+                byID.insert(event.id, &event);
+            }
         }
     }
+};
 
-    QSet<QString> claimed;
+// The requests of one pass, and the events they already tell.
+struct PlannedRequests {
     QList<ThreadNotificationRequest> requests;
-    const auto claim = [&](ThreadNotificationRequest request) {
+    QSet<QString> claimed;
+
+    void claim(ThreadNotificationRequest request) {
         for (const QString& id : request.eventIDs) {
             claimed.insert(id);
         }
         requests.append(std::move(request));
-    };
+    }
+};
 
-    for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
-        // A stored entry is not trusted to list an event once.
-        const QSet<QString> entryIDs(entry->eventIDs.cbegin(), entry->eventIDs.cend());
-        QList<const Event*> listed;
-        for (const QString& id : entryIDs) {
-            const Event* event = freshByID.value(id);
-            if (!event || claimed.contains(id)) {
-                break;
-            }
-            const bool fits = entry->isCatchUp ? event->delivery <= now : event->delivery == entry->delivery;
-            if (!fits) {
-                break;
-            }
-            listed.append(event);
+// The stored entry's events when every one of them is fresh, unclaimed and still fits the entry; else none.
+QList<const Event*> fittingEvents(const ThreadNotificationLedger::Scheduled& entry, const FreshEvents& fresh,
+                                  const QSet<QString>& claimed, Date now) {
+    // A stored entry is not trusted to list an event once.
+    const QSet<QString> entryIDs(entry.eventIDs.cbegin(), entry.eventIDs.cend());
+    QList<const Event*> listed;
+    for (const QString& id : entryIDs) {
+        const Event* event = fresh.byID.value(id);
+        if (!event || claimed.contains(id)) {
+            return {};
         }
-        if (listed.isEmpty() || listed.size() != entryIDs.size()) {
+        const bool fits = entry.isCatchUp ? event->delivery <= now : event->delivery == entry.delivery;
+        if (!fits) {
+            return {};
+        }
+        listed.append(event);
+    }
+    return listed;
+}
+
+// Posted requests stay as long as their events still fit them.
+void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& ledger, const FreshEvents& fresh,
+                   Date now) {
+    for (const ThreadNotificationLedger::Scheduled& entry : ledger.scheduled) {
+        const QList<const Event*> listed = fittingEvents(entry, fresh, planned.claimed, now);
+        if (listed.isEmpty()) {
             continue;
         }
-        if (entry->isCatchUp) {
+        if (entry.isCatchUp) {
             // A catch-up keeps its first moment, so a pending one is not pushed back on every pass.
-            claim(request(listed, entry->delivery, true));
+            planned.claim(request(listed, entry.delivery, true));
             continue;
         }
         // Events that have since joined the thread's group at this moment are folded in.
-        const QUuid threadID = freshByID.value(entry->eventIDs.first())->threadID;
+        const QUuid threadID = fresh.byID.value(entry.eventIDs.first())->threadID;
         QList<const Event*> group;
-        for (const Event* event : fresh) {
-            if (event->threadID == threadID && event->delivery == entry->delivery &&
-                !claimed.contains(event->id)) {
+        for (const Event* event : fresh.list) {
+            if (event->threadID == threadID && event->delivery == entry.delivery &&
+                !planned.claimed.contains(event->id)) {
                 group.append(event);
             }
         }
-        claim(request(group, entry->delivery, false));
+        planned.claim(request(group, entry.delivery, false));
     }
+}
 
+// Events whose moment passed untold are caught up together at once; the others wait in one request per
+// thread and moment.
+void planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now) {
     QList<const Event*> due;
     QHash<Group, QList<const Event*>> future;
-    for (const Event* event : fresh) {
-        if (claimed.contains(event->id)) {
+    for (const Event* event : fresh.list) {
+        if (planned.claimed.contains(event->id)) {
             continue;
         }
         if (event->delivery <= now) {
@@ -162,13 +184,16 @@ ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificati
         }
     }
     if (!due.isEmpty()) {
-        requests.append(request(due, now.addingSeconds(1), true));
+        planned.requests.append(request(due, now.addingSeconds(1), true));
     }
     for (auto group = future.cbegin(); group != future.cend(); ++group) {
-        requests.append(request(group.value(), group.key().delivery, false));
+        planned.requests.append(request(group.value(), group.key().delivery, false));
     }
+}
 
-    // Identifiers are distinct, so this order does not depend on how the maps above were walked.
+// Earliest delivery first. Identifiers are distinct, so this order does not depend on how the maps above
+// were walked.
+void sortByDelivery(QList<ThreadNotificationRequest>& requests) {
     std::ranges::sort(requests,
                       [](const ThreadNotificationRequest& first, const ThreadNotificationRequest& second) {
                           if (first.delivery != second.delivery) {
@@ -176,21 +201,43 @@ ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificati
                           }
                           return first.id < second.id;
                       });
+}
+
+// The application's pending requests that the plan no longer holds, ascending.
+QStringList withdrawn(const QSet<QString>& pendingIDs, const QSet<QString>& requestIDs) {
+    QStringList ids;
+    for (const QString& id : pendingIDs) {
+        if (id.startsWith(ThreadNotificationRequest::idPrefix) && !requestIDs.contains(id)) {
+            ids.append(id);
+        }
+    }
+    std::ranges::sort(ids);
+    return ids;
+}
+
+} // namespace
+
+ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
+                                                    const ThreadNotificationLedger& ledger,
+                                                    const QSet<QString>& pendingIDs, Date now,
+                                                    qsizetype limit) {
+    QSet<QString> told = toldEventIDs(ledger, pendingIDs, now);
+    const FreshEvents fresh(events, told);
+    PlannedRequests planned;
+    keepScheduled(planned, ledger, fresh, now);
+    planUnclaimed(planned, fresh, now);
+    QList<ThreadNotificationRequest>& requests = planned.requests;
+    sortByDelivery(requests);
     // Requests beyond the limit are neither posted nor consumed; their events come back on a later pass.
     requests.resize(std::clamp<qsizetype>(limit, 0, requests.size()));
 
     ThreadNotificationPlan plan;
     QSet<QString> requestIDs;
-    for (const ThreadNotificationRequest& planned : requests) {
-        requestIDs.insert(planned.id);
+    for (const ThreadNotificationRequest& kept : requests) {
+        requestIDs.insert(kept.id);
     }
-    for (const QString& id : pendingIDs) {
-        if (id.startsWith(ThreadNotificationRequest::idPrefix) && !requestIDs.contains(id)) {
-            plan.cancellations.append(id);
-        }
-    }
-    std::ranges::sort(plan.cancellations);
-    plan.ledger.consumedEventIDs = std::move(consumed);
+    plan.cancellations = withdrawn(pendingIDs, requestIDs);
+    plan.ledger.consumedEventIDs = std::move(told);
     // Entries of new, rebuilt or moved requests are written by the controller once the centre accepts them.
     for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
         if (requestIDs.contains(entry.key())) {

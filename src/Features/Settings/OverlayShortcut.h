@@ -26,6 +26,21 @@ struct OverlayShortcut {
     // unknown modifier bits, an empty label and the application's own Command-Q, Command-W and Command-,.
     bool isValid() const;
 
+    // The modifier glyphs present, in the order Control, Option, Shift, Command; other bits are ignored.
+    QString modifierDisplayText() const;
+    // The modifier glyphs followed by the key's label ("⌥Space"). Shown to users through
+    // keyGlyphs::linuxText.
+    QString displayText() const { return modifierDisplayText() + keyLabel; }
+
+    // The designed name of a key that has one (Space, Return, the arrows, F1…F20), else none.
+    static std::optional<QString> keyLabelForKeyCode(quint32 keyCode);
+
+    // The shortcut of a key press, given the pressed key's code, the modifier flags held (in this type's
+    // encoding; flags other than the four modifiers are dropped) and the characters the key types with no
+    // modifier applied. None when the press cannot be a shortcut.
+    static std::optional<OverlayShortcut> fromKeyPress(quint32 keyCode, quint32 modifiers,
+                                                       const QString& unmodifiedCharacters);
+
     // The stored form: {"keyCode": …, "carbonModifiers": …, "keyLabel": …}.
     QByteArray jsonData() const;
     static std::optional<OverlayShortcut> fromJsonData(const QByteArray& data);

@@ -16,7 +16,7 @@ namespace vorla {
 
 namespace {
 
-// The ordering keys of one match, derived once per search so sorting does no calendar work.
+// The ordering keys of one listed thread, derived once per search so sorting does no calendar work.
 struct OrderKey {
     qint64 score = 0;
     int group = 0;
@@ -26,98 +26,91 @@ struct OrderKey {
     Date lastTouched;
 };
 
-OrderKey orderKey(const ThreadMatch& match, Date now, const Calendar& calendar) {
-    const WorkThread& thread = match.thread;
+OrderKey orderKey(const ListedThread& listed, const ThreadQuery& query) {
+    const WorkThread& thread = listed.thread;
     OrderKey key;
-    key.score = match.score;
+    key.score = listed.score;
     const bool resolved = thread.isResolved();
     key.group = resolved ? 2 : (thread.currentTurn() == ThreadTurn::mine ? 0 : 1);
     key.resolvedAt = thread.resolvedAt();
     if (!resolved && thread.reminder) {
-        if (thread.reminder->isOverdue(now, calendar)) {
+        if (thread.reminder->isOverdue(query.now, query.calendar)) {
             key.reminderRank = 0;
-        } else if (thread.reminder->isDueToday(now, calendar)) {
+        } else if (thread.reminder->isDueToday(query.now, query.calendar)) {
             key.reminderRank = 1;
         }
         if (key.reminderRank < 2) {
-            key.overdueDate = thread.reminder->overdueDate(calendar);
+            key.overdueDate = thread.reminder->overdueDate(query.calendar);
         }
     }
     key.lastTouched = thread.lastTouched();
     return key;
 }
 
-bool isSnoozed(const WorkThread& thread, Date now) {
-    return thread.snoozedUntil && *thread.snoozedUntil > now;
+bool isListed(const WorkThread& thread, const ThreadQuery& query) {
+    if (thread.isResolved() != query.resolvedOnly) {
+        return false;
+    }
+    const bool snoozed = thread.snoozedUntil && *thread.snoozedUntil > query.now;
+    if (!query.resolvedOnly && snoozed != query.snoozedOnly) {
+        return false;
+    }
+    return std::ranges::all_of(query.tagIDs, [&](const QUuid& id) { return thread.tagIDs.contains(id); });
 }
 
-} // namespace
-
-QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>& tags, const QString& query,
-                                const QList<QUuid>& tagIDs, bool resolvedOnly, bool snoozedOnly, Date now,
-                                const Calendar& calendar, ThreadSearchCache* cache) {
-    const QString normalized = unicode::collapseWhiteSpace(query);
-    std::optional<ThreadSearch::Query> search;
-    if (!normalized.isEmpty()) {
-        search.emplace(normalized);
-    }
-
-    QList<ThreadMatch> found;
+// The threads of the query's view that match its text, with their scores, in stored order.
+QList<ListedThread> scoredThreads(const ThreadList& threads, const QList<WorkTag>& tags,
+                                  const std::optional<ThreadSearch::Query>& search, const ThreadQuery& query,
+                                  ThreadSearchCache* cache) {
+    QList<ListedThread> found;
     // The index can tell what a thread lacks only once the keys of every thread are in.
     std::vector<const ThreadSearchCache::Entry*> entries;
     for (const WorkThread& thread : threads) {
-        if (thread.isResolved() != resolvedOnly) {
-            continue;
-        }
-        if (!resolvedOnly && isSnoozed(thread, now) != snoozedOnly) {
-            continue;
-        }
-        if (!std::ranges::all_of(tagIDs, [&](const QUuid& id) { return thread.tagIDs.contains(id); })) {
+        if (!isListed(thread, query)) {
             continue;
         }
         if (!search) {
-            ThreadMatch match;
-            match.thread = thread;
-            match.subtitle = thread.currentStatus();
-            found.append(std::move(match));
+            found.append({thread, 0});
         } else if (cache) {
             entries.push_back(&cache->entry(thread, tags));
-        } else if (std::optional<ThreadMatch> match = ThreadSearch::match(thread, tags, *search)) {
-            found.append(std::move(*match));
+        } else if (const std::optional<qint64> score =
+                       ThreadSearch::score(ThreadSearch::prepare(thread, tags), *search)) {
+            found.append({thread, *score});
         }
     }
     if (search && cache) {
         const ThreadSearchIndex::Lookup lookup(cache->index(), *search);
         for (const ThreadSearchCache::Entry* entry : entries) {
-            const std::optional<ThreadSearch::Reach> reach = lookup.reach(entry->keys);
-            if (!reach) {
-                continue;
-            }
-            if (std::optional<ThreadMatch> match =
-                    ThreadSearch::match(entry->thread, entry->prepared, *search, *reach)) {
-                found.append(std::move(*match));
+            if (const std::optional<ThreadSearch::Reach> reach = lookup.reach(entry->keys)) {
+                if (const std::optional<qint64> score =
+                        ThreadSearch::score(entry->prepared, *search, *reach)) {
+                    found.append({entry->thread, *score});
+                }
             }
         }
     }
     if (cache) {
         cache->trim(threads.size());
     }
+    return found;
+}
 
+// Puts the listed threads in display order.
+void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
     std::vector<OrderKey> keys;
     keys.reserve(found.size());
-    for (const ThreadMatch& match : found) {
-        keys.push_back(orderKey(match, now, calendar));
+    for (const ListedThread& listed : found) {
+        keys.push_back(orderKey(listed, query));
     }
     // Titles and ids decide only between threads alike in every other key, so they are compared on demand.
     std::optional<QCollator> collator;
     auto titleOrder = [&](const WorkThread& first, const WorkThread& second) {
         if (!collator) {
-            collator.emplace(QLocale(calendar.localeName()));
+            collator.emplace(QLocale(query.calendar.localeName()));
             collator->setCaseSensitivity(Qt::CaseInsensitive);
         }
         return collator->compare(first.displayTitle(), second.displayTitle());
     };
-    const bool byScore = search.has_value();
     auto before = [&](qsizetype firstIndex, qsizetype secondIndex) {
         const OrderKey& first = keys[firstIndex];
         const OrderKey& second = keys[secondIndex];
@@ -127,7 +120,7 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
         if (first.group != second.group) {
             return first.group < second.group;
         }
-        if (resolvedOnly && first.resolvedAt && second.resolvedAt &&
+        if (query.resolvedOnly && first.resolvedAt && second.resolvedAt &&
             *first.resolvedAt != *second.resolvedAt) {
             return *first.resolvedAt > *second.resolvedAt;
         }
@@ -151,7 +144,7 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::ranges::sort(order, before);
 
-    // Put the matches in order in place, following each cycle of the permutation, so that a long list is not
+    // Put the rows in order in place, following each cycle of the permutation, so that a long list is not
     // copied into a second one.
     for (qsizetype start = 0; start < std::ssize(order); ++start) {
         qsizetype target = start;
@@ -163,7 +156,34 @@ QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>&
         }
         order[target] = target;
     }
+}
+
+std::optional<ThreadSearch::Query> searchOf(const QString& text) {
+    const QString normalized = unicode::collapseWhiteSpace(text);
+    return normalized.isEmpty() ? std::nullopt
+                                : std::optional<ThreadSearch::Query>(std::in_place, normalized);
+}
+
+} // namespace
+
+QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
+                                const ThreadQuery& query, ThreadSearchCache* cache) {
+    const std::optional<ThreadSearch::Query> search = searchOf(query.text);
+    QList<ListedThread> found = scoredThreads(threads, tags, search, query, cache);
+    order(found, query, search.has_value());
     return found;
+}
+
+ThreadMatch matchDetails(const ListedThread& listed, const QList<WorkTag>& tags, const QString& queryText) {
+    if (const std::optional<ThreadSearch::Query> search = searchOf(queryText)) {
+        if (std::optional<ThreadMatch> match = ThreadSearch::match(listed.thread, tags, *search)) {
+            return std::move(*match);
+        }
+    }
+    ThreadMatch match;
+    match.thread = listed.thread;
+    match.subtitle = listed.thread.currentStatus();
+    return match;
 }
 
 } // namespace vorla

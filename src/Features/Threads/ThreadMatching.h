@@ -2,6 +2,7 @@
 
 #include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
+#include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
 
 #include <QList>
@@ -10,14 +11,36 @@
 
 namespace vorla {
 
-class Calendar;
 class ThreadSearchCache;
 
-// The overlay's list: the threads of the current view (resolved or open, snoozed or not, carrying every
-// filter tag) that match the query, in display order. With a cache the result is the same, only faster for a
-// caller that searches the same list again (every keystroke).
-QList<ThreadMatch> matchThreads(const ThreadList& threads, const QList<WorkTag>& tags, const QString& query,
-                                const QList<QUuid>& tagIDs, bool resolvedOnly, bool snoozedOnly, Date now,
-                                const Calendar& calendar, ThreadSearchCache* cache = nullptr);
+// What the overlay's list shows: the threads of one view (resolved or open, snoozed or not, carrying every
+// filter tag) that match the typed text.
+struct ThreadQuery {
+    QString text = {}; // white space at the ends and in runs does not matter
+    QList<QUuid> tagIDs = {};
+    bool resolvedOnly = false;
+    bool snoozedOnly = false; // for open threads only
+    Date now = {};            // for snoozes that ran out and reminders that fell due
+    Calendar calendar = Calendar::current();
+};
+
+// One row of the list: the thread and the score that placed it. What the row shows under the title is left
+// to matchDetails(), which a list calls for the rows it paints, so a query that lists thousands of threads
+// never builds thousands of excerpts.
+struct ListedThread {
+    WorkThread thread;
+    qint64 score = 0; // 0 without a query text
+
+    QUuid id() const { return thread.id; }
+};
+
+// The listed threads in display order. With a cache the result is the same, only faster for a caller that
+// searches the same list again (every keystroke).
+QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
+                                const ThreadQuery& query, ThreadSearchCache* cache = nullptr);
+
+// The full match of one thread that listThreads() listed for `queryText` with the same tags: subtitle, its
+// source and date, and the highlights. Costs one thread's search.
+ThreadMatch matchDetails(const ListedThread& listed, const QList<WorkTag>& tags, const QString& queryText);
 
 } // namespace vorla

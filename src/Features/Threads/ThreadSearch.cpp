@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <span>
+#include <tuple>
 
 namespace vorla {
 
@@ -283,6 +284,152 @@ bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& vi
     return false;
 }
 
+// The hits of every term in every scored field, and what the best hit of each term adds up to.
+struct Hits {
+    qsizetype termCount = 0;
+    QVarLengthArray<Hit, 64> byField; // [field * termCount + term]
+    // For a term of one ASCII letter or digit, its summary bit: its hits are told by the fields' summaries
+    // and worked out in full only where highlights are shown.
+    QVarLengthArray<quint64, 8> termBits;
+    qint64 qualitySum = 0;
+    qint64 weightSum = 0;
+    int lowestQuality = 4;
+
+    std::span<const Hit> of(qsizetype field) const {
+        return std::span(byField).subspan(field * termCount, termCount);
+    }
+};
+
+// None when some term is found in no scored field.
+std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch::Query& query,
+                             const ThreadSearch::Reach& reach) {
+    const qsizetype fieldCount = prepared.scoredFieldCount;
+    Hits hits;
+    hits.termCount = query.terms.size();
+    hits.byField.resize(fieldCount * hits.termCount);
+    hits.termBits.resize(hits.termCount);
+    for (qsizetype term = 0; term < hits.termCount; ++term) {
+        const ThreadSearch::Reach::Term termReach =
+            reach.terms.isEmpty() ? ThreadSearch::Reach::Term{} : reach.terms[term];
+        int bestQuality = 0;
+        qint32 bestWeight = 0;
+        auto record = [&](qsizetype field, const Hit& hit) {
+            hits.byField[field * hits.termCount + term] = hit;
+            const qint32 weight = prepared.fields[field].weight;
+            if (hit.quality > bestQuality ||
+                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
+                bestQuality = hit.quality;
+                bestWeight = weight;
+            }
+        };
+        const QString& termText = query.terms[term].text;
+        const quint64 bit = termText.size() == 1 ? summaryBit(termText.front()) : 0;
+        hits.termBits[term] = bit;
+        if (bit != 0) {
+            for (qsizetype field = 0; field < fieldCount; ++field) {
+                record(field, {termReach.text ? summarizedQuality(bit, prepared.fields[field]) : 0});
+            }
+        } else {
+            forEachHit(prepared, 0, fieldCount, query.terms[term], termReach, record);
+        }
+        if (bestQuality == 0) {
+            return std::nullopt;
+        }
+        hits.qualitySum += bestQuality;
+        hits.weightSum += bestWeight;
+        hits.lowestQuality = std::min(hits.lowestQuality, bestQuality);
+    }
+    return hits;
+}
+
+bool isPhraseInSomeField(const PreparedThread& prepared, const ThreadSearch::Query& query, const Hits& hits) {
+    const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
+    // A query of one ASCII word is a phrase in an ASCII text just where the text holds it as a whole word,
+    // which is what a hit of the best quality says.
+    const bool phraseIsTerm =
+        phraseIsAsciiWord && hits.termCount == 1 && query.terms[0].text == query.foldedText;
+    for (qsizetype field = 0; field < prepared.scoredFieldCount; ++field) {
+        const Field& searched = prepared.fields[field];
+        bool phrase = false;
+        if (phraseIsTerm && hits.termBits[0] != 0) {
+            // The term's unit is a phrase where it came from a whole word: only a word that is one character
+            // (with its marks) folds to units that all came from that word.
+            phrase = (searched.oneCharacterWords & hits.termBits[0]) != 0;
+        } else if (phraseIsTerm && searched.mapBegin < 0) {
+            phrase = hits.of(field)[0].quality == 4;
+        } else {
+            phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, FieldView(prepared, searched));
+        }
+        if (phrase) {
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 scoreOf(const Hits& hits, bool phrase) {
+    const qint64 base = phrase ? 50000 : 10000 * qint64(hits.lowestQuality);
+    return base + (100 * hits.qualitySum) / hits.termCount + hits.weightSum / hits.termCount;
+}
+
+// The field shown under the title: of the fields after the title that some term hit, the one most terms hit,
+// then with the best qualities, the greatest weight, the earliest. None when only the title was hit.
+std::optional<qsizetype> subtitleFieldOf(const PreparedThread& prepared, const Hits& hits) {
+    std::optional<qsizetype> best;
+    std::tuple<qsizetype, int, qint32> bestRank{0, 0, 0};
+    for (qsizetype field = 1; field < prepared.scoredFieldCount; ++field) {
+        qsizetype hitCount = 0;
+        int qualities = 0;
+        for (const Hit& hit : hits.of(field)) {
+            hitCount += hit.quality != 0 ? 1 : 0;
+            qualities += hit.quality;
+        }
+        const std::tuple<qsizetype, int, qint32> rank{hitCount, qualities, prepared.fields[field].weight};
+        if (hitCount > 0 && rank > bestRank) {
+            bestRank = rank;
+            best = field;
+        }
+    }
+    return best;
+}
+
+// The ranges of the field's text that the terms hit, in term order.
+QList<TextRange> hitRanges(const PreparedThread& prepared, const ThreadSearch::Query& query, const Hits& hits,
+                           qsizetype field) {
+    const FieldView view(prepared, prepared.fields[field]);
+    QList<TextRange> ranges;
+    for (qsizetype term = 0; term < hits.termCount; ++term) {
+        Hit hit = hits.of(field)[term];
+        if (hit.quality != 0 && hits.termBits[term] != 0) {
+            hit = locatedHit(query.terms[term].text.front(), hit.quality, view);
+        }
+        if (hit.quality != 0) {
+            ranges.append(rangeOf(hit, view));
+        }
+    }
+    return ranges;
+}
+
+QList<TextRange> titleRanges(const PreparedThread& prepared, const ThreadSearch::Query& query,
+                             const Hits& hits) {
+    const qsizetype fieldCount = prepared.scoredFieldCount;
+    // A titled thread's display title is its title field; an untitled one's was prepared after the scored
+    // fields, and was never searched.
+    if (std::ssize(prepared.fields) == fieldCount) {
+        return ThreadSearch::merged(hitRanges(prepared, query, hits, 0));
+    }
+    QList<TextRange> ranges;
+    const FieldView view(prepared, prepared.fields[fieldCount]);
+    for (const ThreadSearch::Term& term : query.terms) {
+        forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype, const Hit& hit) {
+            if (hit.quality != 0) {
+                ranges.append(rangeOf(hit, view));
+            }
+        });
+    }
+    return ThreadSearch::merged(std::move(ranges));
+}
+
 } // namespace
 
 ThreadSearch::Query::Query(const QString& queryText)
@@ -367,6 +514,19 @@ ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, con
     return prepared;
 }
 
+std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query) {
+    return score(prepared, query, Reach());
+}
+
+std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query,
+                                          const Reach& reach) {
+    const std::optional<Hits> hits = findHits(prepared, query, reach);
+    if (!hits) {
+        return std::nullopt;
+    }
+    return scoreOf(*hits, reach.phrase && isPhraseInSomeField(prepared, query, *hits));
+}
+
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const QList<WorkTag>& tags,
                                                const Query& query) {
     return match(thread, prepare(thread, tags), query);
@@ -374,141 +534,26 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
-    return match(thread, prepared, query, Reach());
-}
-
-std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
-                                               const Query& query, const Reach& reach) {
-    const qsizetype fieldCount = prepared.scoredFieldCount;
-    const qsizetype termCount = query.terms.size();
-    auto view = [&](qsizetype field) { return FieldView(prepared, prepared.fields[field]); };
-    // hits[field * termCount + term]
-    QVarLengthArray<Hit, 64> hits(fieldCount * termCount);
-    // For a term of one ASCII letter or digit, its summary bit: its hits are told by the fields' summaries
-    // and worked out in full only where highlights are shown.
-    QVarLengthArray<quint64, 8> termBits(termCount);
-    auto termReach = [&](qsizetype term) {
-        return reach.terms.isEmpty() ? Reach::Term{} : reach.terms[term];
-    };
-    qint64 qualitySum = 0;
-    qint64 weightSum = 0;
-    int lowestQuality = 4;
-    for (qsizetype term = 0; term < termCount; ++term) {
-        int bestQuality = 0;
-        qint32 bestWeight = 0;
-        auto record = [&](qsizetype field, const Hit& hit) {
-            hits[field * termCount + term] = hit;
-            const qint32 weight = prepared.fields[field].weight;
-            if (hit.quality > bestQuality ||
-                (hit.quality != 0 && hit.quality == bestQuality && weight > bestWeight)) {
-                bestQuality = hit.quality;
-                bestWeight = weight;
-            }
-        };
-        const QString& termText = query.terms[term].text;
-        termBits[term] = termText.size() == 1 ? summaryBit(termText.front()) : 0;
-        if (termBits[term] != 0) {
-            for (qsizetype field = 0; field < fieldCount; ++field) {
-                record(
-                    field,
-                    {termReach(term).text ? summarizedQuality(termBits[term], prepared.fields[field]) : 0});
-            }
-        } else {
-            forEachHit(prepared, 0, fieldCount, query.terms[term], termReach(term), record);
-        }
-        if (bestQuality == 0) {
-            return std::nullopt;
-        }
-        qualitySum += bestQuality;
-        weightSum += bestWeight;
-        lowestQuality = std::min(lowestQuality, bestQuality);
+    const std::optional<Hits> hits = findHits(prepared, query, Reach());
+    if (!hits) {
+        return std::nullopt;
     }
-    const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
-    // A query of one ASCII word is a phrase in an ASCII text just where the text holds it as a whole word,
-    // which is what a hit of the best quality says.
-    const bool phraseIsTerm = phraseIsAsciiWord && termCount == 1 && query.terms[0].text == query.foldedText;
-    bool phrase = false;
-    for (qsizetype field = 0; field < fieldCount && !phrase && reach.phrase; ++field) {
-        if (phraseIsTerm && termBits[0] != 0) {
-            // The term's unit is a phrase where it came from a whole word: only a word that is one character
-            // (with its marks) folds to units that all came from that word.
-            phrase = (prepared.fields[field].oneCharacterWords & termBits[0]) != 0;
-        } else {
-            phrase = phraseIsTerm && prepared.fields[field].mapBegin < 0
-                         ? hits[field].quality == 4
-                         : holdsPhrase(query.foldedText, phraseIsAsciiWord, view(field));
-        }
-    }
-    const qint64 base = phrase ? 50000 : 10000 * qint64(lowestQuality);
-
-    auto hitsOf = [&](qsizetype field) { return std::span(hits).subspan(field * termCount, termCount); };
-    auto locatedHitsOf = [&](qsizetype field) {
-        QVarLengthArray<Hit, 8> located(hitsOf(field).begin(), hitsOf(field).end());
-        for (qsizetype term = 0; term < termCount; ++term) {
-            if (termBits[term] != 0 && located[term].quality != 0) {
-                located[term] =
-                    locatedHit(query.terms[term].text.front(), located[term].quality, view(field));
-            }
-        }
-        return located;
-    };
-    qsizetype subtitleField = -1;
-    std::tuple<qsizetype, int, qint32> bestSubtitle{0, 0, 0};
-    for (qsizetype field = 1; field < fieldCount; ++field) {
-        qsizetype hitCount = 0;
-        int qualities = 0;
-        for (const Hit& hit : hitsOf(field)) {
-            hitCount += hit.quality != 0 ? 1 : 0;
-            qualities += hit.quality;
-        }
-        const std::tuple<qsizetype, int, qint32> rank{hitCount, qualities, prepared.fields[field].weight};
-        if (hitCount > 0 && rank > bestSubtitle) {
-            bestSubtitle = rank;
-            subtitleField = field;
-        }
-    }
-    const bool subtitleHit = subtitleField >= 0;
-    if (!subtitleHit) {
-        subtitleField = 1;
-    }
+    const std::optional<qsizetype> subtitleHit = subtitleFieldOf(prepared, *hits);
+    // Without a hit past the title, the current status stands under it.
+    const qsizetype subtitleField = subtitleHit.value_or(1);
     const Field& subtitle = prepared.fields[subtitleField];
-    QList<TextRange> subtitleRanges;
-    for (const Hit& hit : locatedHitsOf(subtitleField)) {
-        if (hit.quality != 0) {
-            subtitleRanges.append(rangeOf(hit, view(subtitleField)));
-        }
-    }
-    auto [excerptText, excerptRanges] = excerpt(subtitle.text, subtitleRanges);
-
-    // A titled thread's display title is its title field; an untitled one's was prepared after the scored
-    // fields.
-    QList<TextRange> titleRanges;
-    if (std::ssize(prepared.fields) > fieldCount) {
-        for (const Term& term : query.terms) {
-            // The index knows only the scored texts.
-            forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype field, const Hit& hit) {
-                if (hit.quality != 0) {
-                    titleRanges.append(rangeOf(hit, view(field)));
-                }
-            });
-        }
-    } else {
-        for (const Hit& hit : locatedHitsOf(0)) {
-            if (hit.quality != 0) {
-                titleRanges.append(rangeOf(hit, view(0)));
-            }
-        }
-    }
+    auto [excerptText, excerptRanges] =
+        excerpt(subtitle.text, hitRanges(prepared, query, *hits, subtitleField));
 
     ThreadMatch match;
     match.thread = thread;
     match.subtitle = std::move(excerptText);
     match.matchedAt = subtitle.date;
-    match.score = base + (100 * qualitySum) / termCount + weightSum / termCount;
+    match.score = scoreOf(*hits, isPhraseInSomeField(prepared, query, *hits));
     if (subtitleHit) {
         match.matchSource = sourceName(subtitle.source);
     }
-    match.titleHighlights = merged(std::move(titleRanges));
+    match.titleHighlights = titleRanges(prepared, query, *hits);
     match.subtitleHighlights = std::move(excerptRanges);
     return match;
 }

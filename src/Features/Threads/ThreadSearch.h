@@ -93,15 +93,17 @@ public:
         bool phrase = true;
     };
 
-    // None when some term is found in no field of the thread.
+    // Listing a thread takes only its score; what its row shows is built by match() for the rows on screen.
+    // Both give the same score. None when some term is found in no field of the thread. `prepared` must come
+    // from prepare() with this thread and the tags the caller means, and `reach` may rule out only what the
+    // thread's scored texts really lack.
+    static std::optional<qint64> score(const PreparedThread& prepared, const Query& query);
+    static std::optional<qint64> score(const PreparedThread& prepared, const Query& query,
+                                       const Reach& reach);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
                                             const Query& query);
-    // `prepared` must come from prepare() with this thread and the tags the caller means, and `reach` may
-    // rule out only what the thread's scored texts really lack.
     static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,
                                             const Query& query);
-    static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,
-                                            const Query& query, const Reach& reach);
 
     // ASCII text lower-cased; other text case-folded with its diacritics removed.
     static QString folded(QStringView text);

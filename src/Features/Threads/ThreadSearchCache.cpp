@@ -1,5 +1,9 @@
 #include "Features/Threads/ThreadSearchCache.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
 namespace vorla {
 
 namespace {
@@ -14,11 +18,15 @@ bool searchesSameTexts(const WorkThread& first, const WorkThread& second) {
            isSameData(first.references, second.references) && isSameData(first.tagIDs, second.tagIDs);
 }
 
-// Exact, not canonical, equality: the prepared texts are the tag names as written.
-bool sameTags(const QList<WorkTag>& first, const QList<WorkTag>& second) {
-    return std::ranges::equal(first, second, [](const WorkTag& one, const WorkTag& other) {
-        return one.id == other.id && one.name == other.name;
-    });
+// The ids of the tags in both lists, in the order of `tags`.
+QList<QUuid> keptIDs(const QList<WorkTag>& tags, const QSet<QUuid>& otherIDs) {
+    QList<QUuid> kept;
+    for (const WorkTag& tag : tags) {
+        if (otherIDs.contains(tag.id)) {
+            kept.append(tag.id);
+        }
+    }
+    return kept;
 }
 
 constexpr qsizetype spareEntries = 64;
@@ -27,12 +35,7 @@ constexpr qsizetype spareEntries = 64;
 
 const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
                                                          const QList<WorkTag>& tags) {
-    if (!isSameData(tags, m_tags)) {
-        if (!sameTags(tags, m_tags)) {
-            clear();
-        }
-        m_tags = tags;
-    }
+    followTags(tags);
     const std::size_t position = m_order.size();
     Entry& entry = position < m_lastOrder.size() && m_lastOrder[position]->thread.id == thread.id
                        ? *m_lastOrder[position]
@@ -46,6 +49,50 @@ const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& threa
     }
     entry.lastSearch = m_search + 1;
     return entry;
+}
+
+void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {
+    for (const WorkThread& thread : threads) {
+        entry(thread, tags);
+    }
+    trim(threads.size());
+}
+
+void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
+    if (isSameData(tags, m_tags)) {
+        return;
+    }
+    QHash<QUuid, QString> before;
+    for (const WorkTag& tag : m_tags) {
+        before.insert(tag.id, tag.name);
+    }
+    QSet<QUuid> nowIDs;
+    // Exact, not canonical, equality: the prepared texts are the tag names as written.
+    QSet<QUuid> changed;
+    for (const WorkTag& tag : tags) {
+        nowIDs.insert(tag.id);
+        if (const auto found = before.constFind(tag.id); found == before.cend() || *found != tag.name) {
+            changed.insert(tag.id);
+        }
+    }
+    for (const WorkTag& tag : m_tags) {
+        if (!nowIDs.contains(tag.id)) {
+            changed.insert(tag.id);
+        }
+    }
+    // A thread's tag texts stand in the order of the tag list: moving tags reorders them for every thread.
+    const QSet<QUuid> beforeIDs(before.keyBegin(), before.keyEnd());
+    if (keptIDs(m_tags, nowIDs) != keptIDs(tags, beforeIDs)) {
+        clear();
+    } else if (!changed.isEmpty()) {
+        for (auto& [id, entry] : m_entries) {
+            if (std::ranges::any_of(entry.thread.tagIDs,
+                                    [&](const QUuid& tagID) { return changed.contains(tagID); })) {
+                entry.lastSearch = 0;
+            }
+        }
+    }
+    m_tags = tags;
 }
 
 void ThreadSearchCache::trim(qsizetype liveThreads) {

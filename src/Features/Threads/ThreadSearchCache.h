@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSearch.h"
 #include "Features/Threads/ThreadSearchIndex.h"
@@ -14,9 +15,9 @@ namespace vorla {
 
 // Keeps each thread's prepared search texts and index keys between searches, so typing a query folds and
 // splits only the threads that changed since the last keystroke. An entry is reused only while the thread's
-// searched texts are the very same shared data as when it was prepared; the entry holds a copy of the thread,
-// which keeps that data alive, so an address can never be reused by a different value. Owned by the caller,
-// one per list.
+// searched texts are the very same shared data as when it was prepared, and its tags' names the same; the
+// entry holds a copy of the thread, which keeps that data alive, so an address can never be reused by a
+// different value. Owned by the caller, one per list.
 class ThreadSearchCache {
 public:
     struct Entry {
@@ -35,6 +36,9 @@ public:
     // Knows the keys of every entry.
     const ThreadSearchIndex& index() const { return m_index; }
 
+    // Prepares every thread ahead of the first search.
+    void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
+
     // Ends one search over a list of `liveThreads` threads: once the cache holds clearly more entries than
     // that (threads were deleted), the entries this search did not use are dropped.
     void trim(qsizetype liveThreads);
@@ -48,6 +52,8 @@ private:
         std::size_t operator()(const QUuid& id) const { return qHash(id); }
     };
 
+    // A changed tag list re-prepares only the threads carrying a tag that was renamed, added or removed.
+    void followTags(const QList<WorkTag>& tags);
     void clear();
 
     // Node-based, so entries stay where they are while others are added.

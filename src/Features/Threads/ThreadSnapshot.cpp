@@ -5,13 +5,14 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace vorla {
 
 namespace {
 
-template <class Record> std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection) {
-    static const std::string sql = Record::table().selectAllSql("position");
+template <class Record>
+std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection, const std::string& sql) {
     auto statement = connection.statement(sql);
     if (!statement) {
         return std::unexpected(statement.error());
@@ -34,14 +35,27 @@ template <class Record> std::expected<QList<Record>, SqliteError> selectAll(Sqli
 }
 
 template <class Record>
+std::expected<QList<Record>, SqliteError> selectAllInOrder(SqliteConnection& connection) {
+    static const std::string sql = Record::table().selectAllSql("position");
+    return selectAll<Record>(connection, sql);
+}
+
+// Positions count within one thread, so the rows are read as the table holds them and each thread's few rows
+// put in position order afterwards: far cheaper than sorting the whole table, which for the events spills
+// to a temporary file.
+template <class Record>
 std::expected<QHash<QUuid, QList<Record>>, SqliteError> selectAllByThread(SqliteConnection& connection) {
-    auto records = selectAll<Record>(connection);
+    static const std::string sql = Record::table().selectAllSql();
+    auto records = selectAll<Record>(connection, sql);
     if (!records) {
         return std::unexpected(records.error());
     }
     QHash<QUuid, QList<Record>> groups;
     for (Record& record : *records) {
         groups[record.threadID].append(std::move(record));
+    }
+    for (QList<Record>& group : groups) {
+        std::ranges::stable_sort(group, {}, &Record::position);
     }
     return groups;
 }
@@ -214,7 +228,7 @@ std::expected<void, SqliteError> saveThread(SqliteConnection& connection, const 
 } // namespace
 
 std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnection& connection) {
-    auto tagRecords = selectAll<TagRecord>(connection);
+    auto tagRecords = selectAllInOrder<TagRecord>(connection);
     if (!tagRecords) {
         return std::unexpected(tagRecords.error());
     }
@@ -230,7 +244,7 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
     if (!events) {
         return std::unexpected(events.error());
     }
-    auto threadRecords = selectAll<ThreadRecord>(connection);
+    auto threadRecords = selectAllInOrder<ThreadRecord>(connection);
     if (!threadRecords) {
         return std::unexpected(threadRecords.error());
     }
@@ -244,13 +258,19 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
         if (record.snoozedUntil) {
             thread.snoozedUntil = Date(*record.snoozedUntil);
         }
-        for (const PlaceRecord& place : places->value(record.id)) {
+        const QList<PlaceRecord> threadPlaces = places->value(record.id);
+        thread.references.reserve(threadPlaces.size());
+        for (const PlaceRecord& place : threadPlaces) {
             thread.references.append(place.place());
         }
-        for (const ThreadTagRecord& link : links->value(record.id)) {
+        const QList<ThreadTagRecord> threadLinks = links->value(record.id);
+        thread.tagIDs.reserve(threadLinks.size());
+        for (const ThreadTagRecord& link : threadLinks) {
             thread.tagIDs.append(link.tagID);
         }
-        for (const EventRecord& eventRecord : events->value(record.id)) {
+        const QList<EventRecord> threadEvents = events->value(record.id);
+        thread.timeline.reserve(threadEvents.size());
+        for (const EventRecord& eventRecord : threadEvents) {
             auto event = eventRecord.event();
             if (!event) {
                 return std::unexpected(event.error());

@@ -95,6 +95,8 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
     }
     m_database = std::move(*database);
     publish(*loaded);
+    // The overlay's first keystroke should find the search ready.
+    m_searchCache->prepareAll(m_threads, m_tags);
 }
 
 bool ThreadStore::isValid(const ThreadSnapshot& snapshot) {
@@ -175,44 +177,40 @@ std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
     return found == nullptr ? std::nullopt : std::optional(*found);
 }
 
-QList<ThreadMatch> ThreadStore::matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                                        bool snoozedOnly, Date now, const Calendar& calendar) const {
-    return matchThreads(m_threads, m_tags, query, tagIDs, resolvedOnly, snoozedOnly, now, calendar,
-                        m_searchCache.get());
+QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
+    return listThreads(m_threads, m_tags, query, m_searchCache.get());
+}
+
+ThreadMatch ThreadStore::matchDetails(const ListedThread& listed, const QString& queryText) const {
+    return vorla::matchDetails(listed, m_tags, queryText);
 }
 
 std::expected<QString, ThreadStoreError> ThreadStore::undo() {
-    if (m_loadError) {
-        return std::unexpected(Kind::storeUnavailable);
-    }
-    if (m_undoHistory.isEmpty()) {
-        return std::unexpected(Kind::nothingToUndo);
-    }
-    const HistoryEntry entry = m_undoHistory.constLast();
-    if (auto persisted = persist(entry.before); !persisted) {
-        return std::unexpected(persisted.error());
-    }
-    publish(entry.before);
-    m_undoHistory.removeLast();
-    m_redoHistory.append(entry);
-    Q_EMIT historyChanged();
-    return entry.actionName;
+    return step(Direction::undo);
 }
 
 std::expected<QString, ThreadStoreError> ThreadStore::redo() {
+    return step(Direction::redo);
+}
+
+std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) {
     if (m_loadError) {
         return std::unexpected(Kind::storeUnavailable);
     }
-    if (m_redoHistory.isEmpty()) {
-        return std::unexpected(Kind::nothingToRedo);
+    const bool undoing = direction == Direction::undo;
+    QList<HistoryEntry>& source = undoing ? m_undoHistory : m_redoHistory;
+    QList<HistoryEntry>& target = undoing ? m_redoHistory : m_undoHistory;
+    if (source.isEmpty()) {
+        return std::unexpected(undoing ? Kind::nothingToUndo : Kind::nothingToRedo);
     }
-    const HistoryEntry entry = m_redoHistory.constLast();
-    if (auto persisted = persist(entry.after); !persisted) {
+    const HistoryEntry entry = source.constLast();
+    const ThreadSnapshot& restored = undoing ? entry.before : entry.after;
+    if (auto persisted = persist(restored); !persisted) {
         return std::unexpected(persisted.error());
     }
-    publish(entry.after);
-    m_redoHistory.removeLast();
-    m_undoHistory.append(entry);
+    publish(restored);
+    source.removeLast();
+    target.append(entry);
     Q_EMIT historyChanged();
     return entry.actionName;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Threads/ThreadList.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSnapshot.h"
 #include "Features/Threads/ThreadStoreError.h"
@@ -57,9 +58,12 @@ public:
     bool redoRemovesThread(const QUuid& id) const;
 
     std::optional<WorkThread> thread(const QUuid& id) const;
-    // The overlay's list for a query, tag filters and the two list switches, in display order.
-    QList<ThreadMatch> matches(const QString& query, const QList<QUuid>& tagIDs, bool resolvedOnly,
-                               bool snoozedOnly, Date now, const Calendar& calendar) const;
+    // The overlay's list for a query, tag filters and the two list switches, in display order; a row's
+    // subtitle and highlights come from matchDetails() when the row is shown. Rows hold copies of the
+    // threads, so they stay valid after a change, until the list is asked for again on threadsChanged or
+    // tagsChanged.
+    QList<ListedThread> matches(const ThreadQuery& query) const;
+    ThreadMatch matchDetails(const ListedThread& listed, const QString& queryText) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
 
@@ -105,6 +109,7 @@ private:
         ThreadSnapshot after;
         QString actionName;
     };
+    enum class Direction { undo, redo };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
 
@@ -112,6 +117,9 @@ private:
     static bool isValid(const ThreadSnapshot& snapshot);
 
     std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
+    // other history.
+    std::expected<QString, ThreadStoreError> step(Direction direction);
     // A change of the one thread with this id, named by the verb and that thread's title.
     std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
                                                        const ThreadChange& change);

@@ -33,9 +33,13 @@ void SqliteStatement::bindDouble(int index, double value) {
 }
 
 void SqliteStatement::bindText(int index, const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
-    sqlite3_bind_text64(m_statement, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                        SQLITE_TRANSIENT, SQLITE_UTF8);
+    bindUtf8(index, value.toUtf8());
+}
+
+void SqliteStatement::bindUtf8(int index, QByteArrayView utf8) {
+    // SQLite binds a null pointer as NULL: an empty text must stay an empty text.
+    sqlite3_bind_text64(m_statement, index + 1, utf8.isNull() ? "" : utf8.data(),
+                        static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray& value) {
@@ -85,6 +89,11 @@ double SqliteStatement::real(int column) const {
 QString SqliteStatement::text(int column) const {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
 QByteArray SqliteStatement::blob(int column) const {

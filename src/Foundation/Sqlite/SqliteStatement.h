@@ -26,6 +26,7 @@ public:
     void bindInt64(int index, qint64 value);
     void bindDouble(int index, double value);
     void bindText(int index, const QString& value);
+    void bindUtf8(int index, QByteArrayView utf8);
     void bindBlob(int index, const QByteArray& value);
 
     // True when a row is ready to be read, false when the statement has finished.
@@ -37,6 +38,8 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The column's text as SQLite holds it, valid until the next step or reset.
+    QByteArrayView utf8(int column) const;
     QByteArray blob(int column) const;
     QString columnName(int column) const;
 

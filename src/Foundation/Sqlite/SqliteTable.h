@@ -58,14 +58,16 @@ template <> struct SqliteCodec<QByteArray> {
 
 // Identifiers are stored as lower-case text and read in either case.
 template <> struct SqliteCodec<QUuid> {
+    // Straight between the column's bytes and the id: a load reads several ids per row.
     static void bind(SqliteStatement& statement, int index, const QUuid& value) {
-        statement.bindText(index, uuid::lowerText(value));
+        statement.bindUtf8(index, value.toByteArray(QUuid::WithoutBraces));
     }
     static std::expected<QUuid, SqliteError> read(const SqliteStatement& statement, int column) {
-        const QString text = statement.text(column);
-        if (auto parsed = uuid::parse(text)) {
+        const QByteArrayView bytes = statement.utf8(column);
+        if (auto parsed = uuid::parse(QLatin1StringView(bytes))) {
             return *parsed;
         }
+        const QString text = QString::fromUtf8(bytes);
         return std::unexpected(SqliteError{
             0, QStringLiteral("Invalid UUID \"%1\" in column %2").arg(text, statement.columnName(column))});
     }
@@ -113,6 +115,9 @@ public:
         , m_columns(columns...) {}
 
     std::string_view name() const { return m_name; }
+
+    // In the order the table happens to hold the rows.
+    std::string selectAllSql() const { return "SELECT " + columnList() + " FROM " + quoted(m_name); }
 
     std::string selectAllSql(std::string_view orderBy) const {
         return "SELECT " + columnList() + " FROM " + quoted(m_name) + " ORDER BY " + quoted(orderBy);

@@ -402,7 +402,7 @@ TEST_F(PlacePageTitlesFileTest, TheJournalSaysWhatWasKeptAsideAndWhatCouldNotBeW
         PlacePageTitles cache(filePath(), fetcher.fetchTitle());
         fetchOne(cache, fetcher, "https://example.com/", QStringLiteral("Home"));
     }
-    QDir(m_folder.path()).removeRecursively();
+    QDir(m_folder.filePath(QStringLiteral("data"))).removeRecursively();
     writeFile(m_folder.filePath(QStringLiteral("data")), "a file where the folder should be");
     PlacePageTitles blocked(filePath(), fetcher.fetchTitle());
     fetchOne(blocked, fetcher, "https://example.com/", QStringLiteral("Home"));

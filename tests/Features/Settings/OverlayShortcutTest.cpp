@@ -61,3 +61,47 @@ TEST(OverlayShortcutTest, StoredJsonForm) {
         EXPECT_EQ(OverlayShortcut::fromJsonData(data), std::nullopt) << data.toStdString();
     }
 }
+
+TEST(OverlayShortcutTest, DisplayTextNamesModifiersInTheirFixedOrderThenTheKey) {
+    const std::pair<OverlayShortcut, QString> cases[] = {
+        {OverlayShortcut::defaultShortcut(), QStringLiteral("⌥Space")},
+        {{126, command | shift, QStringLiteral("↑")}, QStringLiteral("⇧⌘↑")},
+        {{40, command | shift | option | control, QStringLiteral("K")}, QStringLiteral("⌃⌥⇧⌘K")},
+        // Bits that are no modifier show nothing.
+        {{40, 1024u | option, QStringLiteral("K")}, QStringLiteral("⌥K")},
+        {{40, 0, QStringLiteral("K")}, QStringLiteral("K")},
+    };
+    for (const auto& [shortcut, text] : cases) {
+        EXPECT_EQ(shortcut.displayText(), text) << shortcut.carbonModifiers;
+    }
+}
+
+TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
+    struct Case {
+        quint32 keyCode;
+        quint32 modifiers;
+        QString characters;
+        std::optional<OverlayShortcut> expected;
+    };
+    const Case cases[] = {
+        {49, option, QStringLiteral(" "), OverlayShortcut::defaultShortcut()},
+        // Named keys take their label from the table, whatever they type.
+        {126, command | shift, QString(), OverlayShortcut{126, command | shift, QStringLiteral("↑")}},
+        {111, control, QString(), OverlayShortcut{111, control, QStringLiteral("F12")}},
+        {36, command, QStringLiteral("\r"), OverlayShortcut{36, command, QStringLiteral("↩")}},
+        // Other keys show what they type without modifiers, in upper case.
+        {40, control | option, QStringLiteral("k"), OverlayShortcut{40, control | option, QStringLiteral("K")}},
+        {41, command, QStringLiteral("ö"), OverlayShortcut{41, command, QStringLiteral("Ö")}},
+        // Caps Lock's bit is dropped rather than making the shortcut invalid.
+        {40, command | 1024u, QStringLiteral("k"), OverlayShortcut{40, command, QStringLiteral("K")}},
+        {40, command, QString(), std::nullopt},
+        {40, command, QStringLiteral("\x1b"), std::nullopt},
+        {40, shift, QStringLiteral("k"), std::nullopt},
+        {53, command, QStringLiteral("\x1b"), std::nullopt},
+        {12, command, QStringLiteral("q"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OverlayShortcut::fromKeyPress(c.keyCode, c.modifiers, c.characters), c.expected)
+            << c.keyCode << "/" << c.modifiers;
+    }
+}

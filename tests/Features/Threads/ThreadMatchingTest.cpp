@@ -55,6 +55,18 @@ struct Options {
     bool snoozedOnly = false;
 };
 
+// Every row with its details, as a list that shows them all asks for them; each row's details agree with the
+// score it was listed with.
+QList<ThreadMatch> matchAll(const ThreadList& threads, const QList<WorkTag>& tags, const ThreadQuery& query,
+                            ThreadSearchCache* cache = nullptr) {
+    QList<ThreadMatch> matches;
+    for (const ListedThread& row : listThreads(threads, tags, query, cache)) {
+        matches.append(matchDetails(row, tags, query.text));
+        EXPECT_EQ(matches.last().score, row.score);
+    }
+    return matches;
+}
+
 QList<int> numbersOf(const QList<ThreadMatch>& matches) {
     QList<int> numbers;
     for (const ThreadMatch& match : matches) {
@@ -65,8 +77,13 @@ QList<int> numbersOf(const QList<ThreadMatch>& matches) {
 
 QList<int> listed(const QList<WorkThread>& threads, const Options& options = {},
                   const QList<WorkTag>& tags = {}) {
-    return numbersOf(matchThreads(ThreadList(threads), tags, options.query, options.tagIDs,
-                                  options.resolvedOnly, options.snoozedOnly, now, berlinCalendar()));
+    return numbersOf(matchAll(ThreadList(threads), tags,
+                              {.text = options.query,
+                               .tagIDs = options.tagIDs,
+                               .resolvedOnly = options.resolvedOnly,
+                               .snoozedOnly = options.snoozedOnly,
+                               .now = now,
+                               .calendar = berlinCalendar()}));
 }
 
 } // namespace
@@ -102,8 +119,8 @@ TEST(ThreadMatchingTest, FiltersByResolutionSnoozeAndTags) {
 TEST(ThreadMatchingTest, BlankQueryListsTheStatusAsStored) {
     const QString status = u"Line one\n  line two "_s;
     const QList<ThreadMatch> matches =
-        matchThreads(ThreadList{make({.number = 1, .title = u"Title"_s, .status = status})}, {}, u"  \n "_s,
-                     {}, false, false, now, berlinCalendar());
+        matchAll(ThreadList{make({.number = 1, .title = u"Title"_s, .status = status})}, {},
+                 {.text = u"  \n "_s, .now = now, .calendar = berlinCalendar()});
     ASSERT_EQ(matches.size(), 1);
     EXPECT_EQ(matches[0].subtitle, status);
     EXPECT_EQ(matches[0].score, 0);
@@ -175,9 +192,9 @@ TEST(ThreadMatchingTest, CacheGivesTheSameMatchesAndFollowsChanges) {
     auto compare = [&](const QString& query) -> QList<int> {
         SCOPED_TRACE(query.toStdString());
         const QList<ThreadMatch> fresh =
-            matchThreads(threads, tags, query, {}, false, false, now, berlinCalendar());
+            matchAll(threads, tags, {.text = query, .now = now, .calendar = berlinCalendar()});
         const QList<ThreadMatch> cached =
-            matchThreads(threads, tags, query, {}, false, false, now, berlinCalendar(), &cache);
+            matchAll(threads, tags, {.text = query, .now = now, .calendar = berlinCalendar()}, &cache);
         EXPECT_EQ(fresh.size(), cached.size());
         if (fresh.size() != cached.size()) {
             return {};
@@ -209,7 +226,7 @@ TEST(ThreadMatchingTest, CacheGivesTheSameMatchesAndFollowsChanges) {
     for (int number = 100; number < 300; ++number) {
         many.append(make({.number = number}));
     }
-    matchThreads(many, tags, u"status"_s, {}, false, false, now, berlinCalendar(), &cache);
-    matchThreads(threads, tags, u"status"_s, {}, false, false, now, berlinCalendar(), &cache);
+    matchAll(many, tags, {.text = u"status"_s, .now = now, .calendar = berlinCalendar()}, &cache);
+    matchAll(threads, tags, {.text = u"status"_s, .now = now, .calendar = berlinCalendar()}, &cache);
     EXPECT_LE(cache.size(), threads.size());
 }

@@ -30,20 +30,8 @@ WorkThread thread(int number, const QString& title, const QStringList& updates,
     return result;
 }
 
-void expectSame(const std::optional<ThreadMatch>& indexed, const std::optional<ThreadMatch>& plain) {
-    ASSERT_EQ(indexed.has_value(), plain.has_value());
-    if (plain) {
-        EXPECT_EQ(indexed->score, plain->score);
-        EXPECT_EQ(indexed->subtitle, plain->subtitle);
-        EXPECT_EQ(indexed->matchSource, plain->matchSource);
-        EXPECT_EQ(indexed->matchedAt, plain->matchedAt);
-        EXPECT_EQ(indexed->titleHighlights, plain->titleHighlights);
-        EXPECT_EQ(indexed->subtitleHighlights, plain->subtitleHighlights);
-    }
-}
-
-// Matches every query against every thread with what the index rules out and without, and tells how many
-// thread-query pairs the index turned away.
+// Scores every query against every thread with what the index rules out and matches it without, and tells how
+// many thread-query pairs the index turned away.
 int compareWithUnindexed(const QList<WorkThread>& threads, const QStringList& queries) {
     ThreadSearchIndex index;
     std::vector<ThreadSearch::PreparedThread> prepared;
@@ -60,13 +48,14 @@ int compareWithUnindexed(const QList<WorkThread>& threads, const QStringList& qu
             SCOPED_TRACE((text + u" in thread "_s + QString::number(number)).toStdString());
             const std::optional<ThreadMatch> plain =
                 ThreadSearch::match(threads[number], prepared[number], query);
+            const std::optional<qint64> plainScore = plain ? std::optional(plain->score) : std::nullopt;
             const std::optional<ThreadSearch::Reach> reach = lookup.reach(keys[number]);
             if (!reach) {
                 EXPECT_FALSE(plain.has_value());
                 ++turnedAway;
                 continue;
             }
-            expectSame(ThreadSearch::match(threads[number], prepared[number], query, *reach), plain);
+            EXPECT_EQ(ThreadSearch::score(prepared[number], query, *reach), plainScore);
         }
     }
     return turnedAway;

@@ -30,7 +30,12 @@ WorkThread thread(const QString& title, const QStringList& updates = {}) {
 
 std::optional<ThreadMatch> search(const WorkThread& searched, const QString& query,
                                   const QList<WorkTag>& tags = {}) {
-    return ThreadSearch::match(searched, tags, ThreadSearch::Query(query));
+    const ThreadSearch::Query parsed(query);
+    std::optional<ThreadMatch> match = ThreadSearch::match(searched, tags, parsed);
+    // Listing scores without building the details; both must agree.
+    EXPECT_EQ(ThreadSearch::score(ThreadSearch::prepare(searched, tags), parsed),
+              match ? std::optional(match->score) : std::nullopt);
+    return match;
 }
 
 // A thread with a title and at most one status, the query, and what its match must show.

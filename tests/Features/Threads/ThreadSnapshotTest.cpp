@@ -34,7 +34,7 @@ QString kindOf(std::string_view sql) {
     return text;
 }
 
-class ThreadSnapshotTest : public testing::Test {
+class ThreadSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_database = *ThreadDatabase::open(std::nullopt);

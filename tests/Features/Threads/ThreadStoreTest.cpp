@@ -182,8 +182,9 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
                                  simpleThread(2, QStringLiteral("Budget"), now)});
     const auto titles = [&](const QString& query) {
         QStringList found;
-        for (const ThreadMatch& match : store->matches(query, {}, false, false, now, berlinCalendar())) {
-            found.append(match.thread.displayTitle());
+        for (const ListedThread& row :
+             store->matches({.text = query, .now = now, .calendar = berlinCalendar()})) {
+            found.append(row.thread.displayTitle());
         }
         return found;
     };
@@ -192,6 +193,11 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
     // The search cache must not answer with the title a thread had before it was renamed.
     ASSERT_TRUE(store->rename(fixedID(2), QStringLiteral("Budget report")).has_value());
     EXPECT_EQ(titles(QStringLiteral("report")).size(), 2);
+    const QList<ListedThread> rows =
+        store->matches({.text = QStringLiteral("budget"), .now = now, .calendar = berlinCalendar()});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(store->matchDetails(rows[0], QStringLiteral("budget")).titleHighlights,
+              (QList<TextRange>{{0, 6}}));
     ASSERT_TRUE(store->undo().has_value());
     EXPECT_EQ(titles(QStringLiteral("report")), QStringList{QStringLiteral("Quarterly report")});
 }

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
@@ -7,11 +8,7 @@
 
 namespace vorla {
 
-namespace {
-
-template <typename T> bool sameValue(const T& first, const T& second) {
-    return first == second;
-}
+namespace overlay_session_detail {
 
 bool sameValue(const QString& first, const QString& second) {
     return unicode::canonicallyEqual(first, second);
@@ -25,175 +22,206 @@ bool sameValue(const QStringList& first, const QStringList& second) {
     return std::ranges::equal(first, second, unicode::canonicallyEqual);
 }
 
-// Stores the value; signals only when it differs from the one it replaces.
-template <typename T>
-void assignChanged(OverlaySession* session, T& field, const T& value, void (OverlaySession::*changed)()) {
-    const bool differs = !sameValue(field, value);
-    field = value;
-    if (differs) {
-        Q_EMIT(session->*changed)();
-    }
-}
+} // namespace overlay_session_detail
 
-// For values without equality: every assignment is a change.
-template <typename T>
-void assignAlways(OverlaySession* session, T& field, const T& value, void (OverlaySession::*changed)()) {
-    field = value;
-    Q_EMIT(session->*changed)();
-}
-
-} // namespace
-
-OverlaySession::OverlaySession(ThreadStore& store, PlacePageTitles& pageTitles,
-                               std::function<void(SoundCue)> onSound, std::function<void(bool)> onDismiss,
-                               std::function<void()> onOpenSettings, std::function<bool()> canCheckForUpdates,
-                               std::function<void()> onCheckForUpdates,
-                               std::function<bool(const QUrl&)> openURL, Clock clock, QObject* parent)
+OverlaySession::OverlaySession(const OverlaySessionServices& services, QObject* parent)
     : QObject(parent)
-    , onSound(std::move(onSound))
-    , onDismiss(std::move(onDismiss))
-    , onOpenSettings(std::move(onOpenSettings))
-    , canCheckForUpdates(std::move(canCheckForUpdates))
-    , onCheckForUpdates(std::move(onCheckForUpdates))
-    , openURL(std::move(openURL))
-    , clock(std::move(clock))
-    , m_store(store)
-    , m_pageTitles(pageTitles) {}
+    , m_services(services)
+    , m_state(std::make_unique<State>(*this)) {}
 
 OverlaySession::~OverlaySession() = default;
 
+const OverlaySession::Screen& OverlaySession::screen() const {
+    return m_state->screen;
+}
+
+const std::optional<OverlaySession::Tool>& OverlaySession::tool() const {
+    return m_state->tool;
+}
+
+const std::optional<OverlaySession::Confirmation>& OverlaySession::confirmation() const {
+    return m_state->confirmation;
+}
+
+const ThreadListQuery& OverlaySession::listQuery() const {
+    return m_state->listQuery;
+}
+
+const std::optional<QUuid>& OverlaySession::selectedID() const {
+    return m_state->selectedID;
+}
+
+const OverlayTextInput& OverlaySession::titleInput() const {
+    return m_state->titleInput;
+}
+
+const QString& OverlaySession::titleBeforeEditing() const {
+    return m_state->titleBeforeEditing;
+}
+
+const OverlayTextInput& OverlaySession::statusInput() const {
+    return m_state->statusInput;
+}
+
+ThreadTurn OverlaySession::turn() const {
+    return m_state->turn;
+}
+
+bool OverlaySession::reopening() const {
+    return m_state->reopening;
+}
+
+const QStringList& OverlaySession::draftTagNames() const {
+    return m_state->draftTagNames;
+}
+
+const std::optional<QList<ThreadReference>>& OverlaySession::placesDraft() const {
+    return m_state->placesDraft;
+}
+
+const std::optional<QUuid>& OverlaySession::preferredPlaceID() const {
+    return m_state->preferredPlaceID;
+}
+
+const DraftHistory& OverlaySession::draftHistory() const {
+    return m_state->draftHistory;
+}
+
+const QList<DraftHistoryEntry>& OverlaySession::draftUndoHistory() const {
+    return m_state->draftHistory.steps(DraftHistory::Direction::undo);
+}
+
+const QList<DraftHistoryEntry>& OverlaySession::draftRedoHistory() const {
+    return m_state->draftHistory.steps(DraftHistory::Direction::redo);
+}
+
+const std::optional<TagCycle>& OverlaySession::tagCycle() const {
+    return m_state->tagCycle;
+}
+
+const std::optional<QString>& OverlaySession::dismissedCompletion() const {
+    return m_state->dismissedCompletion;
+}
+
+const QList<ThreadVisit>& OverlaySession::threadVisits() const {
+    return m_state->threadVisits.visits();
+}
+
+bool OverlaySession::historyUpdatesExpanded() const {
+    return m_state->historyUpdatesExpanded;
+}
+
+const std::optional<QUuid>& OverlaySession::selectedHistoryID() const {
+    return m_state->selectedHistoryID;
+}
+
+const std::optional<QString>& OverlaySession::error() const {
+    return m_state->error;
+}
+
+const std::optional<OverlaySession::Notice>& OverlaySession::notice() const {
+    return m_state->notice;
+}
+
+const std::optional<ReviewPosition>& OverlaySession::reviewPosition() const {
+    return m_state->reviewPosition;
+}
+
+qint64 OverlaySession::placesPasteRevision() const {
+    return m_state->placesPasteRevision;
+}
+
+qint64 OverlaySession::presentationRevision() const {
+    return m_state->presentationRevision;
+}
+
+qint64 OverlaySession::notificationNavigationRevision() const {
+    return m_state->notificationNavigationRevision;
+}
+
 void OverlaySession::setConfirmation(const std::optional<Confirmation>& confirmation) {
-    assignChanged(this, m_confirmation, confirmation, &OverlaySession::confirmationChanged);
+    m_state->assign(m_state->confirmation, confirmation, &OverlaySession::confirmationChanged);
 }
 
 void OverlaySession::setTool(const std::optional<Tool>& tool) {
-    assignAlways(this, m_tool, tool, &OverlaySession::toolChanged);
-}
-
-void OverlaySession::setTitleBeforeEditing(const QString& text) {
-    assignChanged(this, m_titleBeforeEditing, text, &OverlaySession::titleBeforeEditingChanged);
-}
-
-void OverlaySession::setScreen(const Screen& screen) {
-    assignChanged(this, m_screen, screen, &OverlaySession::screenChanged);
-}
-
-void OverlaySession::setShowingResolved(bool showing) {
-    assignChanged(this, m_showingResolved, showing, &OverlaySession::showingResolvedChanged);
-}
-
-void OverlaySession::setShowingSnoozed(bool showing) {
-    assignChanged(this, m_showingSnoozed, showing, &OverlaySession::showingSnoozedChanged);
+    m_state->replace(m_state->tool, tool, &OverlaySession::toolChanged);
 }
 
 void OverlaySession::setSearchInput(const OverlayTextInput& input) {
-    assignChanged(this, m_searchInput, input, &OverlaySession::searchInputChanged);
-}
-
-void OverlaySession::setTitleInput(const OverlayTextInput& input) {
-    assignChanged(this, m_titleInput, input, &OverlaySession::titleInputChanged);
-}
-
-void OverlaySession::setStatusInput(const OverlayTextInput& input) {
-    assignChanged(this, m_statusInput, input, &OverlaySession::statusInputChanged);
-}
-
-void OverlaySession::setPlacesPasteRevision(qint64 revision) {
-    assignChanged(this, m_placesPasteRevision, revision, &OverlaySession::placesPasteRevisionChanged);
-}
-
-void OverlaySession::setPlacesDraft(const std::optional<QList<ThreadReference>>& places) {
-    assignChanged(this, m_placesDraft, places, &OverlaySession::placesDraftChanged);
-}
-
-void OverlaySession::setDraftUndoHistory(const QList<DraftHistoryEntry>& entries) {
-    assignAlways(this, m_draftUndoHistory, entries, &OverlaySession::draftUndoHistoryChanged);
-}
-
-void OverlaySession::setDraftRedoHistory(const QList<DraftHistoryEntry>& entries) {
-    assignAlways(this, m_draftRedoHistory, entries, &OverlaySession::draftRedoHistoryChanged);
-}
-
-void OverlaySession::setDraftTagNames(const QStringList& names) {
-    assignChanged(this, m_draftTagNames, names, &OverlaySession::draftTagNamesChanged);
+    ThreadListQuery query = m_state->listQuery;
+    query.setSearchInput(input);
+    m_state->setListQuery(query);
 }
 
 void OverlaySession::setFilterTagIDs(const QList<QUuid>& ids) {
-    assignChanged(this, m_filterTagIDs, ids, &OverlaySession::filterTagIDsChanged);
+    ThreadListQuery query = m_state->listQuery;
+    query.setFilterTagIDs(ids);
+    m_state->setListQuery(query);
 }
 
 void OverlaySession::setSelectedSearchFilter(const std::optional<SearchFilter>& filter) {
-    assignChanged(this, m_selectedSearchFilter, filter, &OverlaySession::selectedSearchFilterChanged);
-}
-
-void OverlaySession::setTagCycle(const std::optional<TagCycle>& cycle) {
-    assignAlways(this, m_tagCycle, cycle, &OverlaySession::tagCycleChanged);
-}
-
-void OverlaySession::setDismissedCompletion(const std::optional<QString>& text) {
-    assignChanged(this, m_dismissedCompletion, text, &OverlaySession::dismissedCompletionChanged);
+    ThreadListQuery query = m_state->listQuery;
+    query.setSelectedFilter(filter);
+    m_state->setListQuery(query);
 }
 
 void OverlaySession::setSelectedID(const std::optional<QUuid>& id) {
-    assignChanged(this, m_selectedID, id, &OverlaySession::selectedIDChanged);
+    m_state->assign(m_state->selectedID, id, &OverlaySession::selectedIDChanged);
 }
 
-void OverlaySession::setThreadVisits(const QList<ThreadVisit>& visits) {
-    assignAlways(this, m_threadVisits, visits, &OverlaySession::threadVisitsChanged);
+void OverlaySession::setTitleInput(const OverlayTextInput& input) {
+    m_state->assign(m_state->titleInput, input, &OverlaySession::composerChanged);
 }
 
-void OverlaySession::setPresentationRevision(qint64 revision) {
-    assignChanged(this, m_presentationRevision, revision, &OverlaySession::presentationRevisionChanged);
+void OverlaySession::setTitleBeforeEditing(const QString& text) {
+    m_state->assign(m_state->titleBeforeEditing, text, &OverlaySession::composerChanged);
+}
+
+void OverlaySession::setStatusInput(const OverlayTextInput& input) {
+    m_state->assign(m_state->statusInput, input, &OverlaySession::composerChanged);
 }
 
 void OverlaySession::setTurn(ThreadTurn turn) {
-    assignChanged(this, m_turn, turn, &OverlaySession::turnChanged);
+    m_state->assign(m_state->turn, turn, &OverlaySession::composerChanged);
+}
+
+void OverlaySession::setDismissedCompletion(const std::optional<QString>& text) {
+    m_state->assign(m_state->dismissedCompletion, text, &OverlaySession::tagCompletionChanged);
+}
+
+void OverlaySession::endTagCycle() {
+    m_state->setTagCycle(std::nullopt);
 }
 
 void OverlaySession::setHistoryUpdatesExpanded(bool expanded) {
-    assignChanged(this, m_historyUpdatesExpanded, expanded, &OverlaySession::historyUpdatesExpandedChanged);
-}
-
-void OverlaySession::setReopening(bool reopening) {
-    assignChanged(this, m_reopening, reopening, &OverlaySession::reopeningChanged);
-}
-
-void OverlaySession::setPreferredPlaceID(const std::optional<QUuid>& id) {
-    assignChanged(this, m_preferredPlaceID, id, &OverlaySession::preferredPlaceIDChanged);
+    m_state->assign(m_state->historyUpdatesExpanded, expanded, &OverlaySession::historyChanged);
 }
 
 void OverlaySession::setSelectedHistoryID(const std::optional<QUuid>& id) {
-    assignChanged(this, m_selectedHistoryID, id, &OverlaySession::selectedHistoryIDChanged);
+    m_state->assign(m_state->selectedHistoryID, id, &OverlaySession::historyChanged);
 }
 
 void OverlaySession::setError(const std::optional<QString>& error) {
-    assignChanged(this, m_error, error, &OverlaySession::errorChanged);
+    m_state->assign(m_state->error, error, &OverlaySession::errorChanged);
 }
 
-void OverlaySession::setNotice(const std::optional<Notice>& notice) {
-    assignChanged(this, m_notice, notice, &OverlaySession::noticeChanged);
+void OverlaySession::dismissNotice(const QUuid& noticeID) {
+    if (m_state->notice && m_state->notice->id == noticeID) {
+        m_state->setNotice(std::nullopt);
+    }
 }
 
-void OverlaySession::setReviewPosition(const std::optional<ReviewPosition>& position) {
-    assignAlways(this, m_reviewPosition, position, &OverlaySession::reviewPositionChanged);
-}
-
-void OverlaySession::setPendingNotification(const std::optional<NotificationDestination>& destination) {
-    assignAlways(this, m_pendingNotification, destination, &OverlaySession::pendingNotificationChanged);
-}
-
-void OverlaySession::setNotificationNavigationRevision(qint64 revision) {
-    assignChanged(this, m_notificationNavigationRevision, revision,
-                  &OverlaySession::notificationNavigationRevisionChanged);
+void OverlaySession::notePresented() {
+    m_state->raise(m_state->presentationRevision, &OverlaySession::presentationRevisionChanged);
 }
 
 std::optional<WorkThread> OverlaySession::thread() const {
-    const std::optional<QUuid> id = m_screen.detailID();
-    return id ? m_store.thread(*id) : std::nullopt;
+    const std::optional<QUuid> id = m_state->screen.detailID();
+    return id ? store().thread(*id) : std::nullopt;
 }
 
 bool OverlaySession::isCreating() const {
-    return m_screen.kind() == Screen::Kind::create;
+    return m_state->screen.kind() == Screen::Kind::create;
 }
 
 bool OverlaySession::canCompose() const {
@@ -201,7 +229,7 @@ bool OverlaySession::canCompose() const {
         return true;
     }
     const std::optional<WorkThread> open = thread();
-    return open && (!open->isResolved() || m_reopening);
+    return open && (!open->isResolved() || m_state->reopening);
 }
 
 bool OverlaySession::hasStatusDraft() const {
@@ -209,16 +237,16 @@ bool OverlaySession::hasStatusDraft() const {
     if (!open) {
         return false;
     }
-    return m_reopening || !m_statusInput.text.isEmpty() || m_turn != open->currentTurn() ||
-           hasPlacesChanges();
+    return m_state->reopening || !m_state->statusInput.text.isEmpty() ||
+           m_state->turn != open->currentTurn() || hasPlacesChanges();
 }
 
 bool OverlaySession::preventsAutomaticReset() const {
     if (isCreating()) {
         return true;
     }
-    if (m_tool) {
-        switch (m_tool->kind()) {
+    if (m_state->tool) {
+        switch (m_state->tool->kind()) {
         case Tool::Kind::placeEditor:
         case Tool::Kind::reminder:
         case Tool::Kind::snooze:
@@ -230,46 +258,42 @@ bool OverlaySession::preventsAutomaticReset() const {
             break;
         }
     }
-    if (!m_threadVisits.isEmpty()) {
+    if (!m_state->threadVisits.isEmpty()) {
         return true;
     }
     const std::optional<WorkThread> open = thread();
     if (!open) {
         return false;
     }
-    return hasStatusDraft() || !unicode::canonicallyEqual(m_titleInput.text, open->title);
-}
-
-bool OverlaySession::isToolOpen(Tool::Kind kind) const {
-    return m_tool && m_tool->kind() == kind;
+    return hasStatusDraft() || !unicode::canonicallyEqual(m_state->titleInput.text, open->title);
 }
 
 PlaceEditorDraft* OverlaySession::placeEditor() const {
-    return m_tool ? m_tool->placeEditorDraft() : nullptr;
+    return m_state->tool ? m_state->tool->placeEditorDraft() : nullptr;
 }
 
 bool OverlaySession::isEditingPlace() const {
-    return isToolOpen(Tool::Kind::placeEditor);
+    return isToolOpen(*this, Tool::Kind::placeEditor);
 }
 
 bool OverlaySession::isShowingPlaces() const {
-    return isToolOpen(Tool::Kind::places) || isToolOpen(Tool::Kind::placeEditor);
+    return isToolOpen(*this, Tool::Kind::places) || isToolOpen(*this, Tool::Kind::placeEditor);
 }
 
 bool OverlaySession::isEditingHistory() const {
-    return isToolOpen(Tool::Kind::historyEditor);
+    return isToolOpen(*this, Tool::Kind::historyEditor);
 }
 
 bool OverlaySession::isShowingHistory() const {
-    return isToolOpen(Tool::Kind::history) || isToolOpen(Tool::Kind::historyEditor);
+    return isToolOpen(*this, Tool::Kind::history) || isToolOpen(*this, Tool::Kind::historyEditor);
 }
 
 bool OverlaySession::isEditingDate() const {
-    return isToolOpen(Tool::Kind::reminder) || isToolOpen(Tool::Kind::snooze);
+    return isToolOpen(*this, Tool::Kind::reminder) || isToolOpen(*this, Tool::Kind::snooze);
 }
 
 bool OverlaySession::isPickingTags() const {
-    return isToolOpen(Tool::Kind::tags);
+    return isToolOpen(*this, Tool::Kind::tags);
 }
 
 } // namespace vorla

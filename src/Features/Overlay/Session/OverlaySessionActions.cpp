@@ -2,6 +2,7 @@
 // deleting, each reported through one wrapper that turns its outcome into the error line and the sound cues.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
@@ -24,20 +25,20 @@ bool OverlaySession::attempt(const std::function<std::expected<void, ThreadStore
     }
     setError(result.error().errorDescription());
     if (!result.error().isQuiet()) {
-        onSound(SoundCue::error);
+        m_services.onSound(SoundCue::error);
     }
     return false;
 }
 
 bool OverlaySession::canSave() const {
     // The Places and history tools hold input of their own that Return must not save past.
-    if (m_tool && !isEditingDate() && !isPickingTags()) {
+    if (m_state->tool && !isEditingDate() && !isPickingTags()) {
         return false;
     }
     if (!canCompose()) {
         return false;
     }
-    return !isBlank(m_statusInput.text) || (!isCreating() && hasPlacesChanges());
+    return !isBlank(m_state->statusInput.text) || (!isCreating() && hasPlacesChanges());
 }
 
 bool OverlaySession::save(Date date) {
@@ -47,57 +48,58 @@ bool OverlaySession::save(Date date) {
     if (isCreating()) {
         return attempt([&]() -> std::expected<void, ThreadStoreError> {
             // The store turns the hashtags of the title into the new thread's tags.
-            QStringList items{m_titleInput.text};
-            for (const QString& name : std::as_const(m_draftTagNames)) {
+            QStringList items{m_state->titleInput.text};
+            for (const QString& name : std::as_const(m_state->draftTagNames)) {
                 items.append(QStringLiteral("#") + name);
             }
-            const auto created = m_store.create(items.join(u' '), m_statusInput.text, m_turn, std::nullopt,
-                                                {}, draftReferences(), date);
+            const auto created = store().create(items.join(u' '), m_state->statusInput.text, m_state->turn,
+                                                std::nullopt, {}, draftReferences(), date);
             if (!created) {
                 return std::unexpected(created.error());
             }
             setSelectedID(*created);
-            setShowingResolved(false);
-            setShowingSnoozed(false);
+            ThreadListQuery query = m_state->listQuery;
+            query.showOpenThreads();
+            m_state->setListQuery(query);
             // Stepping back only out of an open tool would leave the filled-in new-thread screen behind, and
             // the next Return would create the thread a second time.
             setTool(std::nullopt);
             back();
-            onSound(SoundCue::statusSaved);
+            m_services.onSound(SoundCue::statusSaved);
             return {};
         });
     }
     const WorkThread current = *thread();
     return attempt([&]() -> std::expected<void, ThreadStoreError> {
         // The title goes along, so a pending rename is saved with the update.
-        if (auto updated = m_store.update(current.id, m_statusInput.text, m_turn, m_titleInput.text,
-                                          draftReferences(), date);
+        if (auto updated = store().update(current.id, m_state->statusInput.text, m_state->turn,
+                                          m_state->titleInput.text, draftReferences(), date);
             !updated) {
             return updated;
         }
         open(current.id, true);
-        onSound(current.isResolved() ? SoundCue::threadReopened : SoundCue::statusSaved);
+        m_services.onSound(current.isResolved() ? SoundCue::threadReopened : SoundCue::statusSaved);
         return {};
     });
 }
 
 bool OverlaySession::saveUpdate(bool dismiss) {
-    if (!save(clock.now())) {
+    if (!save(m_services.clock.now())) {
         return false;
     }
-    const qint64 revision = m_notificationNavigationRevision;
+    const qint64 revision = m_state->notificationNavigationRevision;
     resumePendingNotification();
     // A notified thread that just opened stays on screen.
-    if (dismiss && revision == m_notificationNavigationRevision) {
-        onDismiss(false);
+    if (dismiss && revision == m_state->notificationNavigationRevision) {
+        m_services.onDismiss(false);
     }
     return true;
 }
 
 bool OverlaySession::resolve(Date date) {
-    const bool onList = m_screen.kind() == Screen::Kind::list;
-    const std::optional<QUuid> targetID = onList ? m_selectedID : m_screen.detailID();
-    const std::optional<WorkThread> target = targetID ? m_store.thread(*targetID) : std::nullopt;
+    const bool onList = m_state->screen.kind() == Screen::Kind::list;
+    const std::optional<QUuid> targetID = onList ? m_state->selectedID : m_state->screen.detailID();
+    const std::optional<WorkThread> target = targetID ? store().thread(*targetID) : std::nullopt;
     if (!target) {
         return false;
     }
@@ -106,24 +108,24 @@ bool OverlaySession::resolve(Date date) {
         if (onList) {
             open(target->id, false);
         }
-        setReopening(true);
+        m_state->setReopening(true);
         setTurn(ThreadTurn::mine);
         return true;
     }
     if (onList) {
-        captureReviewPosition(target->id);
+        m_state->reviewPosition = ReviewPosition::of(matches(), target->id, !searchQuery().isEmpty());
     }
     return attempt([&]() -> std::expected<void, ThreadStoreError> {
         // On its screen, a status typed in the composer is recorded as the last update before the resolution.
-        const auto resolved = onList ? m_store.resolve(target->id, QString(), target->currentTurn(),
+        const auto resolved = onList ? store().resolve(target->id, QString(), target->currentTurn(),
                                                        std::nullopt, std::nullopt, date)
-                                     : m_store.resolve(target->id, m_statusInput.text, m_turn,
-                                                       m_titleInput.text, draftReferences(), date);
+                                     : store().resolve(target->id, m_state->statusInput.text, m_state->turn,
+                                                       m_state->titleInput.text, draftReferences(), date);
         if (!resolved) {
             return resolved;
         }
         finishReview(date);
-        onSound(SoundCue::threadResolved);
+        m_services.onSound(SoundCue::threadResolved);
         return {};
     });
 }
@@ -138,12 +140,12 @@ bool OverlaySession::setSnooze(const std::optional<Date>& until, Date date) {
         return false;
     }
     return attempt([&]() -> std::expected<void, ThreadStoreError> {
-        if (auto snoozed = m_store.setSnooze(open->id, until); !snoozed) {
+        if (auto snoozed = store().setSnooze(open->id, until); !snoozed) {
             return snoozed;
         }
         // Judged at the moment of the action: at the snooze's end the thread would count as awake again
         // and be selected anew.
-        if (until && !hasStatusDraft() && unicode::canonicallyEqual(m_titleInput.text, open->title)) {
+        if (until && !hasStatusDraft() && unicode::canonicallyEqual(m_state->titleInput.text, open->title)) {
             finishReview(date);
         }
         return {};
@@ -155,26 +157,24 @@ bool OverlaySession::setReminder(const std::optional<ThreadReminder>& reminder) 
     if (!open || open->isResolved()) {
         return false;
     }
-    return attempt([&] { return m_store.setReminder(open->id, reminder); });
-}
-
-std::expected<void, ThreadStoreError> OverlaySession::commitTitleIfNeeded() {
-    const std::optional<WorkThread> open = thread();
-    if (!open || unicode::canonicallyEqual(m_titleInput.text, open->title)) {
-        return {};
-    }
-    const QString typed = m_titleInput.text;
-    if (auto renamed = m_store.rename(open->id, typed); !renamed) {
-        return renamed;
-    }
-    // The store moves hashtags into tags and tidies the spacing: the field shows what was kept.
-    const std::optional<WorkThread> renamed = m_store.thread(open->id);
-    setTitleInput(OverlayTextInput::caretAtEnd(renamed ? renamed->title : typed));
-    return {};
+    return attempt([&] { return store().setReminder(open->id, reminder); });
 }
 
 bool OverlaySession::commitTitle() {
-    return attempt([this] { return commitTitleIfNeeded(); });
+    return attempt([this]() -> std::expected<void, ThreadStoreError> {
+        const std::optional<WorkThread> open = thread();
+        if (!open || unicode::canonicallyEqual(m_state->titleInput.text, open->title)) {
+            return {};
+        }
+        const QString typed = m_state->titleInput.text;
+        if (auto renamed = store().rename(open->id, typed); !renamed) {
+            return renamed;
+        }
+        // The store moves hashtags into tags and tidies the spacing: the field shows what was kept.
+        const std::optional<WorkThread> renamed = store().thread(open->id);
+        setTitleInput(OverlayTextInput::caretAtEnd(renamed ? renamed->title : typed));
+        return {};
+    });
 }
 
 void OverlaySession::deleteThread() {
@@ -183,40 +183,41 @@ void OverlaySession::deleteThread() {
         return;
     }
     attempt([&]() -> std::expected<void, ThreadStoreError> {
-        if (auto deleted = m_store.deleteThread(open->id); !deleted) {
+        if (auto deleted = store().deleteThread(open->id); !deleted) {
             return deleted;
         }
-        finishReview(clock.now());
-        onSound(SoundCue::threadDeleted);
+        finishReview(m_services.clock.now());
+        m_services.onSound(SoundCue::threadDeleted);
         return {};
     });
 }
 
 void OverlaySession::toggleTurn() {
     if (canCompose()) {
-        setTurn(m_turn == ThreadTurn::mine ? ThreadTurn::theirs : ThreadTurn::mine);
+        setTurn(m_state->turn == ThreadTurn::mine ? ThreadTurn::theirs : ThreadTurn::mine);
     }
 }
 
 bool OverlaySession::canUseTitleAsStatus() const {
-    return isCreating() && isBlank(m_statusInput.text) && !TagInput::parse(m_titleInput.text).title.isEmpty();
+    return isCreating() && isBlank(m_state->statusInput.text) &&
+           !TagInput::parse(m_state->titleInput.text).title.isEmpty();
 }
 
 void OverlaySession::useTitleAsStatus() {
     if (!canUseTitleAsStatus()) {
         return;
     }
-    const TagInput parsed = TagInput::parse(m_titleInput.text);
+    const TagInput parsed = TagInput::parse(m_state->titleInput.text);
     setStatusInput(OverlayTextInput::caretAtEnd(parsed.title));
-    QStringList names = m_draftTagNames;
+    QStringList names = m_state->draftTagNames;
     for (const QString& name : parsed.tagNames) {
         if (!names.contains(name)) {
             names.append(name);
         }
     }
-    setDraftTagNames(names);
+    m_state->setDraftTagNames(names);
     setTitleInput({});
-    setTagCycle(std::nullopt);
+    endTagCycle();
     setDismissedCompletion(std::nullopt);
 }
 

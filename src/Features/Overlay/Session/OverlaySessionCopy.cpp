@@ -1,6 +1,7 @@
 // The copied update: every thread of the list as plain text, grouped by whose turn it is.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Foundation/Unicode.h"
 
@@ -33,11 +34,11 @@ QString entry(const WorkThread& thread) {
 
 } // namespace
 
-QString OverlaySession::formattedUpdate(const QList<ThreadMatch>& matches) {
+QString OverlaySession::formattedUpdate(const QList<ListedThread>& matches) {
     QStringList groups;
     for (const ThreadSection section : allThreadSections) {
         QStringList lines;
-        for (const ThreadMatch& match : matches) {
+        for (const ListedThread& match : matches) {
             if (match.thread.section() == section) {
                 lines.append(entry(match.thread));
             }
@@ -61,22 +62,23 @@ QString OverlaySession::formattedUpdate(const QList<ThreadMatch>& matches) {
     return groups.join(QStringLiteral("\n\n"));
 }
 
-void OverlaySession::copyUpdate(Pasteboard& pasteboard) {
-    if (m_screen.kind() != Screen::Kind::list) {
+void OverlaySession::copyUpdate() {
+    if (m_state->screen.kind() != Screen::Kind::list) {
         return;
     }
-    const QList<ThreadMatch> listed = matches();
+    const QList<ListedThread> listed = matches();
     if (listed.isEmpty()) {
         return;
     }
-    if (!pasteboard.copy(formattedUpdate(listed))) {
-        onSound(SoundCue::error);
+    if (!m_services.pasteboard.copy(formattedUpdate(listed))) {
+        m_services.onSound(SoundCue::error);
         setError(QStringLiteral("The update could not be copied. Try again."));
         return;
     }
-    setNotice(Notice::make(listed.size() == 1 ? QStringLiteral("Copied 1 thread.")
-                                              : QStringLiteral("Copied %1 threads.").arg(listed.size())));
-    onSound(SoundCue::updateCopied);
+    m_state->setNotice(Notice::make(listed.size() == 1
+                                        ? QStringLiteral("Copied 1 thread.")
+                                        : QStringLiteral("Copied %1 threads.").arg(listed.size())));
+    m_services.onSound(SoundCue::updateCopied);
 }
 
 } // namespace vorla

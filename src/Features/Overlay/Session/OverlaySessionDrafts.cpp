@@ -2,16 +2,14 @@
 // takes back before anything is saved.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
-#include "Foundation/Unicode.h"
 
 #include <algorithm>
 
 namespace vorla {
 
 namespace {
-
-constexpr qsizetype draftHistoryLimit = 100;
 
 bool hasPlace(const QList<ThreadReference>& places, const QUuid& id) {
     return std::ranges::any_of(places, [&id](const ThreadReference& place) { return place.id == id; });
@@ -28,30 +26,49 @@ QList<QUuid> keptIDs(const QList<ThreadReference>& places, const QList<ThreadRef
     return ids;
 }
 
-} // namespace
-
-QList<ThreadReference> OverlaySession::savedPlaces() const {
-    const std::optional<WorkThread> open = thread();
+// The open thread's Places; empty without one.
+QList<ThreadReference> savedPlaces(const OverlaySession& session) {
+    const std::optional<WorkThread> open = session.thread();
     return open ? open->references : QList<ThreadReference>();
 }
 
-ThreadTurn OverlaySession::baselineTurn() const {
-    const std::optional<WorkThread> open = thread();
+// The turn the composer starts from: the open thread's, or mine for a new thread.
+ThreadTurn baselineTurn(const OverlaySession& session) {
+    const std::optional<WorkThread> open = session.thread();
     return open ? open->currentTurn() : ThreadTurn::mine;
 }
 
+// The state a draft step returns to. Without a resulting text, the current status text.
+DraftHistoryEntry draftSnapshot(const OverlaySession& session, const QString& actionName,
+                                bool includingStatus, const std::optional<QString>& resultingText) {
+    DraftHistoryEntry entry;
+    entry.references = session.placesDraft();
+    if (includingStatus) {
+        entry.status = ComposerStatus{session.statusInput(), session.turn(), session.reopening()};
+    }
+    entry.actionName = actionName;
+    entry.resultingText = resultingText.value_or(session.statusInput().text);
+    return entry;
+}
+
+DraftHistory::Direction direction(bool redo) {
+    return redo ? DraftHistory::Direction::redo : DraftHistory::Direction::undo;
+}
+
+} // namespace
+
 QList<ThreadReference> OverlaySession::draftReferences() const {
-    return m_placesDraft ? *m_placesDraft : savedPlaces();
+    return m_state->placesDraft ? *m_state->placesDraft : savedPlaces(*this);
 }
 
 void OverlaySession::setDraftReferences(const QList<ThreadReference>& references) {
-    fetchNewPlaceTitles(references, draftReferences());
-    const QList<ThreadReference> saved = savedPlaces();
-    setPlacesDraft(references == saved ? std::nullopt : std::optional(references));
+    fetchNewPlaceTitles(pageTitles(), references, draftReferences());
+    const QList<ThreadReference> saved = savedPlaces(*this);
+    m_state->setPlacesDraft(references == saved ? std::nullopt : std::optional(references));
 }
 
 bool OverlaySession::hasPlacesChanges() const {
-    return draftReferences() != savedPlaces();
+    return draftReferences() != savedPlaces(*this);
 }
 
 bool OverlaySession::isPlaceRemoved(const QUuid& placeID) const {
@@ -61,7 +78,7 @@ bool OverlaySession::isPlaceRemoved(const QUuid& placeID) const {
 QList<ThreadReference> OverlaySession::removedPlaces() const {
     const QList<ThreadReference> draft = draftReferences();
     QList<ThreadReference> removed;
-    std::ranges::copy_if(savedPlaces(), std::back_inserter(removed),
+    std::ranges::copy_if(savedPlaces(*this), std::back_inserter(removed),
                          [&draft](const ThreadReference& place) { return !hasPlace(draft, place.id); });
     return removed;
 }
@@ -69,7 +86,7 @@ QList<ThreadReference> OverlaySession::removedPlaces() const {
 QList<ThreadReference> OverlaySession::displayedPlaces() const {
     const QList<ThreadReference> draft = draftReferences();
     QList<ThreadReference> shown = draft;
-    const QList<ThreadReference> saved = savedPlaces();
+    const QList<ThreadReference> saved = savedPlaces(*this);
     for (qsizetype index = 0; index < saved.size(); ++index) {
         if (!hasPlace(draft, saved.at(index).id)) {
             shown.insert(std::min(index, shown.size()), saved.at(index));
@@ -83,7 +100,7 @@ bool OverlaySession::placeHasChanges(const ThreadReference& place) const {
         // On the new-thread screen every Place is new.
         return true;
     }
-    const QList<ThreadReference> saved = savedPlaces();
+    const QList<ThreadReference> saved = savedPlaces(*this);
     const QList<ThreadReference> draft = draftReferences();
     if (!saved.contains(place) || !draft.contains(place)) {
         return true;
@@ -96,7 +113,7 @@ void OverlaySession::restorePlace(const QUuid& placeID) {
     if (!canCompose() || !thread()) {
         return;
     }
-    const QList<ThreadReference> saved = savedPlaces();
+    const QList<ThreadReference> saved = savedPlaces(*this);
     const auto restored =
         std::ranges::find_if(saved, [&placeID](const ThreadReference& place) { return place.id == placeID; });
     QList<ThreadReference> draft = draftReferences();
@@ -121,72 +138,50 @@ void OverlaySession::resetPlaces() {
     if (!canCompose() || isEditingPlace() || !hasPlacesChanges()) {
         return;
     }
-    recordDraftChange(QStringLiteral("Reset Places changes"), false, std::nullopt);
-    setPlacesDraft(std::nullopt);
+    m_state->recordDraftChange(QStringLiteral("Reset Places changes"), false, std::nullopt);
+    m_state->setPlacesDraft(std::nullopt);
     setError(std::nullopt);
-    setNotice(Notice::make(QStringLiteral("Places changes reset."), true));
+    m_state->setNotice(Notice::make(QStringLiteral("Places changes reset."), true));
 }
 
 bool OverlaySession::canResetComposer() const {
-    return canCompose() &&
-           (!m_statusInput.text.isEmpty() || hasPlacesChanges() || m_reopening || m_turn != baselineTurn());
+    return canCompose() && (!m_state->statusInput.text.isEmpty() || hasPlacesChanges() ||
+                            m_state->reopening || m_state->turn != baselineTurn(*this));
 }
 
 void OverlaySession::resetComposer() {
     if (!canResetComposer() || isEditingPlace()) {
         return;
     }
-    recordDraftChange(QStringLiteral("Reset composer"), true, QString());
-    setPlacesDraft(std::nullopt);
+    m_state->recordDraftChange(QStringLiteral("Reset composer"), true, QString());
+    m_state->setPlacesDraft(std::nullopt);
     setStatusInput({});
-    setTurn(baselineTurn());
-    setReopening(false);
+    setTurn(baselineTurn(*this));
+    m_state->setReopening(false);
     setError(std::nullopt);
-    setNotice(Notice::make(QStringLiteral("Composer reset."), true));
-}
-
-void OverlaySession::clearPlacesDraft() {
-    setPlacesDraft(std::nullopt);
-    setDraftUndoHistory({});
-    setDraftRedoHistory({});
+    m_state->setNotice(Notice::make(QStringLiteral("Composer reset."), true));
 }
 
 bool OverlaySession::isChangingResponsibility() const {
     const std::optional<WorkThread> open = thread();
-    return open && !open->isResolved() && m_turn != open->currentTurn();
+    return open && !open->isResolved() && m_state->turn != open->currentTurn();
 }
 
-DraftHistoryEntry OverlaySession::draftSnapshot(const QString& actionName, bool includingStatus,
-                                                const std::optional<QString>& resultingText) const {
-    DraftHistoryEntry entry;
-    entry.references = m_placesDraft;
-    if (includingStatus) {
-        entry.status = ComposerStatus{m_statusInput, m_turn, m_reopening};
-    }
-    entry.actionName = actionName;
-    entry.resultingText = resultingText.value_or(m_statusInput.text);
-    return entry;
-}
-
-void OverlaySession::recordDraftChange(const QString& actionName, bool includingStatus,
-                                       const std::optional<QString>& resultingText) {
-    QList<DraftHistoryEntry> undo = m_draftUndoHistory;
-    undo.append(draftSnapshot(actionName, includingStatus, resultingText));
-    if (undo.size() > draftHistoryLimit) {
-        undo.removeFirst();
-    }
-    setDraftUndoHistory(undo);
-    setDraftRedoHistory({});
+void OverlaySession::State::recordDraftChange(const QString& actionName, bool includingStatus,
+                                              const std::optional<QString>& resultingText) {
+    DraftHistory history = draftHistory;
+    history.record(draftSnapshot(session, actionName, includingStatus, resultingText));
+    setDraftHistory(history);
 }
 
 void OverlaySession::updatePlacesDraft(const QList<ThreadReference>& references, const QString& actionName) {
     if (references == draftReferences()) {
         return;
     }
-    recordDraftChange(actionName, false, std::nullopt);
+    m_state->recordDraftChange(actionName, false, std::nullopt);
     setDraftReferences(references);
     setError(std::nullopt);
-    setNotice(std::nullopt);
+    m_state->setNotice(std::nullopt);
 }
 
 bool OverlaySession::restoreDraft(bool redo) {
@@ -194,31 +189,27 @@ bool OverlaySession::restoreDraft(bool redo) {
     if (isEditingPlace() || isShowingHistory() || isEditingDate()) {
         return false;
     }
-    QList<DraftHistoryEntry> source = redo ? m_draftRedoHistory : m_draftUndoHistory;
-    if (source.isEmpty()) {
+    DraftHistory history = m_state->draftHistory;
+    const std::optional<DraftHistoryEntry> taken =
+        history.take(direction(redo), [this](const DraftHistoryEntry& step) {
+            return draftSnapshot(*this, step.actionName, step.status.has_value(),
+                                 step.status ? std::optional(step.status->input.text) : std::nullopt);
+        });
+    if (!taken) {
         return false;
     }
-    const DraftHistoryEntry entry = source.takeLast();
-    // The opposite step; no limit applies to it.
-    QList<DraftHistoryEntry> target = redo ? m_draftUndoHistory : m_draftRedoHistory;
-    target.append(draftSnapshot(entry.actionName, entry.status.has_value(),
-                                entry.status ? std::optional(entry.status->input.text) : std::nullopt));
-    if (redo) {
-        setDraftRedoHistory(source);
-        setDraftUndoHistory(target);
-    } else {
-        setDraftUndoHistory(source);
-        setDraftRedoHistory(target);
-    }
-    setPlacesDraft(entry.references);
+    const DraftHistoryEntry& entry = *taken;
+    m_state->setDraftHistory(history);
+    m_state->setPlacesDraft(entry.references);
     if (entry.status) {
         setStatusInput(entry.status->input);
         setTurn(entry.status->turn);
-        setReopening(entry.status->reopening);
+        m_state->setReopening(entry.status->reopening);
     }
     setError(std::nullopt);
-    setNotice(Notice::make((redo ? QStringLiteral("Redid ") : QStringLiteral("Undid ")) + entry.actionName));
-    onSound(redo ? SoundCue::redo : SoundCue::undo);
+    m_state->setNotice(
+        Notice::make((redo ? QStringLiteral("Redid ") : QStringLiteral("Undid ")) + entry.actionName));
+    m_services.onSound(redo ? SoundCue::redo : SoundCue::undo);
     return true;
 }
 
@@ -226,31 +217,31 @@ bool OverlaySession::draftHistoryPrecedesText(bool redo) const {
     if (isShowingHistory()) {
         return false;
     }
-    const QList<DraftHistoryEntry>& stack = redo ? m_draftRedoHistory : m_draftUndoHistory;
-    // Once the user has typed since the step, the text's own undo comes first.
-    return !stack.isEmpty() && unicode::canonicallyEqual(stack.last().resultingText, m_statusInput.text);
+    return m_state->draftHistory.precedesText(direction(redo), m_state->statusInput.text);
 }
 
 std::optional<QString> OverlaySession::undoActionName() const {
-    if (!isShowingHistory() && !m_draftUndoHistory.isEmpty()) {
-        return m_draftUndoHistory.last().actionName;
+    if (!isShowingHistory() && m_state->draftHistory.canStep(DraftHistory::Direction::undo)) {
+        return m_state->draftHistory.actionName(DraftHistory::Direction::undo);
     }
-    return m_store.undoActionName();
+    return store().undoActionName();
 }
 
 std::optional<QString> OverlaySession::redoActionName() const {
-    if (!isShowingHistory() && !m_draftRedoHistory.isEmpty()) {
-        return m_draftRedoHistory.last().actionName;
+    if (!isShowingHistory() && m_state->draftHistory.canStep(DraftHistory::Direction::redo)) {
+        return m_state->draftHistory.actionName(DraftHistory::Direction::redo);
     }
-    return m_store.redoActionName();
+    return store().redoActionName();
 }
 
 bool OverlaySession::canUndo() const {
-    return (!isShowingHistory() && !m_draftUndoHistory.isEmpty()) || m_store.canUndo();
+    return (!isShowingHistory() && m_state->draftHistory.canStep(DraftHistory::Direction::undo)) ||
+           store().canUndo();
 }
 
 bool OverlaySession::canRedo() const {
-    return (!isShowingHistory() && !m_draftRedoHistory.isEmpty()) || m_store.canRedo();
+    return (!isShowingHistory() && m_state->draftHistory.canStep(DraftHistory::Direction::redo)) ||
+           store().canRedo();
 }
 
 } // namespace vorla

@@ -3,6 +3,7 @@
 
 #include "Features/Overlay/Session/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
@@ -10,6 +11,29 @@
 #include <memory>
 
 namespace vorla {
+
+namespace {
+
+// The statuses of the History tool, newest first.
+QList<ThreadEvent::Update> historyStatuses(const OverlaySession& session) {
+    QList<ThreadEvent::Update> statuses;
+    for (const ThreadEvent& event : session.historyEvents()) {
+        if (const ThreadEvent::Update* update = event.update()) {
+            statuses.append(*update);
+        }
+    }
+    return statuses;
+}
+
+} // namespace
+
+void OverlaySession::reconcileHistorySelection() {
+    if (!isShowingHistory() || selectedHistoryEvent()) {
+        return;
+    }
+    const QList<ThreadEvent::Update> statuses = historyStatuses(*this);
+    setSelectedHistoryID(statuses.isEmpty() ? std::nullopt : std::optional(statuses.first().id));
+}
 
 QList<ThreadEvent> OverlaySession::historyEvents() const {
     const std::optional<WorkThread> open = thread();
@@ -20,23 +44,13 @@ QList<ThreadEvent> OverlaySession::historyEvents() const {
     return events;
 }
 
-QList<ThreadEvent::Update> OverlaySession::historyStatuses() const {
-    QList<ThreadEvent::Update> statuses;
-    for (const ThreadEvent& event : historyEvents()) {
-        if (const ThreadEvent::Update* update = event.update()) {
-            statuses.append(*update);
-        }
-    }
-    return statuses;
-}
-
 std::optional<ThreadEvent::Update> OverlaySession::selectedHistoryEvent() const {
-    const HistoryEditorDraft* draft = m_tool ? m_tool->historyEditorDraft() : nullptr;
-    const std::optional<QUuid> id = draft ? std::optional(draft->eventID()) : m_selectedHistoryID;
+    const HistoryEditorDraft* draft = m_state->tool ? m_state->tool->historyEditorDraft() : nullptr;
+    const std::optional<QUuid> id = draft ? std::optional(draft->eventID()) : m_state->selectedHistoryID;
     if (!id) {
         return std::nullopt;
     }
-    const QList<ThreadEvent::Update> statuses = historyStatuses();
+    const QList<ThreadEvent::Update> statuses = historyStatuses(*this);
     const auto found = std::ranges::find(statuses, *id, &ThreadEvent::Update::id);
     return found == statuses.end() ? std::nullopt : std::optional(*found);
 }
@@ -46,36 +60,29 @@ void OverlaySession::showHistory() {
         return;
     }
     setTool(Tool::history());
-    const QList<ThreadEvent::Update> statuses = historyStatuses();
+    const QList<ThreadEvent::Update> statuses = historyStatuses(*this);
     setSelectedHistoryID(statuses.isEmpty() ? std::nullopt : std::optional(statuses.first().id));
     setError(std::nullopt);
 }
 
 void OverlaySession::moveHistorySelection(qsizetype offset, bool wrapping) {
-    if (!isToolOpen(Tool::Kind::history)) {
+    if (!isToolOpen(*this, Tool::Kind::history)) {
         return;
     }
-    const QList<ThreadEvent::Update> statuses = historyStatuses();
+    const QList<ThreadEvent::Update> statuses = historyStatuses(*this);
     if (statuses.isEmpty()) {
         setSelectedHistoryID(std::nullopt);
         return;
     }
     const qsizetype count = statuses.size();
-    const auto selected = m_selectedHistoryID
-                              ? std::ranges::find(statuses, *m_selectedHistoryID, &ThreadEvent::Update::id)
-                              : statuses.end();
+    const auto selected =
+        m_state->selectedHistoryID
+            ? std::ranges::find(statuses, *m_state->selectedHistoryID, &ThreadEvent::Update::id)
+            : statuses.end();
     const qsizetype index = selected == statuses.end() ? 0 : std::distance(statuses.begin(), selected);
     qsizetype target = index + offset;
     target = wrapping ? ((target % count) + count) % count : std::clamp<qsizetype>(target, 0, count - 1);
     setSelectedHistoryID(statuses.at(target).id);
-}
-
-void OverlaySession::reconcileHistorySelection() {
-    if (!isShowingHistory() || selectedHistoryEvent()) {
-        return;
-    }
-    const QList<ThreadEvent::Update> statuses = historyStatuses();
-    setSelectedHistoryID(statuses.isEmpty() ? std::nullopt : std::optional(statuses.first().id));
 }
 
 void OverlaySession::showHistoryEditor() {
@@ -91,7 +98,7 @@ void OverlaySession::showHistoryEditor() {
 }
 
 bool OverlaySession::hasHistoryChanges() const {
-    const HistoryEditorDraft* draft = m_tool ? m_tool->historyEditorDraft() : nullptr;
+    const HistoryEditorDraft* draft = m_state->tool ? m_state->tool->historyEditorDraft() : nullptr;
     const std::optional<ThreadEvent::Update> status = selectedHistoryEvent();
     if (!draft || !status) {
         return false;
@@ -102,7 +109,7 @@ bool OverlaySession::hasHistoryChanges() const {
 }
 
 bool OverlaySession::canSaveHistory() const {
-    const HistoryEditorDraft* draft = m_tool ? m_tool->historyEditorDraft() : nullptr;
+    const HistoryEditorDraft* draft = m_state->tool ? m_state->tool->historyEditorDraft() : nullptr;
     return draft && !draft->input().text.trimmed().isEmpty() && hasHistoryChanges();
 }
 
@@ -113,7 +120,7 @@ bool OverlaySession::canChangeHistoryResponsibility() const {
 }
 
 void OverlaySession::toggleHistoryTurn() {
-    HistoryEditorDraft* draft = m_tool ? m_tool->historyEditorDraft() : nullptr;
+    HistoryEditorDraft* draft = m_state->tool ? m_state->tool->historyEditorDraft() : nullptr;
     if (!draft || !canChangeHistoryResponsibility()) {
         return;
     }
@@ -128,7 +135,7 @@ bool OverlaySession::canRevertHistoryPlaces() const {
 }
 
 void OverlaySession::toggleHistoryPlacesReversion() {
-    HistoryEditorDraft* draft = m_tool ? m_tool->historyEditorDraft() : nullptr;
+    HistoryEditorDraft* draft = m_state->tool ? m_state->tool->historyEditorDraft() : nullptr;
     if (!draft || !canRevertHistoryPlaces()) {
         return;
     }
@@ -138,14 +145,14 @@ void OverlaySession::toggleHistoryPlacesReversion() {
 bool OverlaySession::saveHistoryStatus() {
     const std::optional<WorkThread> open = thread();
     // The tool holds the draft alive while the store call runs.
-    const std::optional<Tool> editor = m_tool;
+    const std::optional<Tool> editor = m_state->tool;
     const HistoryEditorDraft* draft = editor ? editor->historyEditorDraft() : nullptr;
     if (!draft || !canSaveHistory() || !open) {
         return false;
     }
     const bool hadDraft = hasStatusDraft();
     const bool saved = attempt([&] {
-        return m_store.editStatus(open->id, draft->eventID(), draft->input().text, draft->turn(),
+        return store().editStatus(open->id, draft->eventID(), draft->input().text, draft->turn(),
                                   draft->revertsPlaces());
     });
     if (!saved) {
@@ -157,7 +164,7 @@ bool OverlaySession::saveHistoryStatus() {
     }
     setTool(Tool::history());
     setError(std::nullopt);
-    onSound(SoundCue::statusSaved);
+    m_services.onSound(SoundCue::statusSaved);
     return true;
 }
 
@@ -170,11 +177,11 @@ bool OverlaySession::canDeleteHistoryStatus() const {
 bool OverlaySession::deleteHistoryStatus() {
     const std::optional<WorkThread> open = thread();
     const std::optional<ThreadEvent::Update> status = selectedHistoryEvent();
-    if (!isToolOpen(Tool::Kind::history) || !canDeleteHistoryStatus() || !open || !status) {
+    if (!isToolOpen(*this, Tool::Kind::history) || !canDeleteHistoryStatus() || !open || !status) {
         return false;
     }
     const bool hadDraft = hasStatusDraft();
-    if (!attempt([&] { return m_store.deleteLatestStatus(open->id, status->id); })) {
+    if (!attempt([&] { return store().deleteLatestStatus(open->id, status->id); })) {
         return false;
     }
     if (const std::optional<WorkThread> remaining = thread()) {
@@ -183,12 +190,12 @@ bool OverlaySession::deleteHistoryStatus() {
         }
         // The deleted status had reopened the thread: saving the draft now reopens it again.
         if (remaining->isResolved() && hadDraft) {
-            setReopening(true);
+            m_state->setReopening(true);
         }
     }
     reconcileHistorySelection();
-    setNotice(Notice::make(QStringLiteral("Deleted status. Undo with ⌘Z.")));
-    onSound(SoundCue::threadDeleted);
+    m_state->setNotice(Notice::make(QStringLiteral("Deleted status. Undo with ⌘Z.")));
+    m_services.onSound(SoundCue::threadDeleted);
     return true;
 }
 

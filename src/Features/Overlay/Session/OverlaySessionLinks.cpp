@@ -2,6 +2,7 @@
 // Place editor, naming thread Places, and following a link with the way back kept on a stack.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
 #include "Features/Places/PlacePageTitles.h"
@@ -12,74 +13,79 @@
 
 namespace vorla {
 
-bool OverlaySession::copyThread(const std::optional<QUuid>& id, Pasteboard& pasteboard) {
-    std::optional<QUuid> target = id;
-    if (!target) {
-        switch (m_screen.kind()) {
-        case Screen::Kind::list:
-            target = m_selectedID;
-            break;
-        case Screen::Kind::detail:
-            target = m_screen.detailID();
-            break;
-        case Screen::Kind::create:
-            break;
-        }
-    }
-    if (!target || !m_store.thread(*target)) {
-        return false;
-    }
-    if (!pasteboard.copy(ThreadLink::text(*target))) {
-        setError(QStringLiteral("The thread could not be copied. Try again."));
-        onSound(SoundCue::error);
-        return false;
-    }
-    setError(std::nullopt);
-    setNotice(Notice::make(QStringLiteral("Thread copied")));
-    onSound(SoundCue::updateCopied);
-    return true;
-}
+namespace {
 
-std::optional<WorkThread> OverlaySession::threadLinkTarget(const QUuid& targetID,
-                                                           const std::optional<QUuid>& replacing) {
-    const std::optional<WorkThread> target = m_store.thread(targetID);
+// The thread a link may point to from the current draft; none after setting the error line.
+std::optional<WorkThread> threadLinkTarget(OverlaySession& session, const QUuid& targetID,
+                                           const std::optional<QUuid>& replacing) {
+    const std::optional<WorkThread> target = session.store().thread(targetID);
     if (!target) {
-        setError(QStringLiteral("This thread is no longer available."));
+        session.setError(QStringLiteral("This thread is no longer available."));
         return std::nullopt;
     }
-    if (const std::optional<WorkThread> open = thread(); open && open->id == targetID) {
-        setError(QStringLiteral("A thread cannot link to itself."));
+    if (const std::optional<WorkThread> open = session.thread(); open && open->id == targetID) {
+        session.setError(QStringLiteral("A thread cannot link to itself."));
         return std::nullopt;
     }
-    const QList<ThreadReference> places = draftReferences();
+    const QList<ThreadReference> places = session.draftReferences();
     if (std::ranges::any_of(places, [&](const ThreadReference& place) {
             return place.id != replacing && place.targetThreadID == targetID;
         })) {
-        setError(QStringLiteral("This thread is already in Places."));
+        session.setError(QStringLiteral("This thread is already in Places."));
         return std::nullopt;
     }
     return target;
 }
 
+} // namespace
+
+bool OverlaySession::copyThread(const std::optional<QUuid>& id) {
+    std::optional<QUuid> target = id;
+    if (!target) {
+        switch (m_state->screen.kind()) {
+        case Screen::Kind::list:
+            target = m_state->selectedID;
+            break;
+        case Screen::Kind::detail:
+            target = m_state->screen.detailID();
+            break;
+        case Screen::Kind::create:
+            break;
+        }
+    }
+    if (!target || !store().thread(*target)) {
+        return false;
+    }
+    if (!m_services.pasteboard.copy(ThreadLink::text(*target))) {
+        setError(QStringLiteral("The thread could not be copied. Try again."));
+        m_services.onSound(SoundCue::error);
+        return false;
+    }
+    setError(std::nullopt);
+    m_state->setNotice(Notice::make(QStringLiteral("Thread copied")));
+    m_services.onSound(SoundCue::updateCopied);
+    return true;
+}
+
 bool OverlaySession::pasteThreadLink(const QString& text, Date date) {
-    if (m_tool && m_tool->kind() != Tool::Kind::places) {
+    if (m_state->tool && m_state->tool->kind() != Tool::Kind::places) {
         return false;
     }
     const std::optional<QUuid> targetID = ThreadLink::targetID(text);
     if (!targetID) {
         return false;
     }
-    const std::optional<WorkThread> target = threadLinkTarget(*targetID, std::nullopt);
+    const std::optional<WorkThread> target = threadLinkTarget(*this, *targetID, std::nullopt);
     if (!target) {
         // Over the composer the reason shows briefly; the Places tool has its own error line.
-        if (!m_tool) {
-            setNotice(Notice::make(m_error.value_or(QString())));
+        if (!m_state->tool) {
+            m_state->setNotice(Notice::make(m_state->error.value_or(QString())));
             setError(std::nullopt);
         }
-        onSound(SoundCue::error);
+        m_services.onSound(SoundCue::error);
         return true;
     }
-    if (m_screen.kind() == Screen::Kind::list) {
+    if (m_state->screen.kind() == Screen::Kind::list) {
         create();
     }
     if (!canCompose()) {
@@ -90,11 +96,11 @@ bool OverlaySession::pasteThreadLink(const QString& text, Date date) {
     QList<ThreadReference> places = draftReferences();
     places.append(place);
     updatePlacesDraft(places, QStringLiteral("Link Thread"));
-    setPreferredPlaceID(place.id);
-    setNotice(Notice::make(QStringLiteral("Thread linked"), true));
-    onSound(SoundCue::placesImported);
+    m_state->setPreferredPlaceID(place.id);
+    m_state->setNotice(Notice::make(QStringLiteral("Thread linked"), true));
+    m_services.onSound(SoundCue::placesImported);
     if (!isShowingPlaces()) {
-        setPlacesPasteRevision(m_placesPasteRevision + 1);
+        m_state->raise(m_state->placesPasteRevision, &OverlaySession::placesPasteRevisionChanged);
     }
     return true;
 }
@@ -108,7 +114,7 @@ bool OverlaySession::recognizeThreadInPlaceEditor() {
     if (!targetID) {
         return false;
     }
-    const std::optional<WorkThread> target = threadLinkTarget(*targetID, draft->referenceID());
+    const std::optional<WorkThread> target = threadLinkTarget(*this, *targetID, draft->referenceID());
     if (!target) {
         return true;
     }
@@ -125,13 +131,13 @@ QString OverlaySession::placeTitle(const ThreadReference& place) const {
     }
     if (place.targetThreadID) {
         // The linked thread's current title; the stored value only stands in once it is gone.
-        if (const std::optional<WorkThread> target = m_store.thread(*place.targetThreadID)) {
+        if (const std::optional<WorkThread> target = store().thread(*place.targetThreadID)) {
             return target->displayTitle();
         }
         return place.value.value_or(QStringLiteral("Thread unavailable"));
     }
     if (const std::optional<QUrl> url = place.url()) {
-        if (const std::optional<QString> title = m_pageTitles.title(*url)) {
+        if (const std::optional<QString> title = pageTitles().title(*url)) {
             return *title;
         }
     }
@@ -139,7 +145,7 @@ QString OverlaySession::placeTitle(const ThreadReference& place) const {
 }
 
 bool OverlaySession::isThreadLinkUnavailable(const ThreadReference& place) const {
-    return place.targetThreadID && !m_store.thread(*place.targetThreadID);
+    return place.targetThreadID && !store().thread(*place.targetThreadID);
 }
 
 void OverlaySession::openLinkedThread(const ThreadReference& place) {
@@ -151,30 +157,29 @@ void OverlaySession::openLinkedThread(const ThreadReference& place) {
     if (source && source->id == targetID) {
         return;
     }
-    if (!m_store.thread(targetID)) {
+    if (!store().thread(targetID)) {
         setError(QStringLiteral("This thread is no longer available. You can remove its place."));
         return;
     }
     ThreadVisit visit;
-    visit.screen = m_screen;
-    visit.title = m_titleInput;
+    visit.screen = m_state->screen;
+    visit.title = m_state->titleInput;
     visit.savedTitle = source ? std::optional(source->title) : std::nullopt;
-    visit.titleBeforeEditing = m_titleBeforeEditing;
-    visit.status = m_statusInput;
-    visit.turn = m_turn;
-    visit.reopening = m_reopening;
-    visit.places = m_placesDraft;
-    visit.undo = m_draftUndoHistory;
-    visit.redo = m_draftRedoHistory;
-    visit.tool = m_tool;
+    visit.titleBeforeEditing = m_state->titleBeforeEditing;
+    visit.status = m_state->statusInput;
+    visit.turn = m_state->turn;
+    visit.reopening = m_state->reopening;
+    visit.places = m_state->placesDraft;
+    visit.draftHistory = m_state->draftHistory;
+    visit.tool = m_state->tool;
     visit.preferredPlaceID = place.id;
-    visit.selectedID = m_selectedID;
-    visit.reviewPosition = m_reviewPosition;
-    visit.historyExpanded = m_historyUpdatesExpanded;
-    visit.draftTagNames = m_draftTagNames;
-    QList<ThreadVisit> visits = m_threadVisits;
-    visits.append(visit);
-    setThreadVisits(visits);
+    visit.selectedID = m_state->selectedID;
+    visit.reviewPosition = m_state->reviewPosition;
+    visit.historyExpanded = m_state->historyUpdatesExpanded;
+    visit.draftTagNames = m_state->draftTagNames;
+    ThreadVisitStack visits = m_state->threadVisits;
+    visits.push(visit);
+    m_state->setThreadVisits(visits);
     open(targetID, true);
 }
 

@@ -2,8 +2,7 @@
 // the list switches; the list selection and the review position that keeps the user's place in the list.
 
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Threads/TagCompletion.h"
-#include "Features/Threads/TagInput.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
@@ -13,40 +12,33 @@ namespace vorla {
 
 namespace {
 
-QList<ThreadMatch> matchesInSection(const QList<ThreadMatch>& matches, ThreadSection section) {
-    QList<ThreadMatch> kept;
+QList<ListedThread> matchesInSection(const QList<ListedThread>& matches, ThreadSection section) {
+    QList<ListedThread> kept;
     std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ThreadMatch& match) { return match.thread.section() == section; });
+                         [section](const ListedThread& match) { return match.thread.section() == section; });
     return kept;
 }
 
-std::optional<QUuid> firstID(const QList<ThreadMatch>& matches) {
+std::optional<QUuid> firstID(const QList<ListedThread>& matches) {
     return matches.isEmpty() ? std::nullopt : std::optional(matches.first().id());
 }
 
-qsizetype indexOfThread(const QList<ThreadMatch>& matches, const QUuid& id) {
+qsizetype indexOfThread(const QList<ListedThread>& matches, const QUuid& id) {
     const auto found =
-        std::ranges::find_if(matches, [&id](const ThreadMatch& match) { return match.id() == id; });
+        std::ranges::find_if(matches, [&id](const ListedThread& match) { return match.id() == id; });
     return found == matches.end() ? -1 : std::distance(matches.begin(), found);
 }
 
 } // namespace
 
-QString OverlaySession::searchQuery() const {
-    QString text = m_searchInput.text;
-    // A hashtag being typed is on its way to becoming a filter token, so it takes no part in the query.
-    if (const std::optional<TagCompletion> completion = TagCompletion::query(text, m_searchInput.selection)) {
-        const TextRange range = completion->range;
-        if (range.location >= 0 && range.length >= 0 && range.end() <= text.size()) {
-            text = text.remove(range.location, range.length).trimmed();
-        }
-    }
-    return TagInput::parse(text).title;
-}
-
-QList<ThreadMatch> OverlaySession::matches(Date date) const {
-    return m_store.matches(searchQuery(), m_filterTagIDs, m_showingResolved, m_showingSnoozed, date,
-                           clock.calendar());
+QList<ListedThread> OverlaySession::matches(Date date) const {
+    const ThreadListQuery& query = m_state->listQuery;
+    return store().matches({.text = query.text(),
+                            .tagIDs = query.filterTagIDs(),
+                            .resolvedOnly = query.showingResolved(),
+                            .snoozedOnly = query.showingSnoozed(),
+                            .now = date,
+                            .calendar = m_services.clock.calendar()});
 }
 
 void OverlaySession::selectFirstMatch() {
@@ -54,64 +46,65 @@ void OverlaySession::selectFirstMatch() {
 }
 
 void OverlaySession::moveSelection(qsizetype offset, bool wrapping) {
-    const QList<ThreadMatch> current = matches();
+    const QList<ListedThread> current = matches();
     if (current.isEmpty()) {
         setSelectedID(std::nullopt);
         return;
     }
     const qsizetype count = current.size();
-    const qsizetype index = m_selectedID ? std::max<qsizetype>(indexOfThread(current, *m_selectedID), 0) : 0;
+    const qsizetype index =
+        m_state->selectedID ? std::max<qsizetype>(indexOfThread(current, *m_state->selectedID), 0) : 0;
     qsizetype target = index + offset;
     target = wrapping ? ((target % count) + count) % count : std::clamp<qsizetype>(target, 0, count - 1);
     setSelectedID(current.at(target).id());
 }
 
 void OverlaySession::open(const QUuid& id, bool preservingVisits) {
-    const std::optional<WorkThread> opened = m_store.thread(id);
+    const std::optional<WorkThread> opened = store().thread(id);
     if (!opened) {
         return;
     }
     if (!preservingVisits) {
-        setThreadVisits({});
+        m_state->setThreadVisits({});
     }
-    clearPlacesDraft();
+    m_state->clearPlacesDraft();
     setTool(std::nullopt);
     setHistoryUpdatesExpanded(false);
     setSelectedID(id);
     // While the screen is still the list, the matches are the ones the user saw.
-    captureReviewPosition(id);
-    setScreen(Screen::detail(id));
+    m_state->reviewPosition = ReviewPosition::of(matches(), id, !searchQuery().isEmpty());
+    m_state->setScreen(Screen::detail(id));
     setTitleInput(OverlayTextInput::caretAtEnd(opened->title));
     setStatusInput({});
     setTurn(opened->currentTurn());
-    setReopening(false);
+    m_state->setReopening(false);
     setError(std::nullopt);
 }
 
 void OverlaySession::create() {
-    setThreadVisits({});
-    setScreen(Screen::create());
+    m_state->setThreadVisits({});
+    m_state->setScreen(Screen::create());
     setTool(std::nullopt);
-    clearPlacesDraft();
+    m_state->clearPlacesDraft();
     // Hashtags stay in the title: saving the new thread turns them into its tags.
-    setTitleInput(OverlayTextInput::caretAtEnd(m_searchInput.text.trimmed()));
+    setTitleInput(OverlayTextInput::caretAtEnd(m_state->listQuery.searchInput().text.trimmed()));
     setStatusInput({});
     QStringList tagNames;
-    for (const WorkTag& tag : m_store.tags()) {
-        if (m_filterTagIDs.contains(tag.id)) {
+    for (const WorkTag& tag : store().tags()) {
+        if (m_state->listQuery.filterTagIDs().contains(tag.id)) {
             tagNames.append(tag.name);
         }
     }
-    setDraftTagNames(tagNames);
+    m_state->setDraftTagNames(tagNames);
     setTurn(ThreadTurn::mine);
-    setReopening(false);
+    m_state->setReopening(false);
     setError(std::nullopt);
-    setReviewPosition(std::nullopt);
+    m_state->reviewPosition = std::nullopt;
 }
 
 void OverlaySession::back() {
-    if (m_tool) {
-        switch (m_tool->kind()) {
+    if (m_state->tool) {
+        switch (m_state->tool->kind()) {
         case Tool::Kind::placeEditor:
             closePlaceEditor();
             return;
@@ -133,13 +126,13 @@ void OverlaySession::back() {
         return;
     }
     // Title, turn, draft tags, search and filters stay: the next open or create overwrites the composer's.
-    setScreen(Screen::list());
-    clearPlacesDraft();
+    m_state->setScreen(Screen::list());
+    m_state->clearPlacesDraft();
     setStatusInput({});
-    setReopening(false);
+    m_state->setReopening(false);
     setError(std::nullopt);
-    const QList<ThreadMatch> current = matches();
-    if (!m_selectedID || indexOfThread(current, *m_selectedID) < 0) {
+    const QList<ListedThread> current = matches();
+    if (!m_state->selectedID || indexOfThread(current, *m_state->selectedID) < 0) {
         setSelectedID(firstID(current));
     }
 }
@@ -153,90 +146,83 @@ void OverlaySession::closePlaceEditor() {
 }
 
 bool OverlaySession::returnToSourceThread() {
-    while (!m_threadVisits.isEmpty()) {
-        QList<ThreadVisit> visits = m_threadVisits;
-        const ThreadVisit visit = visits.takeLast();
-        setThreadVisits(visits);
-        const std::optional<QUuid> sourceID = visit.screen.detailID();
-        const std::optional<WorkThread> source = sourceID ? m_store.thread(*sourceID) : std::nullopt;
-        if (sourceID && !source) {
-            // The thread the user came from is gone; an older visit may still lead somewhere.
-            continue;
-        }
-        setScreen(visit.screen);
-        // An unedited title follows a rename made meanwhile (for example by an undo on the linked thread);
-        // an edited one is never overwritten.
-        if (source && visit.savedTitle && unicode::canonicallyEqual(visit.title.text, *visit.savedTitle) &&
-            !unicode::canonicallyEqual(source->title, visit.title.text)) {
-            setTitleInput(OverlayTextInput::caretAtEnd(source->title));
-        } else {
-            setTitleInput(visit.title);
-        }
-        setTitleBeforeEditing(visit.titleBeforeEditing);
-        setStatusInput(visit.status);
-        setTurn(visit.turn);
-        setReopening(visit.reopening);
-        setPlacesDraft(visit.places);
-        setDraftUndoHistory(visit.undo);
-        setDraftRedoHistory(visit.redo);
-        setTool(visit.tool);
-        setPreferredPlaceID(visit.preferredPlaceID);
-        setSelectedID(visit.selectedID);
-        setReviewPosition(visit.reviewPosition);
-        setHistoryUpdatesExpanded(visit.historyExpanded);
-        setDraftTagNames(visit.draftTagNames);
-        setError(std::nullopt);
-        setNotice(std::nullopt);
-        return true;
+    if (m_state->threadVisits.isEmpty()) {
+        return false;
     }
-    return false;
+    ThreadVisitStack visits = m_state->threadVisits;
+    // The thread the user came from may be gone; an older visit may still lead somewhere.
+    const std::optional<ThreadVisit> visit =
+        visits.pop([this](const QUuid& id) { return store().thread(id).has_value(); });
+    m_state->setThreadVisits(visits);
+    if (!visit) {
+        return false;
+    }
+    const std::optional<QUuid> sourceID = visit->screen.detailID();
+    const std::optional<WorkThread> source = sourceID ? store().thread(*sourceID) : std::nullopt;
+    m_state->setScreen(visit->screen);
+    // An unedited title follows a rename made meanwhile (for example by an undo on the linked thread); an
+    // edited one is never overwritten.
+    if (source && visit->savedTitle && unicode::canonicallyEqual(visit->title.text, *visit->savedTitle) &&
+        !unicode::canonicallyEqual(source->title, visit->title.text)) {
+        setTitleInput(OverlayTextInput::caretAtEnd(source->title));
+    } else {
+        setTitleInput(visit->title);
+    }
+    setTitleBeforeEditing(visit->titleBeforeEditing);
+    setStatusInput(visit->status);
+    setTurn(visit->turn);
+    m_state->setReopening(visit->reopening);
+    m_state->setPlacesDraft(visit->places);
+    m_state->setDraftHistory(visit->draftHistory);
+    setTool(visit->tool);
+    m_state->setPreferredPlaceID(visit->preferredPlaceID);
+    setSelectedID(visit->selectedID);
+    m_state->reviewPosition = visit->reviewPosition;
+    setHistoryUpdatesExpanded(visit->historyExpanded);
+    m_state->setDraftTagNames(visit->draftTagNames);
+    setError(std::nullopt);
+    m_state->setNotice(std::nullopt);
+    return true;
 }
 
 void OverlaySession::toggleResolvedThreads() {
-    toggleListSwitch(true);
+    m_state->toggleListSwitch(true);
 }
 
 void OverlaySession::toggleSnoozedThreads() {
-    toggleListSwitch(false);
+    m_state->toggleListSwitch(false);
 }
 
-void OverlaySession::toggleListSwitch(bool resolved) {
-    if (m_screen.kind() != Screen::Kind::list) {
+void OverlaySession::State::toggleListSwitch(bool resolved) {
+    if (screen.kind() != Screen::Kind::list) {
         return;
     }
-    // At most one switch is on.
+    ThreadListQuery query = listQuery;
     if (resolved) {
-        setShowingResolved(!m_showingResolved);
-        setShowingSnoozed(false);
+        query.toggleResolved();
     } else {
-        setShowingSnoozed(!m_showingSnoozed);
-        setShowingResolved(false);
+        query.toggleSnoozed();
     }
-    setSelectedSearchFilter(std::nullopt);
-    setTagCycle(std::nullopt);
-    setDismissedCompletion(std::nullopt);
-    selectFirstMatch();
+    setListQuery(query);
+    session.endTagCycle();
+    session.setDismissedCompletion(std::nullopt);
+    session.selectFirstMatch();
 }
 
 bool OverlaySession::backspaceSearchFilter() {
-    if (!m_searchInput.text.isEmpty()) {
+    if (!m_state->listQuery.searchInput().text.isEmpty()) {
         return false;
     }
-    if (!m_selectedSearchFilter) {
-        if (!m_filterTagIDs.isEmpty()) {
-            setSelectedSearchFilter(SearchFilter::tag(m_filterTagIDs.last()));
-        } else if (m_showingSnoozed) {
-            setSelectedSearchFilter(SearchFilter::snoozed());
-        } else if (m_showingResolved) {
-            setSelectedSearchFilter(SearchFilter::resolved());
-        } else {
-            return false;
+    if (!m_state->listQuery.selectedFilter()) {
+        const std::optional<SearchFilter> last = m_state->listQuery.lastToken();
+        if (last) {
+            setSelectedSearchFilter(last);
         }
-        return true;
+        return last.has_value();
     }
-    switch (m_selectedSearchFilter->kind) {
+    switch (m_state->listQuery.selectedFilter()->kind) {
     case SearchFilter::Kind::tag:
-        removeFilter(m_selectedSearchFilter->tagID);
+        removeFilter(m_state->listQuery.selectedFilter()->tagID);
         break;
     case SearchFilter::Kind::resolved:
         toggleResolvedThreads();
@@ -249,28 +235,10 @@ bool OverlaySession::backspaceSearchFilter() {
 }
 
 void OverlaySession::removeFilter(const QUuid& tagID) {
-    QList<QUuid> ids = m_filterTagIDs;
-    ids.removeAll(tagID);
-    setFilterTagIDs(ids);
-    setSelectedSearchFilter(std::nullopt);
+    ThreadListQuery query = m_state->listQuery;
+    query.removeFilterTag(tagID);
+    m_state->setListQuery(query);
     selectFirstMatch();
-}
-
-void OverlaySession::captureReviewPosition(const QUuid& id) {
-    const QList<ThreadMatch> current = matches();
-    const qsizetype index = indexOfThread(current, id);
-    if (index < 0) {
-        setReviewPosition(std::nullopt);
-        return;
-    }
-    // Only a text query switches to the search form; filters and switches keep the sections.
-    if (!searchQuery().isEmpty()) {
-        setReviewPosition(ReviewPosition{ReviewPosition::Search{index}});
-        return;
-    }
-    const ThreadSection section = current.at(index).thread.section();
-    const qsizetype indexInSection = indexOfThread(matchesInSection(current, section), id);
-    setReviewPosition(ReviewPosition{ReviewPosition::Section{section, indexInSection}});
 }
 
 void OverlaySession::finishReview(Date date) {
@@ -278,23 +246,23 @@ void OverlaySession::finishReview(Date date) {
     if (returnToSourceThread()) {
         return;
     }
-    const QList<ThreadMatch> current = matches(date);
+    const QList<ListedThread> current = matches(date);
     std::optional<QUuid> next;
-    if (!m_reviewPosition) {
+    if (!m_state->reviewPosition) {
         next = firstID(current);
-    } else if (const auto* search = std::get_if<ReviewPosition::Search>(&m_reviewPosition->value)) {
+    } else if (const auto* search = std::get_if<ReviewPosition::Search>(&m_state->reviewPosition->value)) {
         if (!current.isEmpty()) {
             next = current.at(std::min(search->index, current.size() - 1)).id();
         }
     } else {
-        const auto& position = std::get<ReviewPosition::Section>(m_reviewPosition->value);
-        const QList<ThreadMatch> section = matchesInSection(current, position.section);
+        const auto& position = std::get<ReviewPosition::Section>(m_state->reviewPosition->value);
+        const QList<ListedThread> section = matchesInSection(current, position.section);
         if (position.index < section.size()) {
             // Normally the thread that followed the one just handled.
             next = section.at(position.index).id();
         } else if (const auto later =
                        std::ranges::find_if(current,
-                                            [&position](const ThreadMatch& match) {
+                                            [&position](const ListedThread& match) {
                                                 return static_cast<int>(match.thread.section()) >
                                                        static_cast<int>(position.section);
                                             });
@@ -307,10 +275,10 @@ void OverlaySession::finishReview(Date date) {
         }
     }
     setSelectedID(next);
-    setScreen(Screen::list());
-    clearPlacesDraft();
+    m_state->setScreen(Screen::list());
+    m_state->clearPlacesDraft();
     setStatusInput({});
-    setReopening(false);
+    m_state->setReopening(false);
     setTool(std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 // Opening the thread of a clicked notification, or holding it back while the overlay holds unfinished work.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
 
 namespace vorla {
@@ -13,9 +14,9 @@ const QString holdBackMessage = QStringLiteral("Save or cancel this draft to ope
 
 void OverlaySession::openNotification(const std::optional<QUuid>& threadID) {
     // A newer click always replaces an older held one, even when the newer one is ignored.
-    setPendingNotification(std::nullopt);
+    m_state->pendingNotification = std::nullopt;
     if (threadID) {
-        const std::optional<WorkThread> notified = m_store.thread(*threadID);
+        const std::optional<WorkThread> notified = store().thread(*threadID);
         if (!notified || notified->isResolved()) {
             return;
         }
@@ -24,45 +25,46 @@ void OverlaySession::openNotification(const std::optional<QUuid>& threadID) {
             return;
         }
     }
-    setPendingNotification(NotificationDestination{threadID});
+    m_state->pendingNotification = NotificationDestination{threadID};
     if (preventsAutomaticReset()) {
-        setNotice(Notice::make(holdBackMessage));
+        m_state->setNotice(Notice::make(holdBackMessage));
         return;
     }
     resumePendingNotification();
 }
 
 void OverlaySession::resumePendingNotification() {
-    if (preventsAutomaticReset() || !m_pendingNotification) {
+    if (preventsAutomaticReset() || !m_state->pendingNotification) {
         return;
     }
-    const NotificationDestination destination = *m_pendingNotification;
-    setPendingNotification(std::nullopt);
-    setShowingResolved(false);
-    setShowingSnoozed(false);
+    const NotificationDestination destination = *m_state->pendingNotification;
+    m_state->pendingNotification = std::nullopt;
+    ThreadListQuery query = m_state->listQuery;
+    query.showOpenThreads();
+    m_state->setListQuery(query);
     if (destination.threadID) {
-        const std::optional<WorkThread> notified = m_store.thread(*destination.threadID);
+        const std::optional<WorkThread> notified = store().thread(*destination.threadID);
         if (!notified || notified->isResolved()) {
             // Nothing opens, but the hold-back message must not promise otherwise.
-            if (m_notice && m_notice->text == holdBackMessage) {
-                setNotice(std::nullopt);
+            if (m_state->notice && m_state->notice->text == holdBackMessage) {
+                m_state->setNotice(std::nullopt);
             }
             return;
         }
         open(*destination.threadID, false);
     } else {
         // A notification about several threads shows the whole open list.
-        setScreen(Screen::list());
-        setSearchInput({});
-        setFilterTagIDs({});
-        setSelectedSearchFilter(std::nullopt);
+        m_state->setScreen(Screen::list());
+        query.clearSearch();
+        m_state->setListQuery(query);
         // An open tool would make back() stop at closing it, leaving the composer's draft steps behind on
         // the list for the next undo to replay.
         setTool(std::nullopt);
         back();
     }
-    setNotice(std::nullopt);
-    setNotificationNavigationRevision(m_notificationNavigationRevision + 1);
+    m_state->setNotice(std::nullopt);
+    m_state->raise(m_state->notificationNavigationRevision,
+                   &OverlaySession::notificationNavigationRevisionChanged);
 }
 
 } // namespace vorla

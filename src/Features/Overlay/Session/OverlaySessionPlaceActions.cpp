@@ -1,6 +1,7 @@
 // What the Places list does with one Place: copy it, open it, name it by its page, and the row it focuses.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Places/PlaceURLs.h"
@@ -27,27 +28,39 @@ QList<QUrl> placeLinks(const QList<ThreadReference>& places) {
 
 } // namespace
 
-void OverlaySession::copyPlaceValue(const ThreadReference& place, Pasteboard& pasteboard) {
+void fetchNewPlaceTitles(PlacePageTitles& pageTitles, const QList<ThreadReference>& references,
+                         const QList<ThreadReference>& replaced) {
+    const QList<QUrl> known = placeLinks(replaced);
+    QList<QUrl> added;
+    std::ranges::copy_if(placeLinks(references), std::back_inserter(added),
+                         [&known](const QUrl& url) { return !known.contains(url); });
+    if (!added.isEmpty()) {
+        // Runs on by itself; the titles land in the shared cache.
+        pageTitles.fetchMissingTitles(added);
+    }
+}
+
+void OverlaySession::copyPlaceValue(const ThreadReference& place) {
     if (isPlaceRemoved(place.id)) {
         return;
     }
     if (place.targetThreadID) {
-        copyThread(place.targetThreadID, pasteboard);
+        copyThread(place.targetThreadID);
         return;
     }
     if (!place.value) {
         return;
     }
-    if (pasteboard.copy(*place.value)) {
-        setNotice(Notice::make(QStringLiteral("Value copied.")));
-        onSound(SoundCue::updateCopied);
+    if (m_services.pasteboard.copy(*place.value)) {
+        m_state->setNotice(Notice::make(QStringLiteral("Value copied.")));
+        m_services.onSound(SoundCue::updateCopied);
     } else {
         setError(QStringLiteral("The value could not be copied. Try again."));
-        onSound(SoundCue::error);
+        m_services.onSound(SoundCue::error);
     }
 }
 
-void OverlaySession::activatePlace(const ThreadReference& place, Pasteboard& pasteboard) {
+void OverlaySession::activatePlace(const ThreadReference& place) {
     if (isPlaceRemoved(place.id)) {
         return;
     }
@@ -56,57 +69,46 @@ void OverlaySession::activatePlace(const ThreadReference& place, Pasteboard& pas
     } else if (const std::optional<QUrl> url = place.url()) {
         openPlaceURL(*url);
     } else {
-        copyPlaceValue(place, pasteboard);
+        copyPlaceValue(place);
     }
 }
 
+// Closes the overlay once an application took the URL; a URL that is not safe to open is ignored.
 void OverlaySession::openPlaceURL(const QUrl& url) {
     const QString text = url.toString(QUrl::FullyEncoded);
     if (!PlaceURLs::openableURL(text)) {
         return;
     }
-    if (openURL(url)) {
-        onDismiss(false);
+    if (m_services.openURL(url)) {
+        m_services.onDismiss(false);
     } else {
         setError(QStringLiteral("No app could open this URL: ") + text);
     }
 }
 
 void OverlaySession::fetchPlacePageTitle(const QUrl& url) {
-    setNotice(Notice::make(QStringLiteral("Fetching page title…")));
+    m_state->setNotice(Notice::make(QStringLiteral("Fetching page title…")));
     // The overlay may be gone by the time the page answers; the cache keeps the title regardless.
-    m_pageTitles.fetch(url, [session = QPointer<OverlaySession>(this)](const PageTitleResult& result) {
+    pageTitles().fetch(url, [session = QPointer<OverlaySession>(this)](const PageTitleResult& result) {
         if (!session) {
             return;
         }
         if (!result) {
-            session->setNotice(Notice::make(QStringLiteral("Could not fetch the page title.")));
+            session->m_state->setNotice(Notice::make(QStringLiteral("Could not fetch the page title.")));
         } else if (*result) {
-            session->setNotice(Notice::make(QStringLiteral("Page title fetched.")));
+            session->m_state->setNotice(Notice::make(QStringLiteral("Page title fetched.")));
         } else {
-            session->setNotice(Notice::make(QStringLiteral("No page title available.")));
+            session->m_state->setNotice(Notice::make(QStringLiteral("No page title available.")));
         }
     });
 }
 
-void OverlaySession::fetchNewPlaceTitles(const QList<ThreadReference>& references,
-                                         const QList<ThreadReference>& replaced) {
-    const QList<QUrl> known = placeLinks(replaced);
-    QList<QUrl> added;
-    std::ranges::copy_if(placeLinks(references), std::back_inserter(added),
-                         [&known](const QUrl& url) { return !known.contains(url); });
-    if (!added.isEmpty()) {
-        // Runs on by itself; the titles land in the shared cache.
-        m_pageTitles.fetchMissingTitles(added);
-    }
-}
-
 std::optional<OverlayField> OverlaySession::placesFocus() const {
     const QList<ThreadReference> draft = draftReferences();
-    if (m_preferredPlaceID && std::ranges::any_of(draft, [this](const ThreadReference& place) {
-            return place.id == m_preferredPlaceID;
+    if (m_state->preferredPlaceID && std::ranges::any_of(draft, [this](const ThreadReference& place) {
+            return place.id == m_state->preferredPlaceID;
         })) {
-        return OverlayField::referenceRow(*m_preferredPlaceID);
+        return OverlayField::referenceRow(*m_state->preferredPlaceID);
     }
     const QList<ThreadReference> shown = displayedPlaces();
     if (!shown.isEmpty()) {

@@ -2,6 +2,7 @@
 // changes to the composer's Places draft that the draft history can take back until the composer is saved.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
 #include "Features/Places/ClipboardPlaces.h"
 #include "Features/Places/TicketLink.h"
@@ -93,7 +94,7 @@ bool OverlaySession::addReference() {
             index >= 0 ? std::optional(draft.at(index)) : std::nullopt;
         const ThreadReference built(edited ? edited->id : QUuid::createUuid(), editor->label(),
                                     editor->value(), editor->icon(), editor->targetThreadID(),
-                                    edited ? edited->addedAt : clock.now());
+                                    edited ? edited->addedAt : m_services.clock.now());
         if (!editor->canApply()) {
             return std::unexpected(ThreadStoreError::Kind::invalidReferenceLabel);
         }
@@ -107,7 +108,7 @@ bool OverlaySession::addReference() {
             // The edited Place has left the draft: nothing to apply the editor to, so it stays open.
             return {};
         }
-        setPreferredPlaceID(built.id);
+        m_state->setPreferredPlaceID(built.id);
         updatePlacesDraft(draft,
                           editor->referenceID() ? QStringLiteral("Edit Place") : QStringLiteral("Add Place"));
         closePlaceEditor();
@@ -143,23 +144,23 @@ bool OverlaySession::pastePlaces(const QString& text, bool prefillTicketNumbers,
         return false;
     }
     // A new thread takes pasted Places only into its open Places tool.
-    if (isCreating() && !isToolOpen(Tool::Kind::places)) {
+    if (isCreating() && !isToolOpen(*this, Tool::Kind::places)) {
         return false;
     }
     const QList<ThreadReference> pasted = ClipboardPlaces::references(text, date);
     if (pasted.isEmpty()) {
         return false;
     }
-    if (m_screen.kind() == Screen::Kind::list) {
+    if (m_state->screen.kind() == Screen::Kind::list) {
         create();
         // The new thread's first draft: nothing to take back yet.
         setDraftReferences(pasted);
-        if (prefillTicketNumbers && m_titleInput.text.isEmpty()) {
+        if (prefillTicketNumbers && m_state->titleInput.text.isEmpty()) {
             if (const std::optional<QString> title = TicketLink::suggestedTitle(text)) {
                 setTitleInput(OverlayTextInput::caretAtEnd(*title));
             }
         }
-        onSound(SoundCue::placesImported);
+        m_services.onSound(SoundCue::placesImported);
         return true;
     }
     if (!canCompose()) {
@@ -176,10 +177,10 @@ bool OverlaySession::pastePlaces(const QString& text, bool prefillTicketNumbers,
         return true;
     }
     updatePlacesDraft(draft, QStringLiteral("Import Places"));
-    onSound(SoundCue::placesImported);
+    m_services.onSound(SoundCue::placesImported);
     // With the Places tool closed, the thread's Places control shows that Places arrived.
-    if (!isToolOpen(Tool::Kind::places)) {
-        setPlacesPasteRevision(m_placesPasteRevision + 1);
+    if (!isToolOpen(*this, Tool::Kind::places)) {
+        m_state->raise(m_state->placesPasteRevision, &OverlaySession::placesPasteRevisionChanged);
     }
     return true;
 }

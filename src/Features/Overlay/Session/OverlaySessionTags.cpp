@@ -2,6 +2,7 @@
 // picker's toggle of one tag.
 
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
@@ -26,45 +27,48 @@ bool isWithin(TextRange range, const QString& text) {
     return range.location >= 0 && range.length >= 0 && range.end() <= text.size();
 }
 
-} // namespace
-
-OverlayTextInput OverlaySession::fieldInput(const OverlayField& field) const {
+// The input of the search or the title field; empty for every other field.
+OverlayTextInput fieldInput(const OverlaySession& session, const OverlayField& field) {
     switch (field.kind) {
     case OverlayField::search:
-        return m_searchInput;
+        return session.searchInput();
     case OverlayField::title:
-        return m_titleInput;
+        return session.titleInput();
     default:
         return {};
     }
 }
 
-bool OverlaySession::isTagCycleCurrent(const OverlayField& field) const {
-    return m_tagCycle && m_tagCycle->field == field && m_tagCycle->input == fieldInput(field);
+bool isTagCycleCurrent(const OverlaySession& session, const OverlayField& field) {
+    return session.tagCycle() && session.tagCycle()->runsOn(field, fieldInput(session, field));
 }
+
+} // namespace
 
 std::optional<TagCompletion> OverlaySession::completion(const OverlayField& field) const {
     if (!offersCompletion(field)) {
         return std::nullopt;
     }
-    const OverlayTextInput input = fieldInput(field);
-    if (m_dismissedCompletion && unicode::canonicallyEqual(*m_dismissedCompletion, input.text)) {
+    const OverlayTextInput input = fieldInput(*this, field);
+    if (m_state->dismissedCompletion &&
+        unicode::canonicallyEqual(*m_state->dismissedCompletion, input.text)) {
         return std::nullopt;
     }
     return TagCompletion::query(input.text, input.selection);
 }
 
 QStringList OverlaySession::tagSuggestions(const OverlayField& field) const {
-    if (isTagCycleCurrent(field)) {
-        return m_tagCycle->names;
+    if (isTagCycleCurrent(*this, field)) {
+        return m_state->tagCycle->names();
     }
     const std::optional<TagCompletion> typed = completion(field);
     if (!typed || typed->prefix.isEmpty()) {
         return {};
     }
     QStringList names;
-    for (const WorkTag& tag : m_store.tags()) {
-        const bool alreadyFilters = field.kind == OverlayField::search && m_filterTagIDs.contains(tag.id);
+    for (const WorkTag& tag : store().tags()) {
+        const bool alreadyFilters =
+            field.kind == OverlayField::search && m_state->listQuery.filterTagIDs().contains(tag.id);
         if (!alreadyFilters && tag.name.contains(typed->prefix, Qt::CaseInsensitive)) {
             names.append(tag.name);
         }
@@ -83,7 +87,7 @@ bool OverlaySession::showsTagCreation(const OverlayField& field) const {
     }
     const std::optional<QString> name = TagInput::normalizedName(typed->prefix);
     return name &&
-           std::ranges::none_of(m_store.tags(), [&name](const WorkTag& tag) { return tag.name == *name; });
+           std::ranges::none_of(store().tags(), [&name](const WorkTag& tag) { return tag.name == *name; });
 }
 
 void OverlaySession::cycleTag(const OverlayField& field) {
@@ -91,38 +95,43 @@ void OverlaySession::cycleTag(const OverlayField& field) {
     if (names.isEmpty()) {
         return;
     }
-    const qsizetype index = isTagCycleCurrent(field) ? (m_tagCycle->index + 1) % names.size() : 0;
+    TagCycle cycle = isTagCycleCurrent(*this, field) ? *m_state->tagCycle : TagCycle(field, names);
+    if (isTagCycleCurrent(*this, field)) {
+        cycle.advance();
+    }
     if (field.kind == OverlayField::search) {
         const std::optional<TagCompletion> typed = completion(field);
         if (!typed) {
             return;
         }
         // Only written so far: the tag becomes a filter once confirmed.
-        setSearchInput(writingTag(m_searchInput.text, typed->range, names.at(index)));
+        setSearchInput(writingTag(searchInput().text, typed->range, cycle.name()));
     } else {
-        acceptTag(names.at(index), field);
+        acceptTag(cycle.name(), field);
     }
     setDismissedCompletion(std::nullopt);
-    setTagCycle(TagCycle{field, names, index, fieldInput(field)});
+    cycle.setInput(fieldInput(*this, field));
+    m_state->setTagCycle(cycle);
 }
 
 bool OverlaySession::confirmTag(const OverlayField& field) {
-    if (!isTagCycleCurrent(field)) {
+    if (!isTagCycleCurrent(*this, field)) {
         return false;
     }
-    const TagCycle cycle = *m_tagCycle;
+    const TagCycle cycle = *m_state->tagCycle;
     switch (field.kind) {
     case OverlayField::search:
-        acceptTag(cycle.names.at(cycle.index), field);
+        acceptTag(cycle.name(), field);
         return true;
     case OverlayField::title: {
-        if (!isWithin(cycle.input.selection, cycle.input.text)) {
+        const OverlayTextInput& written = cycle.input();
+        if (!isWithin(written.selection, written.text)) {
             return false;
         }
-        const QString text = QString(cycle.input.text)
-                                 .replace(cycle.input.selection.location, cycle.input.selection.length, u' ');
-        setTitleInput({text, {cycle.input.selection.location + 1, 0}});
-        setTagCycle(std::nullopt);
+        const QString text =
+            QString(written.text).replace(written.selection.location, written.selection.length, u' ');
+        setTitleInput({text, {written.selection.location + 1, 0}});
+        endTagCycle();
         setDismissedCompletion(std::nullopt);
         return true;
     }
@@ -139,41 +148,41 @@ void OverlaySession::acceptTag(const QString& name, const OverlayField& field) {
     switch (field.kind) {
     case OverlayField::title:
         // The tag need not exist yet: saving turns the title's hashtags into tags.
-        setTitleInput(writingTag(m_titleInput.text, typed->range, name));
+        setTitleInput(writingTag(m_state->titleInput.text, typed->range, name));
         break;
     case OverlayField::search: {
-        const QList<WorkTag>& tags = m_store.tags();
+        const QList<WorkTag>& tags = store().tags();
         const auto tag = std::ranges::find(tags, name, &WorkTag::name);
         if (tag == tags.end()) {
             return;
         }
-        if (!m_filterTagIDs.contains(tag->id)) {
-            setFilterTagIDs(m_filterTagIDs + QList<QUuid>{tag->id});
-        }
+        ThreadListQuery query = m_state->listQuery;
+        query.addFilterTag(tag->id);
         const QString text =
-            QString(m_searchInput.text).remove(typed->range.location, typed->range.length).trimmed();
-        setSearchInput({text, {std::min(text.size(), typed->range.location), 0}});
-        setSelectedSearchFilter(std::nullopt);
+            QString(query.searchInput().text).remove(typed->range.location, typed->range.length).trimmed();
+        query.setSearchInput({text, {std::min(text.size(), typed->range.location), 0}});
+        query.setSelectedFilter(std::nullopt);
+        m_state->setListQuery(query);
         selectFirstMatch();
         break;
     }
     default:
         return;
     }
-    setTagCycle(std::nullopt);
+    endTagCycle();
     // No suggestions until the user types on.
-    setDismissedCompletion(fieldInput(field).text);
+    setDismissedCompletion(fieldInput(*this, field).text);
 }
 
 QStringList OverlaySession::assignedTagNames() const {
     if (const std::optional<WorkThread> open = thread()) {
         QStringList names;
-        for (const WorkTag& tag : m_store.tags(open->id)) {
+        for (const WorkTag& tag : store().tags(open->id)) {
             names.append(tag.name);
         }
         return names;
     }
-    QStringList names = m_draftTagNames + TagInput::parse(m_titleInput.text).tagNames;
+    QStringList names = m_state->draftTagNames + TagInput::parse(m_state->titleInput.text).tagNames;
     names.removeDuplicates();
     std::ranges::sort(names);
     return names;
@@ -181,24 +190,24 @@ QStringList OverlaySession::assignedTagNames() const {
 
 std::expected<void, ThreadStoreError> OverlaySession::toggleTag(const QString& name) {
     if (const std::optional<WorkThread> open = thread()) {
-        const QList<WorkTag> tags = m_store.tags(open->id);
+        const QList<WorkTag> tags = store().tags(open->id);
         const auto assigned = std::ranges::find(tags, name, &WorkTag::name);
         if (assigned != tags.end()) {
-            return m_store.removeTag(open->id, assigned->id);
+            return store().removeTag(open->id, assigned->id);
         }
-        return m_store.addTags(open->id, {name});
+        return store().addTags(open->id, {name});
     }
     if (!isCreating()) {
         return {};
     }
     if (!assignedTagNames().contains(name)) {
-        setDraftTagNames(m_draftTagNames + QStringList{name});
+        m_state->setDraftTagNames(m_state->draftTagNames + QStringList{name});
         return {};
     }
-    QStringList drafted = m_draftTagNames;
+    QStringList drafted = m_state->draftTagNames;
     drafted.removeAll(name);
-    setDraftTagNames(drafted);
-    const TagInput parsed = TagInput::parse(m_titleInput.text);
+    m_state->setDraftTagNames(drafted);
+    const TagInput parsed = TagInput::parse(m_state->titleInput.text);
     if (parsed.tagNames.contains(name)) {
         // The title's own words first, then the hashtags that stay, in their order.
         QStringList parts{parsed.title};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Overlay/Session/OverlayField.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
+#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 
 #include <QHashFunctions>
@@ -70,6 +70,11 @@ struct ReviewPosition {
     };
 
     std::variant<Section, Search> value;
+
+    // Where the thread stands among the matches; a typed query makes it a search position. None when the
+    // thread is not listed.
+    static std::optional<ReviewPosition> of(const QList<ListedThread>& matches, const QUuid& id,
+                                            bool searching);
 };
 
 // The transient confirmation line. Every notice gets a new id, so two notices with the same text differ.
@@ -111,17 +116,6 @@ struct DraftHistoryEntry {
     QString actionName;
     // The status text right after the step was taken, so undo knows whether the user has typed since.
     QString resultingText;
-};
-
-// Tab-cycling through tag completions in one field. No equality: a cycle is current only while the field's
-// input still equals `input`.
-struct TagCycle {
-    OverlayField field;
-    // Frozen when the cycle started.
-    QStringList names;
-    // The name last written into the field.
-    qsizetype index = 0;
-    OverlayTextInput input;
 };
 
 } // namespace vorla

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Session/DraftHistory.h"
 #include "Features/Overlay/Session/OverlaySessionTypes.h"
 #include "Features/Overlay/Session/OverlayTool.h"
 
@@ -23,8 +24,7 @@ struct ThreadVisit {
     ThreadTurn turn = ThreadTurn::mine;
     bool reopening = false;
     std::optional<QList<ThreadReference>> places;
-    QList<DraftHistoryEntry> undo;
-    QList<DraftHistoryEntry> redo;
+    DraftHistory draftHistory;
     // The very tool that was open, with its editor draft.
     std::optional<OverlayTool> tool;
     // The thread Place that was followed, focused on return.

@@ -1,13 +1,22 @@
 #include "Features/Settings/Root/SettingsWindow.h"
 
+#include "Features/Settings/Root/SettingsRootView.h"
+
+#include <QVBoxLayout>
+
 namespace vorla {
 
-SettingsWindow::SettingsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+SettingsWindow::SettingsWindow(SettingsEnvironment environment, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_root(new SettingsRootView(std::move(environment), this)) {
     setObjectName(identifier());
     setWindowRole(identifier());
-    setWindowTitle(QStringLiteral("Settings"));
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_root);
+    setWindowTitle(m_root->navigationTitle());
+    connect(m_root, &SettingsRootView::navigationTitleChanged, this, &QWidget::setWindowTitle);
     resize(900, 600);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Features/Settings/Root/SettingsEnvironment.h"
+
 #include <QString>
 #include <QWidget>
 
 namespace vorla {
 
+class SettingsRootView;
+
 // The single Settings window. It exists from its opening to its closing and never restores a previous
-// session's size or place.
+// session's size or place. Its title is the shown page's.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 
@@ -14,7 +18,12 @@ public:
     // The window's own identifier (object name and X11 window role), by which the app finds it.
     static QString identifier() { return QStringLiteral("Vorla.settings"); }
 
-    explicit SettingsWindow(QWidget* parent = nullptr);
+    explicit SettingsWindow(SettingsEnvironment environment, QWidget* parent = nullptr);
+
+    SettingsRootView& root() const { return *m_root; }
+
+private:
+    SettingsRootView* m_root;
 };
 
 } // namespace vorla

@@ -92,10 +92,12 @@ TEST_F(StoreActionsTest, CreatingHandsTheDraftTagsOverAsHashtagsAndReturnsToTheN
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.title.toStdString());
         start({a, b, c});
-        session->setShowingResolved(true);
+        session->toggleResolvedThreads();
         session->create();
+        for (const QString& name : testCase.draftTags) {
+            ASSERT_TRUE(session->toggleTag(name));
+        }
         session->setTitleInput(OverlayTextInput::caretAtEnd(testCase.title));
-        session->setDraftTagNames(testCase.draftTags);
         type(u"Kick-off"_s);
         sounds.clear();
 
@@ -171,7 +173,7 @@ TEST_F(StoreActionsTest, AnUpdateStoresStatusTurnTitleAndPlacesAndOpensTheThread
 
 TEST_F(StoreActionsTest, AResolvedThreadIsReopenedByTheNextSave) {
     startWithResolved();
-    session->setShowingResolved(true);
+    session->toggleResolvedThreads();
     session->setSelectedID(resolvedB.id);
     sounds.clear();
 
@@ -309,8 +311,9 @@ TEST_F(StoreActionsTest, TheTitleBecomesTheFirstStatusAndItsHashtagsTheDraftTags
     session->setTitleInput(OverlayTextInput::caretAtEnd(u"#acme #q3"_s));
     EXPECT_FALSE(session->canUseTitleAsStatus()) << "nothing left besides hashtags";
 
+    session->setTitleInput({});
+    ASSERT_TRUE(session->toggleTag(u"acme"_s));
     session->setTitleInput(OverlayTextInput::caretAtEnd(u"Design review #acme #q3"_s));
-    session->setDraftTagNames({u"acme"_s});
     session->setDismissedCompletion(u"Design"_s);
     ASSERT_TRUE(session->canUseTitleAsStatus());
     session->useTitleAsStatus();

@@ -1,4 +1,3 @@
-#include "FakePasteboard.h"
 #include "OverlaySessionFixture.h"
 
 using namespace vorla;
@@ -14,10 +13,10 @@ WorkThread withStatus(const QString& title, const QString& status, ThreadTurn tu
     return thread;
 }
 
-QList<ThreadMatch> listOf(const QList<WorkThread>& threads) {
-    QList<ThreadMatch> matches;
+QList<ListedThread> listOf(const QList<WorkThread>& threads) {
+    QList<ListedThread> matches;
     for (const WorkThread& thread : threads) {
-        matches.append(ThreadMatch{thread, {}, {}, 0, {}, {}, {}});
+        matches.append(ListedThread{thread, 0});
     }
     return matches;
 }
@@ -79,19 +78,18 @@ protected:
 
     WorkThread mine;
     WorkThread waiting;
-    FakePasteboard pasteboard;
 };
 
 } // namespace
 
 TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
-    session->copyUpdate(pasteboard);
+    session->copyUpdate();
     EXPECT_EQ(pasteboard.contents, OverlaySession::formattedUpdate(session->matches()));
     EXPECT_EQ(session->notice()->text, u"Copied 2 threads."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
     session->setSearchInput(OverlayTextInput::caretAtEnd(u"them"_s));
-    session->copyUpdate(pasteboard);
+    session->copyUpdate();
     EXPECT_EQ(pasteboard.contents, u"Waiting\n- Waiting on them: Status of Waiting on them"_s);
     EXPECT_EQ(session->notice()->text, u"Copied 1 thread."_s);
 }
@@ -99,10 +97,10 @@ TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
 TEST_F(CopyUpdateTest, CopiesNothingFromAnEmptyListOrAThreadsScreen) {
     pasteboard.contents = u"kept"_s;
     session->setSearchInput(OverlayTextInput::caretAtEnd(u"nothing matches this"_s));
-    session->copyUpdate(pasteboard);
+    session->copyUpdate();
     session->setSearchInput({});
     session->open(mine.id, false);
-    session->copyUpdate(pasteboard);
+    session->copyUpdate();
     EXPECT_EQ(pasteboard.writes, 0);
     EXPECT_EQ(pasteboard.contents, u"kept"_s);
     EXPECT_FALSE(session->notice());
@@ -112,7 +110,7 @@ TEST_F(CopyUpdateTest, CopiesNothingFromAnEmptyListOrAThreadsScreen) {
 TEST_F(CopyUpdateTest, AFailedCopyPutsTheUsersClipboardBack) {
     pasteboard.contents = u"what the user had copied"_s;
     pasteboard.failingWrites = 1;
-    session->copyUpdate(pasteboard);
+    session->copyUpdate();
     EXPECT_EQ(session->error(), u"The update could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_FALSE(session->notice());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FakePasteboard.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Threads/ThreadDatabase.h"
+#include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
 #include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
@@ -50,17 +52,32 @@ protected:
             },
             ThreadList(threads), tags, berlinCalendar());
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
-        session = std::make_unique<OverlaySession>(
-            *store, pageTitles, [this](SoundCue cue) { sounds.append(cue); },
-            [this](bool explicitly) { dismissals.append(explicitly); }, [] {}, [] { return false; }, [] {},
-            [](const QUrl&) { return true; },
-            OverlaySession::Clock{[this] { return now; }, [] { return berlinCalendar(); }});
+        session = std::make_unique<OverlaySession>(OverlaySessionServices{
+            .store = *store,
+            .pageTitles = pageTitles,
+            .pasteboard = pasteboard,
+            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
+            .onSound = [this](SoundCue cue) { sounds.append(cue); },
+            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL = [](const QUrl&) { return true; },
+        });
         session->selectFirstMatch();
+    }
+
+    // Opens `from` and follows a thread link from it to `to`, leaving one visit to return to.
+    void followLink(const QUuid& from, const QUuid& to) {
+        session->open(from, false);
+        ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(to), now));
+        session->openLinkedThread(session->draftReferences().last());
+        ASSERT_EQ(session->screen(), OverlayScreen::detail(to));
     }
 
     QList<QUuid> matchIDs() const {
         QList<QUuid> ids;
-        for (const ThreadMatch& match : session->matches()) {
+        for (const ListedThread& match : session->matches()) {
             ids.append(match.id());
         }
         return ids;
@@ -77,6 +94,7 @@ protected:
 
     Date now = berlin(2026, 3, 10, 12);
     PlacePageTitles pageTitles{std::nullopt, {}};
+    FakePasteboard pasteboard;
     std::shared_ptr<SqliteConnection> connection;
     std::unique_ptr<ThreadStore> store;
     std::unique_ptr<OverlaySession> session;

@@ -1,4 +1,3 @@
-#include "FakePasteboard.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
 #include "Features/Threads/ThreadLink.h"
 #include "OverlaySessionFixture.h"
@@ -35,35 +34,34 @@ protected:
     WorkThread alpha;
     WorkThread beta;
     WorkThread gamma;
-    FakePasteboard pasteboard;
 };
 
 } // namespace
 
 TEST_F(LinksTest, CopiesTheCurrentThreadAsALink) {
     session->setSelectedID(beta.id);
-    ASSERT_TRUE(session->copyThread(std::nullopt, pasteboard));
+    ASSERT_TRUE(session->copyThread(std::nullopt));
     EXPECT_EQ(pasteboard.contents, u"vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), beta.id);
     EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
     session->open(gamma.id, false);
-    ASSERT_TRUE(session->copyThread(std::nullopt, pasteboard));
+    ASSERT_TRUE(session->copyThread(std::nullopt));
     EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), gamma.id);
 
     deleteFromStore(gamma.id);
-    EXPECT_FALSE(session->copyThread(std::nullopt, pasteboard));
+    EXPECT_FALSE(session->copyThread(std::nullopt));
     session->create();
     pasteboard.writes = 0;
-    EXPECT_FALSE(session->copyThread(std::nullopt, pasteboard));
+    EXPECT_FALSE(session->copyThread(std::nullopt));
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
 TEST_F(LinksTest, AFailedCopyRestoresTheClipboard) {
     pasteboard.contents = u"mine"_s;
     pasteboard.failingWrites = 1;
-    EXPECT_FALSE(session->copyThread(alpha.id, pasteboard));
+    EXPECT_FALSE(session->copyThread(alpha.id));
     EXPECT_EQ(session->error(), u"The thread could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_EQ(pasteboard.contents, u"mine"_s);
@@ -99,7 +97,7 @@ TEST_F(LinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
     EXPECT_EQ(session->notice()->text, u"A thread cannot link to itself."_s);
     EXPECT_FALSE(session->error());
 
-    session->setNotice(std::nullopt);
+    session->dismissNotice(session->notice()->id);
     session->setTool(OverlaySession::Tool::places());
     EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
     EXPECT_EQ(session->error(), u"A thread cannot link to itself."_s);
@@ -181,9 +179,17 @@ TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
     file.write(R"({"https://example.com/a": "Example page"})");
     file.close();
     PlacePageTitles titles(path, {});
-    OverlaySession named(
-        *store, titles, [](SoundCue) {}, [](bool) {}, [] {}, [] { return false; }, [] {},
-        [](const QUrl&) { return true; });
+    const OverlaySession named(OverlaySessionServices{
+        .store = *store,
+        .pageTitles = titles,
+        .pasteboard = pasteboard,
+        .onSound = [](SoundCue) {},
+        .onDismiss = [](bool) {},
+        .onOpenSettings = [] {},
+        .canCheckForUpdates = [] { return false; },
+        .onCheckForUpdates = [] {},
+        .openURL = [](const QUrl&) { return true; },
+    });
 
     const ThreadReference web(QUuid::createUuid(), QString(), u"https://example.com/a"_s, {}, {}, Date(0));
     const ThreadReference other(QUuid::createUuid(), QString(), u"https://example.com/b"_s, {}, {}, Date(0));
@@ -217,7 +223,8 @@ TEST_F(LinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
     EXPECT_TRUE(session->statusInput().text.isEmpty());
     EXPECT_TRUE(session->draftUndoHistory().isEmpty());
     session->setStatusInput(OverlayTextInput::caretAtEnd(u"Beta's own draft"_s));
-    session->setNotice(OverlaySession::Notice::make(u"something"_s));
+    ASSERT_TRUE(session->copyThread(std::nullopt));
+    ASSERT_TRUE(session->notice());
 
     ASSERT_TRUE(session->returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
@@ -294,7 +301,7 @@ TEST_F(LinksTest, ANewThreadDraftSurvivesAFollowedLink) {
     session->create();
     session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh #idea"_s));
     session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
-    session->setDraftTagNames({u"work"_s});
+    ASSERT_TRUE(session->toggleTag(u"work"_s));
     ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
     session->openLinkedThread(draft().first());
     ASSERT_EQ(session->screen(), OverlayScreen::detail(gamma.id));

@@ -146,12 +146,12 @@ TEST_F(NavigationTest, BackspaceHighlightsThenRemovesTheLastToken) {
 }
 
 TEST_F(NavigationTest, OpensAThreadWithAFreshComposer) {
+    followLink(a.id, b.id);
     session->setSearchInput(OverlayTextInput::caretAtEnd(u"wait"_s));
     session->setError(u"Old error"_s);
     session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
     session->setTool(OverlayTool::tags());
     session->setHistoryUpdatesExpanded(true);
-    session->setThreadVisits({ThreadVisit{}});
 
     session->open(waiting.id, false);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(waiting.id));
@@ -172,10 +172,10 @@ TEST_F(NavigationTest, OpensAThreadWithAFreshComposer) {
 }
 
 TEST_F(NavigationTest, CreatesFromTheSearchTextAndTheFilterTags) {
+    followLink(a.id, b.id);
     session->setSearchInput(OverlayTextInput::caretAtEnd(u"  fix login #web "_s));
     session->setFilterTagIDs({api.id, web.id});
     session->setTurn(ThreadTurn::theirs);
-    session->setThreadVisits({ThreadVisit{}});
     session->create();
     EXPECT_TRUE(session->isCreating());
     EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"fix login #web"_s, {14, 0}}));
@@ -204,16 +204,17 @@ TEST_F(NavigationTest, BackStepsOutOfToolsThenToTheList) {
     session->back();
 
     session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
-    session->setReopening(true);
     session->back();
     EXPECT_EQ(session->screen(), OverlayScreen::list());
     EXPECT_EQ(session->statusInput(), OverlayTextInput());
-    EXPECT_FALSE(session->reopening());
     EXPECT_EQ(session->selectedID(), b.id) << "the open thread stays selected while it is listed";
     EXPECT_EQ(session->titleInput().text, u"Budget"_s);
 
     session->open(done.id, false);
+    ASSERT_TRUE(session->resolve(now));
+    ASSERT_TRUE(session->reopening());
     session->back();
+    EXPECT_FALSE(session->reopening());
     EXPECT_EQ(session->selectedID(), a.id) << "a thread that is not listed gives way to the first match";
 }
 
@@ -222,47 +223,32 @@ TEST_F(NavigationTest, BackReturnsToTheThreadALinkWasFollowedFrom) {
     session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha edited"_s));
     session->setStatusInput({u"half a status"_s, {0, 4}});
     session->setTurn(ThreadTurn::theirs);
-    session->setDraftReferences({makePlace(u"Spec"_s)});
-    session->recordDraftChange(u"Add Place"_s, false, std::nullopt);
+    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(b.id), now));
     session->setTool(OverlayTool::places());
-
-    ThreadVisit visit;
-    visit.screen = session->screen();
-    visit.title = session->titleInput();
-    visit.savedTitle = a.title;
-    visit.status = session->statusInput();
-    visit.turn = session->turn();
-    visit.places = session->placesDraft();
-    visit.undo = session->draftUndoHistory();
-    visit.tool = session->tool();
-    visit.preferredPlaceID = QUuid::createUuid();
-    visit.selectedID = a.id;
-    session->setThreadVisits({visit});
-    session->open(b.id, true);
-    session->setNotice(OverlayNotice::make(u"Linked"_s));
+    const std::optional<QList<ThreadReference>> places = session->placesDraft();
+    const ThreadReference link = session->draftReferences().last();
+    session->openLinkedThread(link);
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(b.id));
+    ASSERT_TRUE(session->notice());
 
     session->back();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));
     EXPECT_EQ(session->titleInput().text, u"Alpha edited"_s);
     EXPECT_EQ(session->statusInput(), (OverlayTextInput{u"half a status"_s, {0, 4}}));
     EXPECT_EQ(session->turn(), ThreadTurn::theirs);
-    EXPECT_EQ(session->placesDraft(), visit.places);
+    EXPECT_EQ(session->placesDraft(), places);
     EXPECT_EQ(session->draftUndoHistory().size(), 1);
     EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::places);
-    EXPECT_EQ(session->preferredPlaceID(), visit.preferredPlaceID);
+    EXPECT_EQ(session->preferredPlaceID(), link.id);
     EXPECT_FALSE(session->notice());
     EXPECT_TRUE(session->threadVisits().isEmpty());
 }
 
 TEST_F(NavigationTest, AVisitToADeletedThreadIsDroppedOnTheWayBack) {
-    ThreadVisit fromA;
-    fromA.screen = OverlayScreen::detail(a.id);
-    fromA.title = OverlayTextInput::caretAtEnd(a.title);
-    fromA.savedTitle = a.title;
-    ThreadVisit fromC;
-    fromC.screen = OverlayScreen::detail(c.id);
-    session->open(b.id, false);
-    session->setThreadVisits({fromA, fromC});
+    followLink(a.id, c.id);
+    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(b.id), now));
+    session->openLinkedThread(session->draftReferences().last());
+    ASSERT_EQ(session->threadVisits().size(), 2);
     deleteFromStore(c.id);
     ASSERT_TRUE(store->rename(a.id, u"Alpha renamed"_s));
 

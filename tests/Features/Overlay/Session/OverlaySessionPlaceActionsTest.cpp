@@ -1,4 +1,3 @@
-#include "FakePasteboard.h"
 #include "Features/Threads/ThreadLink.h"
 #include "OverlaySessionFixture.h"
 
@@ -23,14 +22,22 @@ protected:
         link = valued(u"Other"_s, other.id);
         thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-200), {note, web, link});
         start({thread, other});
-        session = std::make_unique<OverlaySession>(
-            *store, titles, [this](SoundCue cue) { sounds.append(cue); },
-            [this](bool explicitly) { dismissals.append(explicitly); }, [] {}, [] { return false; }, [] {},
-            [this](const QUrl& url) {
-                opened.append(url);
-                return opens;
-            },
-            OverlaySession::Clock{[this] { return now; }, [] { return berlinCalendar(); }});
+        session = std::make_unique<OverlaySession>(OverlaySessionServices{
+            .store = *store,
+            .pageTitles = titles,
+            .pasteboard = pasteboard,
+            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
+            .onSound = [this](SoundCue cue) { sounds.append(cue); },
+            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL =
+                [this](const QUrl& url) {
+                    opened.append(url);
+                    return opens;
+                },
+        });
         session->open(thread.id, false);
     }
 
@@ -43,7 +50,6 @@ protected:
     QList<PageTitleHandler> pending;
     QList<QUrl> opened;
     bool opens = true;
-    FakePasteboard pasteboard;
     WorkThread other;
     WorkThread thread;
     ThreadReference note;
@@ -54,51 +60,51 @@ protected:
 } // namespace
 
 TEST_F(PlaceActionsTest, CopiesAValueOrAThreadLink) {
-    session->copyPlaceValue(note, pasteboard);
+    session->copyPlaceValue(note);
     EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
     EXPECT_EQ(session->notice()->text, u"Value copied."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
-    session->copyPlaceValue(link, pasteboard);
+    session->copyPlaceValue(link);
     EXPECT_EQ(pasteboard.contents, ThreadLink::text(other.id));
     EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
 
     pasteboard.writes = 0;
-    session->copyPlaceValue(makePlace(u"Label only"_s), pasteboard);
+    session->copyPlaceValue(makePlace(u"Label only"_s));
     session->setDraftReferences({web, link});
-    session->copyPlaceValue(note, pasteboard);
-    session->activatePlace(note, pasteboard);
+    session->copyPlaceValue(note);
+    session->activatePlace(note);
     EXPECT_EQ(pasteboard.writes, 0) << "a Place without value and a removed Place are left alone";
 
     deleteFromStore(other.id);
-    session->copyPlaceValue(link, pasteboard);
+    session->copyPlaceValue(link);
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
 TEST_F(PlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
     pasteboard.contents = u"earlier"_s;
     pasteboard.failingWrites = 1;
-    session->copyPlaceValue(note, pasteboard);
+    session->copyPlaceValue(note);
     EXPECT_EQ(session->error(), u"The value could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_EQ(pasteboard.contents, u"earlier"_s);
 }
 
 TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
-    session->activatePlace(web, pasteboard);
+    session->activatePlace(web);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/page"_s)});
     EXPECT_EQ(dismissals, QList<bool>{false});
 
     opens = false;
-    session->activatePlace(web, pasteboard);
+    session->activatePlace(web);
     EXPECT_EQ(session->error(), u"No app could open this URL: https://example.com/page"_s);
     EXPECT_EQ(dismissals.size(), 1);
     EXPECT_TRUE(sounds.isEmpty());
 
-    session->activatePlace(note, pasteboard);
+    session->activatePlace(note);
     EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
 
-    session->activatePlace(link, pasteboard);
+    session->activatePlace(link);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(other.id));
     EXPECT_EQ(session->threadVisits().size(), 1);
 }
@@ -107,7 +113,7 @@ TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
     // Such a value has no URL, so activating it treats it as text: it is copied, never handed to a program.
     const ThreadReference script = valued(u"javascript://alert(1)"_s);
     session->setDraftReferences({note, web, link, script});
-    session->activatePlace(script, pasteboard);
+    session->activatePlace(script);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(pasteboard.contents, u"javascript://alert(1)"_s);
     EXPECT_FALSE(session->error());
@@ -147,7 +153,9 @@ TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
 
 TEST_F(PlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
     EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id));
-    session->setPreferredPlaceID(link.id);
+    session->showReferenceEditor(link);
+    ASSERT_TRUE(session->addReference());
+    ASSERT_EQ(session->preferredPlaceID(), link.id);
     EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(link.id));
     session->setDraftReferences({web});
     EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id))

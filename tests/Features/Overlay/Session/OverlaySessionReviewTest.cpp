@@ -91,15 +91,16 @@ TEST_F(ReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
     const WorkThread w1 = makeThread(u"W1"_s, ThreadTurn::theirs, now.addingSeconds(-400));
     const WorkThread w2 = makeThread(u"W2"_s, ThreadTurn::theirs, now.addingSeconds(-300));
     start({a, w1, w2});
-    session->captureReviewPosition(w2.id);
+    session->open(w2.id, false);
     ASSERT_TRUE(session->reviewPosition());
     const auto* section = std::get_if<ReviewPosition::Section>(&session->reviewPosition()->value);
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->section, ThreadSection::waiting);
     EXPECT_EQ(section->index, 1);
 
+    session->back();
     session->setSearchInput(OverlayTextInput::caretAtEnd(u"W2"_s));
-    session->captureReviewPosition(w2.id);
+    session->open(w2.id, false);
     const auto* search = std::get_if<ReviewPosition::Search>(&session->reviewPosition()->value);
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->index, 0);
@@ -109,13 +110,7 @@ TEST_F(ReviewTest, FinishingALinkedThreadReturnsToItsSource) {
     const WorkThread a = open(u"A"_s, 300);
     const WorkThread b = open(u"B"_s, 200);
     start({a, b});
-    session->open(a.id, false);
-    ThreadVisit visit;
-    visit.screen = session->screen();
-    visit.title = session->titleInput();
-    visit.selectedID = a.id;
-    session->setThreadVisits({visit});
-    session->open(b.id, true);
+    followLink(a.id, b.id);
     resolveInStore(b.id);
     session->finishReview(now);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));

@@ -25,7 +25,7 @@ TEST_F(OverlaySessionTest, SettersNotifyOnlyOnRealChangeUnlessTheTypeHasNoEquali
     start({});
     const QUuid id = QUuid::createUuid();
     QSignalSpy selected(session.get(), &OverlaySession::selectedIDChanged);
-    QSignalSpy title(session.get(), &OverlaySession::titleInputChanged);
+    QSignalSpy title(session.get(), &OverlaySession::composerChanged);
     QSignalSpy tool(session.get(), &OverlaySession::toolChanged);
     QSignalSpy visits(session.get(), &OverlaySession::threadVisitsChanged);
 
@@ -41,14 +41,16 @@ TEST_F(OverlaySessionTest, SettersNotifyOnlyOnRealChangeUnlessTheTypeHasNoEquali
 
     session->setTool(std::nullopt);
     session->setTool(std::nullopt);
-    session->setThreadVisits({});
-    EXPECT_EQ(tool.count(), 2);
+    session->create();
+    EXPECT_EQ(tool.count(), 3);
     EXPECT_EQ(visits.count(), 1);
 }
 
 TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
     const WorkThread thread = makeThread(QStringLiteral("R\u00e9sum\u00e9 review"), ThreadTurn::mine, now);
-    start({thread});
+    const WorkThread linked = makeThread(QStringLiteral("Linked"), ThreadTurn::mine, now);
+    const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
+    start({thread, linked, done});
     session->open(thread.id, false);
     EXPECT_FALSE(session->preventsAutomaticReset());
 
@@ -78,7 +80,12 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
         {"a single space", [](OverlaySession& s) { s.setStatusInput(OverlayTextInput::caretAtEnd(u" "_s)); },
          true},
         {"turn changed", [](OverlaySession& s) { s.setTurn(ThreadTurn::theirs); }, true},
-        {"reopening", [](OverlaySession& s) { s.setReopening(true); }, true},
+        {"reopening",
+         [this, &done](OverlaySession& s) {
+             s.open(done.id, false);
+             s.resolve(now);
+         },
+         true},
         {"Places changed", [](OverlaySession& s) { s.setDraftReferences({makePlace(u"Doc"_s)}); }, true},
         {"title case changed",
          [](OverlaySession& s) {
@@ -90,7 +97,12 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
              s.setTitleInput(OverlayTextInput::caretAtEnd(u"Re\u0301sume\u0301 review"_s));
          },
          false},
-        {"thread visit", [](OverlaySession& s) { s.setThreadVisits({ThreadVisit{}}); }, true},
+        {"thread visit",
+         [this, &linked](OverlaySession& s) {
+             s.pasteThreadLink(ThreadLink::text(linked.id), now);
+             s.openLinkedThread(s.draftReferences().last());
+         },
+         true},
     };
     for (const auto& testCase : cases) {
         session->open(thread.id, false);
@@ -122,7 +134,7 @@ TEST_F(OverlaySessionTest, AResolvedThreadAcceptsAStatusOnlyWhileReopening) {
     start({done});
     session->open(done.id, false);
     EXPECT_FALSE(session->canCompose());
-    session->setReopening(true);
+    ASSERT_TRUE(session->resolve(now));
     EXPECT_TRUE(session->canCompose());
     EXPECT_TRUE(session->hasStatusDraft());
 }

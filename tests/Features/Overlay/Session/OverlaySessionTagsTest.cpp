@@ -95,12 +95,12 @@ TEST_F(TagsTest, AnEditedFieldStartsAFreshCycle) {
     type(search, u"#u"_s);
     session->cycleTag(search);
     session->cycleTag(search);
-    ASSERT_EQ(session->tagCycle()->index, 1);
+    ASSERT_EQ(session->tagCycle()->index(), 1);
     type(search, u"#b"_s);
     EXPECT_FALSE(session->confirmTag(search));
     session->cycleTag(search);
-    EXPECT_EQ(session->tagCycle()->index, 0);
-    EXPECT_EQ(session->tagCycle()->names, QStringList{u"build"_s});
+    EXPECT_EQ(session->tagCycle()->index(), 0);
+    EXPECT_EQ(session->tagCycle()->names(), QStringList{u"build"_s});
     EXPECT_EQ(session->searchInput().text, u"#build"_s);
 }
 
@@ -138,7 +138,8 @@ TEST_F(TagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
 
     session->back();
     session->create();
-    session->setDraftTagNames({u"zeta"_s, u"ui"_s});
+    ASSERT_TRUE(session->toggleTag(u"zeta"_s));
+    ASSERT_TRUE(session->toggleTag(u"ui"_s));
     type(title, u"New #ui #alpha"_s);
     EXPECT_EQ(session->assignedTagNames(), (QStringList{u"alpha"_s, u"ui"_s, u"zeta"_s}));
 }
@@ -162,8 +163,9 @@ TEST_F(TagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
     ASSERT_TRUE(session->toggleTag(u"alpha"_s));
     EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Fix the thing #beta"_s));
 
+    type(title, QString());
+    ASSERT_TRUE(session->toggleTag(u"one"_s));
     type(title, u"#one #two"_s);
-    session->setDraftTagNames({u"one"_s});
     ASSERT_TRUE(session->toggleTag(u"one"_s));
     EXPECT_TRUE(session->draftTagNames().isEmpty());
     EXPECT_EQ(session->titleInput().text, u" #two"_s);

@@ -68,12 +68,8 @@ TEST_F(UndoTest, ToolsWithTheirOwnInputLeaveTheSavedHistoryAlone) {
 
 TEST_F(UndoTest, AThreadTheUserCameFromIsNotRemoved) {
     const QUuid source = createThread(u"Source"_s);
-    session->open(source, false);
-    ThreadVisit visit;
-    visit.screen = OverlayScreen::detail(source);
-    session->setThreadVisits({visit});
-    session->open(beta.id, true);
-    session->setNotice(OverlayNotice::make(u"Earlier"_s));
+    followLink(source, beta.id);
+    ASSERT_TRUE(session->notice());
     sounds.clear();
 
     session->undo();

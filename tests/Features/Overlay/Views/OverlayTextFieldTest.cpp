@@ -55,7 +55,7 @@ protected:
         binding = TextInputBinding::of(
             *session, &OverlaySession::searchInput,
             [this](const OverlayTextInput& input) { session->setSearchInput(input); },
-            &OverlaySession::searchInputChanged);
+            &OverlaySession::listQueryChanged);
         window = std::make_unique<FieldWindow>(binding, searchOptions());
         window->focus();
     }

@@ -170,7 +170,7 @@ TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText)
     EditorWindow window(
         TextInputBinding::of(*session, &OverlaySession::statusInput,
                              [this](const OverlayTextInput& input) { session->setStatusInput(input); },
-                             &OverlaySession::statusInputChanged),
+                             &OverlaySession::composerChanged),
         [this](const QString& text) { return session->pasteThreadLink(text, now); });
 
     type(window.editor, u"Waiting on "_s);
@@ -191,7 +191,7 @@ TEST_F(StatusTextEditorSessionTest, ResettingTheComposerEmptiesTheEditorAndItsUn
     session->open(open.id, false);
     EditorWindow window(TextInputBinding::of(
         *session, &OverlaySession::statusInput,
-        [this](const OverlayTextInput& input) { session->setStatusInput(input); }, &OverlaySession::statusInputChanged));
+        [this](const OverlayTextInput& input) { session->setStatusInput(input); }, &OverlaySession::composerChanged));
     type(window.editor, u"half a thought"_s);
     ASSERT_TRUE(session->canResetComposer());
     session->resetComposer();

@@ -1,0 +1,228 @@
+#include "App/OverlayController.h"
+
+#include "App/OverlayPanel.h"
+#include "App/OverlayPanelContent.h"
+#include "App/OverlaySessionReuse.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Threads/ThreadStore.h"
+#include "Platform/DesktopWindows.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace vorla {
+
+OverlayController::OverlayController(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services)) {}
+
+OverlayController::~OverlayController() {
+    removeDismissalWatch();
+    if (m_panel) {
+        m_panel->clearContent();
+    }
+}
+
+OverlayPanel* OverlayController::panel() const {
+    return m_panel.get();
+}
+
+void OverlayController::show(bool audible, std::optional<quint32> userTime) {
+    if (!m_services.isEnabled || m_isVisible) {
+        return;
+    }
+    if (!m_panel) {
+        m_panel = std::make_unique<OverlayPanel>(QRect(QPoint(0, 0), OverlayPlacement::defaultSize.toSize()));
+    }
+    // The panel keeps its size between shows, zoomed or not.
+    const QSizeF size(m_panel->size());
+    if (overlaySessionReuse::renews(m_dismissedAt, m_services.clock.now(),
+                                    m_session && m_session->preventsAutomaticReset())) {
+        m_panel->clearContent();
+        m_session.reset();
+    }
+    m_dismissedAt.reset();
+    if (m_panel->content() == nullptr) {
+        buildSession();
+    }
+    m_panel->prepareForDisplay(*focusedWindowScreen(), size);
+    installDismissalWatch();
+    m_panel->show();
+    m_panel->raise();
+    activateKeyWindow(userTime);
+    setIsVisible(true);
+    if (m_session) {
+        m_session->notePresented();
+    }
+    if (audible && m_services.onSound) {
+        m_services.onSound(SoundCue::overlayOpened);
+    }
+}
+
+void OverlayController::dismiss(bool explicitly) {
+    if (!m_panel) {
+        return;
+    }
+    const bool onScreen = m_panel->isVisible() && m_services.desktop->isOnScreen(*m_panel->windowHandle());
+    if (!onScreen && !m_isVisible) {
+        return;
+    }
+    removeDismissalWatch();
+    m_panel->hide();
+    m_dismissedAt = m_services.clock.now();
+    setIsVisible(false);
+    // A panel the window manager had already hidden is only forgotten: the user closed nothing.
+    if (explicitly && onScreen && m_services.onSound) {
+        m_services.onSound(SoundCue::overlayClosed);
+    }
+}
+
+void OverlayController::openNotification(const std::optional<QUuid>& threadID) {
+    show(false);
+    if (m_session) {
+        m_session->openNotification(threadID);
+    }
+    if (m_panel && m_isVisible) {
+        activateKeyWindow(std::nullopt);
+    }
+}
+
+QScreen* OverlayController::focusedWindowScreen() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (const std::optional<QRect> frame = m_services.desktop->activeWindowFrame()) {
+        QList<QRectF> areas;
+        for (const QScreen* screen : screens) {
+            areas << QRectF(screen->geometry());
+        }
+        if (const std::optional<qsizetype> index = OverlayPlacement::screenContainingMostOf(areas, *frame)) {
+            return screens[*index];
+        }
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void OverlayController::buildSession() {
+    const QPointer<OverlayController> self(this);
+    m_session = std::make_unique<OverlaySession>(OverlaySessionServices{
+        .store = m_services.store,
+        .pageTitles = m_services.pageTitles,
+        .pasteboard = m_pasteboard,
+        .onSound = m_services.onSound,
+        .onDismiss =
+            [self](bool explicitly) {
+                if (self) {
+                    self->dismiss(explicitly);
+                }
+            },
+        .onOpenSettings = m_services.onOpenSettings,
+        .canCheckForUpdates = m_services.canCheckForUpdates,
+        .onCheckForUpdates = m_services.onCheckForUpdates,
+        .openURL = m_services.openURL,
+    });
+    const OverlaySessionServices::Clock& clock = m_session->services().clock;
+    const QList<ListedThread> matches =
+        m_services.store.matches({.now = clock.now(), .calendar = clock.calendar()});
+    m_session->setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
+    m_panel->setContent(new OverlayPanelContent(*m_session));
+}
+
+void OverlayController::activateKeyWindow(std::optional<quint32> userTime) {
+    // A window of the overlay's own over the panel (a palette) keeps the keyboard.
+    QWindow* key = m_panel->windowHandle();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && window->transientParent() == m_panel->windowHandle() &&
+            window->type() != Qt::Popup) {
+            key = window;
+        }
+    }
+    m_services.desktop->activate(*key, userTime);
+    if (QWidget* content = m_panel->content()) {
+        content->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void OverlayController::installDismissalWatch() {
+    // Clicks inside Vorla's other windows are seen here; clicks elsewhere make another application active
+    // or take the keyboard away, which the two watches below see.
+    qApp->installEventFilter(this);
+    m_dismissalWatch << connect(m_services.desktop, &DesktopWindows::otherApplicationActivated, this,
+                                [this] { dismiss(false); });
+    // Only the keyboard leaving the overlay counts: a focus change still on its way from the previous
+    // dismissal must not close the panel before it had the keyboard. Looked at on the next turn, once the
+    // new focus window has settled.
+    m_hadKeyboard = false;
+    m_wasExposed = false;
+    m_dismissalWatch << connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (belongsToOverlay(focus)) {
+            m_hadKeyboard = true;
+        } else if (m_hadKeyboard) {
+            QTimer::singleShot(0, this, &OverlayController::dismissUnlessFocusInOverlay);
+        }
+    });
+}
+
+void OverlayController::removeDismissalWatch() {
+    qApp->removeEventFilter(this);
+    for (const QMetaObject::Connection& connection : std::as_const(m_dismissalWatch)) {
+        disconnect(connection);
+    }
+    m_dismissalWatch.clear();
+}
+
+void OverlayController::dismissUnlessFocusInOverlay() {
+    if (m_isVisible && !belongsToOverlay(QGuiApplication::focusWindow())) {
+        dismiss(false);
+    }
+}
+
+void OverlayController::resetIfHiddenByWindowManager() {
+    if (m_isVisible && !m_services.desktop->isOnScreen(*m_panel->windowHandle())) {
+        dismiss(false);
+    }
+}
+
+bool OverlayController::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const QWindow* window = widget != nullptr       ? widget->window()->windowHandle()
+                                : watched->isWindowType() ? static_cast<QWindow*>(watched)
+                                                          : nullptr;
+        if (window != nullptr && !belongsToOverlay(window)) {
+            dismiss(false);
+        }
+    } else if (m_panel && (watched == m_panel->windowHandle() || watched == m_panel.get())) {
+        // The window manager may minimise or unmap the panel by itself; the next show must still work. A
+        // panel it has not mapped yet is not one it hid.
+        const bool exposed = m_panel->windowHandle()->isExposed();
+        const bool hidden = (type == QEvent::Expose && m_wasExposed && !exposed) ||
+                            (type == QEvent::WindowStateChange && m_panel->isMinimized());
+        m_wasExposed = m_wasExposed || (type == QEvent::Expose && exposed);
+        if (hidden) {
+            QTimer::singleShot(0, this, &OverlayController::resetIfHiddenByWindowManager);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool OverlayController::belongsToOverlay(const QWindow* window) const {
+    if (window == nullptr || !m_panel) {
+        return false;
+    }
+    const QWindow* panelWindow = m_panel->windowHandle();
+    // Menus opened from the overlay are popups of their own and count as part of it.
+    return window == panelWindow || window->transientParent() == panelWindow || window->type() == Qt::Popup;
+}
+
+void OverlayController::setIsVisible(bool visible) {
+    if (m_isVisible != visible) {
+        m_isVisible = visible;
+        Q_EMIT isVisibleChanged();
+    }
+}
+
+} // namespace vorla

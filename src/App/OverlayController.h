@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Features/Sounds/SoundCue.h"
+#include "Foundation/MonotonicClock.h"
+#include "Platform/ClipboardPasteboard.h"
+
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QScreen;
+class QWindow;
+
+namespace vorla {
+
+class AppPreferences;
+class DesktopWindows;
+class OverlayPanel;
+class OverlaySession;
+class PlacePageTitles;
+class ThreadStore;
+
+// Shows and hides the overlay: one panel hosting one session. On every show it keeps the previous session
+// or starts a fresh one, places the panel on the screen of the window the user works in and gives it the
+// keyboard; it hides the panel again when the user clicks one of Vorla's other windows, another
+// application becomes active or the keyboard focus leaves the overlay. Main thread only.
+class OverlayController final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        ThreadStore& store;
+        PlacePageTitles& pageTitles;
+        AppPreferences& preferences;
+        // Present whenever the controller is enabled.
+        DesktopWindows* desktop = nullptr;
+        // False: the controller never shows anything (isolated runs).
+        bool isEnabled = false;
+        std::function<void(SoundCue)> onSound;
+        std::function<void()> onOpenSettings;
+        std::function<bool()> canCheckForUpdates;
+        std::function<void()> onCheckForUpdates;
+        std::function<bool(const QUrl&)> openURL;
+        MonotonicClock clock = MonotonicClock::system();
+    };
+
+    explicit OverlayController(Services services, QObject* parent = nullptr);
+    ~OverlayController() override;
+
+    bool isVisible() const { return m_isVisible; }
+    // None before the first show and while a renewed session is being built.
+    OverlaySession* session() const { return m_session.get(); }
+    OverlayPanel* panel() const;
+
+    // `userTime` is the server time of the input that asked for the overlay (the hot key's press), which
+    // lets the window manager hand it the keyboard; without one, the time of Vorla's last input is used.
+    void show(bool audible, std::optional<quint32> userTime = std::nullopt);
+    // `explicitly`: the user closed it, and hears the closing cue.
+    void dismiss(bool explicitly);
+    // Shows the overlay silently and hands the thread to the session.
+    void openNotification(const std::optional<QUuid>& threadID);
+
+    // The screen of the window the user works in, else the primary screen.
+    QScreen* focusedWindowScreen() const;
+
+Q_SIGNALS:
+    void isVisibleChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSession();
+    void activateKeyWindow(std::optional<quint32> userTime);
+    void installDismissalWatch();
+    void removeDismissalWatch();
+    void dismissUnlessFocusInOverlay();
+    void resetIfHiddenByWindowManager();
+    bool belongsToOverlay(const QWindow* window) const;
+    void setIsVisible(bool visible);
+
+    Services m_services;
+    std::unique_ptr<OverlayPanel> m_panel;
+    ClipboardPasteboard m_pasteboard{*QGuiApplication::clipboard()};
+    std::unique_ptr<OverlaySession> m_session;
+    std::optional<MonotonicClock::Instant> m_dismissedAt;
+    QList<QMetaObject::Connection> m_dismissalWatch;
+    // The overlay has had the keyboard since it was last shown.
+    bool m_hadKeyboard = false;
+    // The panel has been on screen since it was last shown.
+    bool m_wasExposed = false;
+    bool m_isVisible = false;
+};
+
+} // namespace vorla

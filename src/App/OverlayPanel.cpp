@@ -1,0 +1,73 @@
+#include "App/OverlayPanel.h"
+
+#include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace vorla {
+
+OverlayPanel::OverlayPanel(const QRect& contentRect)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setWindowTitle(QStringLiteral("Vorla"));
+    setObjectName(QStringLiteral("VorlaOverlay"));
+    // Clear behind the content: the content's rounded shape is the overlay's outline.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setGeometry(contentRect);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The zoom keys come to the window before any field inside can take them.
+    create();
+    windowHandle()->installEventFilter(this);
+}
+
+void OverlayPanel::prepareForDisplay(const QScreen& screen, const QSizeF& size) {
+    m_placement = OverlayPlacement::onScreen(screen.availableGeometry(), size);
+    setMinimumSize(m_placement.minimumSize.toSize());
+    setMaximumSize(m_placement.maximumSize.toSize());
+    setGeometry(m_placement.frame.toRect());
+}
+
+void OverlayPanel::setContent(QWidget* content) {
+    clearContent();
+    m_content = content;
+    layout()->addWidget(content);
+}
+
+void OverlayPanel::clearContent() {
+    delete m_content;
+    m_content = nullptr;
+}
+
+bool OverlayPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<QSizeF> size = OverlayPlacement::zoomedSize(key->keyCombination(), QSizeF(this->size()));
+    if (!size) {
+        return QWidget::eventFilter(watched, event);
+    }
+    resize(*size);
+    return true;
+}
+
+void OverlayPanel::resize(const QSizeF& size) {
+    const QScreen* shownOn = isVisible() ? screen() : nullptr;
+    if (shownOn == nullptr) {
+        return;
+    }
+    setGeometry(m_placement.resized(shownOn->availableGeometry(), QRectF(geometry()), size).toRect());
+}
+
+void OverlayPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Without a compositor the clear corners would show black: the window's own shape gets rounded.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+} // namespace vorla

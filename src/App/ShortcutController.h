@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Features/Settings/OverlayShortcut.h"
+
+#include <QObject>
+#include <QString>
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace vorla {
+
+class AppPreferences;
+
+// The overlay's global shortcut as a setting: registers the saved one, accepts a new one (checked,
+// registered, then stored), lets go of the hot key while a new one is recorded, and tells the tray menu
+// and Settings what went wrong. It reaches the hot key only through the two operations the delegate
+// gives it in live runs; without them every registration step is skipped.
+class ShortcutController final : public QObject {
+    Q_OBJECT
+
+public:
+    // Registers a shortcut as the global hot key; the error is the message the user reads.
+    using Register = std::function<std::expected<void, QString>(const OverlayShortcut&)>;
+    using Unregister = std::function<void()>;
+
+    explicit ShortcutController(AppPreferences& preferences, QObject* parent = nullptr);
+    ~ShortcutController() override;
+
+    // Why the saved shortcut could not be registered; none after it was.
+    const std::optional<QString>& registrationError() const { return m_registrationError; }
+    // Why the last change of the shortcut was refused; none after a change succeeded.
+    const std::optional<QString>& changeError() const { return m_changeError; }
+    bool isRegistered() const { return m_isRegistered; }
+
+    // Set once by the delegate in live runs, before the first registerSavedShortcut().
+    void setOperations(Register registerShortcut, Unregister unregister);
+
+    void registerSavedShortcut();
+    // Makes the shortcut the global one, or says in changeError() why not; a refused shortcut is never
+    // stored and the saved one is registered again.
+    void setShortcut(const OverlayShortcut& shortcut);
+    // While a new shortcut is recorded the hot key is let go, so pressing it reaches the recorder.
+    void recordingChanged(bool recording);
+    // Lets go of the hot key for good.
+    void stop();
+
+Q_SIGNALS:
+    void registrationErrorChanged();
+    void changeErrorChanged();
+    void isRegisteredChanged();
+
+private:
+    void setRegistrationError(const std::optional<QString>& error);
+    void setChangeError(const std::optional<QString>& error);
+    void setIsRegistered(bool registered);
+
+    AppPreferences& m_preferences;
+    Register m_register;
+    Unregister m_unregister;
+    std::optional<QString> m_registrationError;
+    std::optional<QString> m_changeError;
+    bool m_isRegistered = false;
+};
+
+} // namespace vorla

@@ -1,0 +1,263 @@
+#include "App/ThreadNotificationController.h"
+
+#include "Features/Notifications/ThreadNotificationEvent.h"
+#include "Features/Notifications/ThreadNotificationPlan.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/UserDefaults.h"
+#include "Features/Threads/ThreadStore.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SystemWakeMonitor.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace vorla {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The most requests kept pending at once; later ones wait for earlier ones to be delivered.
+constexpr qsizetype requestLimit = 48;
+
+ThreadNotificationLedger loadLedger(const UserDefaults* defaults) {
+    if (defaults == nullptr) {
+        return {};
+    }
+    const std::optional<QByteArray> data = defaults->data(ThreadNotificationController::ledgerKey());
+    if (!data) {
+        return {};
+    }
+    // Unreadable data is left as it is until the first pass stores a ledger in its place.
+    return ThreadNotificationLedger::fromJson(*data).value_or(ThreadNotificationLedger{});
+}
+
+NotificationContent content(const ThreadNotificationRequest& request) {
+    QVariantMap userInfo;
+    // Only a notification about one thread can open a thread when clicked.
+    if (request.threadIDs.size() == 1) {
+        userInfo.insert(u"threadID"_s,
+                        request.threadIDs.constFirst().toString(QUuid::WithoutBraces).toUpper());
+    }
+    return {.title = request.title, .body = request.body, .playsSound = true, .userInfo = userInfo};
+}
+
+} // namespace
+
+QString ThreadNotificationController::ledgerKey() {
+    return u"threadNotificationLedger"_s;
+}
+
+ThreadNotificationController::ThreadNotificationController(ThreadStore& store, AppPreferences& preferences,
+                                                           NotificationCenter* center, UserDefaults* defaults,
+                                                           SystemWakeMonitor* wake, OpenThread openThread,
+                                                           ThreadNotificationClock clock, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_preferences(preferences)
+    , m_center(center)
+    , m_defaults(defaults)
+    , m_wake(wake)
+    , m_openThread(std::move(openThread))
+    , m_time(std::move(clock))
+    , m_ledger(loadLedger(defaults)) {
+    m_clock.setInterval(m_time.interval);
+    connect(&m_clock, &QTimer::timeout, this, &ThreadNotificationController::refresh);
+    if (m_center) {
+        connect(m_center, &NotificationCenter::responseReceived, this,
+                &ThreadNotificationController::receiveResponse);
+    }
+}
+
+ThreadNotificationController::~ThreadNotificationController() = default;
+
+bool ThreadNotificationController::canOpenNotificationSettings() const {
+    return m_center && openDesktopNotificationSettings;
+}
+
+void ThreadNotificationController::start() {
+    if (!m_center || m_started) {
+        return;
+    }
+    m_started = true;
+    observeChanges();
+    refresh();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_observers << connect(application, &QGuiApplication::applicationStateChanged, this,
+                               [this](Qt::ApplicationState state) {
+                                   if (state == Qt::ApplicationActive) {
+                                       refresh();
+                                   }
+                               });
+    }
+    if (m_wake != nullptr) {
+        m_observers << connect(m_wake, &SystemWakeMonitor::didWake, this,
+                               &ThreadNotificationController::refresh);
+    }
+    m_clock.start();
+}
+
+void ThreadNotificationController::stop() {
+    if (!m_center) {
+        return;
+    }
+    m_clock.stop();
+    for (const QMetaObject::Connection& observer : std::as_const(m_observers)) {
+        disconnect(observer);
+    }
+    m_observers.clear();
+}
+
+void ThreadNotificationController::observeChanges() {
+    // Only what the plan reads re-plans; other preferences and store properties do not.
+    connect(&m_store, &ThreadStore::threadsChanged, this, &ThreadNotificationController::refresh);
+    connect(&m_preferences, &AppPreferences::reminderNotificationsChanged, this,
+            &ThreadNotificationController::refresh);
+    connect(&m_preferences, &AppPreferences::staleNotificationsChanged, this,
+            &ThreadNotificationController::refresh);
+    connect(&m_preferences, &AppPreferences::agingChanged, this, &ThreadNotificationController::refresh);
+}
+
+void ThreadNotificationController::refresh() {
+    if (!m_center) {
+        return;
+    }
+    m_needsRefresh = true;
+    if (m_refreshing) {
+        return;
+    }
+    m_refreshing = true;
+    // The loop begins on a later turn, so a burst of changes made now costs one pass.
+    QMetaObject::invokeMethod(this, &ThreadNotificationController::runRefreshLoop, Qt::QueuedConnection);
+}
+
+void ThreadNotificationController::runRefreshLoop() {
+    if (!m_needsRefresh || !m_center) {
+        m_refreshing = false;
+        return;
+    }
+    m_needsRefresh = false;
+    reconcile([this] { runRefreshLoop(); });
+}
+
+void ThreadNotificationController::setEnabled(bool enabled, Switch which) {
+    if (which == Switch::reminders) {
+        m_preferences.setReminderNotifications(enabled);
+    } else {
+        m_preferences.setStaleNotifications(enabled);
+    }
+    if (!m_center) {
+        return;
+    }
+    if (!enabled) {
+        refresh();
+        return;
+    }
+    // Whether permission was granted shows in `denied` after the pass that follows.
+    m_center->requestAuthorization([self = QPointer(this)](const std::expected<bool, QString>& granted) {
+        if (!self) {
+            return;
+        }
+        self->setLastError(granted ? std::nullopt : std::optional(granted.error()));
+        self->refresh();
+    });
+}
+
+void ThreadNotificationController::openNotificationSettings() {
+    if (canOpenNotificationSettings()) {
+        openDesktopNotificationSettings();
+    }
+}
+
+void ThreadNotificationController::reconcile(std::function<void()> done) {
+    m_center->authorizationStatus(
+        [self = QPointer(this), done = std::move(done)](NotificationAuthorization status) {
+            if (!self || !self->m_center) {
+                return;
+            }
+            self->setDenied(status == NotificationAuthorization::denied);
+            // While the threads could not be loaded, pending notifications are left exactly as they are.
+            if (!self->m_store.loadError()) {
+                self->reconcile(status == NotificationAuthorization::authorized);
+            }
+            done();
+        });
+}
+
+void ThreadNotificationController::reconcile(bool authorised) {
+    const QList<PendingNotification> pending = m_center->pendingRequests();
+    const QList<ThreadNotificationEvent> events = ThreadNotificationEvent::events(
+        m_store.threads().toList(), authorised && m_preferences.reminderNotifications(),
+        authorised && m_preferences.staleNotifications(), m_time.calendar(), m_preferences.aging());
+    QSet<QString> pendingIDs;
+    for (const PendingNotification& request : pending) {
+        pendingIDs.insert(request.identifier);
+    }
+    ThreadNotificationPlan plan =
+        ThreadNotificationPlan::make(events, m_ledger, pendingIDs, m_time.now(), requestLimit);
+
+    m_center->removePendingRequests(plan.cancellations);
+    m_ledger = std::move(plan.ledger);
+    saveLedger();
+
+    for (const ThreadNotificationRequest& request : std::as_const(plan.requests)) {
+        const NotificationContent wanted = content(request);
+        const auto posted = std::ranges::find(pending, request.id, &PendingNotification::identifier);
+        const auto entry = m_ledger.scheduled.constFind(request.id);
+        if (posted != pending.end() && posted->content.title == wanted.title &&
+            posted->content.body == wanted.body && entry != m_ledger.scheduled.cend() &&
+            entry->delivery == request.delivery) {
+            continue;
+        }
+        // Measured from now rather than from the planning moment; a moment already passed fires at once.
+        const double interval = std::max(1.0, request.delivery.secondsSince(m_time.now()));
+        if (const auto added = m_center->add(request.id, wanted, interval); !added) {
+            setLastError(added.error());
+            return;
+        }
+        m_ledger.scheduled.insert(
+            request.id,
+            {.eventIDs = request.eventIDs, .delivery = request.delivery, .isCatchUp = request.isCatchUp});
+        saveLedger();
+    }
+    setLastError(std::nullopt);
+}
+
+void ThreadNotificationController::saveLedger() {
+    if (m_defaults != nullptr) {
+        m_defaults->set(ledgerKey(), m_ledger.toJson());
+    }
+}
+
+void ThreadNotificationController::receiveResponse(const QString& actionIdentifier,
+                                                   const QVariantMap& userInfo) {
+    if (actionIdentifier != NotificationCenter::defaultActionIdentifier) {
+        return;
+    }
+    const QVariant value = userInfo.value(u"threadID"_s);
+    std::optional<QUuid> threadID;
+    if (value.typeId() == QMetaType::QString) {
+        if (const QUuid parsed = QUuid::fromString(value.toString()); !parsed.isNull()) {
+            threadID = parsed;
+        }
+    }
+    if (m_openThread) {
+        m_openThread(threadID);
+    }
+}
+
+void ThreadNotificationController::setDenied(bool denied) {
+    if (m_denied != denied) {
+        m_denied = denied;
+        Q_EMIT deniedChanged();
+    }
+}
+
+void ThreadNotificationController::setLastError(const std::optional<QString>& error) {
+    if (m_lastError != error) {
+        m_lastError = error;
+        Q_EMIT lastErrorChanged();
+    }
+}
+
+} // namespace vorla

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Session/OverlayField.h"
+#include "Features/Threads/ThreadModels.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace vorla {
+
+class OverlayFocus;
+class OverlaySession;
+
+// What a key, a palette row and a button share when the operation moves the keyboard as well as changing
+// the session: each command runs its session operations in a fixed order and then puts focus on the field
+// that fits the new state. Holds nothing of its own, so callers make one whenever they need it.
+class OverlayCommands {
+public:
+    enum class Dismissal { keepOpen, dismiss };
+
+    // The commands on one Place; the names are the ids of their palette rows.
+    enum class PlaceCommand { edit, copy, open, fetchTitle, moveUp, moveDown, remove, restore };
+    static QString rowID(PlaceCommand command);
+    static std::optional<PlaceCommand> placeCommand(QStringView rowID);
+
+    OverlayCommands(OverlaySession& session, OverlayFocus& focus);
+
+    // Focus on the field of the current screen and tool; changes nothing else.
+    void focusCurrentSurface();
+    void open(const QUuid& id);
+    void create();
+    void toggleResolvedThreads();
+    void toggleSnoozedThreads();
+    void showPlaces();
+    // From the list, the selected thread's History.
+    void showHistory();
+    void showReminderEditor();
+    void showSnoozeEditor();
+    // Only for an existing thread or a new one.
+    void showTagPicker();
+    void closeTagPicker();
+    // Keeps focus in the title when the rename fails.
+    void finishTitleEditing();
+    // Puts back the saved title.
+    void cancelTitleEditing();
+    void save(Dismissal dismissal);
+    void resolve();
+    // Asks before deleting the selected status of the History tool, when it may go.
+    void requestStatusDeletion();
+    // Escape: one step back, from an open question about edits down to hiding the overlay.
+    void back();
+    // Leaves the Place editor, or asks first when that would lose its changes.
+    void cancelReference();
+    void addReference();
+    // Deletes the saved Place that the Place editor edits.
+    void deleteEditedReference();
+    void removeReference(const QUuid& id);
+
+    // Places.
+
+    // The Place whose Places row has focus; one pending removal counts.
+    std::optional<ThreadReference> selectedPlace() const;
+    QList<OverlayAction> placeActions(const ThreadReference& place) const;
+    OverlayAction placeAction(PlaceCommand command, const ThreadReference& place) const;
+    void editSelectedPlace();
+    void copySelectedPlaceValue();
+    void resetPlaces();
+    void resetComposer();
+    // The rows that run resetPlaces() and resetComposer().
+    QList<OverlayAction> composerResetActions() const;
+
+private:
+    // The status when the composer takes input, else no field.
+    std::optional<OverlayField> composerFocus() const;
+    // The Places list keeps focus while it is open.
+    void focusPlacesListOr(const std::optional<OverlayField>& elsewhere);
+    void backFromHistory();
+    void backFromThread();
+
+    OverlaySession* m_session;
+    OverlayFocus* m_focus;
+};
+
+} // namespace vorla

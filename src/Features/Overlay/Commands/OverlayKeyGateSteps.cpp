@@ -1,0 +1,218 @@
+// The overlay router's first block: the gates that leave every key to a question, the palette or a tool
+// with keys of its own; the overlay-wide Command keys (palette, list switches, Settings, undo and redo);
+// the hand-over to History; and the Command keys of a thread that work on most screens.
+
+#include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/Pasteboard.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Foundation/Unicode.h"
+
+#include <array>
+
+namespace vorla {
+
+namespace {
+
+using namespace keyModifiers;
+
+bool isUndoKey(const OverlayKeyEvent& key) {
+    return key.keyText == u"z" && (key.has(command) || key.has(shiftCommand));
+}
+
+// Whether the focused text control keeps the undo key to itself, or passes on to the saved changes.
+// Draft steps of the composer go before the text's own undo while the status text is as a draft step left
+// it; fields holding unsaved text never undo a saved change underneath.
+bool undoInTextControl(OverlayKeyContext& context, bool redo) {
+    OverlaySession& session = context.session;
+    FocusedTextControl& text = *context.textControl;
+    if (text.isComposing()) {
+        return true;
+    }
+    if (context.focusIs(OverlayField::status) && session.draftHistoryPrecedesText(redo) &&
+        session.restoreDraft(redo)) {
+        return true;
+    }
+    if (text.canUndo() || text.canRedo()) {
+        if (redo && text.canRedo()) {
+            text.redo();
+        } else if (!redo && text.canUndo()) {
+            text.undo();
+        }
+        return true;
+    }
+    if (session.restoreDraft(redo) || session.isEditingPlace() || session.isEditingHistory() ||
+        session.isCreating()) {
+        return true;
+    }
+    if (context.focusIs(OverlayField::search) && !session.searchInput().text.isEmpty()) {
+        return true;
+    }
+    if (context.focusIs(OverlayField::title)) {
+        const std::optional<WorkThread> open = session.thread();
+        if (!open || !unicode::canonicallyEqual(session.titleInput().text, open->title)) {
+            return true;
+        }
+    }
+    return context.focusIs(OverlayField::status) && session.hasStatusDraft();
+}
+
+KeyVerdict undoOrRedo(OverlayKeyContext& context) {
+    const bool redo = context.key.modifiers.testFlag(KeyModifier::shift);
+    OverlaySession& session = context.session;
+    if (context.editableText() && undoInTextControl(context, redo)) {
+        return KeyVerdict::consume;
+    }
+    if (session.isEditingPlace() || session.isEditingHistory()) {
+        return KeyVerdict::consume;
+    }
+    if (redo && session.canRedo()) {
+        session.redo();
+    } else if (!redo && session.canUndo()) {
+        session.undo();
+    }
+    return KeyVerdict::consume;
+}
+
+KeyVerdict handToHistory(OverlayKeyContext& context) {
+    const std::optional<KeyDecision> decision = decideKey(historyKeySteps(), context);
+    context.historyDecision = decision.value_or(KeyDecision{false, "historyUnhandled"});
+    return context.historyDecision->consumed ? KeyVerdict::consume : KeyVerdict::passOn;
+}
+
+KeyVerdict toggleAccumulatedUpdates(OverlayKeyContext& context) {
+    context.session.setHistoryUpdatesExpanded(!context.session.historyUpdatesExpanded());
+    context.focus.setField(OverlayField::status);
+    return KeyVerdict::consume;
+}
+
+bool showsAccumulatedUpdates(const OverlayKeyContext& context) {
+    const std::optional<WorkThread> open = context.session.thread();
+    return !context.session.isShowingPlaces() && context.session.canCompose() && open &&
+           !open->accumulatedUpdates().isEmpty();
+}
+
+KeyVerdict showHistory(OverlayKeyContext& context) {
+    if (context.session.isShowingPlaces() || (!context.session.thread() && !context.onList())) {
+        return KeyVerdict::consume;
+    }
+    context.commands.showHistory();
+    return KeyVerdict::consume;
+}
+
+KeyVerdict copyThreadLink(OverlayKeyContext& context) {
+    // A selection in the text is the text's own to copy.
+    if (context.composing() || (context.textControl != nullptr && context.textControl->hasSelection())) {
+        return KeyVerdict::passOn;
+    }
+    return context.session.copyThread(std::nullopt) ? KeyVerdict::consume
+                                                                        : KeyVerdict::passOn;
+}
+
+KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
+    const std::optional<QString> text = context.session.services().pasteboard.text();
+    if (!text) {
+        return KeyVerdict::next;
+    }
+    if (context.composing()) {
+        return KeyVerdict::passOn;
+    }
+    return context.session.pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
+                                                                               : KeyVerdict::next;
+}
+
+KeyVerdict pastePlaces(OverlayKeyContext& context) {
+    if (context.composing()) {
+        return KeyVerdict::passOn;
+    }
+    const std::optional<QString> text = context.session.services().pasteboard.text();
+    if (!text) {
+        return KeyVerdict::next;
+    }
+    OverlaySession& session = context.session;
+    if (session.pastePlaces(*text, context.preferences.prefillTicketNumbers(), context.now())) {
+        const QList<ThreadReference> draft = session.draftReferences();
+        context.focus.setField(draft.isEmpty() ? std::nullopt
+                                               : std::optional(OverlayField::referenceRow(draft.last().id)));
+    }
+    return KeyVerdict::consume;
+}
+
+KeyVerdict cancelTitleEditing(OverlayKeyContext& context) {
+    if (context.composing()) {
+        return KeyVerdict::passOn;
+    }
+    context.commands.cancelTitleEditing();
+    return KeyVerdict::consume;
+}
+
+KeyVerdict passOn(OverlayKeyContext&) {
+    return KeyVerdict::passOn;
+}
+
+const std::array<OverlayKeyStep, 15> steps{{
+    {"questionPending", [](const OverlayKeyContext& c) { return c.session.confirmation().has_value(); },
+     passOn},
+    {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
+    {"actionsPalette",
+     [](const OverlayKeyContext& c) {
+         return c.key.is(u"k", command) && !c.session.isPickingTags() && !c.session.isEditingDate();
+     },
+     [](OverlayKeyContext& c) {
+         if (c.showActions) {
+             c.showActions();
+         }
+         return KeyVerdict::consume;
+     }},
+    {"toolKeepsKeys",
+     [](const OverlayKeyContext& c) { return c.session.isPickingTags() || c.session.isEditingDate(); },
+     passOn},
+    {"resolvedList", [](const OverlayKeyContext& c) { return c.key.is(u"r", shiftCommand) && c.onList(); },
+     [](OverlayKeyContext& c) {
+         c.commands.toggleResolvedThreads();
+         return KeyVerdict::consume;
+     }},
+    {"snoozedList", [](const OverlayKeyContext& c) { return c.key.is(u"s", shiftCommand) && c.onList(); },
+     [](OverlayKeyContext& c) {
+         c.commands.toggleSnoozedThreads();
+         return KeyVerdict::consume;
+     }},
+    {"settings", [](const OverlayKeyContext& c) { return c.key.is(u",", command); },
+     [](OverlayKeyContext& c) {
+         c.session.services().onOpenSettings();
+         return KeyVerdict::consume;
+     }},
+    {"undoRedo", [](const OverlayKeyContext& c) { return isUndoKey(c.key); }, undoOrRedo},
+    {"history", [](const OverlayKeyContext& c) { return c.session.isShowingHistory(); }, handToHistory},
+    {"accumulatedUpdates",
+     [](const OverlayKeyContext& c) { return c.key.is(u"u", shiftCommand) && showsAccumulatedUpdates(c); },
+     toggleAccumulatedUpdates},
+    {"historyTool", [](const OverlayKeyContext& c) { return c.key.is(u"h", command); }, showHistory},
+    {"copyThreadLink",
+     [](const OverlayKeyContext& c) { return c.key.is(u"c", command) && !c.session.tool(); }, copyThreadLink},
+    {"pasteThreadLink",
+     [](const OverlayKeyContext& c) {
+         return c.key.is(u"v", command) && !c.onList() && !c.session.tool() &&
+                !c.focusIs(OverlayField::title);
+     },
+     pasteThreadLink},
+    {"pastePlaces",
+     [](const OverlayKeyContext& c) {
+         return c.key.is(u"v", command) && c.session.isShowingPlaces() && !c.session.isEditingPlace() &&
+                !c.focusIs(OverlayField::title) && !c.focusIs(OverlayField::status);
+     },
+     pastePlaces},
+    {"cancelTitleEditing",
+     [](const OverlayKeyContext& c) {
+         return c.key.is(keyCode::escape, none) && c.focusIs(OverlayField::title) && !c.onList() &&
+                !c.session.isShowingPlaces();
+     },
+     cancelTitleEditing},
+}};
+
+} // namespace
+
+std::span<const OverlayKeyStep> gateAndCommandKeySteps() {
+    return steps;
+}
+
+} // namespace vorla

@@ -1,0 +1,143 @@
+#include "Features/Overlay/Views/OverlayKeyboard.h"
+
+#include "Features/Overlay/Commands/FocusedTextControl.h"
+#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <variant>
+
+namespace vorla {
+
+namespace {
+
+template <typename... Callables> struct Overloads : Callables... { using Callables::operator()...; };
+
+// The single-line fields and the multi-line editors of the overlay, as the key routers see them.
+class WidgetTextControl : public FocusedTextControl {
+public:
+    using Editor = std::variant<QLineEdit*, QPlainTextEdit*, QTextEdit*>;
+
+    WidgetTextControl(Editor editor, bool composing)
+        : m_editor(editor)
+        , m_composing(composing) {}
+
+    static std::optional<Editor> editorOf(QWidget* widget) {
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            return line;
+        }
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+            return plain;
+        }
+        if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+            return rich;
+        }
+        return std::nullopt;
+    }
+
+    bool isComposing() const override { return m_composing; }
+    bool isEditable() const override {
+        return std::visit([](auto* editor) { return !editor->isReadOnly(); }, m_editor);
+    }
+    QString text() const override {
+        return std::visit(Overloads{[](QLineEdit* line) { return line->text(); },
+                                    [](auto* editor) { return editor->toPlainText(); }},
+                          m_editor);
+    }
+    bool hasSelection() const override {
+        return std::visit(Overloads{[](QLineEdit* line) { return line->hasSelectedText(); },
+                                    [](auto* editor) { return editor->textCursor().hasSelection(); }},
+                          m_editor);
+    }
+    bool canUndo() const override {
+        return std::visit(Overloads{[](QLineEdit* line) { return line->isUndoAvailable(); },
+                                    [](auto* editor) { return editor->document()->isUndoAvailable(); }},
+                          m_editor);
+    }
+    bool canRedo() const override {
+        return std::visit(Overloads{[](QLineEdit* line) { return line->isRedoAvailable(); },
+                                    [](auto* editor) { return editor->document()->isRedoAvailable(); }},
+                          m_editor);
+    }
+    void undo() override {
+        std::visit([](auto* editor) { editor->undo(); }, m_editor);
+    }
+    void redo() override {
+        std::visit([](auto* editor) { editor->redo(); }, m_editor);
+    }
+
+private:
+    Editor m_editor;
+    bool m_composing;
+};
+
+} // namespace
+
+OverlayKeyboard::OverlayKeyboard(QWidget* window, Handler handler)
+    : QObject(window)
+    , m_window(window)
+    , m_handler(std::move(handler)) {
+    // Keys go to the focused control first; only the application sees them before it does.
+    qApp->installEventFilter(this);
+}
+
+void OverlayKeyboard::setHandler(Handler handler) {
+    m_handler = std::move(handler);
+}
+
+bool OverlayKeyboard::isFirstReceiver(const QObject* watched) const {
+    if (!m_window || !m_window->isActiveWindow() || !watched->isWidgetType()) {
+        return false;
+    }
+    // A key a control ignores travels on to its parents; it was offered once already.
+    QWidget* focused = QApplication::focusWidget();
+    return watched == (focused != nullptr ? focused : m_window.data()) &&
+           static_cast<const QWidget*>(watched)->window() == m_window;
+}
+
+bool OverlayKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::InputMethod:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window) {
+            const bool composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+            m_composing = composing ? static_cast<QWidget*>(watched) : nullptr;
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+        // Taking the override keeps every application shortcut from firing, so the key arrives as a
+        // key press for the handler to decide.
+        if (isFirstReceiver(watched)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress:
+        return isFirstReceiver(watched) && handleKey(static_cast<QWidget*>(watched), event);
+    default:
+        return false;
+    }
+}
+
+bool OverlayKeyboard::handleKey(QWidget* receiver, const QEvent* event) {
+    if (!m_handler) {
+        return false;
+    }
+    const auto* press = static_cast<const QKeyEvent*>(event);
+    const std::optional<OverlayKeyEvent> key =
+        OverlayKeyEvent::translate(press->key(), press->modifiers(), press->text(), press->isAutoRepeat());
+    if (!key) {
+        return false;
+    }
+    const std::optional<WidgetTextControl::Editor> editor = WidgetTextControl::editorOf(receiver);
+    if (!editor) {
+        return m_handler(*key, nullptr);
+    }
+    WidgetTextControl control(*editor, m_composing == receiver);
+    return m_handler(*key, &control);
+}
+
+} // namespace vorla

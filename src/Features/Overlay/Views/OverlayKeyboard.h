@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace vorla {
+
+class FocusedTextControl;
+struct OverlayKeyEvent;
+
+// Offers every key pressed in one window to a handler before the focused control sees it: the handler
+// answers true to swallow the key and false to let it through as usual. Keys of other windows, and keys
+// while the window is not the active one, pass untouched. No shortcut of the application fires while the
+// window has the keyboard, so the handler sees every key first.
+class OverlayKeyboard : public QObject {
+    Q_OBJECT
+
+public:
+    // The focused text field or editor, when one has the keyboard.
+    using Handler = std::function<bool(const OverlayKeyEvent&, FocusedTextControl*)>;
+
+    // Lives as long as the window it watches.
+    OverlayKeyboard(QWidget* window, Handler handler);
+
+    // Takes effect with the next key.
+    void setHandler(Handler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The widget the key is delivered to first, in the watched window while it is active.
+    bool isFirstReceiver(const QObject* watched) const;
+    bool handleKey(QWidget* receiver, const QEvent* event);
+
+    QPointer<QWidget> m_window;
+    Handler m_handler;
+    // The control whose input method holds uncommitted text.
+    QPointer<QWidget> m_composing;
+};
+
+} // namespace vorla

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Features/Settings/Root/SettingsPage.h"
+
+class QLabel;
+
+namespace vorla {
+
+class AppPreferences;
+class SettingsFormSection;
+class SettingsStepper;
+
+// The Aging page: after how many calendar days without a status update an open thread counts as stale and
+// as very stale. Each stepper's range ends one day short of the other threshold, so the pair written is
+// always ordered.
+class AgingSettingsView final : public SettingsPage {
+    Q_OBJECT
+
+public:
+    explicit AgingSettingsView(AppPreferences& preferences, QWidget* parent = nullptr);
+
+private:
+    struct ThresholdRow {
+        SettingsStepper* stepper;
+        QLabel* value;
+    };
+
+    ThresholdRow thresholdRow(SettingsFormSection& section, const QString& title, const QColor& color);
+    void render();
+
+    AppPreferences& m_preferences;
+    ThresholdRow m_stale;
+    ThresholdRow m_veryStale;
+};
+
+} // namespace vorla

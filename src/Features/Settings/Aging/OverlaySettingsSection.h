@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Features/Settings/Root/SettingsFormSection.h"
+
+namespace vorla {
+
+class AppPreferences;
+
+// The Shortcuts page's "Overlay" section: whether Backspace can close the overlay.
+class OverlaySettingsSection final : public SettingsFormSection {
+    Q_OBJECT
+
+public:
+    explicit OverlaySettingsSection(AppPreferences& preferences, QWidget* parent = nullptr);
+};
+
+} // namespace vorla

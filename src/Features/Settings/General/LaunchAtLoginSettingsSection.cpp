@@ -1,0 +1,133 @@
+#include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
+
+#include "Features/Settings/General/LaunchAtLoginSettings.h"
+#include "Features/Settings/Root/SettingsSwitch.h"
+#include "Features/Settings/Root/SettingsSymbol.h"
+#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Root/VorlaSettingsRowLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace vorla {
+namespace {
+
+const QString launchTitle = QStringLiteral("Launch Vorla at login");
+const QString launchCaption = QStringLiteral("Keep Vorla ready in the menu bar after you sign in.");
+
+QPixmap warningSymbol(const QColor& color, int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintSettingsSymbol(painter, QStringLiteral("exclamationmark.triangle"), QRectF(0, 0, size, size), color);
+    return pixmap;
+}
+
+} // namespace
+
+LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings* controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_section(new SettingsFormSection(QStringLiteral("App"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_section);
+
+    auto* launchRow = new QWidget(this);
+    auto* launchLayout = new QHBoxLayout(launchRow);
+    launchLayout->setContentsMargins(0, 0, 0, 0);
+    launchLayout->setSpacing(16);
+    launchLayout->addWidget(new VorlaSettingsRowLabel(launchTitle, launchCaption, launchRow), 1);
+    m_switch = new SettingsSwitch(launchTitle, launchRow);
+    m_switch->setAccessibleDescription(launchCaption);
+    launchLayout->addWidget(m_switch, 0, Qt::AlignVCenter);
+    m_section->addRow(launchRow);
+
+    auto* approval = new QWidget(this);
+    auto* approvalLayout = new QHBoxLayout(approval);
+    approvalLayout->setContentsMargins(0, 0, 0, 0);
+    approvalLayout->setSpacing(16);
+    approvalLayout->addWidget(
+        makeCaptionLabel(QStringLiteral("Allow Vorla in Login Items to launch it automatically."), approval),
+        1);
+    m_openLoginItems = new QPushButton(QStringLiteral("Open Login Items"), approval);
+    approvalLayout->addWidget(m_openLoginItems, 0, Qt::AlignVCenter);
+    m_approvalRow = m_section->addRow(approval);
+
+    m_footer = new QWidget(this);
+    auto* footerLayout = new QHBoxLayout(m_footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->setSpacing(6);
+    m_footerIcon = new QLabel(m_footer);
+    m_footerIcon->setAlignment(Qt::AlignTop);
+    footerLayout->addWidget(m_footerIcon, 0, Qt::AlignTop);
+    m_footerText = makeCaptionLabel(QString(), m_footer);
+    footerLayout->addWidget(m_footerText, 1);
+    m_section->setFooter(m_footer);
+
+    if (m_controller != nullptr) {
+        connect(m_switch, &QAbstractButton::clicked, m_controller, [this](bool on) {
+            m_controller->setEnabled(on);
+            // The service may have refused or not done it: show what it reports, not what was clicked.
+            render();
+        });
+        connect(m_openLoginItems, &QPushButton::clicked, m_controller,
+                &LaunchAtLoginSettings::openLoginItems);
+        connect(m_controller, &LaunchAtLoginSettings::statusChanged, this,
+                &LaunchAtLoginSettingsSection::render);
+        connect(m_controller, &LaunchAtLoginSettings::lastErrorChanged, this,
+                &LaunchAtLoginSettingsSection::render);
+    } else {
+        connect(m_switch, &QAbstractButton::clicked, this, &LaunchAtLoginSettingsSection::render);
+    }
+    render();
+}
+
+void LaunchAtLoginSettingsSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_awaitingFirstActivation = !isActiveWindow();
+    refresh();
+}
+
+bool LaunchAtLoginSettingsSection::event(QEvent* event) {
+    // The window coming back to the front: the desktop's settings may have changed meanwhile.
+    if (event->type() == QEvent::WindowActivate) {
+        // A window opening with this section read it on show already.
+        if (!std::exchange(m_awaitingFirstActivation, false)) {
+            refresh();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void LaunchAtLoginSettingsSection::refresh() {
+    if (m_controller != nullptr) {
+        m_controller->refresh();
+    }
+}
+
+void LaunchAtLoginSettingsSection::render() {
+    const LoginItemStatus status = m_controller ? m_controller->status() : LoginItemStatus::notRegistered;
+    const std::optional<QString> error = m_controller ? m_controller->lastError() : std::nullopt;
+    const bool needsApproval = status == LoginItemStatus::requiresApproval;
+
+    m_switch->setChecked(status == LoginItemStatus::enabled);
+    m_approvalRow->setVisible(needsApproval);
+    m_openLoginItems->setVisible(m_controller && m_controller->canOpenLoginItems());
+
+    m_footer->setVisible(error.has_value());
+    // While approval is pending the error is expected, so it is told more quietly.
+    const QColor color = needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette());
+    m_footerText->setText(error.value_or(QString()));
+    setTextColor(*m_footerText, color);
+    const int symbolSize = m_footerText->fontMetrics().height();
+    m_footerIcon->setPixmap(warningSymbol(color, symbolSize, devicePixelRatioF()));
+}
+
+} // namespace vorla

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Features/Settings/Root/SettingsFormSection.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vorla {
+
+class LaunchAtLoginSettings;
+class SettingsSwitch;
+
+// The "App" section: launching Vorla at login. The switch shows the login item's status as the
+// desktop reports it, so a change that did not take springs back; the status is read again each time the
+// section comes on screen and whenever its window becomes active.
+class LaunchAtLoginSettingsSection final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Without login-item settings (isolated runs) the switch stays off.
+    explicit LaunchAtLoginSettingsSection(LaunchAtLoginSettings* controller, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+    void render();
+
+    LaunchAtLoginSettings* const m_controller;
+    SettingsFormSection* m_section;
+    SettingsSwitch* m_switch;
+    bool m_awaitingFirstActivation = false;
+    QWidget* m_approvalRow;
+    QPushButton* m_openLoginItems;
+    QWidget* m_footer;
+    QLabel* m_footerIcon;
+    QLabel* m_footerText;
+};
+
+} // namespace vorla

@@ -1,0 +1,26 @@
+#include "Features/Settings/Root/SettingsPage.h"
+
+#include <QVBoxLayout>
+
+namespace vorla {
+
+SettingsPage::SettingsPage(QWidget* parent)
+    : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(this);
+    content->setBackgroundRole(QPalette::Window);
+    m_sections = new QVBoxLayout(content);
+    m_sections->setContentsMargins(24, 18, 24, 24);
+    m_sections->setSpacing(22);
+    m_sections->addStretch(1);
+    setWidget(content);
+}
+
+void SettingsPage::addSection(QWidget* section) {
+    // Sections stay above the closing stretch, in the order they are added.
+    m_sections->insertWidget(m_sections->count() - 1, section);
+}
+
+} // namespace vorla

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/NotificationCenter.h"
+
+#include <QList>
+#include <QString>
+#include <expected>
+
+namespace vorla {
+
+// The notification centre's pending requests on disk, so that a notification falls due even when the
+// application was closed at its moment: it is shown at the next start.
+class PendingNotificationFile {
+public:
+    // A missing or malformed file reads as no requests; a malformed entry is skipped.
+    static QList<PendingNotification> read(const QString& path);
+
+    // Replaces the file atomically; on failure the old file stays and the error is the system's description.
+    static std::expected<void, QString> write(const QString& path,
+                                              const QList<PendingNotification>& requests);
+};
+
+} // namespace vorla

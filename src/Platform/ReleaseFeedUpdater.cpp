@@ -1,0 +1,78 @@
+#include "Platform/ReleaseFeedUpdater.h"
+
+#include "Platform/NetworkAccess.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace vorla {
+
+ReleaseFeedUpdater::ReleaseFeedUpdater(QUrl feed, QVersionNumber running, QObject* parent)
+    : ReleaseFeedUpdater(std::move(feed), std::move(running), Limits{}, parent) {}
+
+ReleaseFeedUpdater::ReleaseFeedUpdater(QUrl feed, QVersionNumber running, Limits limits, QObject* parent)
+    : SoftwareUpdater(parent)
+    , m_feed(std::move(feed))
+    , m_running(std::move(running))
+    , m_limits(limits)
+    , m_network(createCookielessNetworkAccess(this)) {}
+
+bool ReleaseFeedUpdater::canCheckForUpdates() const {
+    return m_canCheck;
+}
+
+void ReleaseFeedUpdater::start() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    setCanCheck(true);
+}
+
+void ReleaseFeedUpdater::checkForUpdates() {
+    if (!m_canCheck) {
+        return;
+    }
+    setCanCheck(false);
+    QNetworkRequest request(m_feed);
+    // The feed never moves off https.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(m_limits.timeout.count()));
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64) {
+        if (received > m_limits.maximumBytes) {
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+void ReleaseFeedUpdater::finish(QNetworkReply* reply) {
+    reply->deleteLater();
+    UpdateCheckOutcome outcome = UpdateCheckFailed{reply->errorString()};
+    if (reply->error() == QNetworkReply::NoError) {
+        const auto newest = ReleaseFeed::newestRelease(
+            reply->readAll(), allowedChannels ? allowedChannels() : QStringList(), m_running);
+        if (!newest) {
+            outcome = UpdateCheckFailed{newest.error()};
+        } else if (*newest) {
+            outcome = UpdateAvailable{**newest};
+        } else {
+            outcome = UpToDate{};
+        }
+    }
+    setCanCheck(true);
+    if (present) {
+        present(outcome);
+    }
+}
+
+void ReleaseFeedUpdater::setCanCheck(bool canCheck) {
+    if (m_canCheck != canCheck) {
+        m_canCheck = canCheck;
+        Q_EMIT canCheckForUpdatesChanged(canCheck);
+    }
+}
+
+} // namespace vorla

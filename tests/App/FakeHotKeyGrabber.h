@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/HotKeyGrabber.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QMap>
+
+namespace vorla {
+
+// Grabs that live in memory. Combinations in `heldElsewhere` belong to another client; every call is
+// written to `calls` in order, so a test sees which grab came first.
+class FakeHotKeyGrabber final : public HotKeyGrabber {
+public:
+    std::expected<void, int> installHandler() override {
+        calls << QStringLiteral("install");
+        if (handlerFailure) {
+            return std::unexpected(*handlerFailure);
+        }
+        handler = true;
+        return {};
+    }
+
+    void removeHandler() override {
+        calls << QStringLiteral("remove");
+        handler = false;
+    }
+
+    std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) override {
+        calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers);
+        if (const auto failure = heldElsewhere.constFind({keyCode, modifiers}); failure != heldElsewhere.constEnd()) {
+            return std::unexpected(*failure);
+        }
+        grabs.insert(nextGrab, {keyCode, modifiers});
+        return nextGrab++;
+    }
+
+    void release(int grab) override {
+        const auto combination = grabs.take(grab);
+        calls << QStringLiteral("release %1/%2").arg(combination.first).arg(combination.second);
+    }
+
+    // Presses a combination as the user would; only grabbed ones reach the app.
+    void press(quint32 keyCode, quint32 modifiers, quint32 time) {
+        const QList<std::pair<quint32, quint32>> held = grabs.values();
+        if (handler && held.contains(std::pair(keyCode, modifiers))) {
+            Q_EMIT pressed(time);
+        }
+    }
+
+    QMap<std::pair<quint32, quint32>, int> heldElsewhere;
+    std::optional<int> handlerFailure;
+    QMap<int, std::pair<quint32, quint32>> grabs;
+    QStringList calls;
+    bool handler = false;
+    int nextGrab = 1;
+};
+
+} // namespace vorla

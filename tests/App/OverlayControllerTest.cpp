@@ -1,0 +1,206 @@
+#include "App/OverlayController.h"
+
+#include "App/OverlayPanel.h"
+#include "FakeDesktopWindows.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Places/PlacePageTitles.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OverlayControllerTest : public testing::Test {
+protected:
+    OverlayController::Services services(bool enabled = true) {
+        return {
+            .store = store,
+            .pageTitles = pageTitles,
+            .preferences = preferences,
+            .desktop = &desktop,
+            .isEnabled = enabled,
+            .onSound = [this](SoundCue cue) { cues << cue; },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL = [](const QUrl&) { return false; },
+            .clock = {[this] { return now; }},
+        };
+    }
+
+    QLineEdit& searchField() const {
+        auto* field = controller.panel()->findChild<QLineEdit*>();
+        EXPECT_NE(field, nullptr);
+        return *field;
+    }
+
+    // What the user sees: the panel on screen with the keyboard in its search field.
+    bool showsWithKeyboard() const {
+        return controller.isVisible() && controller.panel()->isVisible() &&
+               QTest::qWaitFor([this] { return searchField().hasFocus(); }, 5000);
+    }
+
+    ThreadStore store{std::optional<QString>()};
+    PlacePageTitles pageTitles{std::nullopt, {}};
+    AppPreferences preferences;
+    FakeDesktopWindows desktop;
+    MonotonicClock::Instant now = 1000s;
+    QList<SoundCue> cues;
+    OverlayController controller{services()};
+};
+
+TEST_F(OverlayControllerTest, ShowAndDismissPlayTheirCuesOnlyWhenTheyChangeSomething) {
+    controller.show(true, 42);
+    ASSERT_TRUE(showsWithKeyboard());
+    controller.show(true);
+    EXPECT_EQ(controller.panel()->size(), QSize(700, 540));
+    controller.dismiss(true);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_FALSE(controller.panel()->isVisible());
+    controller.dismiss(true);
+    EXPECT_EQ(cues, (QList{SoundCue::overlayOpened, SoundCue::overlayClosed}));
+    ASSERT_EQ(desktop.activations.size(), 1);
+    EXPECT_EQ(desktop.activations.front().window, controller.panel()->windowHandle());
+    EXPECT_EQ(desktop.activations.front().userTime, 42U);
+}
+
+TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
+    QWidget otherWindow;
+    otherWindow.show();
+    for (const quint32 time : {10U, 20U, 30U}) {
+        // Between shows the user works in another window.
+        otherWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherWindow.isActiveWindow(); }, 5000));
+        controller.show(false, time);
+        ASSERT_TRUE(showsWithKeyboard()) << time;
+        QTest::keyClicks(&searchField(), QStringLiteral("a"));
+        controller.dismiss(false);
+    }
+    QList<std::optional<quint32>> times;
+    for (const auto& activation : std::as_const(desktop.activations)) {
+        times << activation.userTime;
+    }
+    EXPECT_EQ(times, (QList<std::optional<quint32>>{10U, 20U, 30U}));
+    EXPECT_EQ(controller.session()->searchInput().text, QStringLiteral("aaa"));
+}
+
+TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt) {
+    controller.show(true);
+    ASSERT_TRUE(showsWithKeyboard());
+    QTest::keyClicks(&searchField(), QStringLiteral("invoice"));
+    // A zoomed panel keeps its size across shows and sessions.
+    QTest::keyClick(controller.panel()->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    const QSize zoomed = controller.panel()->size();
+    EXPECT_EQ(zoomed, QSize(700, 600));
+    const OverlaySession* first = controller.session();
+    controller.dismiss(true);
+
+    now += 59'999ms;
+    controller.show(true);
+    EXPECT_EQ(controller.session(), first);
+    EXPECT_EQ(searchField().text(), QStringLiteral("invoice"));
+    EXPECT_EQ(controller.session()->presentationRevision(), 2);
+    controller.dismiss(true);
+
+    now += 60s;
+    controller.show(true);
+    EXPECT_EQ(controller.session()->searchInput().text, QString());
+    EXPECT_EQ(searchField().text(), QString());
+    EXPECT_EQ(controller.session()->presentationRevision(), 1);
+    EXPECT_EQ(controller.panel()->size(), zoomed);
+}
+
+TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
+    controller.show(true);
+    controller.session()->create();
+    QTest::keyClicks(&searchField(), QStringLiteral("draft"));
+    controller.dismiss(true);
+    now += 10min;
+    controller.show(true);
+    EXPECT_EQ(controller.session()->screen().kind(), OverlayScreen::Kind::create);
+    EXPECT_EQ(searchField().text(), QStringLiteral("draft"));
+}
+
+TEST_F(OverlayControllerTest, APanelTheWindowManagerHidLeavesTheControllerReadyToShowAgain) {
+    controller.show(true);
+    ASSERT_TRUE(controller.isVisible());
+    // Minimised by the window manager: the controller notices and forgets it showed, without a cue.
+    desktop.hiddenByWindowManager = true;
+    controller.panel()->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller.isVisible(); }, 5000));
+    EXPECT_EQ(cues, QList{SoundCue::overlayOpened});
+
+    desktop.hiddenByWindowManager = false;
+    controller.show(true);
+    EXPECT_TRUE(controller.isVisible());
+    EXPECT_EQ(cues, (QList{SoundCue::overlayOpened, SoundCue::overlayOpened}));
+
+    // Hidden without the controller hearing of it: the next dismissal still resets it, silently.
+    desktop.hiddenByWindowManager = true;
+    controller.dismiss(true);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(cues, (QList{SoundCue::overlayOpened, SoundCue::overlayOpened}));
+}
+
+TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
+    QWidget settings;
+    settings.setObjectName(QStringLiteral("Vorla.settings"));
+    settings.resize(300, 200);
+    const std::pair<const char*, std::function<void()>> outsides[] = {
+        {"another application", [this] { Q_EMIT desktop.otherApplicationActivated(); }},
+        {"a click in another Vorla window", [&] { QTest::mouseClick(&settings, Qt::LeftButton); }},
+        {"the keyboard elsewhere", [&] {
+             settings.activateWindow();
+         }},
+    };
+    for (const auto& [name, leave] : outsides) {
+        settings.show();
+        controller.show(false);
+        ASSERT_TRUE(showsWithKeyboard()) << name;
+        // Clicks inside the overlay keep it.
+        QTest::mouseClick(&searchField(), Qt::LeftButton);
+        EXPECT_TRUE(controller.isVisible()) << name;
+        leave();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !controller.isVisible(); }, 5000)) << name;
+        settings.hide();
+    }
+    EXPECT_TRUE(cues.isEmpty());
+}
+
+TEST_F(OverlayControllerTest, ANotificationShowsTheOverlayWithoutTheOpeningCue) {
+    controller.openNotification(std::nullopt);
+    EXPECT_TRUE(controller.isVisible());
+    EXPECT_TRUE(cues.isEmpty());
+}
+
+TEST(OverlayControllerDisabledTest, ADisabledControllerNeverShows) {
+    ThreadStore store{std::optional<QString>()};
+    PlacePageTitles pageTitles{std::nullopt, {}};
+    AppPreferences preferences;
+    OverlayController controller({.store = store,
+                                  .pageTitles = pageTitles,
+                                  .preferences = preferences,
+                                  .desktop = nullptr,
+                                  .isEnabled = false,
+                                  .onSound = {},
+                                  .onOpenSettings = {},
+                                  .canCheckForUpdates = {},
+                                  .onCheckForUpdates = {},
+                                  .openURL = {}});
+    controller.show(true);
+    controller.openNotification(std::nullopt);
+    controller.dismiss(true);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(controller.panel(), nullptr);
+}
+
+} // namespace
+} // namespace vorla

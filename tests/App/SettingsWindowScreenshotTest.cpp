@@ -1,0 +1,60 @@
+#include "App/AppDelegate.h"
+#include "Features/Settings/Root/SettingsRootView.h"
+#include "Features/Settings/Root/SettingsWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
+    palette.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x32, 0x32, 0x35));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2e));
+    palette.setColor(QPalette::Text, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
+    palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    return palette;
+}
+
+// Every page of the Settings window as a user first sees it, light and dark, saved for review.
+TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette original = QApplication::palette();
+    QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
+    AppDelegate delegate(AppRuntimeEnvironment::isolated, {});
+    delegate.preferences().setDefaultReminderTime(17 * 60 + 30);
+
+    for (const auto& [appearance, palette] :
+         {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
+        QApplication::setPalette(palette);
+        SettingsWindow window({
+            .preferences = &delegate.preferences(),
+            .launchAtLogin = &delegate.launchAtLogin(),
+            .releaseVersion = QStringLiteral("0.1.0"),
+        });
+        window.show();
+        for (const SettingsSection section : allSettingsSections()) {
+            window.root().select(section);
+            QCoreApplication::processEvents();
+            const QPixmap shot = window.grab();
+            EXPECT_EQ(shot.size(), QSize(900, 600));
+            const QString name =
+                QStringLiteral(VORLA_SCREENSHOT_DIR "/settings-%1-%2.png")
+                    .arg(settingsSectionTitle(section).toLower(), QString::fromUtf8(appearance));
+            EXPECT_TRUE(shot.save(name)) << name.toStdString();
+        }
+    }
+    QApplication::setPalette(original);
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/PlaceEditorDraft.h"
+
+namespace vorla::testing {
+
+inline ThreadReference makePlace(const QString& label, const QString& value,
+                                 const std::optional<QUuid>& targetThreadID = std::nullopt) {
+    return ThreadReference(QUuid::createUuid(), label, value, std::nullopt, targetThreadID, Date(0));
+}
+
+// A session and the focus its commands move.
+class OverlayCommandsTest : public OverlaySessionTest {
+protected:
+    OverlayCommands commands() { return OverlayCommands(*session, focus); }
+
+    // Adds an update to the open thread's store copy through the session, as typing and saving does.
+    void writeStatus(const QString& text) {
+        session->setStatusInput(OverlayTextInput::caretAtEnd(text));
+        ASSERT_TRUE(session->saveUpdate(false));
+    }
+
+    OverlayFocus focus;
+};
+
+} // namespace vorla::testing

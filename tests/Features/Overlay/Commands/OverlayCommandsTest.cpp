@@ -1,0 +1,418 @@
+#include "OverlayCommandsFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two open threads, the first with a saved Place, and a resolved one.
+class CommandsTest : public OverlayCommandsTest {
+protected:
+    void SetUp() override {
+        place = makePlace(u"Spec"_s, u"https://example.com/spec"_s);
+        first = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {place});
+        second = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200));
+        done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
+        start({first, second, done});
+    }
+
+    std::optional<OverlayTool::Kind> toolKind() const {
+        return session->tool() ? std::optional(session->tool()->kind()) : std::nullopt;
+    }
+
+    ThreadReference place;
+    WorkThread first;
+    WorkThread second;
+    WorkThread done;
+};
+
+using Kind = OverlayScreen::Kind;
+using Tool = OverlayTool::Kind;
+
+} // namespace
+
+TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        Kind screen;
+        std::optional<Tool> tool;
+        std::optional<OverlayConfirmation> confirmation;
+        std::optional<OverlayField> focus;
+        qsizetype dismissals;
+    } cases[] = {
+        {"plain list hides the overlay", [] {}, Kind::list, {}, {}, {}, 1},
+        {"snoozed list returns to the open threads",
+         [this] { session->toggleSnoozedThreads(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"resolved list returns to the open threads",
+         [this] { session->toggleResolvedThreads(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"a thread returns to the list",
+         [this] { commands().open(first.id); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"the new-thread screen returns to the list",
+         [this] { commands().create(); },
+         Kind::list,
+         {},
+         {},
+         OverlayField::search,
+         0},
+        {"the reminder editor closes",
+         [this] {
+             commands().open(first.id);
+             commands().showReminderEditor();
+         },
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
+        {"the Places tool closes to the status",
+         [this] {
+             commands().open(first.id);
+             commands().showPlaces();
+         },
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
+        {"the Places tool of a resolved thread closes to no field",
+         [this] {
+             commands().open(done.id);
+             commands().showPlaces();
+         },
+         Kind::detail,
+         {},
+         {},
+         {},
+         0},
+        {"an unchanged Place editor returns to the Places tool, focus kept",
+         [this] {
+             commands().open(first.id);
+             commands().showPlaces();
+             session->showReferenceEditor(place);
+             focus.setField(OverlayField::referenceValue);
+         },
+         Kind::detail,
+         Tool::places,
+         {},
+         OverlayField::referenceValue,
+         0},
+        {"a changed Place editor asks to discard",
+         [this] {
+             commands().open(first.id);
+             session->showReferenceEditor(place);
+             session->placeEditor()->setLabel(u"Spec v2"_s);
+             focus.setField(OverlayField::referenceLabel);
+         },
+         Kind::detail, Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::referenceLabel, 0},
+        {"an unchanged history editor returns to History with no field",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+             session->showHistoryEditor();
+             focus.setField(OverlayField::historyStatus);
+         },
+         Kind::detail,
+         Tool::history,
+         {},
+         {},
+         0},
+        {"a changed history editor asks to discard",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+             session->showHistoryEditor();
+             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+             focus.setField(OverlayField::historyStatus);
+         },
+         Kind::detail, Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus,
+         0},
+        {"History closes to the status",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+         },
+         Kind::detail,
+         {},
+         {},
+         OverlayField::status,
+         0},
+    };
+    for (const auto& testCase : cases) {
+        SetUp();
+        focus.setField(std::nullopt);
+        testCase.arrange();
+        commands().back();
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(session->screen().kind(), testCase.screen);
+        EXPECT_EQ(toolKind(), testCase.tool);
+        EXPECT_EQ(session->confirmation(), testCase.confirmation);
+        EXPECT_EQ(focus.field(), testCase.focus);
+        EXPECT_EQ(dismissals.size(), testCase.dismissals);
+        EXPECT_TRUE(dismissals.isEmpty() || dismissals.first()) << "Escape is an explicit dismissal";
+        dismissals.clear();
+    }
+}
+
+TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
+    commands().open(first.id);
+    commands().showHistory();
+    session->showHistoryEditor();
+    session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+    commands().back();
+    commands().back();
+    EXPECT_EQ(toolKind(), Tool::historyEditor);
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardHistory);
+}
+
+TEST_F(CommandsTest, EscapeKeepsAThreadWhoseEditedTitleCannotBeSaved) {
+    commands().open(first.id);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
+    failWrites();
+    commands().back();
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
+    EXPECT_EQ(focus.field(), OverlayField::title);
+    EXPECT_TRUE(session->error());
+}
+
+TEST_F(CommandsTest, EscapeSavesAnEditedTitleOnTheWayOut) {
+    commands().open(first.id);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
+    commands().back();
+    EXPECT_EQ(session->screen().kind(), Kind::list);
+    EXPECT_EQ(store->thread(first.id)->title, u"Renamed"_s);
+}
+
+TEST_F(CommandsTest, NavigationCommandsMoveFocusToTheNewSurface) {
+    commands().open(second.id);
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
+    EXPECT_EQ(focus.field(), OverlayField::status);
+
+    commands().open(done.id);
+    EXPECT_FALSE(focus.field()) << "a resolved thread takes no status";
+
+    session->back();
+    session->setSearchInput(OverlayTextInput::caretAtEnd(u"New idea"_s));
+    commands().create();
+    EXPECT_EQ(session->titleInput().text, u"New idea"_s);
+    EXPECT_EQ(focus.field(), OverlayField::status) << "even with a prefilled title";
+
+    session->back();
+    commands().toggleResolvedThreads();
+    EXPECT_TRUE(session->showingResolved());
+    EXPECT_EQ(focus.field(), OverlayField::search);
+    commands().toggleSnoozedThreads();
+    EXPECT_TRUE(session->showingSnoozed());
+    EXPECT_EQ(focus.field(), OverlayField::search);
+}
+
+TEST_F(CommandsTest, ANewThreadWithAPrefilledTicketNumberStartsInTheTitle) {
+    commands().create();
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"ABC-12: "_s));
+    commands().focusCurrentSurface();
+    EXPECT_EQ(focus.field(), OverlayField::status) << "no Place was pasted";
+
+    session->setDraftReferences({makePlace(u"ABC-12"_s, u"https://tickets.example.com/ABC-12"_s)});
+    commands().focusCurrentSurface();
+    EXPECT_EQ(focus.field(), OverlayField::title);
+}
+
+TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
+    commands().open(first.id);
+    commands().showPlaces();
+    const struct {
+        const char* name;
+        std::optional<ThreadReference> place;
+        OverlayField::Kind field;
+    } cases[] = {
+        {"a new Place starts in its value", std::nullopt, OverlayField::referenceValue},
+        {"a Place with a title and a value", place, OverlayField::referenceValue},
+        {"a Place with only a value", makePlace(QString(), u"notes.txt"_s), OverlayField::referenceLabel},
+        {"a thread link, even untitled", makePlace(QString(), QString(), second.id),
+         OverlayField::referenceLabel},
+    };
+    for (const auto& testCase : cases) {
+        session->showReferenceEditor(testCase.place);
+        commands().focusCurrentSurface();
+        EXPECT_EQ(focus.field(), testCase.field) << testCase.name;
+    }
+}
+
+TEST_F(CommandsTest, PlacesToolFocusesThePreferredOrFirstPlace) {
+    commands().open(first.id);
+    commands().showPlaces();
+    EXPECT_EQ(toolKind(), Tool::places);
+    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id));
+
+    commands().open(second.id);
+    commands().showPlaces();
+    EXPECT_FALSE(focus.field()) << "no Place to focus";
+}
+
+TEST_F(CommandsTest, TagPickerOpensOnlyForAThreadOrANewOne) {
+    focus.setField(OverlayField::search);
+    commands().showTagPicker();
+    EXPECT_FALSE(session->tool());
+    EXPECT_EQ(focus.field(), OverlayField::search);
+
+    commands().create();
+    commands().showTagPicker();
+    EXPECT_EQ(toolKind(), Tool::tags);
+    EXPECT_FALSE(focus.field());
+
+    commands().closeTagPicker();
+    EXPECT_FALSE(session->tool());
+    EXPECT_EQ(focus.field(), OverlayField::status);
+}
+
+TEST_F(CommandsTest, HistoryFromTheListOpensTheSelectedThreadFirst) {
+    session->setSelectedID(second.id);
+    focus.setField(OverlayField::search);
+    commands().showHistory();
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
+    EXPECT_EQ(toolKind(), Tool::history);
+    EXPECT_FALSE(focus.field());
+
+    SetUp();
+    session->setSelectedID(std::nullopt);
+    commands().showHistory();
+    EXPECT_EQ(session->screen().kind(), Kind::list);
+    EXPECT_FALSE(session->tool());
+}
+
+TEST_F(CommandsTest, ReminderAndSnoozeEditorsLeaveFocusAlone) {
+    commands().open(first.id);
+    commands().showReminderEditor();
+    EXPECT_EQ(toolKind(), Tool::reminder);
+    commands().showSnoozeEditor();
+    EXPECT_EQ(toolKind(), Tool::snooze);
+    EXPECT_EQ(focus.field(), OverlayField::status);
+}
+
+TEST_F(CommandsTest, SavingMovesFocusOnlyWhenTheSaveSucceeded) {
+    commands().create();
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+    commands().save(OverlayCommands::Dismissal::keepOpen);
+    EXPECT_EQ(session->screen().kind(), Kind::list);
+    EXPECT_EQ(focus.field(), OverlayField::search);
+    EXPECT_TRUE(dismissals.isEmpty());
+
+    commands().open(first.id);
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Moved on"_s));
+    commands().save(OverlayCommands::Dismissal::keepOpen);
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
+    EXPECT_EQ(focus.field(), OverlayField::status);
+    EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Moved on"_s);
+
+    focus.setField(OverlayField::title);
+    commands().save(OverlayCommands::Dismissal::keepOpen);
+    EXPECT_EQ(focus.field(), OverlayField::title) << "nothing to save";
+
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Done for today"_s));
+    commands().save(OverlayCommands::Dismissal::dismiss);
+    EXPECT_EQ(dismissals, QList<bool>{false}) << "a save hides the overlay without the closing cue";
+}
+
+TEST_F(CommandsTest, ResolvingMovesOnAndFocusesTheNextSurface) {
+    commands().open(first.id);
+    commands().resolve();
+    EXPECT_TRUE(store->thread(first.id)->isResolved());
+    EXPECT_EQ(session->screen().kind(), Kind::list);
+    EXPECT_EQ(focus.field(), OverlayField::search);
+
+    commands().open(done.id);
+    commands().resolve();
+    EXPECT_TRUE(session->reopening());
+    EXPECT_EQ(focus.field(), OverlayField::status) << "a resolved thread is reopened with a status";
+}
+
+TEST_F(CommandsTest, TitleEditingFinishesOrCancelsIntoTheComposer) {
+    commands().open(first.id);
+    focus.setField(OverlayField::title);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha two"_s));
+    commands().finishTitleEditing();
+    EXPECT_EQ(store->thread(first.id)->title, u"Alpha two"_s);
+    EXPECT_EQ(focus.field(), OverlayField::status);
+
+    focus.setField(OverlayField::title);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha three"_s));
+    failWrites();
+    commands().finishTitleEditing();
+    EXPECT_EQ(focus.field(), OverlayField::title) << "the refused rename stays to be fixed";
+    EXPECT_TRUE(session->error());
+
+    commands().cancelTitleEditing();
+    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Alpha two"_s));
+    EXPECT_FALSE(session->error());
+    EXPECT_EQ(focus.field(), OverlayField::status);
+}
+
+TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus) {
+    commands().open(first.id);
+    commands().requestStatusDeletion();
+    EXPECT_FALSE(session->confirmation()) << "History is not open";
+
+    writeStatus(u"Second status"_s);
+    commands().showHistory();
+    session->showHistoryEditor();
+    commands().requestStatusDeletion();
+    EXPECT_FALSE(session->confirmation()) << "not while the status is being edited";
+
+    session->back();
+    commands().requestStatusDeletion();
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteStatus);
+}
+
+TEST_F(CommandsTest, PlaceEditorCommands) {
+    commands().open(first.id);
+    commands().showPlaces();
+    session->showReferenceEditor(std::nullopt);
+    commands().deleteEditedReference();
+    EXPECT_EQ(toolKind(), Tool::placeEditor) << "a new Place has nothing to delete";
+
+    session->placeEditor()->setValue(u"https://example.com/new"_s);
+    commands().cancelReference();
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace);
+    session->setConfirmation(std::nullopt);
+
+    commands().addReference();
+    EXPECT_EQ(toolKind(), Tool::places);
+    EXPECT_EQ(session->draftReferences().size(), 2);
+
+    session->showReferenceEditor(place);
+    commands().deleteEditedReference();
+    EXPECT_EQ(toolKind(), Tool::places);
+    EXPECT_TRUE(session->isPlaceRemoved(place.id));
+    EXPECT_EQ(focus.field(), session->placesFocus());
+}
+
+TEST_F(CommandsTest, RemovingAPlaceKeepsFocusOnASavedOneAndMovesOnFromANewOne) {
+    commands().open(first.id);
+    commands().showPlaces();
+    const ThreadReference added = makePlace(u"Notes"_s, u"notes.txt"_s);
+    session->setDraftReferences({place, added});
+
+    commands().removeReference(place.id);
+    EXPECT_TRUE(session->isPlaceRemoved(place.id));
+    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "listed as pending removal";
+
+    commands().removeReference(added.id);
+    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "the first listed Place";
+}

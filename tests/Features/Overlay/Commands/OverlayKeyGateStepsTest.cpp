@@ -1,0 +1,409 @@
+#include "Features/Threads/ThreadLink.h"
+#include "OverlayKeyRouterFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+// The list of two open threads, the first with a saved Place, and a resolved one.
+class GateStepsTest : public OverlayKeyRouterTest {
+protected:
+    void SetUp() override {
+        place = makePlace(u"Spec"_s, u"https://example.com/spec"_s);
+        first = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {place});
+        second = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200));
+        done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
+        start({first, second, done});
+    }
+
+    void openFirst() {
+        commands().open(first.id);
+        textControl = &text;
+    }
+
+    ThreadReference place;
+    WorkThread first;
+    WorkThread second;
+    WorkThread done;
+};
+
+} // namespace
+
+TEST_F(GateStepsTest, GatesAndCommandKeys) {
+    runCases(
+        {
+            {"a pending question leaves every key to its buttons",
+             [this] { session->setConfirmation(OverlayConfirmation::deleteThread); },
+             {Qt::Key_K, ctrl},
+             false,
+             "questionPending",
+             [this] { EXPECT_EQ(paletteOpenings, 0); }},
+            {"the shown palette takes its own keys",
+             [this] { actionsPresented = true; },
+             {Qt::Key_Escape},
+             false,
+             "palettePresented",
+             [this] { EXPECT_TRUE(dismissals.isEmpty()); }},
+            {"Ctrl+K opens the palette on the list",
+             [] {},
+             {Qt::Key_K, ctrl},
+             true,
+             "actionsPalette",
+             [this] { EXPECT_EQ(paletteOpenings, 1); }},
+            {"Ctrl+K opens the palette on a thread",
+             [this] { openFirst(); },
+             {Qt::Key_K, ctrl},
+             true,
+             "actionsPalette",
+             [this] { EXPECT_EQ(paletteOpenings, 1); }},
+            {"the tag tool keeps Ctrl+K",
+             [this] {
+                 openFirst();
+                 commands().showTagPicker();
+             },
+             {Qt::Key_K, ctrl},
+             false,
+             "toolKeepsKeys",
+             [this] { EXPECT_EQ(paletteOpenings, 0); }},
+            {"the reminder editor keeps Escape",
+             [this] {
+                 openFirst();
+                 commands().showReminderEditor();
+             },
+             {Qt::Key_Escape},
+             false,
+             "toolKeepsKeys",
+             [this] { EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::reminder); }},
+            {"Shift+Ctrl+R shows the resolved list",
+             [] {},
+             {Qt::Key_R, ctrlShift},
+             true,
+             "resolvedList",
+             [this] {
+                 EXPECT_TRUE(session->showingResolved());
+                 EXPECT_EQ(focus.field(), OverlayField::search);
+             }},
+            {"Shift+Ctrl+R on a thread is left alone",
+             [this] { openFirst(); },
+             {Qt::Key_R, ctrlShift},
+             false,
+             "unhandled",
+             [this] { EXPECT_FALSE(session->showingResolved()); }},
+            {"Shift+Ctrl+S shows the snoozed list",
+             [] {},
+             {Qt::Key_S, ctrlShift},
+             true,
+             "snoozedList",
+             [this] { EXPECT_TRUE(session->showingSnoozed()); }},
+            {"Ctrl+, opens Settings", [] {}, {Qt::Key_Comma, ctrl}, true, "settings", {}},
+            {"Shift+Ctrl+U shows the accumulated updates",
+             [this] {
+                 openFirst();
+                 writeStatus(u"One more thing"_s);
+             },
+             {Qt::Key_U, ctrlShift},
+             true,
+             "accumulatedUpdates",
+             [this] {
+                 EXPECT_TRUE(session->historyUpdatesExpanded());
+                 EXPECT_EQ(focus.field(), OverlayField::status);
+             }},
+            {"Shift+Ctrl+U on a resolved thread is left alone",
+             [this] { commands().open(done.id); },
+             {Qt::Key_U, ctrlShift},
+             false,
+             "unhandled",
+             [this] { EXPECT_FALSE(session->historyUpdatesExpanded()); }},
+            {"Ctrl+H from the list opens the selected thread's History",
+             [this] { session->setSelectedID(second.id); },
+             {Qt::Key_H, ctrl},
+             true,
+             "historyTool",
+             [this] {
+                 EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
+                 EXPECT_TRUE(session->isShowingHistory());
+             }},
+            {"Ctrl+H on the new-thread screen does nothing",
+             [this] { commands().create(); },
+             {Qt::Key_H, ctrl},
+             true,
+             "historyTool",
+             [this] { EXPECT_FALSE(session->tool()); }},
+            {"Ctrl+H in the Places tool does nothing",
+             [this] {
+                 openFirst();
+                 commands().showPlaces();
+             },
+             {Qt::Key_H, ctrl},
+             true,
+             "historyTool",
+             [this] { EXPECT_TRUE(session->isShowingPlaces()); }},
+            {"Ctrl+C with selected text is the text's",
+             [this] {
+                 openFirst();
+                 text.selected = true;
+             },
+             {Qt::Key_C, ctrl},
+             false,
+             "copyThreadLink",
+             [this] { EXPECT_FALSE(pasteboard.contents); }},
+            {"Ctrl+C without a selection copies the thread's link",
+             [this] { openFirst(); },
+             {Qt::Key_C, ctrl},
+             true,
+             "copyThreadLink",
+             [this] { EXPECT_EQ(pasteboard.contents, ThreadLink::text(first.id)); }},
+            {"Ctrl+C while an input method composes",
+             [this] {
+                 openFirst();
+                 text.composing = true;
+             },
+             {Qt::Key_C, ctrl},
+             false,
+             "copyThreadLink",
+             [this] { EXPECT_FALSE(pasteboard.contents); }},
+            {"Ctrl+C on the new-thread screen has no thread to copy",
+             [this] { commands().create(); },
+             {Qt::Key_C, ctrl},
+             false,
+             "copyThreadLink",
+             {}},
+            {"Ctrl+V on the list goes to the search field",
+             [this] { pasteboard.contents = u"hello"_s; },
+             {Qt::Key_V, ctrl},
+             false,
+             "moveSelectionWithModifiers",
+             {}},
+            {"Ctrl+V of a thread link adds it as a Place",
+             [this] {
+                 openFirst();
+                 pasteboard.contents = ThreadLink::text(second.id);
+             },
+             {Qt::Key_V, ctrl},
+             true,
+             "pasteThreadLink",
+             [this] { EXPECT_EQ(session->draftReferences().last().targetThreadID, second.id); }},
+            {"Ctrl+V of plain text goes to the focused field",
+             [this] {
+                 openFirst();
+                 pasteboard.contents = u"plain words"_s;
+             },
+             {Qt::Key_V, ctrl},
+             false,
+             "unhandled",
+             [this] { EXPECT_EQ(session->draftReferences().size(), 1); }},
+            {"Ctrl+V in the Places tool is always taken",
+             [this] {
+                 openFirst();
+                 commands().showPlaces();
+                 pasteboard.contents = u" "_s;
+             },
+             {Qt::Key_V, ctrl},
+             true,
+             "pastePlaces",
+             [this] { EXPECT_EQ(session->draftReferences().size(), 1); }},
+            {"Ctrl+V of a link in the Places tool focuses the new Place",
+             [this] {
+                 openFirst();
+                 commands().showPlaces();
+                 pasteboard.contents = u"https://example.com/new"_s;
+             },
+             {Qt::Key_V, ctrl},
+             true,
+             "pastePlaces",
+             [this] {
+                 ASSERT_EQ(session->draftReferences().size(), 2);
+                 EXPECT_EQ(focus.field(), OverlayField::referenceRow(session->draftReferences().last().id));
+             }},
+            {"Escape in the title puts the saved title back",
+             [this] {
+                 openFirst();
+                 focus.setField(OverlayField::title);
+                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
+             },
+             {Qt::Key_Escape},
+             true,
+             "cancelTitleEditing",
+             [this] {
+                 EXPECT_EQ(session->titleInput().text, u"Alpha"_s);
+                 EXPECT_EQ(focus.field(), OverlayField::status);
+             }},
+            {"Escape in the title while an input method composes",
+             [this] {
+                 openFirst();
+                 focus.setField(OverlayField::title);
+                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
+                 text.composing = true;
+             },
+             {Qt::Key_Escape},
+             false,
+             "cancelTitleEditing",
+             [this] { EXPECT_EQ(session->titleInput().text, u"Alp"_s); }},
+            {"Alt+Ctrl+K is not the palette",
+             [] {},
+             {Qt::Key_K, ctrl | Qt::AltModifier},
+             false,
+             "unhandled",
+             [this] { EXPECT_EQ(paletteOpenings, 0); }},
+        },
+        [this] { SetUp(); });
+}
+
+TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
+    // Each case starts with one saved change on the second thread: a status written from the composer.
+    const auto saveStatus = [this] {
+        SetUp();
+        commands().open(second.id);
+        session->setStatusInput(OverlayTextInput::caretAtEnd(u"Numbers sent"_s));
+        ASSERT_TRUE(session->saveUpdate(false));
+        session->back();
+        focus.setField(OverlayField::search);
+    };
+    const auto savedChangeKept = [this] {
+        EXPECT_EQ(store->thread(second.id)->currentStatus(), u"Numbers sent"_s);
+    };
+    const auto savedChangeUndone = [this] {
+        EXPECT_EQ(store->thread(second.id)->currentStatus(), u"Status of Budget"_s);
+    };
+    runCases(
+        {
+            {"the field's own undo comes first",
+             [this] {
+                 textControl = &text;
+                 text.undoSteps = 1;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_EQ(text.undos, 1);
+                 savedChangeKept();
+             }},
+            {"nothing while an input method composes",
+             [this] {
+                 textControl = &text;
+                 text.undoSteps = 1;
+                 text.composing = true;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_EQ(text.undos, 0);
+                 savedChangeKept();
+             }},
+            {"an empty search with nothing to undo undoes the saved change",
+             [this] { textControl = &text; },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeUndone},
+            {"no text control undoes the saved change",
+             [this] { focus.setField(std::nullopt); },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeUndone},
+            {"a search with text never undoes a saved change",
+             [this] {
+                 textControl = &text;
+                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s));
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeKept},
+            {"redo that the field cannot do does nothing",
+             [this] {
+                 textControl = &text;
+                 text.undoSteps = 1;
+             },
+             {Qt::Key_Z, ctrlShift},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_EQ(text.undos + text.redos, 0);
+                 savedChangeKept();
+             }},
+            {"the new-thread screen never undoes a saved change",
+             [this] {
+                 commands().create();
+                 focus.setField(OverlayField::title);
+                 textControl = &text;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeKept},
+            {"an edited title never undoes a saved change",
+             [this] {
+                 commands().open(first.id);
+                 focus.setField(OverlayField::title);
+                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha!"_s));
+                 textControl = &text;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeKept},
+            {"an unedited title undoes the saved change",
+             [this] {
+                 commands().open(first.id);
+                 focus.setField(OverlayField::title);
+                 textControl = &text;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeUndone},
+            {"the Place editor's field with nothing to undo does nothing",
+             [this] {
+                 commands().open(first.id);
+                 session->showReferenceEditor(std::nullopt);
+                 focus.setField(OverlayField::referenceValue);
+                 textControl = &text;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeKept},
+            {"the composer's draft step goes before the text's undo",
+             [this] {
+                 commands().open(first.id);
+                 session->removeReference(place.id);
+                 focus.setField(OverlayField::status);
+                 textControl = &text;
+                 text.undoSteps = 1;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_FALSE(session->isPlaceRemoved(place.id));
+                 EXPECT_EQ(text.undos, 0);
+                 savedChangeKept();
+             }},
+            {"a status draft never undoes a saved change",
+             [this] {
+                 commands().open(first.id);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+                 textControl = &text;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             savedChangeKept},
+            {"redo after undo",
+             [this] { session->undo(); },
+             {Qt::Key_Z, ctrlShift},
+             true,
+             "undoRedo",
+             savedChangeKept},
+        },
+        saveStatus);
+}

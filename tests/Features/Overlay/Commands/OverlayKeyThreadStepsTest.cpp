@@ -1,0 +1,329 @@
+#include "OverlayKeyRouterFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto shift = Qt::ShiftModifier;
+constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+// Three open threads in list order and a resolved one; the list is shown with the first selected.
+class ThreadStepsTest : public OverlayKeyRouterTest {
+protected:
+    void SetUp() override {
+        first = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300));
+        second = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200));
+        third = makeThread(u"Cleanup"_s, ThreadTurn::mine, now.addingSeconds(-100));
+        done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
+        start({first, second, third, done});
+        // Backspace in the empty search would close the overlay before the thread keys see it.
+        preferences.setBackspaceClosesOverlay(false);
+        focus.setField(OverlayField::search);
+        textControl = &text;
+    }
+
+    void open(const WorkThread& thread) {
+        commands().open(thread.id);
+        textControl = &text;
+    }
+
+    WorkThread first;
+    WorkThread second;
+    WorkThread third;
+    WorkThread done;
+};
+
+} // namespace
+
+TEST_F(ThreadStepsTest, ThreadKeys) {
+    runCases(
+        {
+            {"Tab in the title finishes editing",
+             [this] {
+                 open(first);
+                 focus.setField(OverlayField::title);
+                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha 2"_s));
+             },
+             {Qt::Key_Tab},
+             true,
+             "tabInTitleOrStatus",
+             [this] {
+                 EXPECT_EQ(store->thread(first.id)->title, u"Alpha 2"_s);
+                 EXPECT_EQ(focus.field(), OverlayField::status);
+             }},
+            {"Shift+Tab in the title does nothing",
+             [this] {
+                 open(first);
+                 focus.setField(OverlayField::title);
+             },
+             {Qt::Key_Backtab, shift},
+             true,
+             "tabInTitleOrStatus",
+             [this] { EXPECT_EQ(focus.field(), OverlayField::title); }},
+            {"Shift+Tab in the status does nothing",
+             [this] { open(first); },
+             {Qt::Key_Backtab, shift},
+             true,
+             "tabInTitleOrStatus",
+             [this] { EXPECT_EQ(session->turn(), ThreadTurn::mine); }},
+            {"Tab in the status switches whose turn it is",
+             [this] { open(first); },
+             {Qt::Key_Tab},
+             true,
+             "switchTurn",
+             [this] { EXPECT_EQ(session->turn(), ThreadTurn::theirs); }},
+            {"Tab in the status of a resolved thread goes on",
+             [this] { open(done); },
+             {Qt::Key_Tab},
+             false,
+             "unhandled",
+             {}},
+            {"Ctrl+T focuses the title",
+             [this] { open(first); },
+             {Qt::Key_T, ctrl},
+             true,
+             "editTitle",
+             [this] { EXPECT_EQ(focus.field(), OverlayField::title); }},
+            {"Ctrl+T on the list goes on", [] {}, {Qt::Key_T, ctrl}, false, "moveSelectionWithModifiers", {}},
+            {"Ctrl+N on the list starts a new thread",
+             [] {},
+             {Qt::Key_N, ctrl},
+             true,
+             "newThread",
+             [this] { EXPECT_TRUE(session->isCreating()); }},
+            {"Ctrl+N on a thread goes on",
+             [this] { open(first); },
+             {Qt::Key_N, ctrl},
+             false,
+             "unhandled",
+             {}},
+            {"Ctrl+Backspace on the list asks to delete the selected thread",
+             [this] { session->setSelectedID(second.id); },
+             {Qt::Key_Backspace, ctrl},
+             true,
+             "deleteThread",
+             [this] {
+                 EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
+                 EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
+             }},
+            {"held Ctrl+Backspace asks once",
+             [] {},
+             {Qt::Key_Backspace, ctrl, true},
+             true,
+             "deleteThread",
+             [this] { EXPECT_FALSE(session->confirmation()); }},
+            {"Ctrl+Backspace with a search goes to the search field",
+             [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s)); },
+             {Qt::Key_Backspace, ctrl},
+             false,
+             "deleteThread",
+             [this] { EXPECT_FALSE(session->confirmation()); }},
+            {"Ctrl+Backspace with status text edits the text",
+             [this] {
+                 open(first);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"half"_s));
+             },
+             {Qt::Key_Backspace, ctrl},
+             false,
+             "deleteThread",
+             [this] { EXPECT_FALSE(session->confirmation()); }},
+            {"Ctrl+Backspace in an empty status asks to delete",
+             [this] { open(first); },
+             {Qt::Key_Backspace, ctrl},
+             true,
+             "deleteThread",
+             [this] { EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread); }},
+            {"Ctrl+R on a resolved thread does nothing",
+             [this] { open(done); },
+             {Qt::Key_R, ctrl},
+             true,
+             "reminderOrSnooze",
+             [this] { EXPECT_FALSE(session->tool()); }},
+            {"Ctrl+R on the list opens the selected thread's reminder",
+             [] {},
+             {Qt::Key_R, ctrl},
+             true,
+             "reminderOrSnooze",
+             [this] {
+                 EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
+                 EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::reminder);
+             }},
+            {"Ctrl+S on a thread opens its snooze",
+             [this] { open(second); },
+             {Qt::Key_S, ctrl},
+             true,
+             "reminderOrSnooze",
+             [this] { EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::snooze); }},
+            {"Ctrl+S on the new-thread screen has no thread",
+             [this] { commands().create(); },
+             {Qt::Key_S, ctrl},
+             true,
+             "reminderOrSnooze",
+             [this] { EXPECT_FALSE(session->tool()); }},
+        },
+        [this] { SetUp(); });
+}
+
+TEST_F(ThreadStepsTest, ListSelectionKeys) {
+    const auto selected = [this](const WorkThread& thread) {
+        return [this, &thread] { EXPECT_EQ(session->selectedID(), thread.id); };
+    };
+    const auto selectLast = [this] { session->setSelectedID(third.id); };
+    runCases(
+        {
+            {"Tab past the last thread wraps",
+             selectLast,
+             {Qt::Key_Tab},
+             true,
+             "moveSelection",
+             selected(first)},
+            {"Down stops at the last", selectLast, {Qt::Key_Down}, true, "moveSelection", selected(third)},
+            {"Shift+Tab wraps backwards",
+             [] {},
+             {Qt::Key_Backtab, shift},
+             true,
+             "moveSelectionWithModifiers",
+             selected(third)},
+            {"Up stops at the first", [] {}, {Qt::Key_Up}, true, "moveSelection", selected(first)},
+            {"Ctrl+J moves down",
+             [] {},
+             {Qt::Key_J, ctrl},
+             true,
+             "moveSelectionWithModifiers",
+             selected(second)},
+            {"Shift+Ctrl+C copies the update",
+             [] {},
+             {Qt::Key_C, ctrlShift},
+             true,
+             "copyUpdate",
+             [this] { EXPECT_TRUE(pasteboard.contents); }},
+        },
+        [this] { SetUp(); });
+}
+
+TEST_F(ThreadStepsTest, ReturnKeys) {
+    runCases(
+        {
+            {"Return on the list opens the selected thread",
+             [] {},
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] { EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id)); }},
+            {"Return with words and no selection starts a thread",
+             [this] {
+                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"Plan offsite"_s));
+                 session->setSelectedID(std::nullopt);
+             },
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] {
+                 EXPECT_TRUE(session->isCreating());
+                 EXPECT_EQ(session->titleInput().text, u"Plan offsite"_s);
+             }},
+            {"Return on the resolved list without a selection does nothing",
+             [this] {
+                 session->toggleResolvedThreads();
+                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"zzz"_s));
+                 session->setSelectedID(std::nullopt);
+             },
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] { EXPECT_FALSE(session->isCreating()); }},
+            {"Return with only hashtags searched does nothing",
+             [this] {
+                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"#web "_s));
+                 session->setSelectedID(std::nullopt);
+             },
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] { EXPECT_FALSE(session->isCreating()); }},
+            {"Return on a thread saves the status",
+             [this] {
+                 open(first);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+             },
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] { EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Shipped"_s); }},
+            {"held Return saves nothing",
+             [this] {
+                 open(first);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+             },
+             {Qt::Key_Return, {}, true},
+             true,
+             "return",
+             [this] { EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Status of Alpha"_s); }},
+            {"Return on a resolved thread is swallowed",
+             [this] { open(done); },
+             {Qt::Key_Return},
+             true,
+             "return",
+             {}},
+            {"Return in the title finishes editing",
+             [this] {
+                 open(first);
+                 focus.setField(OverlayField::title);
+             },
+             {Qt::Key_Return},
+             true,
+             "return",
+             [this] { EXPECT_EQ(focus.field(), OverlayField::status); }},
+            {"Ctrl+Return saves",
+             [this] {
+                 open(first);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+             },
+             {Qt::Key_Return, ctrl},
+             true,
+             "save",
+             [this] { EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Shipped"_s); }},
+            {"Shift+Ctrl+Return on a thread resolves it",
+             [this] { open(first); },
+             {Qt::Key_Return, ctrlShift},
+             true,
+             "resolveOrCreate",
+             [this] { EXPECT_TRUE(store->thread(first.id)->isResolved()); }},
+            {"Shift+Ctrl+Return on a new thread saves it and hides the overlay",
+             [this] {
+                 commands().create();
+                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+             },
+             {Qt::Key_Return, ctrlShift},
+             true,
+             "resolveOrCreate",
+             [this] {
+                 EXPECT_EQ(store->threads().size(), 5);
+                 EXPECT_EQ(dismissals, QList<bool>{false});
+             }},
+            {"Shift+Ctrl+Return on a thread deleted meanwhile creates nothing",
+             [this] {
+                 open(first);
+                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Late words"_s));
+                 deleteFromStore(first.id);
+             },
+             {Qt::Key_Return, ctrlShift},
+             true,
+             "resolveOrCreate",
+             [this] {
+                 EXPECT_EQ(store->threads().size(), 3);
+                 EXPECT_TRUE(dismissals.isEmpty());
+             }},
+            {"Shift+Return reaches the status text",
+             [this] { open(first); },
+             {Qt::Key_Return, shift},
+             false,
+             "unhandled",
+             {}},
+        },
+        [this] { SetUp(); });
+}

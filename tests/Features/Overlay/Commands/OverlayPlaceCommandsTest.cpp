@@ -1,0 +1,248 @@
+#include "OverlayCommandsFixture.h"
+
+using namespace vorla;
+using namespace vorla::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Row {
+    QString title;
+    QString shortcut;
+    bool enabled;
+
+    friend bool operator==(const Row&, const Row&) = default;
+    friend void PrintTo(const Row& row, std::ostream* out) {
+        *out << row.title.toStdString() << " [" << row.shortcut.toStdString() << "]"
+             << (row.enabled ? "" : " disabled");
+    }
+};
+
+QList<Row> rows(const QList<OverlayAction>& actions) {
+    QList<Row> result;
+    for (const OverlayAction& action : actions) {
+        result.append({action.title, action.shortcut, action.enabled});
+    }
+    return result;
+}
+
+// One thread whose saved Places are a web link, a thread link, a note and a title-only Place, in that order.
+class PlaceCommandsTest : public OverlayCommandsTest {
+protected:
+    void SetUp() override {
+        other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-500));
+        web = makePlace(u"Spec"_s, u"https://example.com/spec"_s);
+        link = makePlace(u"Other"_s, QString(), other.id);
+        note = makePlace(u"Room"_s, u"Building 4, room 12"_s);
+        bare = makePlace(u"Someone to ask"_s);
+        owner = makeThread(u"Owner"_s, ThreadTurn::mine, now.addingSeconds(-300), {web, link, note, bare});
+        start({owner, other});
+        commands().open(owner.id);
+        commands().showPlaces();
+    }
+
+    WorkThread other;
+    WorkThread owner;
+    ThreadReference web;
+    ThreadReference link;
+    ThreadReference note;
+    ThreadReference bare;
+};
+
+} // namespace
+
+TEST_F(PlaceCommandsTest, EachKindOfPlaceGetsItsOwnRows) {
+    const struct {
+        const char* name;
+        ThreadReference place;
+        QList<Row> rows;
+    } cases[] = {
+        {"web link",
+         web,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy value"_s, u"⌘C"_s, true},
+          {u"Open place"_s, u"⌘↩"_s, true},
+          {u"Fetch page title"_s, {}, true},
+          {u"Move place up"_s, u"⌘↑"_s, false},
+          {u"Move place down"_s, u"⌘↓"_s, true},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
+        {"thread link",
+         link,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy thread"_s, u"⌘C"_s, true},
+          {u"Open thread"_s, u"⌘↩"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, true},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
+        {"note",
+         note,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Copy value"_s, u"⌘↩ / ⌘C"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, true},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
+        {"title only",
+         bare,
+         {{u"Edit place"_s, u"↩"_s, true},
+          {u"Move place up"_s, u"⌘↑"_s, true},
+          {u"Move place down"_s, u"⌘↓"_s, false},
+          {u"Remove place"_s, u"⌘⌫"_s, true}}},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(rows(commands().placeActions(testCase.place)), testCase.rows) << testCase.name;
+    }
+    const QList<OverlayAction> first = commands().placeActions(web);
+    EXPECT_EQ(first.at(4).detail, u"Already the first place."_s);
+    EXPECT_EQ(commands().placeActions(bare).at(2).detail, u"Already the last place."_s);
+    QStringList ids;
+    for (const OverlayAction& action : first) {
+        ids.append(action.id);
+    }
+    EXPECT_EQ(ids, (QStringList{u"editPlace"_s, u"copyPlaceValue"_s, u"activatePlace"_s, u"pageTitle"_s,
+                                u"moveUp"_s, u"moveDown"_s, u"removePlace"_s}));
+}
+
+TEST_F(PlaceCommandsTest, OnlyWebAddressesFetchTitles) {
+    const struct {
+        const char16_t* value;
+        bool opens;
+        bool fetches;
+    } cases[] = {
+        {u"HTTPS://EXAMPLE.COM/A", true, true},
+        {u"http://example.com", true, true},
+        {u"mailto:someone@example.com", true, false},
+        {u"file:///home/me/notes.txt", true, false},
+    };
+    for (const auto& testCase : cases) {
+        const QString value = QString::fromUtf16(testCase.value);
+        const ThreadReference added = makePlace(u"P"_s, value);
+        session->setDraftReferences({added});
+        QStringList ids;
+        for (const OverlayAction& action : commands().placeActions(added)) {
+            ids.append(action.id);
+        }
+        EXPECT_EQ(ids.contains(u"activatePlace"_s), testCase.opens) << value.toStdString();
+        EXPECT_EQ(ids.contains(u"pageTitle"_s), testCase.fetches) << value.toStdString();
+    }
+}
+
+TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
+    commands().removeReference(note.id);
+    const QList<OverlayAction> rowsOfNote = commands().placeActions(note);
+    ASSERT_EQ(rows(rowsOfNote), (QList<Row>{{u"Restore place"_s, u"⌘⌫"_s, true}}));
+    EXPECT_EQ(rowsOfNote.first().id, u"restorePlace"_s);
+
+    focus.setField(OverlayField::search);
+    rowsOfNote.first().run();
+    EXPECT_FALSE(session->isPlaceRemoved(note.id));
+    EXPECT_EQ(session->draftReferences().at(2).id, note.id) << "back at its saved position";
+    EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id));
+}
+
+TEST_F(PlaceCommandsTest, AResolvedThreadKeepsOnlyCopyAndOpen) {
+    ASSERT_TRUE(session->resolve(now));
+    commands().open(owner.id);
+    EXPECT_EQ(rows(commands().placeActions(link)), (QList<Row>{{u"Edit place"_s, u"↩"_s, false},
+                                                               {u"Copy thread"_s, u"⌘C"_s, true},
+                                                               {u"Open thread"_s, u"⌘↩"_s, true},
+                                                               {u"Move place up"_s, u"⌘↑"_s, false},
+                                                               {u"Move place down"_s, u"⌘↓"_s, false},
+                                                               {u"Remove place"_s, u"⌘⌫"_s, false}}));
+}
+
+TEST_F(PlaceCommandsTest, ALinkToADeletedThreadCannotBeCopiedButStillOpens) {
+    deleteFromStore(other.id);
+    const QList<OverlayAction> linkRows = commands().placeActions(link);
+    EXPECT_FALSE(linkRows.at(1).enabled) << linkRows.at(1).title.toStdString();
+    EXPECT_TRUE(linkRows.at(2).enabled) << linkRows.at(2).title.toStdString();
+}
+
+TEST_F(PlaceCommandsTest, RowsRunTheirPlaceOperations) {
+    commands().placeAction(OverlayCommands::PlaceCommand::moveDown, web).run();
+    EXPECT_EQ(session->draftReferences().at(1).id, web.id);
+
+    commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
+    commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
+    EXPECT_EQ(session->draftReferences().first().id, web.id) << "the first Place cannot move up";
+
+    commands().placeAction(OverlayCommands::PlaceCommand::copy, note).run();
+    EXPECT_EQ(pasteboard.contents, u"Building 4, room 12"_s);
+
+    commands().placeAction(OverlayCommands::PlaceCommand::open, link).run();
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(other.id)) << "a thread link opens its thread";
+}
+
+TEST_F(PlaceCommandsTest, TheSelectedPlaceFollowsFocusOnAListedRow) {
+    focus.setField(OverlayField::referenceRow(note.id));
+    EXPECT_EQ(commands().selectedPlace(), note);
+
+    commands().removeReference(note.id);
+    EXPECT_EQ(commands().selectedPlace(), note) << "a Place pending removal is still listed";
+
+    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    EXPECT_FALSE(commands().selectedPlace());
+    focus.setField(OverlayField::status);
+    EXPECT_FALSE(commands().selectedPlace());
+}
+
+TEST_F(PlaceCommandsTest, EditAndCopyOfTheSelectedPlaceFollowTheRowRules) {
+    focus.setField(OverlayField::status);
+    commands().editSelectedPlace();
+    EXPECT_FALSE(session->isEditingPlace()) << "no Places row has focus";
+
+    focus.setField(OverlayField::referenceRow(note.id));
+    commands().copySelectedPlaceValue();
+    EXPECT_EQ(pasteboard.contents, u"Building 4, room 12"_s);
+
+    focus.setField(OverlayField::referenceRow(bare.id));
+    pasteboard.contents.reset();
+    commands().copySelectedPlaceValue();
+    EXPECT_FALSE(pasteboard.contents) << "nothing to copy";
+
+    commands().removeReference(web.id);
+    focus.setField(OverlayField::referenceRow(web.id));
+    commands().editSelectedPlace();
+    EXPECT_FALSE(session->isEditingPlace()) << "a removed Place is not edited";
+
+    focus.setField(OverlayField::referenceRow(bare.id));
+    commands().editSelectedPlace();
+    ASSERT_TRUE(session->isEditingPlace());
+    EXPECT_EQ(session->placeEditor()->referenceID(), bare.id);
+    EXPECT_EQ(focus.field(), OverlayField::referenceValue);
+}
+
+TEST_F(PlaceCommandsTest, ResetsKeepFocusInThePlacesListOrReturnToTheStatus) {
+    commands().removeReference(note.id);
+    const QList<OverlayAction> resets = commands().composerResetActions();
+    ASSERT_EQ(resets.size(), 2);
+    EXPECT_EQ(resets.at(0).id, u"resetPlaces"_s);
+    EXPECT_EQ(resets.at(0).shortcut, u"⇧⌘P"_s);
+    EXPECT_TRUE(resets.at(0).enabled);
+    EXPECT_EQ(resets.at(1).id, u"resetComposer"_s);
+
+    resets.at(0).run();
+    EXPECT_FALSE(session->hasPlacesChanges());
+    EXPECT_EQ(focus.field(), session->placesFocus()) << "the Places tool is open";
+
+    session->back();
+    commands().removeReference(note.id);
+    commands().resetPlaces();
+    EXPECT_EQ(focus.field(), OverlayField::status);
+
+    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Draft"_s));
+    commands().resetComposer();
+    EXPECT_TRUE(session->statusInput().text.isEmpty());
+    EXPECT_EQ(focus.field(), OverlayField::status);
+    EXPECT_FALSE(commands().composerResetActions().at(1).enabled) << "nothing left to reset";
+}
+
+TEST_F(PlaceCommandsTest, RowIDsNameTheirCommandsBothWays) {
+    for (const auto command :
+         {OverlayCommands::PlaceCommand::edit, OverlayCommands::PlaceCommand::copy,
+          OverlayCommands::PlaceCommand::open, OverlayCommands::PlaceCommand::fetchTitle,
+          OverlayCommands::PlaceCommand::moveUp, OverlayCommands::PlaceCommand::moveDown,
+          OverlayCommands::PlaceCommand::remove, OverlayCommands::PlaceCommand::restore}) {
+        EXPECT_EQ(OverlayCommands::placeCommand(OverlayCommands::rowID(command)), command);
+    }
+    EXPECT_FALSE(OverlayCommands::placeCommand(u"EditPlace"));
+}

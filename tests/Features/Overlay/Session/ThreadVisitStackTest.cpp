@@ -1,0 +1,45 @@
+#include "Features/Overlay/Session/ThreadVisitStack.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace vorla;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ThreadVisit visitFrom(const QUuid& threadID) {
+    ThreadVisit visit;
+    visit.screen = OverlayScreen::detail(threadID);
+    return visit;
+}
+
+} // namespace
+
+TEST(ThreadVisitStackTest, ReturnsToTheNewestVisitWhoseThreadStillExists) {
+    const QUuid kept = QUuid::createUuid();
+    const QUuid gone = QUuid::createUuid();
+    const QUuid newest = QUuid::createUuid();
+    const QSet<QUuid> existing{kept, newest};
+    const auto exists = [&existing](const QUuid& id) { return existing.contains(id); };
+
+    ThreadVisitStack visits;
+    EXPECT_FALSE(visits.pop(exists));
+    ThreadVisit fromList;
+    visits.push(fromList);
+    visits.push(visitFrom(kept));
+    visits.push(visitFrom(gone));
+    visits.push(visitFrom(newest));
+    EXPECT_TRUE(visits.leftThread([&gone](const QUuid& id) { return id == gone; }));
+
+    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::detail(newest));
+    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::detail(kept))
+        << "the visit to a gone thread is skipped";
+    EXPECT_EQ(visits.visits().size(), 1);
+    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::list()) << "a visit from the list always leads back";
+    EXPECT_TRUE(visits.isEmpty());
+
+    visits.push(visitFrom(gone));
+    EXPECT_FALSE(visits.pop(exists));
+    EXPECT_TRUE(visits.isEmpty()) << "visits that lead nowhere are dropped";
+}

@@ -1,0 +1,144 @@
+#include "Features/Threads/ThreadMatching.h"
+#include "Features/Threads/ThreadSearch.h"
+#include "Features/Threads/ThreadSearchCache.h"
+#include "support/TestCalendar.h"
+
+#include <QHash>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace vorla;
+using namespace Qt::Literals::StringLiterals;
+using vorla::testing::berlin;
+using vorla::testing::berlinCalendar;
+
+namespace {
+
+// Work words with accents, other scripts, emoji and punctuation mixed in.
+const QStringList vocabulary =
+    u"report review finance budget release database data base server invoice payment deadline meeting "
+    u"draft approval audit ticket sprint deploy metrics cache index search login timeout a an to of re fi "
+    u"Café CAFE cafe Müller Zürich naïve résumé Ångström Straße façade São Kraków 東京 Ελλάδα Москва 🎉 ✅ "
+    u"jalapeño e\u0301te\u0301 x-ray #42 -- C++ ĳssel ﬁnance"_s.split(u' ');
+
+const Date now = berlin(2024, 3, 10, 12);
+
+struct Corpus {
+    ThreadList threads;
+    QList<WorkTag> tags;
+};
+
+Corpus makeCorpus(int count, std::mt19937& random) {
+    auto pick = [&] { return vocabulary[int(random() % vocabulary.size())]; };
+    auto words = [&](int minimum, int maximum) {
+        QStringList picked;
+        for (int index = minimum + int(random() % (maximum - minimum + 1)); index > 0; --index) {
+            picked.append(pick());
+        }
+        return picked.join(random() % 8 == 0 ? u"  "_s : u" "_s);
+    };
+    Corpus corpus;
+    for (int index = 0; index < 12; ++index) {
+        corpus.tags.append({QUuid(uint(90000 + index), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), pick().toLower()});
+    }
+    for (int number = 0; number < count; ++number) {
+        WorkThread thread;
+        thread.id = QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        thread.title = random() % 5 == 0 ? QString() : words(1, 4);
+        for (int update = int(random() % 4); update >= 0; --update) {
+            thread.timeline.append(ThreadEvent{ThreadEvent::Update{
+                QUuid(uint(number), ushort(update + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                now.addingSeconds(-3600.0 * double(random() % 500)), words(1, 30),
+                random() % 2 == 0 ? ThreadTurn::mine : ThreadTurn::theirs, std::nullopt}});
+        }
+        for (int tag = int(random() % 3); tag > 0; --tag) {
+            const QUuid id = corpus.tags[int(random() % corpus.tags.size())].id;
+            if (!thread.tagIDs.contains(id)) {
+                thread.tagIDs.append(id);
+            }
+        }
+        if (random() % 4 == 0) {
+            thread.references.append(ThreadReference(QUuid(uint(number), 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+                                                     words(1, 3), u"https://example.com/"_s + pick(),
+                                                     std::nullopt, std::nullopt, now));
+        }
+        corpus.threads.append(thread);
+    }
+    return corpus;
+}
+
+// Prefixes of words, words with one typing error, other cases and accents, and pairs of them.
+QStringList makeQueries(int count, std::mt19937& random) {
+    QStringList queries;
+    auto word = [&] {
+        QString picked = vocabulary[int(random() % vocabulary.size())];
+        switch (random() % 6) {
+        case 0:
+            return picked.first(1 + qsizetype(random() % picked.size()));
+        case 1:
+            if (picked.size() > 3) {
+                const qsizetype at = 1 + qsizetype(random() % (picked.size() - 2));
+                std::swap(picked[at], picked[at + 1]);
+            }
+            return picked;
+        case 2:
+            return picked.size() > 4 ? picked.remove(qsizetype(random() % picked.size()), 1) : picked;
+        case 3:
+            return picked.toUpper();
+        case 4:
+            return picked.insert(qsizetype(random() % picked.size()), u'e');
+        default:
+            return picked;
+        }
+    };
+    while (queries.size() < count) {
+        queries.append(random() % 3 == 0 ? word() + u' ' + word() : word());
+    }
+    return queries;
+}
+
+// The fast listing (kept index, summaries that rule threads out, scores without details) lists just the
+// threads that plain matching of each thread finds, with the same scores; and a cache that followed edits and
+// renamed tags still agrees.
+void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSearchCache& cache) {
+    std::vector<ThreadSearch::PreparedThread> prepared;
+    for (const WorkThread& thread : corpus.threads) {
+        prepared.push_back(ThreadSearch::prepare(thread, corpus.tags));
+    }
+    for (const QString& text : queries) {
+        SCOPED_TRACE(text.toStdString());
+        const ThreadQuery query{.text = text, .now = now, .calendar = berlinCalendar()};
+        QHash<QUuid, qint64> scores;
+        for (const ListedThread& row : listThreads(corpus.threads, corpus.tags, query, &cache)) {
+            scores.insert(row.id(), row.score);
+        }
+        const ThreadSearch::Query parsed(text.simplified());
+        for (qsizetype index = 0; index < corpus.threads.size(); ++index) {
+            const WorkThread& thread = corpus.threads[index];
+            const std::optional<ThreadMatch> match = ThreadSearch::match(thread, prepared[index], parsed);
+            ASSERT_EQ(match.has_value(), scores.contains(thread.id)) << thread.id.toString().toStdString();
+            if (match) {
+                EXPECT_EQ(match->score, scores.value(thread.id));
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(ThreadSearchAgreementTest, FastListingAgreesWithPlainMatchingOverAGeneratedCorpus) {
+    std::mt19937 random(7);
+    Corpus corpus = makeCorpus(2000, random);
+    const QStringList queries = makeQueries(80, random);
+    ThreadSearchCache cache;
+    expectAgreement(corpus, queries, cache);
+
+    for (qsizetype index = 0; index < corpus.threads.size(); index += 37) {
+        corpus.threads.mutableAt(index).title += u" résumé 🎉"_s;
+    }
+    corpus.tags[0].name = u"budget"_s;
+    corpus.tags.removeAt(1);
+    corpus.tags.append({QUuid(uint(99999), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), u"ticket"_s});
+    expectAgreement(corpus, queries, cache);
+}

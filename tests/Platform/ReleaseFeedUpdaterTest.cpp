@@ -1,0 +1,77 @@
+#include "Platform/ReleaseFeedUpdater.h"
+
+#include "LocalHttpServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+using testing::LocalHttpServer;
+
+constexpr int waitMilliseconds = 10000;
+
+const QByteArray feed = R"({"releases": [
+    {"version": "1.2.0", "downloadPage": "https://vorla.app/download/1.2.0"},
+    {"version": "1.3.0", "channel": "beta", "downloadPage": "https://vorla.app/download/1.3.0"}
+]})";
+
+// Runs one check and answers what it found.
+std::optional<UpdateCheckOutcome> check(ReleaseFeedUpdater& updater) {
+    std::optional<UpdateCheckOutcome> outcome;
+    updater.present = [&](const UpdateCheckOutcome& found) { outcome = found; };
+    updater.checkForUpdates();
+    EXPECT_FALSE(updater.canCheckForUpdates()) << "a second check must wait for the first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, waitMilliseconds));
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    return outcome;
+}
+
+TEST(ReleaseFeedUpdaterTest, ChecksOnlyOnceStartedAndOffersTheAllowedChannels) {
+    LocalHttpServer server;
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
+    ReleaseFeedUpdater updater(server.url("/feed"), QVersionNumber(1, 1));
+    QStringList channels;
+    updater.allowedChannels = [&] { return channels; };
+    EXPECT_FALSE(updater.canCheckForUpdates());
+    updater.checkForUpdates();
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    QSignalSpy changes(&updater, &SoftwareUpdater::canCheckForUpdatesChanged);
+    updater.start();
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    EXPECT_EQ(changes.count(), 1);
+
+    const auto stable = check(updater);
+    ASSERT_TRUE(stable && std::holds_alternative<UpdateAvailable>(*stable));
+    EXPECT_EQ(std::get<UpdateAvailable>(*stable).release.version, QVersionNumber(1, 2, 0));
+
+    // The channels are asked again at each check.
+    channels = {QStringLiteral("beta")};
+    const auto beta = check(updater);
+    ASSERT_TRUE(beta && std::holds_alternative<UpdateAvailable>(*beta));
+    EXPECT_EQ(std::get<UpdateAvailable>(*beta).release.version, QVersionNumber(1, 3, 0));
+}
+
+TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsTold) {
+    LocalHttpServer server;
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
+    server.route("/huge", {LocalHttpServer::Route::Kind::endless, 200, {}, "{\"releases\": ["});
+    ReleaseFeedUpdater current(server.url("/feed"), QVersionNumber(1, 2));
+    current.start();
+    const auto upToDate = check(current);
+    EXPECT_TRUE(upToDate && std::holds_alternative<UpToDate>(*upToDate));
+
+    for (const QByteArray& path : {QByteArray("/missing"), QByteArray("/huge")}) {
+        ReleaseFeedUpdater failing(server.url(path), QVersionNumber(1, 0), {.maximumBytes = 64 * 1024});
+        failing.start();
+        const auto failed = check(failing);
+        ASSERT_TRUE(failed && std::holds_alternative<UpdateCheckFailed>(*failed)) << path.toStdString();
+        EXPECT_FALSE(std::get<UpdateCheckFailed>(*failed).message.isEmpty());
+    }
+}
+
+} // namespace
+} // namespace vorla
