@@ -7,7 +7,8 @@
 namespace vorla {
 
 bool DesktopUrlOpener::open(const QUrl& url) {
-    return QDesktopServices::openUrl(LaunchGuard::urlToOpen(url));
+    const std::optional<QUrl> target = LaunchGuard::urlToOpen(url);
+    return target && QDesktopServices::openUrl(*target);
 }
 
 } // namespace vorla

@@ -1,11 +1,18 @@
 #include "Features/Places/LaunchGuard.h"
 
+#include <algorithm>
+
 namespace vorla {
 
 namespace {
 
 bool isDesktopLauncherName(const QString& fileName) {
-    return fileName.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
+    return fileName.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive) ||
+           fileName.endsWith(QStringLiteral(".kdelnk"), Qt::CaseInsensitive);
+}
+
+bool hasControlCharacter(const QString& path) {
+    return std::ranges::any_of(path, [](QChar character) { return character.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -16,17 +23,26 @@ bool LaunchGuard::runsAsProgram(const QFileInfo& file) {
     }
     constexpr QFileDevice::Permissions execute =
         QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    // Permissions follow a link to its target; the launcher's name may be on either side of the link.
-    return (file.permissions() & execute) != 0 || isDesktopLauncherName(file.fileName()) ||
-           (file.isSymLink() && isDesktopLauncherName(QFileInfo(file.symLinkTarget()).fileName()));
+    return (file.permissions() & execute) != 0 || isDesktopLauncherName(file.fileName());
 }
 
-QUrl LaunchGuard::urlToOpen(const QUrl& url) {
+std::optional<QUrl> LaunchGuard::urlToOpen(const QUrl& url) {
     if (!url.isLocalFile()) {
         return url;
     }
-    const QFileInfo file(url.toLocalFile());
-    return runsAsProgram(file) ? QUrl::fromLocalFile(file.absolutePath()) : url;
+    const QString path = url.toLocalFile();
+    // A NUL ("%00") would end the path early in the program that opens it, past what was checked here.
+    if (hasControlCharacter(path)) {
+        return std::nullopt;
+    }
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (canonical.isEmpty()) {
+        // Nothing there (or a link to nothing): no handler can run it.
+        return QUrl::fromLocalFile(file.absoluteFilePath());
+    }
+    const QFileInfo target(canonical);
+    return QUrl::fromLocalFile(runsAsProgram(target) ? target.absolutePath() : canonical);
 }
 
 } // namespace vorla

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <optional>
 
 namespace vorla {
 
@@ -10,12 +11,14 @@ namespace vorla {
 // its folder.
 class LaunchGuard {
 public:
-    // An existing file, not a folder, with any execute permission or named like a desktop launcher
-    // (also when it is a link to one).
+    // An existing file, not a folder, with any execute permission or named like a desktop launcher.
+    // Links are not followed: pass the file a link chain ends at.
     static bool runsAsProgram(const QFileInfo& file);
 
-    // The URL itself, or for a local file that would run as a program, the URL of its folder.
-    static QUrl urlToOpen(const QUrl& url);
+    // The URL itself, or for a local file the file its links end at, since that is what the handler will
+    // open; for a file that would run as a program, the URL of its folder. None for a file path with a
+    // control character, which names no file the checks could have seen.
+    static std::optional<QUrl> urlToOpen(const QUrl& url);
 };
 
 } // namespace vorla

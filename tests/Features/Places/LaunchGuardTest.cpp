@@ -43,6 +43,25 @@ TEST_F(LaunchGuardTest, ShowsProgramsInTheirFolderInsteadOfRunningThem) {
     const QString link = folder.filePath(u"notes.txt"_s);
     ASSERT_TRUE(QFile::link(launcher.toLocalFile(), link));
     EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(link)), folderURL()) << "a link to a launcher";
+    const QString secondHop = folder.filePath(u"readme.md"_s);
+    ASSERT_TRUE(QFile::link(link, secondHop));
+    EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(secondHop)), folderURL()) << "two links to a launcher";
+    EXPECT_EQ(LaunchGuard::urlToOpen(file(u"old.kdelnk"_s)), folderURL()) << "the older launcher name";
+}
+
+TEST_F(LaunchGuardTest, OpensTheFileALinkEndsAtAndRefusesPathsWithControlCharacters) {
+    const QUrl document = file(u"report.pdf"_s);
+    const QString link = folder.filePath(u"shortcut"_s);
+    ASSERT_TRUE(QFile::link(document.toLocalFile(), link));
+    EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(link)), document);
+
+    // "%00" and other control characters would cut or bend the path past what was checked.
+    const QUrl script = file(u"run"_s, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const QString& suffix : {u"%00.txt"_s, u"%0A.txt"_s, u"%1B"_s}) {
+        const QUrl crafted(script.toString(QUrl::FullyEncoded) + suffix);
+        ASSERT_TRUE(crafted.isLocalFile());
+        EXPECT_EQ(LaunchGuard::urlToOpen(crafted), std::nullopt) << crafted.toString().toStdString();
+    }
 }
 
 TEST_F(LaunchGuardTest, OpensEverythingElseAsItIs) {
