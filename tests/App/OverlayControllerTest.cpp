@@ -89,7 +89,9 @@ TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
         times << activation.userTime;
     }
     EXPECT_EQ(times, (QList<std::optional<quint32>>{10U, 20U, 30U}));
-    EXPECT_EQ(controller.session()->searchInput().text, QStringLiteral("aaa"));
+    // The search field publishes its edits on the next turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return controller.session()->searchInput().text == QStringLiteral("aaa"); }, 5000));
 }
 
 TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt) {
