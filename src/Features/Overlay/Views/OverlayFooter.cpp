@@ -24,11 +24,13 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     , m_leading(new CommandHint({}, this))
     , m_addTitle(new CommandHint({.title = tr("Add title"),
                                   .key = QStringLiteral("⌘T"),
+                                  .icon = std::nullopt,
+                                  .enabled = true,
                                   .action = [this] { m_focus.setField(OverlayField::title); }},
                                  this))
     , m_resolve(new CommandHint({}, this))
     , m_actions(new CommandHint(
-          {.title = tr("Actions"), .key = QStringLiteral("⌘K"), .action = std::move(showActions)}, this)) {
+          {.title = tr("Actions"), .key = QStringLiteral("⌘K"), .icon = std::nullopt, .enabled = true, .action = std::move(showActions)}, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
                                spacing::margins(spacing::vertical, Spacing::medium));
@@ -59,10 +61,13 @@ void OverlayFooter::refresh() {
         m_leading->setContent({.title = tr("Back to threads"),
                                .key = QStringLiteral("esc"),
                                .icon = style()->standardIcon(QStyle::SP_ArrowBack),
+                               .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
     } else if (onList) {
         m_leading->setContent({.title = m_session.searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
                                .key = QStringLiteral("⌘N"),
+                               .icon = std::nullopt,
+                               .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
     }
     m_leading->setVisible(onList);
@@ -77,6 +82,8 @@ void OverlayFooter::refresh() {
     if (thread) {
         m_resolve->setContent({.title = thread->isResolved() ? tr("Reopen") : tr("Resolve"),
                                .key = QStringLiteral("⇧⌘↩"),
+                               .icon = std::nullopt,
+                               .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).resolve(); }});
     }
     m_resolve->setVisible(thread.has_value());

@@ -15,7 +15,12 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences&, Overlay
             session, &OverlaySession::searchInput,
             [&session](const OverlayTextInput& input) { session.setSearchInput(input); },
             &OverlaySession::listQueryChanged),
-        {.placeholder = tr("Search threads"), .isSearch = true, .highlightsTags = true}, this);
+        {.placeholder = tr("Search threads"),
+         .accessibilityLabel = tr("Search"),
+         .font = font(),
+         .isSearch = true,
+         .highlightsTags = true,
+         .startsEditingAtEnd = false}, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(field);
