@@ -159,9 +159,7 @@ TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
     const std::pair<const char*, std::function<void()>> outsides[] = {
         {"another application", [this] { Q_EMIT desktop.otherApplicationActivated(); }},
         {"a click in another Vorla window", [&] { QTest::mouseClick(&settings, Qt::LeftButton); }},
-        {"the keyboard elsewhere", [&] {
-             settings.activateWindow();
-         }},
+        {"the keyboard elsewhere", [&] { settings.activateWindow(); }},
     };
     for (const auto& [name, leave] : outsides) {
         settings.show();

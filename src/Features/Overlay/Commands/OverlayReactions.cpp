@@ -67,7 +67,8 @@ void OverlayReactions::resetCompletion(const std::optional<QString>& text) {
         cycle && !(inputOf(cycle->field()) == cycle->input())) {
         m_session.endTagCycle();
     }
-    if (const std::optional<QString>& dismissed = m_session.dismissedCompletion(); dismissed && dismissed != text) {
+    if (const std::optional<QString>& dismissed = m_session.dismissedCompletion();
+        dismissed && dismissed != text) {
         m_session.setDismissedCompletion(std::nullopt);
     }
 }
@@ -107,7 +108,7 @@ void OverlayReactions::notificationOpened() {
     }
     resetCompletion(std::nullopt);
     m_focus.setField(m_session.screen().kind() == OverlayScreen::Kind::list ? OverlayField::search
-                                                                           : OverlayField::status);
+                                                                            : OverlayField::status);
 }
 
 void OverlayReactions::tagsChanged() {

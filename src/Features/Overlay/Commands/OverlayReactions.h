@@ -25,7 +25,8 @@ public:
         std::function<void()> close;
     };
 
-    OverlayReactions(OverlaySession& session, OverlayFocus& focus, Palette palette, QObject* parent = nullptr);
+    OverlayReactions(OverlaySession& session, OverlayFocus& focus, Palette palette,
+                     QObject* parent = nullptr);
 
     // Drops a tag cycle whose field no longer holds what the cycle left there, and a dismissed completion
     // made for another text than this one (none differs from every text).

@@ -63,9 +63,10 @@ void OverlaySnoozeWakeUp::wake() {
     m_lastWakeUp = now;
     const QList<ListedThread> matches = m_session.matches(now);
     const std::optional<QUuid>& selected = m_session.selectedID();
-    const bool selectionListed = selected && std::ranges::any_of(matches, [&selected](const ListedThread& match) {
-                                     return match.thread.id == *selected;
-                                 });
+    const bool selectionListed =
+        selected && std::ranges::any_of(matches, [&selected](const ListedThread& match) {
+            return match.thread.id == *selected;
+        });
     if (!selectionListed) {
         m_session.setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
     }

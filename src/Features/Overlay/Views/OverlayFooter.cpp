@@ -29,8 +29,12 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
                                   .action = [this] { m_focus.setField(OverlayField::title); }},
                                  this))
     , m_resolve(new CommandHint({}, this))
-    , m_actions(new CommandHint(
-          {.title = tr("Actions"), .key = QStringLiteral("⌘K"), .icon = std::nullopt, .enabled = true, .action = std::move(showActions)}, this)) {
+    , m_actions(new CommandHint({.title = tr("Actions"),
+                                 .key = QStringLiteral("⌘K"),
+                                 .icon = std::nullopt,
+                                 .enabled = true,
+                                 .action = std::move(showActions)},
+                                this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
                                spacing::margins(spacing::vertical, Spacing::medium));

@@ -49,7 +49,8 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_undo->setCursor(Qt::PointingHandCursor);
     m_undo->setFocusPolicy(Qt::NoFocus);
     m_undo->setAccessibleName(tr("Undo draft change"));
-    m_undo->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    m_undo->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this, [this] { m_session.restoreDraft(false); });
 

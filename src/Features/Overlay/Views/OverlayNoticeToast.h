@@ -20,7 +20,8 @@ class OverlayNoticeToast final : public QWidget {
 
 public:
     // Calls the function once after the delay, for as long as the context lives.
-    using Timer = std::function<void(QObject* context, std::chrono::milliseconds delay, std::function<void()>)>;
+    using Timer =
+        std::function<void(QObject* context, std::chrono::milliseconds delay, std::function<void()>)>;
 
     explicit OverlayNoticeToast(OverlaySession& session, QWidget* parent = nullptr, Timer timer = {});
 

@@ -50,7 +50,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                 .preferences = preferences,
                 .actionsPresented = [] { return false; },
                 .showActions = [] {}})
-    , m_reactions(new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
+    , m_reactions(
+          new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
     setFocusPolicy(Qt::StrongFocus);
@@ -95,7 +96,8 @@ QWidget* OverlayView::buildCard() {
     card->addWidget(m_screenArea, 1);
     m_banner = new OverlayErrorBanner(m_card);
     card->addWidget(m_banner);
-    m_footer = new OverlayFooter(m_session, m_focus, [] {}, m_card);
+    m_footer = new OverlayFooter(
+        m_session, m_focus, [] {}, m_card);
     card->addWidget(m_footer);
     return m_card;
 }
@@ -143,9 +145,9 @@ void OverlayView::refreshNow() {
 void OverlayView::placeToast() {
     const int sideRoom = spacing::points(Spacing::xLarge);
     const QSize size = m_toast->sizeHint().boundedTo(QSize(width() - 2 * sideRoom, height()));
-    m_toast->setGeometry(QRect(QPoint((width() - size.width()) / 2,
-                                      height() - spacing::points(Spacing::medium) - size.height()),
-                               size));
+    m_toast->setGeometry(QRect(
+        QPoint((width() - size.width()) / 2, height() - spacing::points(Spacing::medium) - size.height()),
+        size));
 }
 
 void OverlayView::paintEvent(QPaintEvent*) {

@@ -14,7 +14,8 @@ class ThreadDetailView final : public QWidget {
     Q_OBJECT
 
 public:
-    ThreadDetailView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus, QWidget* parent = nullptr);
+    ThreadDetailView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                     QWidget* parent = nullptr);
 
     void setNow(Date now);
 };

@@ -10,17 +10,18 @@ namespace vorla {
 
 ThreadListView::ThreadListView(OverlaySession& session, AppPreferences&, OverlayFocus& focus, QWidget* parent)
     : QWidget(parent) {
-    auto* field = new OverlayTextField(
-        TextInputBinding::of(
-            session, &OverlaySession::searchInput,
-            [&session](const OverlayTextInput& input) { session.setSearchInput(input); },
-            &OverlaySession::listQueryChanged),
-        {.placeholder = tr("Search threads"),
-         .accessibilityLabel = tr("Search"),
-         .font = font(),
-         .isSearch = true,
-         .highlightsTags = true,
-         .startsEditingAtEnd = false}, this);
+    auto* field =
+        new OverlayTextField(TextInputBinding::of(
+                                 session, &OverlaySession::searchInput,
+                                 [&session](const OverlayTextInput& input) { session.setSearchInput(input); },
+                                 &OverlaySession::listQueryChanged),
+                             {.placeholder = tr("Search threads"),
+                              .accessibilityLabel = tr("Search"),
+                              .font = font(),
+                              .isSearch = true,
+                              .highlightsTags = true,
+                              .startsEditingAtEnd = false},
+                             this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(field);

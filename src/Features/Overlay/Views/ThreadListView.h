@@ -14,7 +14,8 @@ class ThreadListView final : public QWidget {
     Q_OBJECT
 
 public:
-    ThreadListView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus, QWidget* parent = nullptr);
+    ThreadListView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                   QWidget* parent = nullptr);
 
     void setNow(Date now);
 };

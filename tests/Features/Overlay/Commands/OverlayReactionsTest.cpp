@@ -1,7 +1,7 @@
-#include "OverlayCommandsFixture.h"
-
 #include "Features/Overlay/Commands/OverlayReactions.h"
+
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+#include "OverlayCommandsFixture.h"
 
 #include <QCoreApplication>
 
@@ -123,7 +123,9 @@ TEST_F(OverlayReactionsTest, TheNextSnoozeExpiryIsTheEarliestFutureEndOfAnOpenTh
         std::optional<Date> expected;
     } cases[] = {
         {"no snoozes", {older, newer}, std::nullopt},
-        {"only a resolved thread", {resolvedThread(snoozed(older, now.addingSeconds(60)), now)}, std::nullopt},
+        {"only a resolved thread",
+         {resolvedThread(snoozed(older, now.addingSeconds(60)), now)},
+         std::nullopt},
         {"an ended snooze", {snoozed(older, now.addingSeconds(-60))}, std::nullopt},
         {"the end at the threshold", {snoozed(older, now)}, std::nullopt},
         {"the earliest of two",

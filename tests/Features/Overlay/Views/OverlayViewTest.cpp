@@ -1,8 +1,9 @@
+#include "Features/Overlay/Views/OverlayView.h"
+
 #include "DesignSystem/CommandHint.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
 
@@ -28,7 +29,8 @@ protected:
                 shown.append(hint);
             }
         }
-        std::ranges::sort(shown, {}, [this](const CommandHint* hint) { return hint->mapTo(view.get(), QPoint()).x(); });
+        std::ranges::sort(shown, {},
+                          [this](const CommandHint* hint) { return hint->mapTo(view.get(), QPoint()).x(); });
         QStringList texts;
         for (const CommandHint* hint : shown) {
             texts.append(hint->title() + QLatin1Char(' ') + hint->keyText());
@@ -83,9 +85,10 @@ TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
 TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
     start({open});
     QList<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
-    OverlayNoticeToast toast(*session, nullptr, [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
-        timers.append({delay, std::move(action)});
-    });
+    OverlayNoticeToast toast(*session, nullptr,
+                             [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
+                                 timers.append({delay, std::move(action)});
+                             });
     session->copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, std::chrono::milliseconds(2000));
