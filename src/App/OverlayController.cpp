@@ -1,9 +1,9 @@
 #include "App/OverlayController.h"
 
 #include "App/OverlayPanel.h"
-#include "App/OverlayPanelContent.h"
 #include "App/OverlaySessionReuse.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Platform/DesktopWindows.h"
 
@@ -127,7 +127,7 @@ void OverlayController::buildSession() {
     const QList<ListedThread> matches =
         m_services.store.matches({.now = clock.now(), .calendar = clock.calendar()});
     m_session->setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
-    m_panel->setContent(new OverlayPanelContent(*m_session));
+    m_panel->setContent(new OverlayView(*m_session, m_services.preferences));
 }
 
 void OverlayController::activateKeyWindow(std::optional<quint32> userTime) {

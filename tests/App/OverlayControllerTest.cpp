@@ -89,7 +89,9 @@ TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
         times << activation.userTime;
     }
     EXPECT_EQ(times, (QList<std::optional<quint32>>{10U, 20U, 30U}));
-    EXPECT_EQ(controller.session()->searchInput().text, QStringLiteral("aaa"));
+    // The search field publishes its edits on the next turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return controller.session()->searchInput().text == QStringLiteral("aaa"); }, 5000));
 }
 
 TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt) {
@@ -157,9 +159,7 @@ TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
     const std::pair<const char*, std::function<void()>> outsides[] = {
         {"another application", [this] { Q_EMIT desktop.otherApplicationActivated(); }},
         {"a click in another Vorla window", [&] { QTest::mouseClick(&settings, Qt::LeftButton); }},
-        {"the keyboard elsewhere", [&] {
-             settings.activateWindow();
-         }},
+        {"the keyboard elsewhere", [&] { settings.activateWindow(); }},
     };
     for (const auto& [name, leave] : outsides) {
         settings.show();

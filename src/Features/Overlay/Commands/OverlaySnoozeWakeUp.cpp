@@ -1,0 +1,77 @@
+#include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorla {
+
+namespace {
+// A timer's interval is an int of milliseconds: farther expiries are reached in several legs.
+constexpr double longestWaitSeconds = 24.0 * 24 * 3600;
+} // namespace
+
+OverlaySnoozeWakeUp::OverlaySnoozeWakeUp(OverlaySession& session, QObject* parent)
+    : QObject(parent)
+    , m_session(session) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &OverlaySnoozeWakeUp::wake);
+    connect(&session.store(), &ThreadStore::threadsChanged, this, &OverlaySnoozeWakeUp::arm);
+}
+
+std::optional<Date> OverlaySnoozeWakeUp::nextExpiry(const ThreadList& threads, Date threshold) {
+    std::optional<Date> earliest;
+    for (const WorkThread& thread : threads) {
+        if (!thread.isResolved() && thread.snoozedUntil && *thread.snoozedUntil > threshold &&
+            (!earliest || *thread.snoozedUntil < *earliest)) {
+            earliest = thread.snoozedUntil;
+        }
+    }
+    return earliest;
+}
+
+Date OverlaySnoozeWakeUp::displayedMoment() const {
+    return std::max(m_session.services().clock.now(), m_lastWakeUp);
+}
+
+std::optional<Date> OverlaySnoozeWakeUp::nextSnoozeExpiry() const {
+    return nextExpiry(m_session.store().threads(), displayedMoment());
+}
+
+void OverlaySnoozeWakeUp::arm() {
+    m_timer.stop();
+    const std::optional<Date> expiry = nextSnoozeExpiry();
+    if (!expiry) {
+        return;
+    }
+    const double seconds =
+        std::clamp(expiry->secondsSince(m_session.services().clock.now()), 0.0, longestWaitSeconds);
+    m_timer.start(int(std::ceil(seconds * 1000)));
+}
+
+void OverlaySnoozeWakeUp::wake() {
+    const std::optional<Date> expiry = nextSnoozeExpiry();
+    const Date now = m_session.services().clock.now();
+    // A leg of a long wait ended early: wait on.
+    if (expiry && *expiry > now) {
+        arm();
+        return;
+    }
+    m_lastWakeUp = now;
+    const QList<ListedThread> matches = m_session.matches(now);
+    const std::optional<QUuid>& selected = m_session.selectedID();
+    const bool selectionListed =
+        selected && std::ranges::any_of(matches, [&selected](const ListedThread& match) {
+            return match.thread.id == *selected;
+        });
+    if (!selectionListed) {
+        m_session.setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
+    }
+    Q_EMIT woke();
+    arm();
+}
+
+} // namespace vorla

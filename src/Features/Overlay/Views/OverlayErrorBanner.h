@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace vorla {
+
+// A red line with an error icon above the footer: a failure the user can read, select and copy. A long
+// message wraps while the icon stays beside its first line.
+class OverlayErrorBanner final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverlayErrorBanner(QWidget* parent = nullptr);
+
+    // Hidden while there is no message.
+    void setMessage(const std::optional<QString>& message);
+    QString message() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+
+    QLabel* m_icon;
+    QLabel* m_text;
+};
+
+} // namespace vorla

@@ -1,0 +1,96 @@
+#include "Features/Overlay/Views/OverlayFooter.h"
+
+#include "DesignSystem/CommandHint.h"
+#include "DesignSystem/Spacing.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+
+namespace vorla {
+
+namespace {
+constexpr int barHeight = 28;
+} // namespace
+
+OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_focus(focus)
+    , m_leading(new CommandHint({}, this))
+    , m_addTitle(new CommandHint({.title = tr("Add title"),
+                                  .key = QStringLiteral("⌘T"),
+                                  .icon = std::nullopt,
+                                  .enabled = true,
+                                  .action = [this] { m_focus.setField(OverlayField::title); }},
+                                 this))
+    , m_resolve(new CommandHint({}, this))
+    , m_actions(new CommandHint({.title = tr("Actions"),
+                                 .key = QStringLiteral("⌘K"),
+                                 .icon = std::nullopt,
+                                 .enabled = true,
+                                 .action = std::move(showActions)},
+                                this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
+                               spacing::margins(spacing::vertical, Spacing::medium));
+    layout->setSpacing(spacing::points(Spacing::medium));
+    layout->addWidget(m_leading);
+    layout->addStretch(1);
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(spacing::points(Spacing::large));
+    trailing->addWidget(m_addTitle);
+    trailing->addWidget(m_resolve);
+    trailing->addWidget(m_actions);
+    layout->addLayout(trailing);
+    setFixedHeight(barHeight + 2 * spacing::points(Spacing::medium));
+
+    for (const auto signal : {&OverlaySession::screenChanged, &OverlaySession::listQueryChanged,
+                              &OverlaySession::composerChanged}) {
+        connect(&session, signal, this, &OverlayFooter::refresh);
+    }
+    connect(&session.store(), &ThreadStore::threadsChanged, this, &OverlayFooter::refresh);
+    connect(&focus, &OverlayFocus::fieldChanged, this, &OverlayFooter::refresh);
+    refresh();
+}
+
+void OverlayFooter::refresh() {
+    const OverlayScreen& screen = m_session.screen();
+    const bool onList = screen.kind() == OverlayScreen::Kind::list;
+    if (onList && (m_session.showingResolved() || m_session.showingSnoozed())) {
+        m_leading->setContent({.title = tr("Back to threads"),
+                               .key = QStringLiteral("esc"),
+                               .icon = style()->standardIcon(QStyle::SP_ArrowBack),
+                               .enabled = true,
+                               .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
+    } else if (onList) {
+        m_leading->setContent({.title = m_session.searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
+                               .key = QStringLiteral("⌘N"),
+                               .icon = std::nullopt,
+                               .enabled = true,
+                               .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
+    }
+    m_leading->setVisible(onList);
+
+    const std::optional<OverlayField>& focused = m_focus.field();
+    m_addTitle->setVisible(!onList && m_session.titleInput().text.isEmpty() &&
+                           !(focused && focused->kind == OverlayField::title));
+
+    const std::optional<QUuid> threadID = screen.detailID();
+    const std::optional<WorkThread> thread =
+        threadID ? m_session.store().thread(*threadID) : std::optional<WorkThread>();
+    if (thread) {
+        m_resolve->setContent({.title = thread->isResolved() ? tr("Reopen") : tr("Resolve"),
+                               .key = QStringLiteral("⇧⌘↩"),
+                               .icon = std::nullopt,
+                               .enabled = true,
+                               .action = [this] { OverlayCommands(m_session, m_focus).resolve(); }});
+    }
+    m_resolve->setVisible(thread.has_value());
+}
+
+} // namespace vorla

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace vorla {
+
+class CommandHint;
+class OverlayFocus;
+class OverlaySession;
+
+// The bar at the bottom of the overlay card: the command hints that fit the current screen. On the list
+// it starts a thread (or leaves the resolved or snoozed list); on a thread it offers a title and resolving;
+// the actions hint is always there.
+class OverlayFooter final : public QWidget {
+    Q_OBJECT
+
+public:
+    OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
+                  QWidget* parent = nullptr);
+
+private:
+    void refresh();
+
+    OverlaySession& m_session;
+    OverlayFocus& m_focus;
+    CommandHint* m_leading;
+    CommandHint* m_addTitle;
+    CommandHint* m_resolve;
+    CommandHint* m_actions;
+};
+
+} // namespace vorla

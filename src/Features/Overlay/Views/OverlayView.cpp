@@ -1,0 +1,190 @@
+#include "Features/Overlay/Views/OverlayView.h"
+
+#include "DesignSystem/CornerRadius.h"
+#include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
+#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Commands/OverlayReactions.h"
+#include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/OverlayErrorBanner.h"
+#include "Features/Overlay/Views/OverlayFooter.h"
+#include "Features/Overlay/Views/OverlayKeyboard.h"
+#include "Features/Overlay/Views/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace vorla {
+
+namespace {
+constexpr std::chrono::seconds refreshPeriod{60};
+constexpr int fadeMilliseconds = 160;
+constexpr qreal tintOpacity = 0.6;
+
+void fade(QGraphicsOpacityEffect* effect, qreal to) {
+    if (qFuzzyCompare(effect->opacity(), to)) {
+        return;
+    }
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(fadeMilliseconds);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setEndValue(to);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+} // namespace
+
+OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_preferences(preferences)
+    , m_router({.session = session,
+                .focus = m_focus,
+                .preferences = preferences,
+                .actionsPresented = [] { return false; },
+                .showActions = [] {}})
+    , m_reactions(
+          new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
+    , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
+    setMinimumSize(590, 380);
+    setFocusPolicy(Qt::StrongFocus);
+    m_focus.bindNone([this] { setFocus(Qt::OtherFocusReason); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(buildCard());
+    m_toast = new OverlayNoticeToast(session, this);
+
+    connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
+    connect(&session, &OverlaySession::toolChanged, this, [this] {
+        m_card->setEnabled(!m_session.tool());
+        showBanner();
+    });
+    connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
+    connect(&session.store(), &ThreadStore::loadErrorChanged, this, &OverlayView::showBanner);
+    connect(&session, &OverlaySession::noticeChanged, this, &OverlayView::placeToast);
+    connect(m_wakeUp, &OverlaySnoozeWakeUp::woke, this, &OverlayView::refreshNow);
+    m_minuteTimer.setInterval(refreshPeriod);
+    connect(&m_minuteTimer, &QTimer::timeout, this, &OverlayView::refreshNow);
+    m_card->setEnabled(!session.tool());
+    showScreen();
+    showBanner();
+}
+
+OverlayView::~OverlayView() = default;
+
+QWidget* OverlayView::buildCard() {
+    m_card = new QWidget(this);
+    auto* card = new QVBoxLayout(m_card);
+    card->setContentsMargins({});
+    card->setSpacing(0);
+    m_screenArea = new QWidget(m_card);
+    auto* stack = new QGridLayout(m_screenArea);
+    stack->setContentsMargins({});
+    m_list = new ThreadListView(m_session, m_preferences, m_focus, m_screenArea);
+    m_listOpacity = new QGraphicsOpacityEffect(m_list);
+    m_listOpacity->setOpacity(1);
+    m_list->setGraphicsEffect(m_listOpacity);
+    stack->addWidget(m_list, 0, 0);
+    card->addWidget(m_screenArea, 1);
+    m_banner = new OverlayErrorBanner(m_card);
+    card->addWidget(m_banner);
+    m_footer = new OverlayFooter(
+        m_session, m_focus, [] {}, m_card);
+    card->addWidget(m_footer);
+    return m_card;
+}
+
+void OverlayView::showScreen() {
+    const bool onList = m_session.screen().kind() == OverlayScreen::Kind::list;
+    m_list->setAttribute(Qt::WA_TransparentForMouseEvents, !onList);
+    fade(m_listOpacity, onList ? 1 : 0);
+    if (onList) {
+        // Gone at once: its fields must not keep the focus bindings a new detail view takes.
+        delete m_detail.data();
+        return;
+    }
+    if (m_detail) {
+        return;
+    }
+    m_detail = new ThreadDetailView(m_session, m_preferences, m_focus, m_screenArea);
+    auto* opacity = new QGraphicsOpacityEffect(m_detail);
+    opacity->setOpacity(0);
+    m_detail->setGraphicsEffect(opacity);
+    static_cast<QGridLayout*>(m_screenArea->layout())->addWidget(m_detail, 0, 0);
+    m_detail->setNow(m_wakeUp->displayedMoment());
+    m_detail->show();
+    fade(opacity, 1);
+}
+
+void OverlayView::showBanner() {
+    if (const std::optional<QString>& loadError = m_session.store().loadError()) {
+        m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
+    } else if (m_session.isShowingPlaces() || m_session.isShowingHistory()) {
+        m_banner->setMessage(std::nullopt);
+    } else {
+        m_banner->setMessage(m_session.error());
+    }
+}
+
+void OverlayView::refreshNow() {
+    const Date now = m_wakeUp->displayedMoment();
+    m_list->setNow(now);
+    if (m_detail) {
+        m_detail->setNow(now);
+    }
+}
+
+void OverlayView::placeToast() {
+    const int sideRoom = spacing::points(Spacing::xLarge);
+    const QSize size = m_toast->sizeHint().boundedTo(QSize(width() - 2 * sideRoom, height()));
+    m_toast->setGeometry(QRect(
+        QPoint((width() - size.width()) / 2, height() - spacing::points(Spacing::medium) - size.height()),
+        size));
+}
+
+void OverlayView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape(rect());
+    const QPalette& colors = palette();
+    RoundedShape::fill(painter, shape, CornerRadius::window, VorlaColor::material(colors));
+    QColor tint = VorlaColor::isDark(colors) ? QColor(Qt::black) : QColor(Qt::white);
+    tint.setAlphaF(tintOpacity);
+    RoundedShape::fill(painter, shape, CornerRadius::window, tint);
+    RoundedShape::strokeInside(painter, shape, CornerRadius::window, VorlaColor::border(colors));
+}
+
+void OverlayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeToast();
+}
+
+void OverlayView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_keyboard || m_keyboard->parent() != window()) {
+        m_keyboard = std::make_unique<OverlayKeyboard>(
+            window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
+                return m_router.handleKey(key, control).consumed;
+            });
+    }
+    refreshNow();
+    m_minuteTimer.start();
+    m_wakeUp->arm();
+    m_reactions->startFocusTask();
+}
+
+void OverlayView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_minuteTimer.stop();
+    m_wakeUp->disarm();
+}
+
+} // namespace vorla

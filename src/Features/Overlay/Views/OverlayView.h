@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayKeyRouter.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QGraphicsOpacityEffect;
+
+namespace vorla {
+
+class AppPreferences;
+class OverlayErrorBanner;
+class OverlayFooter;
+class OverlayKeyboard;
+class OverlayNoticeToast;
+class OverlayReactions;
+class OverlaySession;
+class OverlaySnoozeWakeUp;
+class ThreadDetailView;
+class ThreadListView;
+
+// The content of the overlay panel for one session: the card with the current screen, the error banner
+// and the footer, and the notice toast over it. It owns the keyboard focus of the overlay fields, routes
+// every key of its window before the focused control sees it, and keeps the displayed moment current:
+// every minute, and at once when a snooze ends.
+class OverlayView final : public QWidget {
+    Q_OBJECT
+
+public:
+    OverlayView(OverlaySession& session, AppPreferences& preferences, QWidget* parent = nullptr);
+    ~OverlayView() override;
+
+    OverlayFocus& focus() { return m_focus; }
+    QSize sizeHint() const override { return {700, 540}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildCard();
+    void showScreen();
+    void showBanner();
+    void refreshNow();
+    void placeToast();
+
+    OverlaySession& m_session;
+    AppPreferences& m_preferences;
+    OverlayFocus m_focus;
+    OverlayKeyRouter m_router;
+    std::unique_ptr<OverlayKeyboard> m_keyboard;
+    OverlayReactions* m_reactions;
+    OverlaySnoozeWakeUp* m_wakeUp;
+    QTimer m_minuteTimer;
+    QWidget* m_card = nullptr;
+    QWidget* m_screenArea = nullptr;
+    ThreadListView* m_list = nullptr;
+    QGraphicsOpacityEffect* m_listOpacity = nullptr;
+    QPointer<ThreadDetailView> m_detail;
+    OverlayErrorBanner* m_banner = nullptr;
+    OverlayFooter* m_footer = nullptr;
+    OverlayNoticeToast* m_toast = nullptr;
+};
+
+} // namespace vorla
