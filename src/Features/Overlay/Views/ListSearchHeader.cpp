@@ -84,7 +84,6 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_tagArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->viewport()->setAutoFillBackground(false);
-    m_tagArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     m_field->setFrame(false);
     m_field->installEventFilter(this);

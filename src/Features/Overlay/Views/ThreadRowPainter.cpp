@@ -46,6 +46,24 @@ StyledText titleText(const ThreadMatch& match, bool searchHit) {
     return match.thread.title.isEmpty() ? InlineMarkdown::render(title) : StyledText::plain(title);
 }
 
+// The width of the text on one line with its styles (bold and code runs are wider than plain text).
+qreal naturalWidth(const StyledText& text, const QFont& font, const QPalette& palette) {
+    QTextLayout layout(text.text, font);
+    layout.setFormats(text.formats(font, palette));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
+}
+
 } // namespace
 
 int ThreadRowPainter::plainHeight(bool untitled) {
@@ -171,9 +189,9 @@ qreal ThreadRowPainter::paintTitleLine(QPainter& painter, const QRectF& rect, co
         summary.isEmpty() ? 0 : std::min(tagSummaryWidth, std::ceil(QFontMetricsF(captionFont()).horizontalAdvance(summary)));
     const StyledText title = titleText(row.match, row.text.isSearchHit());
     const qreal room = rect.right() - left - (summary.isEmpty() ? 0 : summaryWidth + spacing::points(Spacing::xSmall));
-    const qreal natural = std::ceil(QFontMetricsF(titleFont()).horizontalAdvance(title.text)) + 1;
-    const qreal titleWidth = std::max(0.0, std::min(room, natural));
     const int maxLines = thread.title.isEmpty() ? 2 : 1;
+    const qreal natural = std::ceil(naturalWidth(title, titleFont(), palette)) + 1;
+    const qreal titleWidth = std::max(0.0, maxLines > 1 ? room : std::min(room, natural));
     const qreal used = drawStyled(painter, title, titleFont(), VorlaColor::label(palette),
                                   QRectF(left, rect.top(), titleWidth, titleLine * maxLines), maxLines, palette);
     if (!summary.isEmpty()) {
