@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace vorla::testing {
@@ -117,6 +118,25 @@ TEST_F(ThreadListViewTest, ClickingARowOpensItsThread) {
     const QRect rect = list->visualRect(model().index(static_cast<int>(lines().indexOf(u"Theirs"_s)), 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(theirs.id));
+}
+
+TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
+    QList<WorkThread> threads;
+    for (int day = 1; day <= 30; ++day) {
+        threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
+    }
+    show(threads);
+    const QList<ListedThread> matches = session->matches(now);
+    const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
+    session->setSelectedID(matches.last().id());
+    EXPECT_GT(scrollBar.value(), 0);
+
+    session->setSelectedID(matches.first().id());
+    EXPECT_EQ(scrollBar.value(), 0); // the first match shows its section header too
+
+    session->open(matches.first().id(), false);
+    session->setSelectedID(matches.last().id());
+    EXPECT_EQ(scrollBar.value(), 0);
 }
 
 TEST_F(ThreadListViewTest, FocusingTheSearchFieldGivesItTheKeyboard) {
