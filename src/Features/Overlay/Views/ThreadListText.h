@@ -12,7 +12,7 @@ namespace vorla {
 class ThreadListText {
 public:
     struct ListState {
-        QString query;
+        QString query = {};
         bool hasTagFilter = false;
         bool showingResolved = false;
         bool showingSnoozed = false;

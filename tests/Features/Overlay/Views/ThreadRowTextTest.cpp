@@ -17,7 +17,8 @@ WorkThread touchedAt(Date touched, ThreadTurn turn = ThreadTurn::mine, const QSt
 }
 
 ThreadMatch plain(WorkThread thread) {
-    ThreadMatch match{.thread = std::move(thread)};
+    ThreadMatch match;
+    match.thread = std::move(thread);
     match.subtitle = match.thread.currentStatus();
     return match;
 }
