@@ -170,7 +170,10 @@ void ListSearchHeader::refresh() {
     m_snoozedPill->setVisible(state.showingSnoozed);
     m_resolvedPill->setSelectedFilter(m_session.selectedSearchFilter() == SearchFilter::resolved());
     m_snoozedPill->setSelectedFilter(m_session.selectedSearchFilter() == SearchFilter::snoozed());
-    m_field->setOptions(fieldOptions(state));
+    // Every keystroke refreshes the header; the field's look changes only with the list shown.
+    if (m_field->placeholderText() != ThreadListText::searchPlaceholder(state)) {
+        m_field->setOptions(fieldOptions(state));
+    }
     m_count->setText(
         ThreadListText::countText(state, m_model.matchCount(), m_session.store().threads(), m_model.now()));
     QPalette palette = m_count->palette();
