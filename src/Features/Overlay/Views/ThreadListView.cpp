@@ -1,34 +1,90 @@
 #include "Features/Overlay/Views/ThreadListView.h"
 
-#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Views/OverlayTextField.h"
+#include "Features/Overlay/Views/ListSearchHeader.h"
+#include "Features/Overlay/Views/SavedHistoryMenu.h"
+#include "Features/Overlay/Views/ThreadListModel.h"
+#include "Features/Overlay/Views/ThreadRowDelegate.h"
 
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vorla {
 
-ThreadListView::ThreadListView(OverlaySession& session, AppPreferences&, OverlayFocus& focus, QWidget* parent)
-    : QWidget(parent) {
-    auto* field =
-        new OverlayTextField(TextInputBinding::of(
-                                 session, &OverlaySession::searchInput,
-                                 [&session](const OverlayTextInput& input) { session.setSearchInput(input); },
-                                 &OverlaySession::listQueryChanged),
-                             {.placeholder = tr("Search threads"),
-                              .accessibilityLabel = tr("Search"),
-                              .font = font(),
-                              .isSearch = true,
-                              .highlightsTags = true,
-                              .startsEditingAtEnd = false},
-                             this);
+ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                               QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_focus(focus)
+    , m_model(new ThreadListModel(session, preferences, this))
+    , m_header(new ListSearchHeader(session, focus, *m_model, this))
+    , m_list(new QListView(this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(field);
-    layout->addStretch();
-    focus.bind(OverlayField::search, [field](const OverlayField&) { field->setFocus(); });
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addWidget(m_list, 1);
+
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ThreadRowDelegate(*m_model, m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setAccessibleName(QStringLiteral("Threads"));
+
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
+    connect(&session, &OverlaySession::selectedIDChanged, this, &ThreadListView::scrollToSelection);
+    connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
 }
 
-void ThreadListView::setNow(Date) {}
+void ThreadListView::setNow(Date now) {
+    m_model->setNow(now);
+}
+
+OverlayTextField& ThreadListView::searchField() const {
+    return m_header->searchField();
+}
+
+void ThreadListView::openRow(int row) {
+    const ThreadListModel::Item& item = m_model->item(row);
+    if (item.listed) {
+        OverlayCommands(m_session, m_focus).open(item.listed->id());
+    }
+}
+
+void ThreadListView::scrollToSelection() {
+    if (m_session.screen() != OverlayScreen::list()) {
+        return;
+    }
+    const std::optional<int> row = m_model->selectedRow();
+    if (!row) {
+        return;
+    }
+    bool isFirstMatch = true;
+    for (int index = 0; index < *row && isFirstMatch; ++index) {
+        isFirstMatch = !m_model->item(index).listed;
+    }
+    if (isFirstMatch) {
+        m_list->verticalScrollBar()->setValue(0);
+        return;
+    }
+    m_list->scrollTo(m_model->index(*row), QAbstractItemView::EnsureVisible);
+}
+
+void ThreadListView::showHistoryMenu(const QPoint& position) {
+    QMenu menu(this);
+    SavedHistoryMenu history(m_session, &menu);
+    menu.addMenu(&history);
+    menu.exec(m_list->viewport()->mapToGlobal(position));
+}
 
 } // namespace vorla

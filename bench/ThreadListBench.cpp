@@ -1,0 +1,101 @@
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Pasteboard.h"
+#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Places/PlacePageTitles.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadDatabase.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <random>
+
+using namespace vorla;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QStringList words = u"report review finance budget quarterly release launch design api migration database "
+                          u"customer contract invoice payment deadline meeting agenda draft feedback approval "
+                          u"security audit hiring roadmap sprint backlog ticket deploy staging metrics vendor "
+                          u"pricing proposal partner login cache search mobile Café Zürich résumé"_s.split(u' ');
+
+class NoPasteboard final : public Pasteboard {
+public:
+    std::optional<QString> text() const override { return std::nullopt; }
+    bool setText(const QString&) override { return false; }
+};
+
+QList<WorkThread> threads(int count, Date now) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<qsizetype> word(0, words.size() - 1);
+    std::uniform_int_distribution<int> age(0, 60 * 24 * 3600);
+    const auto phrase = [&](int length) {
+        QStringList parts;
+        for (int index = 0; index < length; ++index) {
+            parts.append(words.at(word(random)));
+        }
+        return parts.join(u' ');
+    };
+    QList<WorkThread> result;
+    for (int index = 0; index < count; ++index) {
+        WorkThread thread;
+        thread.id = QUuid::createUuid();
+        thread.title = phrase(4);
+        const ThreadTurn turn = index % 3 == 0 ? ThreadTurn::theirs : ThreadTurn::mine;
+        thread.timeline.append(ThreadEvent{ThreadEvent::Update{QUuid::createUuid(),
+                                                               now.addingSeconds(-age(random)), phrase(12), turn,
+                                                               std::nullopt}});
+        result.append(thread);
+    }
+    return result;
+}
+
+// One typed character in the search field, measured until the list has painted its new rows.
+void keystrokeToRepaint(benchmark::State& state) {
+    const Date now = Date::now();
+    ThreadStore store([] { return ThreadDatabase::open(std::nullopt); }, ThreadList(threads(10'000, now)));
+    PlacePageTitles pageTitles(std::nullopt, {});
+    NoPasteboard pasteboard;
+    OverlaySession session(OverlaySessionServices{
+        .store = store,
+        .pageTitles = pageTitles,
+        .pasteboard = pasteboard,
+        .clock = {[now] { return now; }, &Calendar::current},
+        .onSound = [](SoundCue) {},
+        .onDismiss = [](bool) {},
+        .onOpenSettings = [] {},
+        .canCheckForUpdates = [] { return false; },
+        .onCheckForUpdates = [] {},
+        .openURL = [](const QUrl&) { return true; },
+    });
+    AppPreferences preferences;
+    OverlayFocus focus;
+    ThreadListView view(session, preferences, focus);
+    view.setNow(now);
+    view.resize(680, 900);
+    view.show();
+    const QStringList queries{u"b"_s, u"bu"_s, u"bud"_s, u"budg"_s, u"budge"_s, u"budget"_s, u"r"_s, u"re"_s};
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const QString query = queries.at(next++ % queries.size());
+        session.setSearchInput({query, {query.size(), 0}});
+        view.repaint();
+        benchmark::DoNotOptimize(view.size());
+    }
+}
+BENCHMARK(keystrokeToRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
