@@ -10,6 +10,7 @@
 #include "Foundation/KeyGlyphs.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -27,6 +28,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
 }
 
 void ThreadDetailControls::present(const WorkThread& thread, Date now) {
+    m_shown = std::pair(thread, now);
     clear();
     const Calendar calendar = m_session.services().clock.calendar();
     if (!thread.isResolved() && thread.reminder) {
@@ -38,6 +40,14 @@ void ThreadDetailControls::present(const WorkThread& thread, Date now) {
     addPlaces(thread);
     addAge(thread, now);
     m_layout->addStretch();
+}
+
+void ThreadDetailControls::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_shown) {
+        const auto [thread, now] = *m_shown;
+        present(thread, now);
+    }
 }
 
 void ThreadDetailControls::clear() {
@@ -81,7 +91,7 @@ void ThreadDetailControls::addSnooze(const QString& label) {
 
 void ThreadDetailControls::addPlaces(const WorkThread& thread) {
     const QString count = QString::number(thread.references.size());
-    auto* chip = new ThreadDetailControlsChip(QStringLiteral("⧉ ") + count);
+    auto* chip = new ThreadDetailControlsChip(QStringLiteral("❐ ") + count);
     chip->setObjectName(QStringLiteral("placesChip"));
     chip->setAccessibleName(QStringLiteral("Places"));
     chip->setAccessibleDescription(count);

@@ -3,6 +3,8 @@
 #include "Features/Threads/ThreadModels.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QHBoxLayout;
 
@@ -23,6 +25,9 @@ public:
 
     void present(const WorkThread& thread, Date now);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void clear();
     void addReminder(const ThreadReminder& reminder, Date now);
@@ -34,6 +39,8 @@ private:
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
     QHBoxLayout* m_layout;
+    // What is shown, to colour it again for a new palette.
+    std::optional<std::pair<WorkThread, Date>> m_shown;
 };
 
 } // namespace vorla
