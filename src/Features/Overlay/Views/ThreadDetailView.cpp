@@ -97,6 +97,8 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
 }
 
 ThreadDetailView::~ThreadDetailView() {
+    // Deleting a focused child moves the application's focus while this view is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
     m_focus.unbind(OverlayField::title);
     m_focus.unbind(OverlayField::status);
 }
