@@ -1,6 +1,7 @@
 #include "DesignSystem/MarkdownText.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/OverlayTextField.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
 #include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
 #include "Features/Settings/AppPreferences.h"
@@ -133,6 +134,29 @@ TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
     EXPECT_FALSE(showsText(*view, u"Delete…"_s));
     EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
 
+}
+
+TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFocused) {
+    const WorkThread untitled =
+        workThread(fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
+    startWith({untitled});
+    session->open(untitled.id, false);
+    auto* title = view->findChild<OverlayTextField*>();
+    ASSERT_NE(title, nullptr);
+    // The timeline shows the status too; the title label is the second.
+    const auto shownTimes = [this] { return visibleTexts(*view).count(u"Call the bank"_s); };
+    EXPECT_EQ(shownTimes(), 2);
+
+    focus.noteFocused(OverlayField::title);
+    EXPECT_EQ(shownTimes(), 1);
+    EXPECT_EQ(title->placeholderText(), u"Call the **bank**");
+
+    // A title of blanks is still a title being written.
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"  "_s));
+    focus.noteFocused(OverlayField::status);
+    EXPECT_EQ(shownTimes(), 1);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(QString()));
+    EXPECT_EQ(shownTimes(), 2);
 }
 
 TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
