@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Features/Threads/ThreadModels.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace vorla {
+
+// One choice of the responsibility after saving: the turn's mark and its label, with a faint fill of the
+// selection colour behind the selected one.
+class StatusComposerOption final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    StatusComposerOption(ThreadTurn turn, QWidget* parent = nullptr);
+
+    ThreadTurn turn() const { return m_turn; }
+    void present(const QString& label, bool selected, const QColor& selectedColor);
+    bool isSelected() const { return m_selected; }
+    // The colour the label is drawn in now.
+    QColor labelColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString mark() const;
+
+    const ThreadTurn m_turn;
+    bool m_selected = false;
+    QColor m_selectedColor;
+};
+
+} // namespace vorla

@@ -1,0 +1,199 @@
+#include "DesignSystem/MarkdownText.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/OverlayTextField.h"
+#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
+#include "Features/Settings/AppPreferences.h"
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+namespace vorla {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using testing::berlin;
+using testing::fixedID;
+using testing::resolution;
+using testing::update;
+using testing::workThread;
+
+QPalette appearance(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(236, 236, 238));
+    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : QColor(255, 255, 255));
+    palette.setColor(QPalette::Text, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Button, dark ? QColor(58, 58, 60) : QColor(250, 250, 250));
+    palette.setColor(QPalette::ButtonText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
+    return palette;
+}
+
+// The texts a user reads in the pane now.
+QStringList visibleTexts(const QWidget& view) {
+    QStringList texts;
+    for (const QWidget* child : view.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&view)) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            texts.append(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
+            texts.append(button->text());
+        } else if (const auto* heading = qobject_cast<const ThreadTimelineDayHeading*>(child)) {
+            texts.append(heading->label());
+        } else if (const auto* markdown = qobject_cast<const MarkdownText*>(child)) {
+            texts.append(markdown->visibleText());
+        }
+    }
+    return texts;
+}
+
+bool showsText(const QWidget& view, const QString& part) {
+    return std::ranges::any_of(visibleTexts(view), [&](const QString& text) { return text.contains(part); });
+}
+
+QAbstractButton* buttonNamed(const QWidget& view, const QString& part) {
+    for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&view) && button->text().contains(part)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class ThreadDetailViewTest : public testing::OverlaySessionTest {
+protected:
+    void startWith(const QList<WorkThread>& threads) {
+        start(threads);
+        view = std::make_unique<ThreadDetailView>(*session, preferences, focus);
+        view->resize(620, 640);
+        view->setNow(now);
+    }
+
+    const WorkThread waiting = workThread(
+        fixedID(1), u"Plan the offsite"_s,
+        {update(fixedID(11), berlin(2026, 3, 6, 9), u"Asked for **quotes**"_s, ThreadTurn::mine),
+         update(fixedID(12), berlin(2026, 3, 9, 16, 30), u"Sent the shortlist to the team"_s, ThreadTurn::theirs,
+                QList<ThreadReference>{}),
+         update(fixedID(13), berlin(2026, 3, 10, 9, 15), u"Booked the venue"_s, ThreadTurn::mine),
+         update(fixedID(14), berlin(2026, 3, 10, 11), u"Waiting on the caterer"_s, ThreadTurn::theirs),
+         update(fixedID(15), berlin(2026, 3, 10, 11, 30), u"Chased the caterer"_s, ThreadTurn::theirs)});
+    const WorkThread resolved = workThread(fixedID(2), u"Renew the lease"_s,
+                                           {update(fixedID(21), berlin(2026, 3, 9, 10), u"Signed"_s),
+                                            resolution(fixedID(22), berlin(2026, 3, 10, 8))});
+
+    AppPreferences preferences;
+    OverlayFocus focus;
+    std::unique_ptr<ThreadDetailView> view;
+};
+
+TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
+    startWith({});
+    session->create();
+    EXPECT_TRUE(showsText(*view, u"New Thread"_s));
+    EXPECT_TRUE(showsText(*view, u"My turn"_s));
+    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
+}
+
+TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
+    startWith({waiting});
+    session->open(waiting.id, false);
+    EXPECT_TRUE(showsText(*view, u"Keep waiting"_s));
+    EXPECT_TRUE(showsText(*view, u"Take over"_s));
+    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
+    EXPECT_TRUE(showsText(*view, u"Booked the venue"_s));
+    EXPECT_TRUE(showsText(*view, u"Yesterday"_s));
+    EXPECT_TRUE(showsText(*view, u"1 update"_s));
+    // The folded update of the current turn belongs to the composer, not the timeline.
+    EXPECT_FALSE(showsText(*view, u"Chased the caterer"_s));
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+
+    buttonNamed(*view, u"Take over"_s)->click();
+    EXPECT_EQ(session->turn(), ThreadTurn::mine);
+    EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
+}
+
+TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
+    startWith({resolved});
+    session->open(resolved.id, false);
+    EXPECT_TRUE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_TRUE(showsText(*view, u"Delete…"_s));
+    EXPECT_FALSE(showsText(*view, u"Keep my turn"_s));
+
+    buttonNamed(*view, u"Reopen with a status"_s)->click();
+    EXPECT_TRUE(session->reopening());
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
+    EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
+
+}
+
+TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFocused) {
+    const WorkThread untitled =
+        workThread(fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
+    startWith({untitled});
+    session->open(untitled.id, false);
+    auto* title = view->findChild<OverlayTextField*>();
+    ASSERT_NE(title, nullptr);
+    // The timeline shows the status too; the title label is the second.
+    const auto shownTimes = [this] { return visibleTexts(*view).count(u"Call the bank"_s); };
+    EXPECT_EQ(shownTimes(), 2);
+
+    focus.noteFocused(OverlayField::title);
+    EXPECT_EQ(shownTimes(), 1);
+    EXPECT_EQ(title->placeholderText(), u"Call the **bank**");
+
+    // A title of blanks is still a title being written.
+    session->setTitleInput(OverlayTextInput::caretAtEnd(u"  "_s));
+    focus.noteFocused(OverlayField::status);
+    EXPECT_EQ(shownTimes(), 1);
+    session->setTitleInput(OverlayTextInput::caretAtEnd(QString()));
+    EXPECT_EQ(shownTimes(), 2);
+}
+
+TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
+    startWith({resolved});
+    session->open(resolved.id, false);
+    buttonNamed(*view, u"Delete…"_s)->click();
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
+    EXPECT_TRUE(store->thread(resolved.id).has_value());
+}
+
+TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
+    startWith({resolved});
+    session->open(resolved.id, false);
+    deleteFromStore(resolved.id);
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
+    EXPECT_TRUE(showsText(*view, u"This thread no longer exists."_s));
+}
+
+TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
+    startWith({waiting, resolved});
+    QDir().mkpath(u"screenshots"_s);
+    const QList<std::pair<QString, std::function<void()>>> screens{
+        {u"new"_s, [this] { session->create(); }},
+        {u"open"_s, [this] { session->open(waiting.id, false); }},
+        {u"resolved"_s, [this] { session->open(resolved.id, false); }},
+    };
+    for (const auto& [name, show] : screens) {
+        show();
+        for (const bool dark : {false, true}) {
+            view->setPalette(appearance(dark));
+            view->setAutoFillBackground(true);
+            const QString path = u"screenshots/thread-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s);
+            EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace vorla
