@@ -5,7 +5,6 @@
 #include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
-#include "Foundation/Unicode.h"
 
 #include <QStandardPaths>
 #include <algorithm>
