@@ -9,10 +9,13 @@ OverlayMenu::OverlayMenu(QObject* parent)
     , m_toggleOverlay(
           m_menu.addAction(QStringLiteral("Show Vorla"), this, &OverlayMenu::toggleOverlayRequested))
     , m_errorSeparator(m_menu.addSeparator())
-    , m_registrationError(m_menu.addAction(QString())) {
+    , m_registrationError(m_menu.addAction(QString()))
+    , m_loadError(m_menu.addAction(QString())) {
     m_errorSeparator->setVisible(false);
-    m_registrationError->setVisible(false);
-    m_registrationError->setEnabled(false);
+    for (QAction* error : {m_registrationError, m_loadError}) {
+        error->setVisible(false);
+        error->setEnabled(false);
+    }
 
     m_menu.addSeparator();
     m_menu.addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
@@ -40,9 +43,17 @@ void OverlayMenu::setOverlayVisible(bool visible) {
 }
 
 void OverlayMenu::setRegistrationError(const std::optional<QString>& error) {
-    m_registrationError->setText(error.value_or(QString()));
-    m_registrationError->setVisible(error.has_value());
-    m_errorSeparator->setVisible(error.has_value());
+    showError(m_registrationError, error);
+}
+
+void OverlayMenu::setLoadError(const std::optional<QString>& error) {
+    showError(m_loadError, error);
+}
+
+void OverlayMenu::showError(QAction* action, const std::optional<QString>& error) {
+    action->setText(error.value_or(QString()));
+    action->setVisible(error.has_value());
+    m_errorSeparator->setVisible(m_registrationError->isVisible() || m_loadError->isVisible());
 }
 
 void OverlayMenu::setCanCheckForUpdates(bool canCheck) {

@@ -7,7 +7,8 @@
 
 namespace vorla {
 
-// The tray icon and its menu: show or hide the overlay, the hot key's registration error, Settings,
+// The tray icon and its menu: show or hide the overlay, the hot key's registration error, why the threads
+// could not be loaded, Settings,
 // updates and quitting. It only reports what was chosen; the app decides what happens.
 class OverlayMenu final : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     void setOverlayVisible(bool visible);
     void setRegistrationError(const std::optional<QString>& error);
+    void setLoadError(const std::optional<QString>& error);
     void setCanCheckForUpdates(bool canCheck);
 
 Q_SIGNALS:
@@ -29,11 +31,14 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    void showError(QAction* action, const std::optional<QString>& error);
+
     QMenu m_menu;
     QSystemTrayIcon m_trayIcon;
     QAction* m_toggleOverlay;
     QAction* m_errorSeparator;
     QAction* m_registrationError;
+    QAction* m_loadError;
     QAction* m_checkForUpdates;
 };
 

@@ -34,10 +34,14 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
                 [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
         connect(&m_delegate.preferences(), &AppPreferences::shortcutChanged, m_overlayMenu.get(),
                 [this] { m_overlayMenu->setRegistrationError(hotKeyProblem()); });
+        // The store logs why it could not load; until the overlay tells it, the tray menu does.
+        connect(&m_delegate.store(), &ThreadStore::loadErrorChanged, m_overlayMenu.get(),
+                [this] { m_overlayMenu->setLoadError(m_delegate.store().loadError()); });
     }
     m_delegate.applicationDidFinishLaunching();
     if (m_overlayMenu) {
         m_overlayMenu->setRegistrationError(hotKeyProblem());
+        m_overlayMenu->setLoadError(m_delegate.store().loadError());
         m_overlayMenu->trayIcon().show();
     }
 }

@@ -1,12 +1,11 @@
 #include "Platform/PendingNotificationFile.h"
 
-#include <QDir>
+#include "Foundation/PrivateFiles.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace vorla {
 
@@ -66,13 +65,7 @@ std::expected<void, QString> PendingNotificationFile::write(const QString& path,
     for (const PendingNotification& request : requests) {
         entries.append(toJson(request));
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
-        return std::unexpected(file.errorString());
-    }
-    return {};
+    return PrivateFiles::write(path, QJsonDocument(entries).toJson(QJsonDocument::Compact));
 }
 
 } // namespace vorla

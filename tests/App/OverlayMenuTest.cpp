@@ -62,6 +62,22 @@ TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
                                         "---", "Quit Vorla\tCtrl+Q"}));
 }
 
+TEST(OverlayMenuTest, ShowsWhyTheThreadsCouldNotBeLoaded) {
+    OverlayMenu menu;
+    const QString loadError = QStringLiteral("The database was saved by a newer version of Vorla.");
+    menu.setLoadError(loadError);
+    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]",
+                                        "---", "Settings…\tCtrl+,", "[Check for Updates…]", "---",
+                                        "Quit Vorla\tCtrl+Q"}));
+    menu.setRegistrationError(QStringLiteral("Alt+Space is taken."));
+    menu.setRegistrationError(std::nullopt);
+    EXPECT_EQ(seen(menu.menu()).mid(0, 3),
+              lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]"}));
+    menu.setLoadError(std::nullopt);
+    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "Settings…\tCtrl+,", "[Check for Updates…]",
+                                        "---", "Quit Vorla\tCtrl+Q"}));
+}
+
 TEST(OverlayMenuTest, EachCommandReportsItsChoice) {
     OverlayMenu menu;
     menu.setCanCheckForUpdates(true);

@@ -1,15 +1,14 @@
 #include "Features/Places/PlacePageTitles.h"
 
 #include "Foundation/LogCategories.h"
+#include "Foundation/PrivateFiles.h"
 #include "Foundation/Unicode.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 #include <utility>
@@ -193,9 +192,8 @@ std::optional<PageTitleError> PlacePageTitles::write(const QHash<QString, QStrin
     if (!m_filePath) {
         return std::nullopt;
     }
-    const QString folder = QFileInfo(*m_filePath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        return reported(QStringLiteral("Could not create the folder %1.").arg(folder));
+    if (auto folder = PrivateFiles::makeFolder(QFileInfo(*m_filePath).absolutePath()); !folder) {
+        return reported(folder.error());
     }
     if (const std::optional<PageTitleError> error = keepUnreadableFileAside()) {
         return error;
@@ -204,11 +202,10 @@ std::optional<PageTitleError> PlacePageTitles::write(const QHash<QString, QStrin
     for (auto entry = titles.cbegin(); entry != titles.cend(); ++entry) {
         object.insert(entry.key(), entry.value());
     }
-    QSaveFile file(*m_filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+    if (auto written = PrivateFiles::write(*m_filePath, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        !written) {
         return reported(
-            QStringLiteral("Could not write the page titles to %1: %2").arg(*m_filePath, file.errorString()));
+            QStringLiteral("Could not write the page titles to %1: %2").arg(*m_filePath, written.error()));
     }
     return std::nullopt;
 }
@@ -217,17 +214,14 @@ std::optional<PageTitleError> PlacePageTitles::keepUnreadableFileAside() {
     if (!m_fileUnreadable) {
         return std::nullopt;
     }
-    if (QFile::exists(*m_filePath)) {
-        QString aside = *m_filePath + QStringLiteral(".unreadable");
-        for (int attempt = 2; QFileInfo::exists(aside); ++attempt) {
-            aside = *m_filePath + QStringLiteral(".unreadable-%1").arg(attempt);
-        }
-        if (!QFile::rename(*m_filePath, aside)) {
-            return reported(
-                QStringLiteral("Could not move the unreadable page-title file %1 aside.").arg(*m_filePath));
-        }
+    const auto aside = PrivateFiles::moveAside(*m_filePath);
+    if (!aside) {
+        return reported(
+            QStringLiteral("Could not move the unreadable page-title file %1 aside.").arg(*m_filePath));
+    }
+    if (!aside->isEmpty()) {
         qCWarning(logs::places).noquote()
-            << QStringLiteral("Moved the unreadable page-title file %1 aside to %2.").arg(*m_filePath, aside);
+            << QStringLiteral("Moved the unreadable page-title file %1 aside to %2.").arg(*m_filePath, *aside);
     }
     m_fileUnreadable = false;
     return std::nullopt;

@@ -1,12 +1,10 @@
 #include "Features/Settings/JsonFileUserDefaults.h"
 
 #include "Foundation/LogCategories.h"
+#include "Foundation/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -58,22 +56,27 @@ std::optional<UserDefaults::Value> fromJson(const QJsonValue& json) {
     }
 }
 
-QJsonObject readObject(const QString& filePath) {
+// The preferences in the file: empty when there is none, nothing when it cannot be read or parsed.
+std::optional<QJsonObject> readObject(const QString& filePath) {
     QFile file(filePath);
     if (!file.exists()) {
-        return {};
+        return QJsonObject();
     }
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(logs::settings).noquote()
-            << QStringLiteral("Could not read the preferences in %1: %2").arg(filePath, file.errorString());
-        return {};
+            << QStringLiteral("Could not read the preferences in %1 (%2); the defaults apply and the file "
+                              "will be kept aside.")
+                   .arg(filePath, file.errorString());
+        return std::nullopt;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
         qCWarning(logs::settings).noquote()
-            << QStringLiteral("The preferences in %1 are not a JSON object (%2); the defaults apply.")
+            << QStringLiteral("The preferences in %1 are not a JSON object (%2); the defaults apply and the "
+                              "file will be kept aside.")
                    .arg(filePath, error.errorString());
+        return std::nullopt;
     }
     return document.object();
 }
@@ -81,8 +84,11 @@ QJsonObject readObject(const QString& filePath) {
 } // namespace
 
 JsonFileUserDefaults::JsonFileUserDefaults(QString filePath)
-    : m_filePath(std::move(filePath))
-    , m_values(readObject(m_filePath)) {}
+    : m_filePath(std::move(filePath)) {
+    std::optional<QJsonObject> values = readObject(m_filePath);
+    m_fileUnreadable = !values;
+    m_values = std::move(values).value_or(QJsonObject());
+}
 
 QString JsonFileUserDefaults::standardFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
@@ -111,13 +117,26 @@ void JsonFileUserDefaults::removeObject(const QString& key) {
     save();
 }
 
-void JsonFileUserDefaults::save() const {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+void JsonFileUserDefaults::save() {
+    // Writing the few values of this run over a file that could not be read would lose every other
+    // setting it holds, so it goes aside first; if it cannot, nothing is written.
+    if (m_fileUnreadable) {
+        const auto aside = PrivateFiles::moveAside(m_filePath);
+        if (!aside) {
+            qCWarning(logs::settings).noquote()
+                << QStringLiteral("Could not save the preferences to %1: %2").arg(m_filePath, aside.error());
+            return;
+        }
+        if (!aside->isEmpty()) {
+            qCWarning(logs::settings).noquote()
+                << QStringLiteral("Moved the unreadable preferences %1 aside to %2.").arg(m_filePath, *aside);
+        }
+        m_fileUnreadable = false;
+    }
+    if (auto written = PrivateFiles::write(m_filePath, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+        !written) {
         qCWarning(logs::settings).noquote()
-            << QStringLiteral("Could not save the preferences to %1: %2").arg(m_filePath, file.errorString());
+            << QStringLiteral("Could not save the preferences to %1: %2").arg(m_filePath, written.error());
     }
 }
 

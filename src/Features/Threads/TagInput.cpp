@@ -61,6 +61,11 @@ std::optional<QString> validName(const QString& text) {
     return name;
 }
 
+QString composedLowerCase(const QString& name) {
+    icu::UnicodeString composed = toUnicodeString(unicode::nfc(name));
+    return toQString(composed.toLower(icu::Locale::getRoot()));
+}
+
 } // namespace
 
 std::optional<QString> TagInput::normalizedName(const QString& text) {
@@ -68,14 +73,20 @@ std::optional<QString> TagInput::normalizedName(const QString& text) {
     if (!name) {
         return std::nullopt;
     }
-    icu::UnicodeString composed = toUnicodeString(unicode::nfc(*name));
-    return toQString(composed.toLower(icu::Locale::getRoot()));
+    // Composing can reorder combining marks so that a character no name may start with comes first,
+    // and lower-casing can yield text that composes further: the stored name must pass the very test
+    // the typed one did, and normalise to itself, or the next start would refuse the database.
+    const QString normalized = composedLowerCase(*name);
+    if (validName(normalized) != normalized || composedLowerCase(normalized) != normalized) {
+        return std::nullopt;
+    }
+    return normalized;
 }
 
 QList<TextRange> TagInput::ranges(const QString& text) {
     QList<TextRange> ranges;
     for (const QRegularExpressionMatch& match : hashtagExpression().globalMatch(text)) {
-        if (validName(match.captured(0))) {
+        if (normalizedName(match.captured(0))) {
             ranges.append({match.capturedStart(0), match.capturedLength(0)});
         }
     }

@@ -130,6 +130,18 @@ bool ThreadReference::hasSameContent(const ThreadReference& other) const {
            canonicallyEqual(value, other.value) && icon == other.icon;
 }
 
+QString ThreadReference::contentKey() const {
+    if (targetThreadID) {
+        return u'T' + targetThreadID->toString(QUuid::WithoutBraces);
+    }
+    // The icon and the label's length come first, so that where the label ends and the value begins is
+    // never ambiguous.
+    const QString composedLabel = unicode::nfc(label);
+    const QString iconKey = icon ? QString::number(static_cast<int>(*icon)) : QString();
+    const QString valueKey = value ? u'V' + unicode::nfc(*value) : QStringLiteral("N");
+    return u'P' + iconKey + u':' + QString::number(composedLabel.size()) + u':' + composedLabel + valueKey;
+}
+
 bool operator==(const ThreadReference& first, const ThreadReference& second) {
     return first.id == second.id && unicode::canonicallyEqual(first.label, second.label) &&
            canonicallyEqual(first.value, second.value) && first.icon == second.icon &&

@@ -56,6 +56,8 @@ struct ThreadReference {
 
     // Whether the two Places would show the same thing, ignoring id and addedAt.
     bool hasSameContent(const ThreadReference& other) const;
+    // A text equal for two Places exactly when they have the same content, to find duplicates by hashing.
+    QString contentKey() const;
 
     // The Place's link, derived from its value.
     std::optional<QUrl> url() const;

@@ -1,11 +1,13 @@
 #include "Features/Threads/ThreadSnapshot.h"
 
+#include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadRecords.h"
 #include "Foundation/Unicode.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace vorla {
 
@@ -225,7 +227,117 @@ std::expected<void, SqliteError> saveThread(SqliteConnection& connection, const 
     return {};
 }
 
+template <class Item> bool insertNew(QSet<Item>& seen, const Item& item) {
+    const qsizetype before = seen.size();
+    seen.insert(item);
+    return seen.size() != before;
+}
+
+bool isWhiteSpaceNormalised(const QString& text) {
+    return unicode::collapseWhiteSpace(text) == text;
+}
+
+// The ids of the tags, or nothing when a tag breaks a rule.
+std::optional<QSet<QUuid>> validTagIDs(const QList<WorkTag>& tags) {
+    QSet<QUuid> tagIDs;
+    QSet<QString> tagNames;
+    for (const WorkTag& tag : tags) {
+        if (!insertNew(tagIDs, tag.id) || !insertNew(tagNames, tag.name) ||
+            TagInput::normalizedName(tag.name) != tag.name) {
+            return std::nullopt;
+        }
+    }
+    return tagIDs;
+}
+
+bool hasValidTagLinks(const WorkThread& thread, const QSet<QUuid>& tagIDs) {
+    QSet<QUuid> threadTagIDs;
+    return std::ranges::all_of(thread.tagIDs, [&](const QUuid& tagID) {
+        return insertNew(threadTagIDs, tagID) && tagIDs.contains(tagID);
+    });
+}
+
+bool hasValidTimeline(const WorkThread& thread, QSet<QUuid>& eventIDs) {
+    if (thread.timeline.isEmpty() || thread.timeline.first().isResolution()) {
+        return false;
+    }
+    bool afterResolution = false;
+    for (const ThreadEvent& event : thread.timeline) {
+        if (!insertNew(eventIDs, event.id())) {
+            return false;
+        }
+        if (const ThreadEvent::Update* update = event.update();
+            update != nullptr && unicode::isBlank(update->text)) {
+            return false;
+        }
+        if (event.isResolution() && afterResolution) {
+            return false;
+        }
+        afterResolution = event.isResolution();
+    }
+    return true;
+}
+
+// The rules of one thread. Place and event ids are collected in the given sets, which a whole snapshot
+// shares across its threads.
+bool isValidThread(const WorkThread& thread, const QSet<QUuid>& tagIDs, QSet<QUuid>& placeIDs,
+                   QSet<QUuid>& eventIDs) {
+    if (!hasValidTagLinks(thread, tagIDs) || !isWhiteSpaceNormalised(thread.title)) {
+        return false;
+    }
+    for (const ThreadReference& place : thread.references) {
+        if (!insertNew(placeIDs, place.id) || !isWhiteSpaceNormalised(place.label) ||
+            (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString())))) {
+            return false;
+        }
+    }
+    return hasValidTimeline(thread, eventIDs);
+}
+
+// The rules for what a save changes: the changed threads in full and, when the tags changed, every
+// thread's links to them. Ids across threads are kept unique by the tables' primary keys.
+bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& older,
+                         const QList<qsizetype>& changed) {
+    const std::optional<QSet<QUuid>> tagIDs = validTagIDs(newer.tags);
+    if (!tagIDs) {
+        return false;
+    }
+    for (const qsizetype index : changed) {
+        QSet<QUuid> placeIDs;
+        QSet<QUuid> eventIDs;
+        if (!isValidThread(newer.threads[index], *tagIDs, placeIDs, eventIDs)) {
+            return false;
+        }
+    }
+    if (newer.tags == older.tags) {
+        return true;
+    }
+    for (qsizetype index = 0; index < newer.threads.size(); ++index) {
+        if (!hasValidTagLinks(newer.threads[index], *tagIDs)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool ThreadSnapshot::isValid() const {
+    const std::optional<QSet<QUuid>> tagIDs = validTagIDs(tags);
+    if (!tagIDs) {
+        return false;
+    }
+    QSet<QUuid> threadIDs;
+    QSet<QUuid> placeIDs;
+    QSet<QUuid> eventIDs;
+    for (qsizetype index = 0; index < threads.size(); ++index) {
+        const WorkThread& thread = threads[index];
+        if (!insertNew(threadIDs, thread.id) || !isValidThread(thread, *tagIDs, placeIDs, eventIDs)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnection& connection) {
     auto tagRecords = selectAllInOrder<TagRecord>(connection);
@@ -302,6 +414,10 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
         keptEveryIndex = keptEveryIndex && (atSameIndex || index >= older.threads.size());
         changed.append(index);
+    }
+    if (!changesKeepTheRules(*this, older, changed)) {
+        return std::unexpected(
+            SqliteError{SQLITE_CONSTRAINT, QStringLiteral("The changed threads would not load again.")});
     }
 
     for (const WorkThread* thread : vanished(older.threads, threads, keptEveryIndex)) {

@@ -17,8 +17,14 @@ struct ThreadSnapshot {
     // Reads the whole database; the caller holds a transaction so that the five tables agree.
     static std::expected<ThreadSnapshot, SqliteError> fetch(SqliteConnection& connection);
 
+    // Whether loading would accept this snapshot: ids unique, tag names unique and normalised, texts with
+    // their white space collapsed, every timeline starting with an update.
+    bool isValid() const;
+
     // Writes this snapshot as its difference from `older`, which the database is taken to hold. Runs
-    // no statement for what did not change. The caller's transaction rolls back a failed save.
+    // no statement for what did not change, and none at all when what changed breaks a rule of
+    // isValid(): what the next start would refuse is never written. The caller's transaction rolls back
+    // a failed save.
     std::expected<void, SqliteError> save(const ThreadSnapshot& older, SqliteConnection& connection) const;
 
     friend bool operator==(const ThreadSnapshot&, const ThreadSnapshot&) = default;

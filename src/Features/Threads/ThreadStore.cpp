@@ -1,14 +1,11 @@
 #include "Features/Threads/ThreadStore.h"
 
-#include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
-#include "Foundation/Unicode.h"
 
-#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 #include <utility>
@@ -31,16 +28,6 @@ struct LoadFailure {
     LoadFailure(const ThreadStoreError& error)
         : description(error.errorDescription()) {}
 };
-
-bool isWhiteSpaceNormalised(const QString& text) {
-    return unicode::collapseWhiteSpace(text) == text;
-}
-
-template <class Item> bool insertNew(QSet<Item>& seen, const Item& item) {
-    const qsizetype before = seen.size();
-    seen.insert(item);
-    return seen.size() != before;
-}
 
 } // namespace
 
@@ -79,7 +66,7 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
             const ThreadSnapshot& snapshot = empty ? seed : *fetched;
             // Checked before the seed is written, so that an invalid seed is refused as invalid rather than
             // by whichever table constraint it happens to break first.
-            if (!isValid(snapshot)) {
+            if (!snapshot.isValid()) {
                 return std::unexpected(ThreadStoreError(Kind::storeUnavailable));
             }
             if (empty) {
@@ -97,55 +84,6 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
     publish(*loaded);
     // The overlay's first keystroke should find the search ready.
     m_searchCache->prepareAll(m_threads, m_tags);
-}
-
-bool ThreadStore::isValid(const ThreadSnapshot& snapshot) {
-    QSet<QUuid> tagIDs;
-    QSet<QString> tagNames;
-    for (const WorkTag& tag : snapshot.tags) {
-        if (!insertNew(tagIDs, tag.id) || !insertNew(tagNames, tag.name) ||
-            TagInput::normalizedName(tag.name) != tag.name) {
-            return false;
-        }
-    }
-    QSet<QUuid> threadIDs;
-    QSet<QUuid> placeIDs;
-    QSet<QUuid> eventIDs;
-    for (const WorkThread& thread : snapshot.threads) {
-        QSet<QUuid> threadTagIDs;
-        for (const QUuid& tagID : thread.tagIDs) {
-            if (!insertNew(threadTagIDs, tagID) || !tagIDs.contains(tagID)) {
-                return false;
-            }
-        }
-        if (!insertNew(threadIDs, thread.id) || !isWhiteSpaceNormalised(thread.title)) {
-            return false;
-        }
-        for (const ThreadReference& place : thread.references) {
-            if (!insertNew(placeIDs, place.id) || !isWhiteSpaceNormalised(place.label) ||
-                (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString())))) {
-                return false;
-            }
-        }
-        if (thread.timeline.isEmpty() || thread.timeline.first().isResolution()) {
-            return false;
-        }
-        bool afterResolution = false;
-        for (const ThreadEvent& event : thread.timeline) {
-            if (!insertNew(eventIDs, event.id())) {
-                return false;
-            }
-            if (const ThreadEvent::Update* update = event.update();
-                update != nullptr && unicode::isBlank(update->text)) {
-                return false;
-            }
-            if (event.isResolution() && afterResolution) {
-                return false;
-            }
-            afterResolution = event.isResolution();
-        }
-    }
-    return true;
 }
 
 std::optional<QString> ThreadStore::undoActionName() const {

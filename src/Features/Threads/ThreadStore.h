@@ -114,7 +114,6 @@ private:
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
 
     void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
-    static bool isValid(const ThreadSnapshot& snapshot);
 
     std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
     // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the

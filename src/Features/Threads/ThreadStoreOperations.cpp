@@ -2,6 +2,7 @@
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace vorla {
@@ -53,11 +54,15 @@ QList<QUuid> tagIDsForNames(const QStringList& names, QList<WorkTag>& tags) {
 
 QList<ThreadReference> addingUniqueReferences(const QList<ThreadReference>& additions,
                                               QList<ThreadReference> existing) {
+    QSet<QString> known;
+    known.reserve(existing.size() + additions.size());
+    for (const ThreadReference& place : existing) {
+        known.insert(place.contentKey());
+    }
     for (const ThreadReference& addition : additions) {
-        const bool known = std::any_of(existing.cbegin(), existing.cend(), [&](const ThreadReference& place) {
-            return place.hasSameContent(addition);
-        });
-        if (!known) {
+        const QString key = addition.contentKey();
+        if (!known.contains(key)) {
+            known.insert(key);
             existing.append(addition);
         }
     }

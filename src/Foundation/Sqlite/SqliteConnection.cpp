@@ -1,12 +1,15 @@
 #include "Foundation/Sqlite/SqliteConnection.h"
 
-#include <QDir>
+#include "Foundation/PrivateFiles.h"
+
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace vorla {
 
 namespace {
+
+constexpr int busyTimeoutMilliseconds = 5000;
 
 SqliteError errorOf(sqlite3* database, int code) {
     if (database == nullptr) {
@@ -29,6 +32,11 @@ std::expected<std::shared_ptr<SqliteConnection>, SqliteError> SqliteConnection::
         sqlite3_close_v2(database);
         return std::unexpected(std::move(error));
     }
+    // A double-quoted name that matches no column must fail rather than quietly read as a text literal.
+    sqlite3_db_config(database, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(database, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // A backup or a second copy of the app may hold the file for a moment; waiting beats failing.
+    sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     auto connection = std::shared_ptr<SqliteConnection>(new SqliteConnection(database));
     if (auto enabled = connection->execute("PRAGMA foreign_keys = ON"); !enabled) {
         return std::unexpected(enabled.error());
@@ -38,10 +46,22 @@ std::expected<std::shared_ptr<SqliteConnection>, SqliteError> SqliteConnection::
 
 std::expected<std::shared_ptr<SqliteConnection>, SqliteError>
 SqliteConnection::openFile(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        return std::unexpected(
-            SqliteError{SQLITE_CANTOPEN, QStringLiteral("Could not create the folder %1.").arg(folder)});
+    if (auto folder = PrivateFiles::makeFolder(QFileInfo(path).absolutePath()); !folder) {
+        return std::unexpected(SqliteError{SQLITE_CANTOPEN, folder.error()});
+    }
+    // SQLite gives its log and shared-memory files the database file's permissions, so a private database
+    // file keeps all three private; files an earlier version left readable are closed off here.
+    if (!QFile::exists(path)) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::filePermissions)) {
+            return std::unexpected(SqliteError{
+                SQLITE_CANTOPEN, QStringLiteral("Could not create %1: %2").arg(path, created.errorString())});
+        }
+    }
+    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        if (QFile::exists(file)) {
+            QFile::setPermissions(file, PrivateFiles::filePermissions);
+        }
     }
     auto connection = open(QFile::encodeName(path), 0);
     if (!connection) {

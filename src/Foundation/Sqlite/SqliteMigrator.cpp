@@ -2,6 +2,7 @@
 
 #include "Foundation/Sqlite/SqliteTransaction.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace vorla {
@@ -59,6 +60,15 @@ std::expected<void, SqliteError> SqliteMigrator::migrate(SqliteConnection& conne
     const auto applied = appliedMigrations(connection);
     if (!applied) {
         return std::unexpected(applied.error());
+    }
+    // A later version changed the schema in ways this one cannot know: writing would risk the user's
+    // data, so the file is left exactly as it is.
+    for (const QString& name : *applied) {
+        if (std::ranges::none_of(m_migrations, [&](const Migration& known) { return known.name == name; })) {
+            return std::unexpected(
+                SqliteError{SQLITE_ERROR, QStringLiteral("The database was saved by a newer version of "
+                                                         "Vorla. Update Vorla to open it.")});
+        }
     }
     for (const Migration& migration : m_migrations) {
         if (applied->contains(migration.name)) {

@@ -1,5 +1,6 @@
 #include "Foundation/Sqlite/SqliteStatement.h"
 
+#include <QStringDecoder>
 #include <sqlite3.h>
 #include <utility>
 
@@ -87,8 +88,10 @@ double SqliteStatement::real(int column) const {
 }
 
 QString SqliteStatement::text(int column) const {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+    // A stored text may well start with U+FEFF: it is the user's character, not a byte order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8(column));
 }
 
 QByteArrayView SqliteStatement::utf8(int column) const {

@@ -70,6 +70,38 @@ TEST_F(JsonFileUserDefaultsTest, MalformedFileReadsEmptyAndStaysUntilAChange) {
     EXPECT_EQ(JsonFileUserDefaults(path()).object(QStringLiteral("flag")), UserDefaults::Value(false));
 }
 
+// Writing the values of one run over a file that could not be read would lose every other setting in it.
+TEST_F(JsonFileUserDefaultsTest, AnUnreadableFileIsMovedAsideBeforeTheFirstWriteAndNeverOverwritten) {
+    const QByteArray malformed = "{\"flag\": true, \"sound\": \"Glass\"";
+    const QByteArray notAnObject = "[1, 2]";
+    vorla::testing::CapturedLog log;
+    for (const QByteArray& content : {malformed, notAnObject}) {
+        writeFile(content);
+        JsonFileUserDefaults defaults(path());
+        defaults.set(QStringLiteral("volume"), 0.5);
+        defaults.set(QStringLiteral("flag"), false);
+    }
+    QFile first(path() + QStringLiteral(".unreadable"));
+    QFile second(path() + QStringLiteral(".unreadable-2"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), malformed);
+    EXPECT_EQ(second.readAll(), notAnObject);
+    const JsonFileUserDefaults reread(path());
+    EXPECT_EQ(reread.object(QStringLiteral("volume")), UserDefaults::Value(0.5));
+    EXPECT_EQ(reread.object(QStringLiteral("flag")), UserDefaults::Value(false));
+    EXPECT_TRUE(log.warnings("vorla.settings")
+                    .contains(QStringLiteral("Moved the unreadable preferences %1 aside to %1.unreadable.")
+                                  .arg(path())))
+        << log.warnings("vorla.settings").join(u'\n').toStdString();
+}
+
+TEST_F(JsonFileUserDefaultsTest, TheFileAndItsFolderAreTheUsersAlone) {
+    JsonFileUserDefaults(path()).set(QStringLiteral("flag"), true);
+    EXPECT_EQ(QFile::permissions(path()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(QFileInfo(path()).absolutePath()).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST_F(JsonFileUserDefaultsTest, TheJournalSaysWhenTheFileCannotBeReadOrSaved) {
     vorla::testing::CapturedLog log;
     writeFile("{\"flag\": true,");

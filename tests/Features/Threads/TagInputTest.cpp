@@ -65,6 +65,8 @@ TEST(TagInputTest, NormalizedNameAcceptsOnlyTagNames) {
         {QStringLiteral("\u24b6"), std::nullopt},
         // A joiner inside a character would end the hashtag there.
         {QStringLiteral("a\u200db"), std::nullopt},
+        // Composing puts the acute accent first, and no name starts with a mark.
+        {QStringLiteral("\u0345\u0301"), std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(TagInput::normalizedName(text), expected) << text.toStdString();

@@ -91,9 +91,14 @@ TEST(ThreadModelsTest, SameContentComparesWhatAPlaceShows) {
          ThreadReference::stored(placeID, u"A"_s, std::nullopt, {}, {}, Date()),
          ThreadReference::stored(placeID, u"A"_s, u""_s, {}, {}, Date()), false},
         {"icons differ", place(u"A"_s, u"x"_s, std::nullopt, PlaceIcon::code), place(u"A"_s, u"x"_s), false},
+        // Where the label ends and the value starts must not blur.
+        {"label and value split elsewhere", place(u"ab"_s, u"c"_s), place(u"a"_s, u"bc"_s), false},
+        {"value that looks like a key", place(u"A"_s, u"N"_s), place(u"A"_s, std::nullopt), false},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(testCase.first.hasSameContent(testCase.second), testCase.same) << testCase.name;
+        // The key the store de-duplicates by agrees with the comparison.
+        EXPECT_EQ(testCase.first.contentKey() == testCase.second.contentKey(), testCase.same) << testCase.name;
     }
 
     ThreadReference laterCopy = place(u"A"_s, u"x"_s);

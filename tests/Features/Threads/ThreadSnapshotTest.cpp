@@ -4,6 +4,7 @@
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "support/TestThreads.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -224,6 +225,37 @@ TEST_F(ThreadSnapshotTest, RemovingATagRelinksItsThreadsAndDeletesItLast) {
               (QStringList{u"upsert tags"_qs, u"delete threadTags of thread"_qs, u"insert threadTags"_qs,
                            u"delete threadTags of thread"_qs, u"delete tags"_qs}));
     EXPECT_EQ(fetch(), newer);
+}
+
+// What the next start would refuse must never reach the file, or the user is locked out of every thread.
+TEST_F(ThreadSnapshotTest, AChangeTheNextLoadWouldRefuseWritesNothing) {
+    const ThreadSnapshot older = stored();
+    const std::pair<const char*, std::function<void(ThreadSnapshot&)>> cases[] = {
+        {"tag name out of normal form", [](ThreadSnapshot& s) { s.tags[0].name = u"Work"_qs; }},
+        {"tag name that composes to no name", [](ThreadSnapshot& s) { s.tags[0].name = u"\u0345\u0301"_qs; }},
+        {"title with loose white space", [](ThreadSnapshot& s) { s.threads.mutableAt(1).title = u" Two  words"_qs; }},
+        {"Place showing nothing",
+         [](ThreadSnapshot& s) {
+             s.threads.mutableAt(2).references = {ThreadReference::stored(fixedID(70), QString(), u" "_qs, {}, {},
+                                                                           Date(5))};
+         }},
+        {"link to a missing tag", [](ThreadSnapshot& s) { s.threads.mutableAt(2).tagIDs = {fixedID(9)}; }},
+        {"tag removed under its threads", [](ThreadSnapshot& s) { s.tags.removeAt(0); }},
+        {"empty timeline", [](ThreadSnapshot& s) { s.threads.mutableAt(0).timeline.clear(); }},
+        {"blank update",
+         [](ThreadSnapshot& s) { s.threads.mutableAt(0).timeline.append(update(fixedID(900), Date(20), u" "_qs)); }},
+    };
+    for (const auto& [name, change] : cases) {
+        ThreadSnapshot newer = older;
+        change(newer);
+        EXPECT_FALSE(newer.isValid()) << name;
+        m_statements.clear();
+        const auto saved = inWriteTransaction(
+            *m_database, [&](SqliteConnection& connection) { return newer.save(older, connection); });
+        EXPECT_FALSE(saved.has_value()) << name;
+        EXPECT_TRUE(m_statements.isEmpty()) << name << ": " << m_statements.join(u", ").toStdString();
+        EXPECT_EQ(fetch(), older) << name;
+    }
 }
 
 TEST_F(ThreadSnapshotTest, FailedSaveLeavesTheOlderSnapshot) {

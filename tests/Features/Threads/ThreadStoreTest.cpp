@@ -50,6 +50,26 @@ TEST_F(ThreadStoreTest, EmptyDatabaseTakesTheSeedAndLaterOpensKeepWhatIsStored) 
     EXPECT_EQ(reopened.tags(), seedTags);
 }
 
+// Inputs that once were stored and then refused by the next start, locking the user out of every thread.
+TEST_F(ThreadStoreTest, WhateverIsSavedLoadsAgain) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
+    ThreadSnapshot saved;
+    {
+        ThreadStore store(path, {}, {}, berlinCalendar());
+        ASSERT_FALSE(store.loadError());
+        const QList<ThreadReference> places{place(fixedID(60), QStringLiteral("\uFEFF"), QString()),
+                                            place(fixedID(61), QStringLiteral("\uFEFFLabel"), QString())};
+        ASSERT_TRUE(store.create(QStringLiteral("Plan #\u0345\u0301 #ok\u0345"), QStringLiteral("\uFEFFStatus"),
+                                 ThreadTurn::mine, {}, {}, places, now));
+        saved = current(store);
+    }
+    ThreadStore reopened(path, {}, {}, berlinCalendar());
+    ASSERT_FALSE(reopened.loadError()) << reopened.loadError()->toStdString();
+    EXPECT_TRUE(current(reopened) == saved);
+}
+
 TEST_F(ThreadStoreTest, StoredTagsWithoutThreadsAreNotAnEmptyDatabase) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("threads.sqlite"));

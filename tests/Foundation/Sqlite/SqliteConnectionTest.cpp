@@ -1,13 +1,17 @@
 #include "Foundation/Sqlite/SqliteConnection.h"
 
+#include "Foundation/PrivateFiles.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <chrono>
+#include <thread>
 
 namespace vorla {
 namespace {
@@ -28,6 +32,34 @@ TEST(SqliteConnection, FileIsCreatedInMissingFoldersWithWriteAheadLogAndForeignK
     EXPECT_EQ(pragma(**connection, "journal_mode"), u"wal");
     EXPECT_EQ(pragma(**connection, "synchronous"), u"1"); // NORMAL
     EXPECT_EQ(pragma(**connection, "foreign_keys"), u"1");
+}
+
+TEST(SqliteConnection, TheFolderAndEveryFileOfADatabaseArePrivate) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
+    // As an earlier version left them: readable by everyone.
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+    const QString existing = folder.filePath(QStringLiteral("old/threads.sqlite"));
+    {
+        ASSERT_TRUE(SqliteConnection::openFile(existing));
+        ASSERT_TRUE(QFile::setPermissions(existing, everyone));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(existing).absolutePath(),
+                                          everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                              QFileDevice::ExeOther));
+    }
+    for (const QString& file : {path, existing}) {
+        auto connection = SqliteConnection::openFile(file);
+        ASSERT_TRUE(connection.has_value()) << connection.error().message.toStdString();
+        ASSERT_TRUE((*connection)->execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"));
+        EXPECT_EQ(QFileInfo(QFileInfo(file).absolutePath()).permissions() & 0x7077,
+                  PrivateFiles::folderPermissions & 0x7077);
+        for (const QString& written : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+            ASSERT_TRUE(QFile::exists(written)) << written.toStdString();
+            EXPECT_EQ(QFile::permissions(written) & 0x7077, PrivateFiles::filePermissions & 0x7077)
+                << written.toStdString();
+        }
+    }
 }
 
 TEST(SqliteConnection, FileThatIsNotADatabaseFailsAndStaysUntouched) {
@@ -78,6 +110,52 @@ TEST(SqliteConnection, BoundTextIsNeverReadAsSql) {
     auto select = (*connection)->statement("SELECT body FROM notes");
     ASSERT_EQ((*select)->step(), true);
     EXPECT_EQ((*select)->text(0), hostile);
+}
+
+TEST(SqliteConnection, TextIsReadBackExactlyAsWritten) {
+    auto connection = SqliteConnection::openInMemory();
+    ASSERT_TRUE((*connection)->execute("CREATE TABLE notes (body TEXT)"));
+    // A leading U+FEFF is the user's own character, not a byte order mark to drop.
+    const QString texts[] = {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFnote"),
+                             QStringLiteral("\uFEFF\uFEFFtwo"), QStringLiteral("a\uFEFF"), QString()};
+    for (const QString& text : texts) {
+        auto insert = (*connection)->statement("INSERT INTO notes (body) VALUES (?)");
+        ASSERT_TRUE(insert);
+        (*insert)->bindText(0, text);
+        ASSERT_TRUE((*insert)->run());
+    }
+    auto select = (*connection)->statement("SELECT body FROM notes ORDER BY rowid");
+    for (const QString& text : texts) {
+        ASSERT_EQ((*select)->step(), true);
+        EXPECT_EQ((*select)->text(0), text) << text.toStdString();
+    }
+}
+
+TEST(SqliteConnection, ADoubleQuotedNameIsNeverATextLiteral) {
+    auto connection = SqliteConnection::openInMemory();
+    ASSERT_TRUE((*connection)->execute("CREATE TABLE notes (body TEXT)"));
+    EXPECT_FALSE((*connection)->execute("SELECT \"missing\" FROM notes"));
+    EXPECT_FALSE((*connection)->execute("INSERT INTO notes (body) VALUES (\"missing\")"));
+    EXPECT_FALSE((*connection)->execute("CREATE INDEX notes_missing ON notes(\"missing\")"));
+    EXPECT_TRUE((*connection)->execute("SELECT \"body\" FROM notes"));
+}
+
+TEST(SqliteConnection, AWriteWaitsForAnotherConnectionThatHoldsTheLockBriefly) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data.sqlite"));
+    auto writer = SqliteConnection::openFile(path);
+    auto holder = SqliteConnection::openFile(path);
+    ASSERT_TRUE(writer && holder);
+    ASSERT_TRUE((*writer)->execute("CREATE TABLE notes (body TEXT)"));
+    ASSERT_TRUE((*holder)->execute("BEGIN IMMEDIATE"));
+    // The lock is held for a moment, as a backup or a second copy of the app would hold it.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE((*holder)->execute("COMMIT"));
+    });
+    const auto written = (*writer)->execute("INSERT INTO notes (body) VALUES ('after the lock')");
+    release.join();
+    EXPECT_TRUE(written) << written.error().message.toStdString();
 }
 
 TEST(SqliteConnection, TraceSeesEveryStatementThatRuns) {

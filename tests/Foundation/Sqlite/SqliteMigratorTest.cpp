@@ -49,6 +49,26 @@ TEST_F(SqliteMigratorTest, AppliesMissingMigrationsOnceInOrder) {
     EXPECT_EQ(std::ranges::count(statements, "BEGIN IMMEDIATE"), 0);
 }
 
+TEST_F(SqliteMigratorTest, ADatabaseOfANewerVersionIsRefusedAndLeftUntouched) {
+    SqliteMigrator newer;
+    newer.registerMigration(QStringLiteral("one"), "CREATE TABLE a (x INTEGER)");
+    newer.registerMigration(QStringLiteral("from the future"), "CREATE TABLE future (x INTEGER)");
+    ASSERT_TRUE(newer.migrate(*m_connection));
+
+    SqliteMigrator older;
+    older.registerMigration(QStringLiteral("one"), "CREATE TABLE a (x INTEGER)");
+    older.registerMigration(QStringLiteral("two"), "CREATE TABLE b (x INTEGER)");
+    std::vector<std::string> statements;
+    m_connection->setTraceHandler([&](std::string_view sql) { statements.emplace_back(sql); });
+    const auto result = older.migrate(*m_connection);
+    m_connection->setTraceHandler({});
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().message.contains(u"newer version")) << result.error().message.toStdString();
+    EXPECT_FALSE(hasTable("b"));
+    EXPECT_EQ(applied(), (QStringList{u"one"_qs, u"from the future"_qs}));
+    EXPECT_EQ(std::ranges::count(statements, "BEGIN IMMEDIATE"), 0);
+}
+
 TEST_F(SqliteMigratorTest, FailureRollsBackThatMigrationAndStops) {
     SqliteMigrator migrator;
     migrator.registerMigration(QStringLiteral("good"), "CREATE TABLE a (x INTEGER)");
