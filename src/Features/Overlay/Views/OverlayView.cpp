@@ -78,7 +78,10 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     showBanner();
 }
 
-OverlayView::~OverlayView() = default;
+OverlayView::~OverlayView() {
+    // The screens unbind their fields from the focus controller as they go, so they go before it does.
+    delete m_card;
+}
 
 QWidget* OverlayView::buildCard() {
     m_card = new QWidget(this);

@@ -1,8 +1,10 @@
+#include "Features/Overlay/Views/OverlayFooter.h"
 #include "Features/Overlay/Views/OverlayView.h"
 
 #include "DesignSystem/CommandHint.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/OverlayErrorBanner.h"
+#include "Features/Overlay/Views/OverlayFooter.h"
 #include "Features/Overlay/Views/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
@@ -24,7 +26,7 @@ protected:
     // The footer's hints as the user reads them, left to right.
     QStringList hints() const {
         QList<CommandHint*> shown;
-        for (CommandHint* hint : view->findChildren<CommandHint*>()) {
+        for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
             if (hint->isVisibleTo(view.get())) {
                 shown.append(hint);
             }
