@@ -6,10 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto ctrl = Qt::ControlModifier;
-constexpr auto shift = Qt::ShiftModifier;
-constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
 // A thread with three statuses, newest first "Third", "Second", "First", shown in the History tool with the
 // newest selected.
 class HistoryStepsTest : public OverlayKeyRouterTest {

@@ -6,10 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto ctrl = Qt::ControlModifier;
-constexpr auto shift = Qt::ShiftModifier;
-constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
 // Three open threads tagged #web and #api, the first with a web link and a note among its Places.
 class FieldStepsTest : public OverlayKeyRouterTest {
 protected:

@@ -7,9 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto ctrl = Qt::ControlModifier;
-constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
 // The list of two open threads, the first with a saved Place, and a resolved one.
 class GateStepsTest : public OverlayKeyRouterTest {
 protected:

@@ -10,6 +10,11 @@
 
 namespace vorla::testing {
 
+// The modifier sets the key tables use, as Qt names them (Ctrl stands for the Mac's Command).
+constexpr auto ctrl = Qt::ControlModifier;
+constexpr auto shift = Qt::ShiftModifier;
+constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
 // A text field or editor as the routers see it, with its own undo history.
 class FakeTextControl : public FocusedTextControl {
 public:

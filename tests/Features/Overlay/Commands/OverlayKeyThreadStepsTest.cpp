@@ -6,10 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto ctrl = Qt::ControlModifier;
-constexpr auto shift = Qt::ShiftModifier;
-constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
 // Three open threads in list order and a resolved one; the list is shown with the first selected.
 class ThreadStepsTest : public OverlayKeyRouterTest {
 protected:
