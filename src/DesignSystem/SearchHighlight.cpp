@@ -3,6 +3,7 @@
 #include "DesignSystem/InlineMarkdown.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace vorla {
 
