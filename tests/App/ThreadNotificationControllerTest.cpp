@@ -8,6 +8,7 @@
 #include "Foundation/Uuid.h"
 #include "Platform/SystemWakeMonitor.h"
 #include "support/TestCalendar.h"
+#include "support/TestThreads.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,25 +23,22 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::berlin;
 using testing::berlinCalendar;
+using testing::fixedID;
 
 const Date now = berlin(2025, 4, 9, 12, 0);
 
-QUuid threadID(int number) {
-    return QUuid::fromString(u"00000000-0000-4000-8000-%1"_s.arg(number, 12, 10, QLatin1Char('0')));
-}
-
 WorkThread remindedThread(int number, Date reminder) {
     WorkThread thread;
-    thread.id = threadID(number);
+    thread.id = fixedID(number);
     thread.title = u"Thread %1"_s.arg(number);
     thread.reminder = ThreadReminder::time(reminder);
-    thread.timeline = {ThreadEvent{ThreadEvent::Update{threadID(100 + number), berlin(2025, 4, 8, 12, 0),
+    thread.timeline = {ThreadEvent{ThreadEvent::Update{fixedID(100 + number), berlin(2025, 4, 8, 12, 0),
                                                        u"Started"_s, ThreadTurn::mine, std::nullopt}}};
     return thread;
 }
 
 QString requestID(int number, Date reminder) {
-    return u"vorla.attention.deadline-%1-time-%2"_s.arg(uuid::upperText(threadID(number)))
+    return u"vorla.attention.deadline-%1-time-%2"_s.arg(uuid::upperText(fixedID(number)))
         .arg(std::bit_cast<quint64>(reminder.secondsSinceReferenceDate()));
 }
 
@@ -106,7 +104,7 @@ TEST_F(ThreadNotificationControllerTest, PostsEachPlannedRequestOnceAndRecordsIt
     EXPECT_EQ(first.identifier, requestID(1, now.addingSeconds(3600)));
     EXPECT_EQ(first.content.title, u"Thread 1");
     EXPECT_EQ(first.content.body, u"Reminder");
-    EXPECT_EQ(first.content.userInfo.value(u"threadID"_s).toString(), uuid::upperText(threadID(1)));
+    EXPECT_EQ(first.content.userInfo.value(u"threadID"_s).toString(), uuid::upperText(fixedID(1)));
     EXPECT_EQ(first.interval, 3600);
     EXPECT_EQ(storedLedger().scheduled.value(first.identifier).delivery, now.addingSeconds(3600));
     EXPECT_FALSE(controller->lastError());
@@ -116,7 +114,7 @@ TEST_F(ThreadNotificationControllerTest, PostsEachPlannedRequestOnceAndRecordsIt
     controller->refresh();
     ASSERT_TRUE(waitForPasses(2));
     EXPECT_EQ(center.added.size(), 3);
-    ASSERT_TRUE(store.rename(threadID(2), u"Renamed"_s));
+    ASSERT_TRUE(store.rename(fixedID(2), u"Renamed"_s));
     ASSERT_TRUE(waitForPasses(3));
     ASSERT_EQ(center.added.size(), 4);
     EXPECT_EQ(center.added.at(3).identifier, requestID(2, now.addingSeconds(7200)));
@@ -152,7 +150,7 @@ TEST_F(ThreadNotificationControllerTest, ReplansOnWhatThePlanReadsAndOnWakeAndAc
     EXPECT_EQ(center.statusReads, 1) << "a preference the plan does not read re-plans nothing";
 
     const std::function<void()> triggers[] = {
-        [&] { ASSERT_TRUE(store.setReminder(threadID(1), ThreadReminder::time(now.addingSeconds(60)))); },
+        [&] { ASSERT_TRUE(store.setReminder(fixedID(1), ThreadReminder::time(now.addingSeconds(60)))); },
         [&] { preferences.setAging({.staleDays = 2, .veryStaleDays = 5}); },
         [&] { preferences.setStaleNotifications(true); },
         [&] { Q_EMIT wake.didWake(); },
@@ -313,13 +311,13 @@ TEST_F(ThreadNotificationControllerTest, OpensTheDesktopsNotificationSettingsOnl
 }
 
 TEST_F(ThreadNotificationControllerTest, AClickOnTheNotificationItselfOpensItsThread) {
-    const QString id = uuid::upperText(threadID(7));
+    const QString id = uuid::upperText(fixedID(7));
     const struct {
         QString action;
         QVariantMap userInfo;
         QList<std::optional<QUuid>> opened;
     } cases[] = {
-        {u"default"_s, {{u"threadID"_s, id}}, {threadID(7)}},
+        {u"default"_s, {{u"threadID"_s, id}}, {fixedID(7)}},
         {u"default"_s, {}, {std::nullopt}},
         {u"default"_s, {{u"threadID"_s, u"not a uuid"_s}}, {std::nullopt}},
         {u"default"_s, {{u"threadID"_s, 7}}, {std::nullopt}},

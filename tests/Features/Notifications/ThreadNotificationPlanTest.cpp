@@ -2,7 +2,7 @@
 
 #include "Foundation/Uuid.h"
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
+#include "support/TestThreads.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 using namespace vorla;
 using namespace Qt::StringLiterals;
 using vorla::testing::berlin;
+using vorla::testing::fixedID;
 
 namespace {
 
@@ -19,18 +20,14 @@ using Event = ThreadNotificationEvent;
 const Date now = berlin(2025, 4, 9, 12, 0);
 const Date tomorrowMorning = berlin(2025, 4, 10, 9, 0);
 
-QUuid threadID(int number) {
-    return QUuid::fromString(u"00000000-0000-4000-8000-%1"_s.arg(number, 12, 10, QLatin1Char('0')));
-}
-
 QString title(int thread) {
     return u"Thread %1"_s.arg(thread);
 }
 
 Event reminder(int thread, Date delivery) {
-    return {.id = u"deadline-%1-time-%2"_s.arg(uuid::upperText(threadID(thread)))
+    return {.id = u"deadline-%1-time-%2"_s.arg(uuid::upperText(fixedID(thread)))
                       .arg(delivery.secondsSinceReferenceDate()),
-            .threadID = threadID(thread),
+            .threadID = fixedID(thread),
             .kind = Event::Kind::reminder,
             .due = delivery,
             .delivery = delivery,
@@ -39,9 +36,9 @@ Event reminder(int thread, Date delivery) {
 }
 
 Event stale(int thread, Date delivery, int update = 1) {
-    return {.id = u"stale-%1-%2"_s.arg(uuid::upperText(threadID(thread)),
-                                       uuid::upperText(threadID(1000 + update))),
-            .threadID = threadID(thread),
+    return {.id = u"stale-%1-%2"_s.arg(uuid::upperText(fixedID(thread)),
+                                       uuid::upperText(fixedID(1000 + update))),
+            .threadID = fixedID(thread),
             .kind = Event::Kind::stale,
             .due = delivery,
             .delivery = delivery,
@@ -125,7 +122,7 @@ TEST(ThreadNotificationPlanTest, OneThreadsEventsAtOneMomentShareARequest) {
     const ThreadNotificationRequest& request = plan.requests.first();
     EXPECT_EQ(request.id, requestID(deadline));
     EXPECT_EQ(request.eventIDs, (QStringList{deadline.id, overdue.id}));
-    EXPECT_EQ(request.threadIDs, QList<QUuid>{threadID(1)});
+    EXPECT_EQ(request.threadIDs, QList<QUuid>{fixedID(1)});
     EXPECT_EQ(request.title, u"Thread 1"_s);
     EXPECT_EQ(request.body, u"Reminder; No update for 7 days"_s);
     EXPECT_EQ(request.delivery, tomorrowMorning);
@@ -362,7 +359,7 @@ TEST(ThreadNotificationPlanTest, EntriesThatNoLongerFitAreNotRetained) {
         EXPECT_EQ(plan.requests[0].delivery, now.addingSeconds(1));
         EXPECT_EQ(plan.requests[1], (ThreadNotificationRequest{requestID(ahead),
                                                                {ahead.id},
-                                                               {threadID(2)},
+                                                               {fixedID(2)},
                                                                u"Thread 2"_s,
                                                                u"Reminder"_s,
                                                                tomorrowMorning,
