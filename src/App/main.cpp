@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     // Only live runs are the user's one instance; isolated runs share nothing and may run side by side.
     std::unique_ptr<vorla::SingleInstance> instance;
     if (environment == vorla::AppRuntimeEnvironment::live) {
-        auto claim = vorla::SingleInstance::claim(vorla::SingleInstance::defaultSocketPath());
+        auto claim = vorla::SingleInstance::defaultSocketPath().and_then(&vorla::SingleInstance::claim);
         if (!claim) {
             if (claim.error().kind == vorla::SingleInstance::ClaimError::Kind::alreadyRunning) {
                 say(QStringLiteral("Vorla is already running."));
