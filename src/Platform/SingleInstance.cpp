@@ -28,10 +28,10 @@ QString systemError() {
 std::expected<QString, SingleInstance::ClaimError> privateFolder(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        return std::unexpected(unavailable(QStringLiteral("the folder %1 could not be made (%2)")
-                                               .arg(path, systemError())));
+        return std::unexpected(
+            unavailable(QStringLiteral("the folder %1 could not be made (%2)").arg(path, systemError())));
     }
-    struct stat status{};
+    struct stat status {};
     if (lstat(name.constData(), &status) != 0) {
         return std::unexpected(
             unavailable(QStringLiteral("the folder %1 could not be read (%2)").arg(path, systemError())));
@@ -40,7 +40,8 @@ std::expected<QString, SingleInstance::ClaimError> privateFolder(const QString& 
         return std::unexpected(unavailable(QStringLiteral("%1 is not a folder").arg(path)));
     }
     if (status.st_uid != geteuid()) {
-        return std::unexpected(unavailable(QStringLiteral("the folder %1 belongs to another user").arg(path)));
+        return std::unexpected(
+            unavailable(QStringLiteral("the folder %1 belongs to another user").arg(path)));
     }
     if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         return std::unexpected(unavailable(QStringLiteral("the folder %1 is open to other users").arg(path)));
@@ -72,9 +73,11 @@ QString lockFailure(const QLockFile& lock, const QString& lockPath) {
 } // namespace
 
 std::expected<QString, SingleInstance::ClaimError> SingleInstance::defaultSocketPath() {
-    return runtimeFolder().transform([](const QString& folder) {
-        return folder + u'/' + QStringLiteral(VORLA_APPLICATION_ID ".instance");
-    });
+    const std::expected<QString, ClaimError> folder = runtimeFolder();
+    if (!folder) {
+        return std::unexpected(folder.error());
+    }
+    return *folder + u'/' + QStringLiteral(VORLA_APPLICATION_ID ".instance");
 }
 
 std::expected<std::unique_ptr<SingleInstance>, SingleInstance::ClaimError>

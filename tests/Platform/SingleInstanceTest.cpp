@@ -89,7 +89,7 @@ protected:
     }
 
     static mode_t modeOf(const QString& path) {
-        struct stat status{};
+        struct stat status {};
         lstat(QFile::encodeName(path).constData(), &status);
         return status.st_mode;
     }
@@ -134,8 +134,7 @@ TEST_F(SingleInstanceFallbackTest, AFolderPlantedInItsPlaceIsRefusedWithTheReaso
              chmod(QFile::encodeName(path).constData(), 0777);
          },
          "the folder %1 is open to other users"},
-        {"link to a private folder",
-         [&](const QString& path) { QFile::link(elsewhere.path(), path); },
+        {"link to a private folder", [&](const QString& path) { QFile::link(elsewhere.path(), path); },
          "%1 is not a folder"},
         {"file", [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); }, "%1 is not a folder"},
     };

@@ -276,9 +276,9 @@ Date nearerOccurrence(Date first, const CalendarFields& fields, const Clock& clo
     if (!editing) {
         return first;
     }
-    const std::optional<Date> last = calendar.date(fields.year, fields.month, fields.day, clock.hour,
-                                                   clock.minute, 0, SkippedTimePolicy::nextExisting,
-                                                   RepeatedTimePolicy::last);
+    const std::optional<Date> last =
+        calendar.date(fields.year, fields.month, fields.day, clock.hour, clock.minute, 0,
+                      SkippedTimePolicy::nextExisting, RepeatedTimePolicy::last);
     if (!last || std::abs(last->secondsSince(*editing)) >= std::abs(first.secondsSince(*editing))) {
         return first;
     }
