@@ -22,11 +22,13 @@ Cancellable FaviconLoader::load(const QUrl& address, ImageHandler handler) {
         });
         return Cancellable([cancelled] { *cancelled = true; });
     }
-    return WebFetch::start(*m_network, address, {.limits = m_limits, .longBody = WebFetch::LongBody::refuse},
-                           [handler = std::move(handler)](const WebFetch::Result& result) {
-                               QImage image = result ? QImage::fromData(result->body) : QImage();
-                               handler(image.isNull() ? std::nullopt : std::optional(std::move(image)));
-                           });
+    return WebFetch::start(
+        *m_network, address,
+        {.limits = m_limits, .longBody = WebFetch::LongBody::refuse, .enough = {}, .accept = {}},
+        [handler = std::move(handler)](const WebFetch::Result& result) {
+            QImage image = result ? QImage::fromData(result->body) : QImage();
+            handler(image.isNull() ? std::nullopt : std::optional(std::move(image)));
+        });
 }
 
 } // namespace vorla

@@ -24,6 +24,13 @@ QByteArray pngOfSize(int size) {
     return data;
 }
 
+// The loader's own limits but for the time limit.
+FaviconLoader::Limits timeLimit(std::chrono::milliseconds timeout) {
+    FaviconLoader::Limits limits;
+    limits.timeout = timeout;
+    return limits;
+}
+
 Route redirect(const QByteArray& location, int status = 302) {
     return Route{Route::Kind::answer, status, {{"Location", location}}, {}};
 }
@@ -57,7 +64,7 @@ TEST_F(FaviconLoaderTest, AnythingButAnImageGivesNone) {
     m_server.route("/text.ico",
                    Route{Route::Kind::answer, 200, {{"Content-Type", "text/html"}}, "<html></html>"});
     m_server.route("/slow.ico", Route{Route::Kind::silent, 200, {}, {}});
-    FaviconLoader loader(FaviconLoader::Network::online, {.timeout = std::chrono::milliseconds(300)});
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::milliseconds(300)));
     for (const QByteArray path : {"/missing.ico", "/text.ico", "/slow.ico"}) {
         const std::optional<std::optional<QImage>> result = load(loader, path);
         ASSERT_TRUE(result) << path.constData();
@@ -92,7 +99,7 @@ TEST_F(FaviconLoaderTest, GivesUpOnAServerThatDripsAtTheTimeLimit) {
     // A byte every few milliseconds keeps a connection busy forever unless the whole load has a limit.
     m_server.route("/drip.ico",
                    Route{Route::Kind::drip, 200, {{"Content-Type", "image/png"}}, pngOfSize(16)});
-    FaviconLoader loader(FaviconLoader::Network::online, {.timeout = std::chrono::milliseconds(300)});
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::milliseconds(300)));
     const std::optional<std::optional<QImage>> result = load(loader, "/drip.ico");
     ASSERT_TRUE(result);
     EXPECT_FALSE(*result);
@@ -137,7 +144,7 @@ TEST_F(FaviconLoaderTest, ReadsNoFurtherThanTheCap) {
                                         200,
                                         {{"Content-Type", "image/png"}},
                                         image + QByteArray(cap - image.size(), '\0')});
-    FaviconLoader loader(FaviconLoader::Network::online, {.timeout = std::chrono::minutes(10)});
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::minutes(10)));
     struct Case {
         const char* path;
         bool loads;
