@@ -346,8 +346,8 @@ void checkEveryParser(const QByteArray& bytes, Date now, const Calendar& calenda
 } // namespace
 
 TEST(ParserFuzzTest, HostileInputsAndTheirMutationsKeepEveryParsersPromises) {
-    // Sized for about a second under the sanitizers; more mutations and other seeds make a longer hunt.
-    constexpr int mutations = 1500;
+    // Sized for two seconds or so under the sanitizers; more mutations and other seeds make a longer hunt.
+    constexpr int mutations = 4000;
     const Calendar calendar = berlinCalendar();
     const QByteArrayView charsets[] = {
         "", "utf-8", "BOCU-1", "UTF-16", "iso-8859-1", "x-user-defined", "shift_jis", "utf-7", "\xFF"};
