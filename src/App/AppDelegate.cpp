@@ -4,7 +4,7 @@
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "App/HotKeyController.h"
 #include "Platform/DesktopNotificationCenter.h"
-#include "Platform/DesktopNotificationSettings.h"
+#include "Platform/DesktopSettingsPane.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
@@ -86,10 +86,10 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
                 delegate->overlayController().openNotification(threadID);
             }
         });
-    if (const auto settings = live ? DesktopNotificationSettings::find() : std::nullopt) {
-        m_notifications->openDesktopNotificationSettings = [command = *settings] {
-            DesktopNotificationSettings::open(command);
-        };
+    if (live) {
+        if (const DesktopSettingsPane pane(DesktopSettingsPane::Pane::notifications); pane.isAvailable()) {
+            m_notifications->openDesktopNotificationSettings = [pane] { pane.open(); };
+        }
     }
     m_launchAtLogin = std::make_unique<LaunchAtLoginController>(
         live ? std::make_unique<XdgAutostartLoginItem>(XdgAutostartLoginItem::standardEntry()) : nullptr);

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     // Only live runs are the user's one instance; isolated runs share nothing and may run side by side.
     std::unique_ptr<vorla::SingleInstance> instance;
     if (environment == vorla::AppRuntimeEnvironment::live) {
-        auto claim = vorla::SingleInstance::claim(vorla::SingleInstance::defaultSocketPath());
+        const auto socketPath = vorla::SingleInstance::defaultSocketPath();
+        auto claim =
+            socketPath ? vorla::SingleInstance::claim(*socketPath) : std::unexpected(socketPath.error());
         if (!claim) {
             if (claim.error().kind == vorla::SingleInstance::ClaimError::Kind::alreadyRunning) {
                 say(QStringLiteral("Vorla is already running."));
@@ -59,7 +61,8 @@ int main(int argc, char** argv) {
     if (app.overlayMenu() != nullptr && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray this line is the only place to learn that the hot key does not work.
         const std::optional<QString> problem = app.hotKeyProblem();
-        const QString shortcut = vorla::keyGlyphs::linuxText(app.delegate().preferences().shortcut().displayText());
+        const QString shortcut =
+            vorla::keyGlyphs::linuxText(app.delegate().preferences().shortcut().displayText());
         say(QStringLiteral("Vorla is running without a tray icon, since this desktop has no system tray. %1")
                 .arg(problem ? *problem : QStringLiteral("Press %1 to open Vorla.").arg(shortcut)));
     }

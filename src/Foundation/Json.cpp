@@ -41,7 +41,10 @@ JsonDecodingError typeMismatch(const char* expected, const QJsonValue& found) {
 
 QByteArray writeString(QStringView text) {
     // Qt's own writer does the escaping; a one-element array is the smallest document that holds a string.
-    const QByteArray array = QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
+    QByteArray array = QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
+    // Qt's reader takes a U+FEFF that starts a string for a byte-order mark and drops it, so it is written
+    // as an escape, which reads back as itself. In UTF-8 these three bytes can only be that character.
+    array.replace("\xEF\xBB\xBF", "\\ufeff");
     return array.sliced(1, array.size() - 2);
 }
 

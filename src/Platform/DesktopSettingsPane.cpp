@@ -15,10 +15,12 @@ struct KnownPane {
 
 using Pane = DesktopSettingsPane::Pane;
 
-// The settings programs of the common desktops and the argument that opens each pane.
+// The settings programs of the common desktops and the argument that opens each pane. Fixed programs with
+// fixed arguments: nothing from outside decides what runs.
 constexpr KnownPane knownPanes[] = {
     {u"GNOME", Pane::notifications, u"gnome-control-center", u"notifications"},
     {u"GNOME", Pane::startupApplications, u"gnome-session-properties", nullptr},
+    {u"Unity", Pane::notifications, u"gnome-control-center", u"notifications"},
     {u"KDE", Pane::notifications, u"systemsettings", u"kcm_notifications"},
     {u"KDE", Pane::startupApplications, u"systemsettings", u"kcm_autostart"},
     {u"XFCE", Pane::notifications, u"xfce4-notifyd-config", nullptr},

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Foundation/Cancellable.h"
+#include "Platform/WebFetch.h"
 
 #include <QImage>
 #include <QObject>
 #include <QUrl>
-#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -21,17 +21,19 @@ class FaviconLoader : public QObject {
 public:
     enum class Network { online, offline };
     using ImageHandler = std::function<void(const std::optional<QImage>&)>;
+    // Favicons are small: a body past the cap is no favicon and is not read on.
+    using Limits = WebFetch::Limits;
 
-    explicit FaviconLoader(Network network, std::chrono::milliseconds timeout = std::chrono::seconds(8),
-                           QObject* parent = nullptr);
+    explicit FaviconLoader(Network network, Limits limits = {}, QObject* parent = nullptr);
 
-    // One GET of the address. The handler gets the decoded image, or none when loading fails, the answer is
-    // not a success or the body is no image; always after this call returned, never after cancelling.
+    // One GET of the address, under the same rules as a page title's. The handler gets the decoded image,
+    // or none when loading fails, the answer is not a success or the body is no image or too long; always
+    // after this call returned, never after cancelling.
     Cancellable load(const QUrl& address, ImageHandler handler);
 
 private:
     QNetworkAccessManager* m_network = nullptr;
-    std::chrono::milliseconds m_timeout;
+    Limits m_limits;
 };
 
 } // namespace vorla

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Features/Places/PageTitleFetch.h"
+#include "Platform/WebFetch.h"
 
 #include <QObject>
-#include <chrono>
 
 class QNetworkAccessManager;
 
@@ -16,11 +16,7 @@ class PageTitleFetcher : public QObject {
     Q_OBJECT
 
 public:
-    struct Limits {
-        std::chrono::milliseconds timeout = std::chrono::seconds(8);
-        int maximumRedirects = 5;
-        qint64 maximumBytes = 512 * 1024;
-    };
+    using Limits = WebFetch::Limits;
 
     explicit PageTitleFetcher(QObject* parent = nullptr);
     explicit PageTitleFetcher(Limits limits, QObject* parent = nullptr);
@@ -30,8 +26,6 @@ public:
     Cancellable fetchPageTitle(const QUrl& url, PageTitleHandler handler);
 
 private:
-    class Fetch;
-
     QNetworkAccessManager* m_network;
     Limits m_limits;
 };

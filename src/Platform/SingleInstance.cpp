@@ -1,8 +1,12 @@
 #include "Platform/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorla {
 
@@ -11,22 +15,80 @@ namespace {
 constexpr int lockTimeoutMilliseconds = 5000;
 constexpr int connectTimeoutMilliseconds = 1000;
 
+SingleInstance::ClaimError unavailable(const QString& message) {
+    return {SingleInstance::ClaimError::Kind::unavailable, message};
+}
+
+QString systemError() {
+    return qt_error_string(errno);
+}
+
+// Makes the folder with no access for others, or takes the one already there only if nobody else
+// made it and nobody else can reach into it; a link in its place is refused, not followed.
+std::expected<QString, SingleInstance::ClaimError> privateFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        return std::unexpected(
+            unavailable(QStringLiteral("the folder %1 could not be made (%2)").arg(path, systemError())));
+    }
+    struct stat status {};
+    if (lstat(name.constData(), &status) != 0) {
+        return std::unexpected(
+            unavailable(QStringLiteral("the folder %1 could not be read (%2)").arg(path, systemError())));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return std::unexpected(unavailable(QStringLiteral("%1 is not a folder").arg(path)));
+    }
+    if (status.st_uid != geteuid()) {
+        return std::unexpected(
+            unavailable(QStringLiteral("the folder %1 belongs to another user").arg(path)));
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return std::unexpected(unavailable(QStringLiteral("the folder %1 is open to other users").arg(path)));
+    }
+    return path;
+}
+
+std::expected<QString, SingleInstance::ClaimError> runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        return runtime;
+    }
+    return privateFolder(QDir::tempPath() + QStringLiteral("/vorla-") + QString::number(geteuid()));
+}
+
+QString lockFailure(const QLockFile& lock, const QString& lockPath) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("the lock file %1 is held").arg(lockPath);
+    case QLockFile::PermissionError:
+        return QStringLiteral("the lock file %1 may not be created").arg(lockPath);
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return QStringLiteral("the lock file %1 could not be created").arg(lockPath);
+}
+
 } // namespace
 
-QString SingleInstance::defaultSocketPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' +
-           QStringLiteral(VORLA_APPLICATION_ID ".instance");
+std::expected<QString, SingleInstance::ClaimError> SingleInstance::defaultSocketPath() {
+    const std::expected<QString, ClaimError> folder = runtimeFolder();
+    if (!folder) {
+        return std::unexpected(folder.error());
+    }
+    return *folder + u'/' + QStringLiteral(VORLA_APPLICATION_ID ".instance");
 }
 
 std::expected<std::unique_ptr<SingleInstance>, SingleInstance::ClaimError>
 SingleInstance::claim(const QString& socketPath) {
     // Two starts at the same moment must not both find no server and both listen: the lock makes
     // looking for the first instance and taking its place one step.
-    QLockFile lock(socketPath + QStringLiteral(".lock"));
+    const QString lockPath = socketPath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
     if (!lock.tryLock(lockTimeoutMilliseconds)) {
-        return std::unexpected(ClaimError{ClaimError::Kind::unavailable,
-                                          QStringLiteral("the lock file %1.lock is held").arg(socketPath)});
+        return std::unexpected(unavailable(lockFailure(lock, lockPath)));
     }
 
     QLocalSocket probe;
@@ -41,7 +103,7 @@ SingleInstance::claim(const QString& socketPath) {
     std::unique_ptr<SingleInstance> instance(new SingleInstance);
     instance->m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!instance->m_server.listen(socketPath)) {
-        return std::unexpected(ClaimError{ClaimError::Kind::unavailable, instance->m_server.errorString()});
+        return std::unexpected(unavailable(instance->m_server.errorString()));
     }
     QLocalServer* server = &instance->m_server;
     connect(server, &QLocalServer::newConnection, instance.get(), [server] {

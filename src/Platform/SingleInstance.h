@@ -19,8 +19,10 @@ public:
         QString message;
     };
 
-    // The socket in the user's private runtime folder, named after the application identifier.
-    static QString defaultSocketPath();
+    // The socket in the user's private runtime folder, named after the application identifier. Without a
+    // runtime folder, a folder of our own in the temporary folder stands in; it is refused unless it is
+    // the user's alone, since whoever can write there could pose as the running instance or lock us out.
+    static std::expected<QString, ClaimError> defaultSocketPath();
 
     // Holds the claim for as long as the returned object lives.
     static std::expected<std::unique_ptr<SingleInstance>, ClaimError> claim(const QString& socketPath);

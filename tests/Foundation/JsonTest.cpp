@@ -60,6 +60,16 @@ TEST(JsonTest, StringsAreEscapedAndReadBack) {
     EXPECT_EQ(json::parse("[" + written + "]")->toArray().at(0).toString(), text);
 }
 
+TEST(JsonTest, AByteOrderMarkStartingAStringIsKept) {
+    // Qt's reader drops a U+FEFF that starts a string unless it is written as an escape.
+    for (const QString& text : {u"\uFEFF"_s, u"\uFEFFlabel"_s, u"a\uFEFF"_s, u"\uFEFF\uFEFF"_s}) {
+        const QByteArray written = json::writeString(text);
+        EXPECT_EQ(json::parse("[" + written + "]")->toArray().at(0).toString(), text)
+            << written.toStdString();
+        EXPECT_EQ(json::parse("{\"k\":" + written + "}")->toObject().value(u"k").toString(), text);
+    }
+}
+
 TEST(JsonTest, ObjectsKeepTheirKeyOrderAndLeaveOutAbsentMembers) {
     const QByteArray written = json::writeObject({
         {"zebra"_L1, json::writeInteger(1)},

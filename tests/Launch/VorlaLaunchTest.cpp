@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace vorla {
 namespace {
@@ -100,6 +101,29 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
                                                         "using it."))
                      .isEmpty());
     EXPECT_EQ(other.state(), QProcess::Running);
+}
+
+TEST_F(VorlaLaunchTest, WithoutARuntimeFolderItRefusesAStandInFolderOthersCanEnter) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    // Whoever made the stand-in folder first, open to all, could pose as the running instance.
+    const QString temporary = home.filePath(QStringLiteral("tmp"));
+    const QString planted = temporary + QStringLiteral("/vorla-") + QString::number(geteuid());
+    ASSERT_TRUE(QDir().mkpath(planted));
+    ASSERT_TRUE(QFile::setPermissions(planted, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(vorla.exitCode(), 1);
+    const QString said = QString::fromUtf8(vorla.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("Vorla could not make sure it runs only once: the folder %1 is "
+                                             "open to other users.")
+                                  .arg(planted)))
+        << said.toStdString();
 }
 
 TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {

@@ -19,8 +19,14 @@ TEST(DesktopSettingsPaneTest, OnlyAKnownDesktopWithItsSettingsProgramInstalledHa
         std::optional<QStringList> expected;
     };
     const Case cases[] = {
+        {Pane::notifications, "GNOME",
+         QStringList{QStringLiteral("/usr/bin/gnome-control-center"), QStringLiteral("notifications")}},
         {Pane::notifications, "ubuntu:GNOME",
          QStringList{QStringLiteral("/usr/bin/gnome-control-center"), QStringLiteral("notifications")}},
+        {Pane::notifications, "Unity",
+         QStringList{QStringLiteral("/usr/bin/gnome-control-center"), QStringLiteral("notifications")}},
+        {Pane::notifications, "openbox:KDE",
+         QStringList{QStringLiteral("/usr/bin/systemsettings"), QStringLiteral("kcm_notifications")}},
         {Pane::notifications, "KDE",
          QStringList{QStringLiteral("/usr/bin/systemsettings"), QStringLiteral("kcm_notifications")}},
         {Pane::startupApplications, "KDE",

@@ -24,6 +24,17 @@ QByteArray pngOfSize(int size) {
     return data;
 }
 
+// The loader's own limits but for the time limit.
+FaviconLoader::Limits timeLimit(std::chrono::milliseconds timeout) {
+    FaviconLoader::Limits limits;
+    limits.timeout = timeout;
+    return limits;
+}
+
+Route redirect(const QByteArray& location, int status = 302) {
+    return Route{Route::Kind::answer, status, {{"Location", location}}, {}};
+}
+
 class FaviconLoaderTest : public ::testing::Test {
 protected:
     std::optional<std::optional<QImage>> load(FaviconLoader& loader, const QByteArray& path) {
@@ -53,7 +64,7 @@ TEST_F(FaviconLoaderTest, AnythingButAnImageGivesNone) {
     m_server.route("/text.ico",
                    Route{Route::Kind::answer, 200, {{"Content-Type", "text/html"}}, "<html></html>"});
     m_server.route("/slow.ico", Route{Route::Kind::silent, 200, {}, {}});
-    FaviconLoader loader(FaviconLoader::Network::online, std::chrono::milliseconds(300));
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::milliseconds(300)));
     for (const QByteArray path : {"/missing.ico", "/text.ico", "/slow.ico"}) {
         const std::optional<std::optional<QImage>> result = load(loader, path);
         ASSERT_TRUE(result) << path.constData();
@@ -82,4 +93,83 @@ TEST_F(FaviconLoaderTest, ACancelledLoadNeverAnswers) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.abandonedConnections() == 1; }, generousWaitMs));
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(FaviconLoaderTest, GivesUpOnAServerThatDripsAtTheTimeLimit) {
+    // A byte every few milliseconds keeps a connection busy forever unless the whole load has a limit.
+    m_server.route("/drip.ico",
+                   Route{Route::Kind::drip, 200, {{"Content-Type", "image/png"}}, pngOfSize(16)});
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::milliseconds(300)));
+    const std::optional<std::optional<QImage>> result = load(loader, "/drip.ico");
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.abandonedConnections() == 1; }, generousWaitMs));
+}
+
+TEST_F(FaviconLoaderTest, FollowsAtMostFiveRedirectsThatStayOnTheWeb) {
+    m_server.route("/hop/0", Route{Route::Kind::answer, 200, {{"Content-Type", "image/png"}}, pngOfSize(16)});
+    for (int hop = 1; hop <= 6; ++hop) {
+        m_server.route("/hop/" + QByteArray::number(hop), redirect("/hop/" + QByteArray::number(hop - 1)));
+    }
+    m_server.route("/loop.ico", redirect("/loop.ico", 301));
+    m_server.route("/to-file.ico", redirect("file:///usr/share/icons/hicolor/16x16/apps/icon.png"));
+    FaviconLoader loader(FaviconLoader::Network::online);
+    const std::optional<std::optional<QImage>> arrived = load(loader, "/hop/5");
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(*arrived);
+    for (const QByteArray path : {"/hop/6", "/loop.ico", "/to-file.ico"}) {
+        const qsizetype requestsBefore = m_server.requests().size();
+        const std::optional<std::optional<QImage>> result = load(loader, path);
+        ASSERT_TRUE(result) << path.constData();
+        EXPECT_FALSE(*result) << path.constData();
+        EXPECT_LE(m_server.requests().size() - requestsBefore, 6) << path.constData();
+    }
+}
+
+TEST_F(FaviconLoaderTest, ReadsNoFurtherThanTheCap) {
+    constexpr qint64 cap = 1024 * 1024;
+    // An image at the start shows that the body is refused for its length, not for its content.
+    const QByteArray image = pngOfSize(16);
+    m_server.route("/endless.ico", Route{Route::Kind::endless, 200, {{"Content-Type", "image/png"}}, image});
+    m_server.route("/announced.ico",
+                   Route{Route::Kind::endless,
+                         200,
+                         {{"Content-Type", "image/png"}, {"Content-Length", QByteArray::number(cap + 1)}},
+                         image});
+    m_server.route("/just-over.ico", Route{Route::Kind::answer,
+                                           200,
+                                           {{"Content-Type", "image/png"}},
+                                           image + QByteArray(cap + 1 - image.size(), '\0')});
+    m_server.route("/at-cap.ico", Route{Route::Kind::answer,
+                                        200,
+                                        {{"Content-Type", "image/png"}},
+                                        image + QByteArray(cap - image.size(), '\0')});
+    FaviconLoader loader(FaviconLoader::Network::online, timeLimit(std::chrono::minutes(10)));
+    struct Case {
+        const char* path;
+        bool loads;
+        // For a body that never ends, what the server may have handed to the network by the time the
+        // loader hangs up: at most the cap and what socket buffers on the way hold.
+        std::optional<qint64> mostBytesSent;
+    };
+    const Case cases[] = {
+        {"/endless.ico", false, 2 * cap},
+        {"/announced.ico", false, cap / 2},
+        {"/just-over.ico", false, std::nullopt},
+        {"/at-cap.ico", true, std::nullopt},
+    };
+    int hungUp = 0;
+    for (const Case& testCase : cases) {
+        const qint64 sentBefore = m_server.bytesSent();
+        const std::optional<std::optional<QImage>> result = load(loader, testCase.path);
+        ASSERT_TRUE(result) << testCase.path;
+        EXPECT_EQ(result->has_value(), testCase.loads) << testCase.path;
+        if (testCase.mostBytesSent) {
+            ++hungUp;
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return m_server.abandonedConnections() == hungUp; }, generousWaitMs))
+                << testCase.path;
+            EXPECT_LT(m_server.bytesSent() - sentBefore, *testCase.mostBytesSent) << testCase.path;
+        }
+    }
 }

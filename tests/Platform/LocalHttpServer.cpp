@@ -1,6 +1,8 @@
 #include "LocalHttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 namespace vorla::testing {
 
@@ -55,6 +57,11 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& path) {
         return;
     }
     socket->write(response + "\r\n");
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_abandonedConnections; });
+    if (route.kind == Route::Kind::drip) {
+        drip(socket, route.body);
+        return;
+    }
     // Keeps a little ahead of the client, so the body lasts exactly as long as the client keeps reading.
     const QByteArray filler =
         route.body.repeated(std::max<qsizetype>(1, 16 * 1024 / std::max<qsizetype>(1, route.body.size())));
@@ -64,8 +71,19 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& path) {
         }
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, refill);
-    connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_abandonedConnections; });
     refill();
+}
+
+void LocalHttpServer::drip(QTcpSocket* socket, const QByteArray& body) {
+    auto* timer = new QTimer(socket);
+    auto next = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, body, next] {
+        if (!body.isEmpty() && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(body.sliced(*next % body.size(), 1));
+            ++*next;
+        }
+    });
+    timer->start(20);
 }
 
 } // namespace vorla::testing

@@ -21,6 +21,7 @@ public:
             answer,  // a complete response, then the connection closes
             endless, // the headers, then a body that never ends, sent as fast as the client reads
             silent,  // the request is read and never answered
+            drip,    // the headers, then the body a byte at a time, one every 20 ms, over and over
         };
         Kind kind = Kind::answer;
         int status = 200;
@@ -43,6 +44,7 @@ public:
 private:
     void serve(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& path);
+    void drip(QTcpSocket* socket, const QByteArray& body);
 
     QTcpServer m_server;
     QHash<QByteArray, Route> m_routes;

@@ -1,8 +1,12 @@
 #include "Platform/SingleInstance.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,7 +54,116 @@ TEST_F(SingleInstanceTest, AnUnusableFolderIsReportedNotMistakenForARunningInsta
         SingleInstance::claim(folder.filePath(QStringLiteral("missing/app.vorla.Vorla.instance")));
     ASSERT_FALSE(claim.has_value());
     EXPECT_EQ(claim.error().kind, SingleInstance::ClaimError::Kind::unavailable);
-    EXPECT_FALSE(claim.error().message.isEmpty());
+    // Nothing holds the lock: the message must say what did go wrong.
+    EXPECT_EQ(claim.error().message,
+              QStringLiteral("the lock file %1 could not be created")
+                  .arg(folder.filePath(QStringLiteral("missing/app.vorla.Vorla.instance.lock"))));
+}
+
+// Runs without a runtime folder, with a temporary folder of the test's own standing in for /tmp.
+class SingleInstanceFallbackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temporary.isValid());
+        // The shared temporary folder is open to all with the sticky bit, as /tmp is.
+        ASSERT_EQ(chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    }
+
+    void TearDown() override {
+        restore("XDG_RUNTIME_DIR", runtime);
+        restore("TMPDIR", tmp);
+    }
+
+    static void restore(const char* name, const std::optional<QByteArray>& value) {
+        if (value) {
+            qputenv(name, *value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+
+    static std::optional<QByteArray> saved(const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+
+    static mode_t modeOf(const QString& path) {
+        struct stat status {};
+        lstat(QFile::encodeName(path).constData(), &status);
+        return status.st_mode;
+    }
+
+    QString fallbackFolder() const {
+        return temporary.filePath(QStringLiteral("vorla-") + QString::number(geteuid()));
+    }
+
+    const std::optional<QByteArray> runtime = saved("XDG_RUNTIME_DIR");
+    const std::optional<QByteArray> tmp = saved("TMPDIR");
+    QTemporaryDir temporary;
+};
+
+TEST_F(SingleInstanceFallbackTest, MakesAFolderOnlyTheUserCanEnterAndClaimsInIt) {
+    const auto path = SingleInstance::defaultSocketPath();
+    ASSERT_TRUE(path.has_value()) << path.error().message.toStdString();
+    EXPECT_EQ(QFileInfo(*path).absolutePath(), fallbackFolder());
+    EXPECT_EQ(modeOf(fallbackFolder()) & 07777, S_IRWXU);
+
+    // A later start finds the same folder, now its own, and the instance of the first.
+    auto first = SingleInstance::claim(*path);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    const auto again = SingleInstance::defaultSocketPath();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *path);
+    const auto later = SingleInstance::claim(*again);
+    ASSERT_FALSE(later.has_value());
+    EXPECT_EQ(later.error().kind, SingleInstance::ClaimError::Kind::alreadyRunning);
+}
+
+TEST_F(SingleInstanceFallbackTest, AFolderPlantedInItsPlaceIsRefusedWithTheReason) {
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> plant;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"open folder",
+         [](const QString& path) {
+             QDir().mkdir(path);
+             chmod(QFile::encodeName(path).constData(), 0777);
+         },
+         "the folder %1 is open to other users"},
+        {"link to a private folder", [&](const QString& path) { QFile::link(elsewhere.path(), path); },
+         "%1 is not a folder"},
+        {"file", [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); }, "%1 is not a folder"},
+    };
+    for (const Case& testCase : cases) {
+        const QString planted = fallbackFolder();
+        testCase.plant(planted);
+        const mode_t plantedMode = modeOf(planted);
+        const auto path = SingleInstance::defaultSocketPath();
+        ASSERT_FALSE(path.has_value()) << testCase.name;
+        EXPECT_EQ(path.error().kind, SingleInstance::ClaimError::Kind::unavailable);
+        EXPECT_EQ(path.error().message, QString::fromUtf8(testCase.message).arg(planted)) << testCase.name;
+        // What was planted is left as it was.
+        EXPECT_EQ(modeOf(planted), plantedMode) << testCase.name;
+        QFile::remove(planted);
+        QDir().rmdir(planted);
+    }
+}
+
+TEST_F(SingleInstanceFallbackTest, AFolderOfAnotherUserIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only an administrator can plant a folder that belongs to someone else";
+    }
+    const QString planted = fallbackFolder();
+    ASSERT_TRUE(QDir().mkdir(planted));
+    ASSERT_EQ(chmod(QFile::encodeName(planted).constData(), 0700), 0);
+    ASSERT_EQ(chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    const auto path = SingleInstance::defaultSocketPath();
+    ASSERT_FALSE(path.has_value());
+    EXPECT_EQ(path.error().message, QStringLiteral("the folder %1 belongs to another user").arg(planted));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Features/Threads/ThreadModels.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace vorla {
@@ -68,9 +69,13 @@ QList<QUrl> PlaceURLs::links(const QString& text) {
         candidates.append(run.link);
     }
 
+    // A long paste can hold tens of thousands of links: duplicates are found by hash, not by comparing
+    // every pair.
     QList<QUrl> kept;
+    QSet<QUrl> seen;
     for (const QUrl& candidate : candidates) {
-        if (!kept.contains(candidate) && openableURL(absoluteText(candidate))) {
+        if (!seen.contains(candidate) && openableURL(absoluteText(candidate))) {
+            seen.insert(candidate);
             kept.append(candidate);
         }
     }

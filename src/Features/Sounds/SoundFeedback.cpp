@@ -13,7 +13,8 @@ constexpr auto repeatInterval = std::chrono::milliseconds(100);
 
 } // namespace
 
-SoundFeedback::SoundFeedback(Preferences preferences, std::unique_ptr<SoundOutput> output, Clock clock)
+SoundFeedback::SoundFeedback(Preferences preferences, std::unique_ptr<SoundOutput> output,
+                             MonotonicClock clock)
     : m_preferences(std::move(preferences))
     , m_output(std::move(output))
     , m_clock(std::move(clock)) {}
@@ -27,7 +28,7 @@ void SoundFeedback::play(SoundCue cue) {
     if (!(volume > 0)) {
         return;
     }
-    const auto now = m_clock();
+    const MonotonicClock::Instant now = m_clock.now();
     if (m_lastPlayback && m_lastPlayback->cue == cue && now - m_lastPlayback->time < repeatInterval) {
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "Features/Sounds/SoundCue.h"
 #include "Features/Sounds/SoundOutput.h"
+#include "Foundation/MonotonicClock.h"
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,8 +15,6 @@ namespace vorla {
 // it, and drops a repeat of the same cue within 100 ms so a double save does not sound twice.
 class SoundFeedback {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
     // Read at every playback, so a change in Settings applies to the next cue.
     struct Preferences {
         std::function<bool()> enabled;
@@ -24,8 +22,9 @@ public:
         std::function<void(double)> setVolume;
     };
 
+    // The clock counts suspended time, like the overlay's reuse window, so the two never disagree.
     SoundFeedback(Preferences preferences, std::unique_ptr<SoundOutput> output,
-                  Clock clock = &std::chrono::steady_clock::now);
+                  MonotonicClock clock = MonotonicClock::system());
 
     void play(SoundCue cue);
     // Stops the sound that is playing and forgets the last playback, so the next cue is never dropped.
@@ -36,14 +35,14 @@ public:
 private:
     struct Playback {
         SoundCue cue;
-        std::chrono::steady_clock::time_point time;
+        MonotonicClock::Instant time;
     };
 
     SoundOutput::Sound* sound(SoundCue cue);
 
     Preferences m_preferences;
     std::unique_ptr<SoundOutput> m_output;
-    Clock m_clock;
+    MonotonicClock m_clock;
     std::map<SoundCue, std::unique_ptr<SoundOutput::Sound>> m_sounds;
     SoundOutput::Sound* m_activeSound = nullptr;
     std::optional<Playback> m_lastPlayback;

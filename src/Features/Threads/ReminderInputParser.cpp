@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace vorla {
@@ -269,9 +270,25 @@ std::optional<Date> parseDay(const QString& text, Date now, const Calendar& cale
     return dayWithMonthWord(text, start, calendar);
 }
 
+// Of the two moments of a repeated wall time, the one nearer to `editing`; the first without it.
+Date nearerOccurrence(Date first, const CalendarFields& fields, const Clock& clock,
+                      std::optional<Date> editing, const Calendar& calendar) {
+    if (!editing) {
+        return first;
+    }
+    const std::optional<Date> last =
+        calendar.date(fields.year, fields.month, fields.day, clock.hour, clock.minute, 0,
+                      SkippedTimePolicy::nextExisting, RepeatedTimePolicy::last);
+    if (!last || std::abs(last->secondsSince(*editing)) >= std::abs(first.secondsSince(*editing))) {
+        return first;
+    }
+    return *last;
+}
+
 // A day reminder without a clock; with one, the moment at that wall time, refused where a clock change
 // skips it.
-std::optional<ThreadReminder> reminderOn(Date day, std::optional<Clock> clock, const Calendar& calendar) {
+std::optional<ThreadReminder> reminderOn(Date day, std::optional<Clock> clock, const Calendar& calendar,
+                                         std::optional<Date> editing) {
     const CalendarFields fields = calendar.fields(day);
     if (fields.month == 0 || fields.day == 0) {
         return std::nullopt;
@@ -289,7 +306,7 @@ std::optional<ThreadReminder> reminderOn(Date day, std::optional<Clock> clock, c
         formed.hour != clock->hour || formed.minute != clock->minute) {
         return std::nullopt;
     }
-    return ThreadReminder::time(*moment);
+    return ThreadReminder::time(nearerOccurrence(*moment, fields, *clock, editing, calendar));
 }
 
 std::optional<Clock> partOfDay(const QString& word) {
@@ -311,7 +328,8 @@ std::optional<Clock> partOfDay(const QString& word) {
 } // namespace
 
 std::optional<ThreadReminder> ReminderInputParser::parse(const QString& input, Date now,
-                                                         const Calendar& calendar) {
+                                                         const Calendar& calendar,
+                                                         std::optional<Date> editing) {
     const QString text = unicode::collapseWhiteSpace(input.toLower());
     if (text.isEmpty()) {
         return std::nullopt;
@@ -320,7 +338,7 @@ std::optional<ThreadReminder> ReminderInputParser::parse(const QString& input, D
         return ThreadReminder::time(now.addingSeconds(*interval));
     }
     if (const std::optional<Date> day = parseDay(text, now, calendar)) {
-        return reminderOn(*day, std::nullopt, calendar);
+        return reminderOn(*day, std::nullopt, calendar, editing);
     }
 
     if (isExplicitClock(text)) {
@@ -350,7 +368,7 @@ std::optional<ThreadReminder> ReminderInputParser::parse(const QString& input, D
         return std::nullopt;
     }
     const std::optional<Date> day = parseDay(dayText, now, calendar);
-    return day ? reminderOn(*day, clock, calendar) : std::nullopt;
+    return day ? reminderOn(*day, clock, calendar, editing) : std::nullopt;
 }
 
 QString ReminderInputParser::editableText(const ThreadReminder& reminder, const Calendar& calendar) {

@@ -68,7 +68,7 @@ protected:
         return SoundFeedback({.enabled = [this] { return enabled; },
                               .volume = [this] { return volume; },
                               .setVolume = [this](double value) { volume = value; }},
-                             std::make_unique<FakeOutput>(log), [this] { return now; });
+                             std::make_unique<FakeOutput>(log), MonotonicClock{[this] { return now; }});
     }
 
     // The log since the last call, so each step of a test reads only its own requests.
@@ -76,7 +76,7 @@ protected:
 
     bool enabled = true;
     double volume = 0.5;
-    std::chrono::steady_clock::time_point now{10s};
+    MonotonicClock::Instant now = 10s;
     OutputLog log;
 };
 

@@ -99,7 +99,8 @@ private:
 };
 
 // Arbitrary text never crashes or hangs the parser (the sanitizers watch every call), and whatever it
-// reads, the editable text of the result reads back to the same day or minute.
+// reads, the editable text of the result reads back to the same day or minute, in either pass of an hour
+// the clocks repeat.
 TEST(ReminderInputParserFuzzTest, ArbitraryTextIsReadSafelyAndRoundTrips) {
     const Calendar calendars[] = {
         vorla::testing::berlinCalendar(),
@@ -118,19 +119,16 @@ TEST(ReminderInputParserFuzzTest, ArbitraryTextIsReadSafelyAndRoundTrips) {
         }
         ++readCount;
         const QString editable = ReminderInputParser::editableText(*reminder, calendar);
-        const std::optional<ThreadReminder> readBack = ReminderInputParser::parse(editable, now, calendar);
+        // Read back as the editor does, knowing the moment of the reminder it edits.
+        const std::optional<ThreadReminder> readBack =
+            ReminderInputParser::parse(editable, now, calendar, reminder->date(calendar));
         ASSERT_TRUE(readBack.has_value()) << text.toStdString() << " → " << editable.toStdString();
         if (const auto* time = std::get_if<ThreadReminder::Time>(&reminder->value)) {
             const Date moment = time->date;
-            // The text holds the wall time only, so the second of two repeated times reads as the first.
-            const bool repeatedWallTime =
-                calendar.fields(moment).hour == calendar.fields(moment.addingSeconds(-3600)).hour;
-            if (!repeatedWallTime) {
-                const Date minute = moment.addingSeconds(
-                    -calendar.fields(moment).second -
-                    (moment.secondsSinceReferenceDate() - std::floor(moment.secondsSinceReferenceDate())));
-                EXPECT_EQ(*readBack, ThreadReminder::time(minute)) << text.toStdString();
-            }
+            const Date minute = moment.addingSeconds(
+                -calendar.fields(moment).second -
+                (moment.secondsSinceReferenceDate() - std::floor(moment.secondsSinceReferenceDate())));
+            EXPECT_EQ(*readBack, ThreadReminder::time(minute)) << text.toStdString();
         } else {
             EXPECT_EQ(*readBack, *reminder) << text.toStdString();
         }

@@ -341,4 +341,36 @@ TEST(ReminderInputParserTest, EditableTextIsReadBackToTheSameDayOrMinute) {
     }
 }
 
+TEST(ReminderInputParserTest, ReEditingPicksTheOccurrenceOfARepeatedHourNearestTheReminder) {
+    const Calendar calendar = berlinCalendar();
+    struct Case {
+        const char* text;
+        std::optional<Date> editing;
+        ThreadReminder expected;
+    };
+    const Case cases[] = {
+        // Reading a reminder's own text back leaves it where it was, in either pass of the hour.
+        {"2026-10-25 at 02:30", berlinSecondPass(2026, 10, 25, 2, 30),
+         at(berlinSecondPass(2026, 10, 25, 2, 30))},
+        {"2026-10-25 at 02:30", berlin(2026, 10, 25, 2, 30), at(berlin(2026, 10, 25, 2, 30))},
+        {"25 oct at 2:30am", berlinSecondPass(2026, 10, 25, 2, 31),
+         at(berlinSecondPass(2026, 10, 25, 2, 30))},
+        // A new time in the repeated hour goes to the pass nearer the reminder it replaces.
+        {"2026-10-25 at 02:50", berlinSecondPass(2026, 10, 25, 2, 10), at(berlin(2026, 10, 25, 2, 50))},
+        {"2026-10-25 at 02:50", berlinSecondPass(2026, 10, 25, 2, 40),
+         at(berlinSecondPass(2026, 10, 25, 2, 50))},
+        {"2026-10-25 at 02:30", berlin(2026, 11, 1, 9), at(berlinSecondPass(2026, 10, 25, 2, 30))},
+        // Without a reminder to keep close to, the first pass; times that happen once are never moved.
+        {"2026-10-25 at 02:30", std::nullopt, at(berlin(2026, 10, 25, 2, 30))},
+        {"2026-10-25 at 03:30", berlin(2026, 10, 25, 2, 30), at(berlin(2026, 10, 25, 3, 30))},
+        {"2026-10-25 at 01:30", berlinSecondPass(2026, 10, 25, 2, 30), at(berlin(2026, 10, 25, 1, 30))},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(ReminderInputParser::parse(QString::fromUtf8(testCase.text), wednesday, calendar,
+                                             testCase.editing),
+                  testCase.expected)
+            << testCase.text;
+    }
+}
+
 } // namespace
