@@ -56,13 +56,15 @@ SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
     , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
-    auto* headerLabel = new QLabel(header, this);
-    headerLabel->setTextFormat(Qt::PlainText);
-    QFont font = headerLabel->font();
-    font.setBold(true);
-    headerLabel->setFont(font);
-    headerLabel->setContentsMargins(4, 0, 0, 0);
-    m_layout->addWidget(headerLabel);
+    if (!header.isEmpty()) {
+        auto* headerLabel = new QLabel(header, this);
+        headerLabel->setTextFormat(Qt::PlainText);
+        QFont font = headerLabel->font();
+        font.setBold(true);
+        headerLabel->setFont(font);
+        headerLabel->setContentsMargins(4, 0, 0, 0);
+        m_layout->addWidget(headerLabel);
+    }
 
     auto* card = new Card(this);
     m_rows = new QVBoxLayout(card);
