@@ -23,6 +23,7 @@ QPalette darkPalette() {
     palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
     return palette;
 }
 
@@ -34,10 +35,12 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
     AppDelegate delegate(AppRuntimeEnvironment::isolated, {});
     delegate.preferences().setDefaultReminderTime(17 * 60 + 30);
     ThreadStore& store = delegate.store();
-    const QList<QStringList> threadTags{
-        {QStringLiteral("work"), QStringLiteral("q3")}, {QStringLiteral("work")},
-        {QStringLiteral("design"), QStringLiteral("sprint-2")}, {QStringLiteral("sprint-10")},
-        {QStringLiteral("home")}, {QStringLiteral("work"), QStringLiteral("hiring")}};
+    const QList<QStringList> threadTags{{QStringLiteral("work"), QStringLiteral("q3")},
+                                        {QStringLiteral("work")},
+                                        {QStringLiteral("design"), QStringLiteral("sprint-2")},
+                                        {QStringLiteral("sprint-10")},
+                                        {QStringLiteral("home")},
+                                        {QStringLiteral("work"), QStringLiteral("hiring")}};
     for (const QStringList& names : threadTags) {
         const auto id = store.create(QStringLiteral("Thread"), QStringLiteral("Status"), ThreadTurn::mine,
                                      std::nullopt, {}, {}, Date(0));

@@ -117,8 +117,8 @@ void LaunchAtLoginSettingsSection::render() {
     m_footerText->setText(error.value_or(QString()));
     setTextColor(*m_footerText, color);
     const int symbolSize = m_footerText->fontMetrics().height();
-    m_footerIcon->setPixmap(settingsSymbolPixmap(QStringLiteral("exclamationmark.triangle"), symbolSize, color,
-                                                  devicePixelRatioF()));
+    m_footerIcon->setPixmap(settingsSymbolPixmap(QStringLiteral("exclamationmark.triangle"), symbolSize,
+                                                 color, devicePixelRatioF()));
 }
 
 } // namespace vorla

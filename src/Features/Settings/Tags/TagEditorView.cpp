@@ -92,9 +92,11 @@ QWidget* TagEditorView::makeMergeFields() {
     grid->addWidget(makeSecondaryLabel(QStringLiteral("Into"), fields), 1, 0);
     m_destination = new QComboBox(fields);
     m_destination->setAccessibleName(QStringLiteral("Destination tag"));
+    // As wide as the sheet allows, so long names show whole.
     m_destination->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_destination->setMinimumContentsLength(12);
-    grid->addWidget(m_destination, 1, 1, Qt::AlignLeft);
+    m_destination->setMinimumContentsLength(8);
+    m_destination->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    grid->addWidget(m_destination, 1, 1);
     grid->setColumnStretch(1, 1);
     connect(m_destination, &QComboBox::currentIndexChanged, this, &TagEditorView::render);
     return fields;
@@ -114,8 +116,9 @@ QWidget* TagEditorView::makeButtons() {
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
-    m_save = new QPushButton(
-        m_request.operation == Operation::rename ? QStringLiteral("Rename") : QStringLiteral("Merge"), buttons);
+    m_save = new QPushButton(m_request.operation == Operation::rename ? QStringLiteral("Rename")
+                                                                      : QStringLiteral("Merge"),
+                             buttons);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &TagEditorView::save);
     layout->addWidget(m_save);

@@ -54,9 +54,9 @@ void TagSettingsList::mousePressEvent(QMouseEvent* event) {
 }
 
 void TagSettingsList::keyPressEvent(QKeyEvent* event) {
-    const bool opens = event->modifiers() == Qt::NoModifier &&
-                       (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-                        event->key() == Qt::Key_Enter);
+    const bool opens =
+        event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
     if (opens && currentIndex().isValid()) {
         openActionsMenu(currentIndex());
         return;

@@ -4,6 +4,7 @@
 #include "Features/Settings/Root/SettingsText.h"
 #include "Features/Settings/Tags/TagSettingsListModel.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <algorithm>
 
@@ -18,8 +19,8 @@ constexpr int minimumGap = 16;
 
 void paintSelection(QPainter& painter, const QStyleOptionViewItem& option) {
     QColor fill = option.palette.color(QPalette::Active, QPalette::Highlight);
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus) ||
-                         option.state.testFlag(QStyle::State_Active);
+    const bool focused =
+        option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Active);
     fill.setAlphaF(focused ? 0.22F : 0.12F);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -41,22 +42,27 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRect row = option.rect;
     const QColor text = option.palette.color(QPalette::WindowText);
     const QColor secondary = secondaryTextColor(option.palette);
-    if (index.row() > 0) {
+    // A divider stops at a selected row, as a list's separators do.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool aboveSelected = view != nullptr && index.row() > 0 &&
+                               view->selectionModel()->isSelected(index.siblingAtRow(index.row() - 1));
+    if (index.row() > 0 && !aboveSelected && !option.state.testFlag(QStyle::State_Selected)) {
         QColor divider = text;
         divider.setAlphaF(0.09F);
-        painter->fillRect(QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1),
-                          divider);
+        painter->fillRect(
+            QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1), divider);
     }
     if (option.state.testFlag(QStyle::State_Selected)) {
         paintSelection(*painter, option);
     }
 
     const QFontMetrics metrics(option.font);
-    const int glyph = metrics.ascent();
+    // The symbols' drawings fill about two thirds of their box: this makes them as tall as the digits.
+    const int glyph = metrics.height() + 1;
     const QRect symbolBox(row.left() + horizontalInset, row.top(), symbolColumn, row.height());
     paintSettingsSymbol(*painter, QStringLiteral("number"),
-                        QRectF(symbolBox.center().x() + 1 - glyph / 2.0, symbolBox.center().y() + 1 - glyph / 2.0,
-                               glyph, glyph),
+                        QRectF(symbolBox.center().x() + 1 - glyph / 2.0,
+                               symbolBox.center().y() + 1 - glyph / 2.0, glyph, glyph),
                         secondary);
 
     const QRect actions = actionsButtonRect(row);
@@ -67,11 +73,11 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setBrush(hover);
         painter->drawRoundedRect(QRectF(actions), 5, 5);
     }
-    const int dots = glyph;
-    paintSettingsSymbol(*painter, QStringLiteral("ellipsis"),
-                        QRectF(actions.center().x() + 1 - dots / 2.0, actions.center().y() + 1 - dots / 2.0,
-                               dots, dots),
-                        text);
+    const int dots = glyph + 2;
+    paintSettingsSymbol(
+        *painter, QStringLiteral("ellipsis"),
+        QRectF(actions.center().x() + 1 - dots / 2.0, actions.center().y() + 1 - dots / 2.0, dots, dots),
+        text);
 
     painter->setFont(option.font);
     const QString count = index.data(TagSettingsListModel::threadCountTextRole).toString();
@@ -83,7 +89,8 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const int nameLeft = symbolBox.right() + 1 + spacing;
     const int nameWidth = std::max(0, countRight - countWidth + 1 - minimumGap - nameLeft);
-    const QString name = metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameWidth);
+    const QString name =
+        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameWidth);
     painter->setPen(text);
     painter->drawText(QRect(nameLeft, row.top(), nameWidth, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
                       name);

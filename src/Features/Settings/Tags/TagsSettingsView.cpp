@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,6 @@ TagsSettingsView::TagsSettingsView(ThreadStore& store, QWidget* parent)
     auto* section = new SettingsFormSection(QString(), m_page);
     section->addRow(makeList())->layout()->setContentsMargins(0, 0, 0, 0);
     m_errorLine = section->setFooterText(QString());
-    setTextColor(*m_errorLine, errorTextColor(palette()));
     m_page->addSection(section);
 
     m_refresh.setSingleShot(true);
@@ -53,7 +53,30 @@ TagsSettingsView::TagsSettingsView(ThreadStore& store, QWidget* parent)
                                &ThreadStore::loadErrorChanged, &ThreadStore::historyChanged}) {
         connect(&m_store, changed, &m_refresh, qOverload<>(&QTimer::start));
     }
+    paintSymbols();
     refresh();
+}
+
+TagEditorView* TagsSettingsView::editor() const {
+    return m_editor;
+}
+
+void TagsSettingsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A palette can arrive while the constructor is still building the page.
+    if (event->type() == QEvent::PaletteChange && m_errorLine != nullptr) {
+        paintSymbols();
+        refresh();
+    }
+}
+
+void TagsSettingsView::paintSymbols() {
+    const qreal ratio = devicePixelRatioF();
+    m_undo->setIcon(settingsSymbolPixmap(QStringLiteral("arrow.uturn.backward"), 16,
+                                         palette().color(QPalette::WindowText), ratio));
+    m_searchSymbol->setIcon(
+        settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16, secondaryTextColor(palette()), ratio));
+    setTextColor(*m_errorLine, errorTextColor(palette()));
 }
 
 QWidget* TagsSettingsView::makeToolbar() {
@@ -64,8 +87,6 @@ QWidget* TagsSettingsView::makeToolbar() {
     layout->addStretch(1);
 
     m_undo = new QAction(QStringLiteral("Undo"), this);
-    m_undo->setIcon(settingsSymbolPixmap(QStringLiteral("arrow.uturn.backward"), 16,
-                                         palette().color(QPalette::WindowText), devicePixelRatioF()));
     m_undo->setShortcut(undoKey);
     // Anywhere in the window, as a toolbar button's key is.
     m_undo->setShortcutContext(Qt::WindowShortcut);
@@ -82,9 +103,7 @@ QWidget* TagsSettingsView::makeToolbar() {
     m_search->setPlaceholderText(QStringLiteral("Search Tags"));
     m_search->setAccessibleName(QStringLiteral("Search Tags"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16,
-                                             secondaryTextColor(palette()), devicePixelRatioF()),
-                        QLineEdit::LeadingPosition);
+    m_searchSymbol = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_search->setFixedWidth(220);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &TagsSettingsView::refreshList);
@@ -110,9 +129,9 @@ QWidget* TagsSettingsView::makeList() {
 
 bool TagsSettingsView::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Z in the search field takes back the typing first; once there is none, the saved changes.
-    const bool undoInSearch = watched == m_search &&
-                              (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                              isUndoKey(event);
+    const bool undoInSearch =
+        watched == m_search &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && isUndoKey(event);
     if (!undoInSearch || m_search->isUndoAvailable()) {
         return QWidget::eventFilter(watched, event);
     }

@@ -30,12 +30,15 @@ public:
     explicit TagsSettingsView(ThreadStore& store, QWidget* parent = nullptr);
 
     // The open editor sheet; none while no sheet is up.
-    TagEditorView* editor() const { return m_editor; }
+    TagEditorView* editor() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Symbols and colours follow a change of the desktop's appearance.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintSymbols();
     QWidget* makeToolbar();
     QWidget* makeList();
     void edit(const TagEditRequest& request);
@@ -48,6 +51,7 @@ private:
     // The failure of the last undo, until an undo succeeds.
     std::optional<QString> m_error;
     QLineEdit* m_search = nullptr;
+    QAction* m_searchSymbol = nullptr;
     QAction* m_undo = nullptr;
     SettingsPage* m_page = nullptr;
     TagsPlaceholder* m_placeholder = nullptr;

@@ -66,7 +66,8 @@ TEST_F(TagsSettingsTest, RenamingSavesTheTypedNameInItsNormalFormAndClosesTheShe
     EXPECT_TRUE(closes(*page));
     EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("work"), QStringLiteral("client-42")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return undoButton(*page).toolTip() == u"Undo Rename Tag"; }));
-    EXPECT_EQ(rows(*page), (QStringList{QStringLiteral("client-42, 1 thread"), QStringLiteral("work, 0 threads")}));
+    EXPECT_EQ(rows(*page),
+              (QStringList{QStringLiteral("client-42, 1 thread"), QStringLiteral("work, 0 threads")}));
 }
 
 TEST_F(TagsSettingsTest, ATypedNameIsCheckedAsItChanges) {
@@ -173,8 +174,8 @@ TEST_F(TagsSettingsTest, MergingMovesEveryThreadToTheChosenTagAtTheEarlierPositi
     QTest::keyClick(&picker, Qt::Key_Return);
     EXPECT_TRUE(closes(*page));
 
-    EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("home"), QStringLiteral("sprint-10"),
-                                       QStringLiteral("sprint-2")}));
+    EXPECT_EQ(tagNames(),
+              (QStringList{QStringLiteral("home"), QStringLiteral("sprint-10"), QStringLiteral("sprint-2")}));
     EXPECT_EQ(store->thread(fixedID(101))->tagIDs, (QList<QUuid>{homeTag.id, sprint2Tag.id}));
     EXPECT_EQ(store->thread(fixedID(102))->tagIDs, QList<QUuid>{homeTag.id});
     EXPECT_EQ(store->thread(fixedID(103))->tagIDs, QList<QUuid>{homeTag.id});

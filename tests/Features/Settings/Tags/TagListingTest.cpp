@@ -26,9 +26,9 @@ QStringList names(const QList<WorkTag>& tags) {
 }
 
 TEST(TagListingTest, NamesSortByTheirNumbersAndIgnoreCase) {
-    const QList<WorkTag> tags = namedTags({QStringLiteral("sprint-10"), QStringLiteral("Beta"),
-                                           QStringLiteral("sprint-2"), QStringLiteral("alpha"),
-                                           QStringLiteral("sprint-1")});
+    const QList<WorkTag> tags =
+        namedTags({QStringLiteral("sprint-10"), QStringLiteral("Beta"), QStringLiteral("sprint-2"),
+                   QStringLiteral("alpha"), QStringLiteral("sprint-1")});
     EXPECT_EQ(names(tagListing::sortedByName(tags)),
               (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("sprint-1"),
                            QStringLiteral("sprint-2"), QStringLiteral("sprint-10")}));
@@ -36,16 +36,16 @@ TEST(TagListingTest, NamesSortByTheirNumbersAndIgnoreCase) {
 
 TEST(TagListingTest, NamesThatCompareEqualKeepTheirStoredOrder) {
     // The same name in two cases compares equal, so only the stored order can tell them apart.
-    QList<WorkTag> tags = namedTags({QStringLiteral("Work"), QStringLiteral("alpha"), QStringLiteral("work")});
+    QList<WorkTag> tags =
+        namedTags({QStringLiteral("Work"), QStringLiteral("alpha"), QStringLiteral("work")});
     EXPECT_EQ(tagListing::sortedByName(tags), (QList<WorkTag>{tags[1], tags[0], tags[2]}));
     std::swap(tags[0], tags[2]);
     EXPECT_EQ(tagListing::sortedByName(tags), (QList<WorkTag>{tags[1], tags[0], tags[2]}));
 }
 
 TEST(TagListingTest, TheSearchIgnoresSpacesHashSignsAndCase) {
-    const QList<WorkTag> tags =
-        namedTags({QStringLiteral("work"), QStringLiteral("homework"), QStringLiteral("home"),
-                   QStringLiteral("a#b")});
+    const QList<WorkTag> tags = namedTags(
+        {QStringLiteral("work"), QStringLiteral("homework"), QStringLiteral("home"), QStringLiteral("a#b")});
     struct Case {
         const char* query;
         std::vector<const char*> expected;

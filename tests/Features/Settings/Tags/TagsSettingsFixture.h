@@ -41,8 +41,9 @@ protected:
 
     // A thread with a status, carrying the tags in this order.
     static WorkThread tagged(int number, const QList<QUuid>& tagIDs) {
-        WorkThread thread = workThread(fixedID(100 + number), QStringLiteral("Thread %1").arg(number),
-                                       {update(fixedID(200 + number), Date(number), QStringLiteral("Status"))});
+        WorkThread thread =
+            workThread(fixedID(100 + number), QStringLiteral("Thread %1").arg(number),
+                       {update(fixedID(200 + number), Date(number), QStringLiteral("Status"))});
         thread.tagIDs = tagIDs;
         return thread;
     }

@@ -27,6 +27,7 @@ QPalette appearance(bool dark) {
     palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
     return palette;
 }
 
@@ -35,7 +36,10 @@ TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance)
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     const QPalette original = QApplication::palette();
     start({tagged(1, {workTag.id, sprint2Tag.id}), tagged(2, {workTag.id}), tagged(3, {sprint10Tag.id})},
-          {workTag, homeTag, sprint10Tag, sprint2Tag,
+          {workTag,
+           homeTag,
+           sprint10Tag,
+           sprint2Tag,
            {fixedID(5), u"customer-onboarding-and-renewals-2026"_s}});
     ASSERT_TRUE(store->renameTag(homeTag.id, u"garden"_s));
     QDir().mkpath(u"screenshots"_s);
@@ -43,9 +47,10 @@ TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance)
     for (const bool dark : {false, true}) {
         QApplication::setPalette(appearance(dark));
         const QString suffix = dark ? u"dark"_s : u"light"_s;
-        SettingsWindow window(SettingsEnvironment{
-            .preferences = &preferences,
-            .tagsPage = [this](QWidget* parent) -> QWidget* { return new TagsSettingsView(*store, parent); }});
+        SettingsWindow window(
+            SettingsEnvironment{.preferences = &preferences, .tagsPage = [this](QWidget* parent) -> QWidget* {
+                                    return new TagsSettingsView(*store, parent);
+                                }});
         window.show();
         window.root().select(SettingsSection::tags);
         auto& page = *qobject_cast<TagsSettingsView*>(window.root().page());

@@ -21,8 +21,9 @@ TEST_F(TagsSettingsTest, ListsEveryTagInNaturalOrderWithItsThreadCount) {
     start({tagged(1, {workTag.id, sprint10Tag.id}), tagged(2, {workTag.id}), resolved},
           {workTag, homeTag, sprint10Tag, sprint2Tag});
     const auto page = showPage();
-    EXPECT_EQ(rows(*page), (QStringList{QStringLiteral("home, 0 threads"), QStringLiteral("sprint-2, 0 threads"),
-                                        QStringLiteral("sprint-10, 2 threads"), QStringLiteral("work, 2 threads")}));
+    EXPECT_EQ(rows(*page),
+              (QStringList{QStringLiteral("home, 0 threads"), QStringLiteral("sprint-2, 0 threads"),
+                           QStringLiteral("sprint-10, 2 threads"), QStringLiteral("work, 2 threads")}));
     EXPECT_EQ(list(*page).model()->index(0, 0).data(Qt::ToolTipRole), QStringLiteral("#home"));
 
     // A change made elsewhere shows without anything done on the page.
@@ -36,7 +37,8 @@ TEST_F(TagsSettingsTest, TheSearchNarrowsTheListAndSaysWhenNothingMatches) {
     QLineEdit& search = searchField(*page);
     EXPECT_EQ(search.placeholderText(), QStringLiteral("Search Tags"));
     QTest::keyClicks(&search, QStringLiteral(" #Work "));
-    EXPECT_EQ(rows(*page), (QStringList{QStringLiteral("homework, 0 threads"), QStringLiteral("work, 1 thread")}));
+    EXPECT_EQ(rows(*page),
+              (QStringList{QStringLiteral("homework, 0 threads"), QStringLiteral("work, 1 thread")}));
 
     search.clear();
     QTest::keyClicks(&search, QStringLiteral("design "));
@@ -89,7 +91,8 @@ TEST_F(TagsSettingsTest, UndoTakesBackTheNewestSavedChangeWhateverMadeIt) {
     // Ctrl+Z anywhere on the page is the button's key.
     QTest::keyClick(&list(*page), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("work"), QStringLiteral("home")}));
-    EXPECT_EQ(rows(*page), (QStringList{QStringLiteral("home, 0 threads"), QStringLiteral("work, 1 thread")}));
+    EXPECT_EQ(rows(*page),
+              (QStringList{QStringLiteral("home, 0 threads"), QStringLiteral("work, 1 thread")}));
     EXPECT_FALSE(undo.isEnabled());
 }
 
