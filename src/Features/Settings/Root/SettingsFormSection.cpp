@@ -78,7 +78,9 @@ QWidget* SettingsFormSection::addRow(QWidget* content) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 9, 12, 9);
     layout->addWidget(content);
-    row->setMinimumHeight(40);
+    // At least 40 points tall, and never shorter than its content: a fixed minimum on the row itself would
+    // let a short window squeeze a tall row instead of scrolling the page.
+    layout->addStrut(40 - 2 * 9);
     m_rows->addWidget(row);
     return row;
 }

@@ -3,6 +3,7 @@
 #include "Features/Settings/Root/SettingsText.h"
 #include "Features/Settings/Tags/TagsSettingsFixture.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,6 +69,49 @@ TEST_F(TagsSettingsTest, ASingleTagCanBeRenamedButNotMerged) {
     EXPECT_TRUE(menuItem(*menu, QStringLiteral("Rename…"))->isEnabled());
     EXPECT_FALSE(menuItem(*menu, QStringLiteral("Merge into…"))->isEnabled());
     menu->close();
+}
+
+TEST_F(TagsSettingsTest, ARowsMenuOpensFromItsButtonAndFromARightClick) {
+    start({}, {workTag, homeTag});
+    const auto page = showPage();
+    QListView& view = list(*page);
+    const QRect second = view.visualRect(view.model()->index(1, 0));
+    // The "…" button sits at the row's trailing edge; elsewhere a click only selects.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(second.right() - 20, second.center().y()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("More actions for work"));
+    menu->close();
+
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, first.center(),
+                                 view.viewport()->mapToGlobal(first.center()));
+    QApplication::sendEvent(view.viewport(), &rightClick);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("More actions for home"));
+    menu->close();
+}
+
+TEST_F(TagsSettingsTest, ThePageScrollsToTheRowTheKeyboardSelects) {
+    QList<WorkTag> tags;
+    for (int number = 1; number <= 40; ++number) {
+        tags.append({fixedID(number), QStringLiteral("tag-%1").arg(number)});
+    }
+    start({}, tags);
+    const auto page = showPage();
+    QListView& view = list(*page);
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End);
+    ASSERT_EQ(view.currentIndex().data().toString(), QStringLiteral("tag-40"));
+    const QRect row = view.visualRect(view.currentIndex());
+    const QWidget* viewport = view.viewport();
+    const QRect onPage(viewport->mapTo(page.get(), row.topLeft()), row.size());
+    EXPECT_TRUE(page->rect().contains(onPage)) << onPage.y();
 }
 
 TEST_F(TagsSettingsTest, UndoTakesBackTheNewestSavedChangeWhateverMadeIt) {
