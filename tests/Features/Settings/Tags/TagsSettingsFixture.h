@@ -108,7 +108,8 @@ protected:
         }
         menu->setActiveAction(menuItem(*menu, item));
         QTest::keyClick(menu, Qt::Key_Return);
-        QTest::qWaitFor([&] { return page.editor() != nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.editor() != nullptr; }))
+            << "no sheet for " << item.toStdString();
         return page.editor();
     }
 

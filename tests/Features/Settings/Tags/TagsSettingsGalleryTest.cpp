@@ -28,6 +28,9 @@ QPalette appearance(bool dark) {
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(0x6e, 0x6e, 0x73));
+    }
     return palette;
 }
 
@@ -65,7 +68,7 @@ TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance)
         QCoreApplication::processEvents();
         EXPECT_TRUE(rename->grab().save(u"screenshots/settings-tags-rename-%1.png"_s.arg(suffix)));
         rename->reject();
-        QTest::qWaitFor([&] { return page.editor() == nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.editor() == nullptr; }));
 
         TagEditorView* merge = choose(page, u"work"_s, u"Merge into…"_s);
         ASSERT_NE(merge, nullptr);
@@ -73,7 +76,7 @@ TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance)
         QCoreApplication::processEvents();
         EXPECT_TRUE(merge->grab().save(u"screenshots/settings-tags-merge-%1.png"_s.arg(suffix)));
         merge->reject();
-        QTest::qWaitFor([&] { return page.editor() == nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.editor() == nullptr; }));
 
         auto* search = control<QLineEdit>(page, u"Search Tags"_s);
         search->setText(u"nothing"_s);
