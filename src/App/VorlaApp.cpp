@@ -1,5 +1,6 @@
 #include "App/VorlaApp.h"
 
+#include "Features/Settings/Tags/TagsSettingsView.h"
 #include "Foundation/KeyGlyphs.h"
 #include "Platform/X11Display.h"
 
@@ -72,6 +73,9 @@ void VorlaApp::openSettingsWindow() {
         .launchAtLogin = &m_delegate.launchAtLogin(),
         .notifications = &m_notificationSettings,
         .releaseVersion = version.isEmpty() ? std::nullopt : std::optional(version),
+        .tagsPage = [&store = m_delegate.store()](QWidget* parent) -> QWidget* {
+            return new TagsSettingsView(store, parent);
+        },
     });
     m_settingsWindow->show();
 }

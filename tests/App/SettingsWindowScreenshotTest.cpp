@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
+#include "Features/Settings/Tags/TagsSettingsView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ QPalette darkPalette() {
     palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
     return palette;
 }
 
@@ -32,6 +34,18 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
     QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
     AppDelegate delegate(AppRuntimeEnvironment::isolated, {});
     delegate.preferences().setDefaultReminderTime(17 * 60 + 30);
+    ThreadStore& store = delegate.store();
+    const QList<QStringList> threadTags{{QStringLiteral("work"), QStringLiteral("q3")},
+                                        {QStringLiteral("work")},
+                                        {QStringLiteral("design"), QStringLiteral("sprint-2")},
+                                        {QStringLiteral("sprint-10")},
+                                        {QStringLiteral("home")},
+                                        {QStringLiteral("work"), QStringLiteral("hiring")}};
+    for (const QStringList& names : threadTags) {
+        const auto id = store.create(QStringLiteral("Thread"), QStringLiteral("Status"), ThreadTurn::mine,
+                                     std::nullopt, {}, {}, Date(0));
+        ASSERT_TRUE(id && store.addTags(*id, names));
+    }
 
     for (const auto& [appearance, palette] :
          {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
@@ -40,6 +54,7 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
             .preferences = &delegate.preferences(),
             .launchAtLogin = &delegate.launchAtLogin(),
             .releaseVersion = QStringLiteral("0.1.0"),
+            .tagsPage = [&store](QWidget* parent) -> QWidget* { return new TagsSettingsView(store, parent); },
         });
         window.show();
         for (const SettingsSection section : allSettingsSections()) {

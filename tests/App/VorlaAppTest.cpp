@@ -1,5 +1,7 @@
 #include "App/VorlaApp.h"
 
+#include "Features/Settings/Root/SettingsRootView.h"
+#include "Features/Settings/Tags/TagsSettingsView.h"
 #include "Platform/SoundEffectOutput.h"
 
 #include <QApplication>
@@ -38,6 +40,11 @@ TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) 
     QWidget* window = settingsWindows().front();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("General"));
     EXPECT_EQ(window->size(), QSize(900, 600));
+    // The Tags page lists the store's tags.
+    SettingsRootView& root = static_cast<SettingsWindow*>(window)->root();
+    root.select(SettingsSection::tags);
+    EXPECT_NE(qobject_cast<TagsSettingsView*>(root.page()), nullptr);
+    root.select(SettingsSection::general);
 
     // Choosing it again while the window is open, even minimised, fronts the same window.
     window->resize(700, 500);

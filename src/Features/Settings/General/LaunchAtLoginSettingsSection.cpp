@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -19,15 +18,6 @@ namespace {
 
 const QString launchTitle = QStringLiteral("Launch Vorla at login");
 const QString launchCaption = QStringLiteral("Keep Vorla ready in the menu bar after you sign in.");
-
-QPixmap warningSymbol(const QColor& color, int size, qreal ratio) {
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintSettingsSymbol(painter, QStringLiteral("exclamationmark.triangle"), QRectF(0, 0, size, size), color);
-    return pixmap;
-}
 
 } // namespace
 
@@ -127,7 +117,8 @@ void LaunchAtLoginSettingsSection::render() {
     m_footerText->setText(error.value_or(QString()));
     setTextColor(*m_footerText, color);
     const int symbolSize = m_footerText->fontMetrics().height();
-    m_footerIcon->setPixmap(warningSymbol(color, symbolSize, devicePixelRatioF()));
+    m_footerIcon->setPixmap(settingsSymbolPixmap(QStringLiteral("exclamationmark.triangle"), symbolSize,
+                                                 color, devicePixelRatioF()));
 }
 
 } // namespace vorla

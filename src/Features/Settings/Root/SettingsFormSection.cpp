@@ -56,13 +56,15 @@ SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
     , m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
-    auto* headerLabel = new QLabel(header, this);
-    headerLabel->setTextFormat(Qt::PlainText);
-    QFont font = headerLabel->font();
-    font.setBold(true);
-    headerLabel->setFont(font);
-    headerLabel->setContentsMargins(4, 0, 0, 0);
-    m_layout->addWidget(headerLabel);
+    if (!header.isEmpty()) {
+        auto* headerLabel = new QLabel(header, this);
+        headerLabel->setTextFormat(Qt::PlainText);
+        QFont font = headerLabel->font();
+        font.setBold(true);
+        headerLabel->setFont(font);
+        headerLabel->setContentsMargins(4, 0, 0, 0);
+        m_layout->addWidget(headerLabel);
+    }
 
     auto* card = new Card(this);
     m_rows = new QVBoxLayout(card);
@@ -76,7 +78,9 @@ QWidget* SettingsFormSection::addRow(QWidget* content) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 9, 12, 9);
     layout->addWidget(content);
-    row->setMinimumHeight(40);
+    // At least 40 points tall, and never shorter than its content: a fixed minimum on the row itself would
+    // let a short window squeeze a tall row instead of scrolling the page.
+    layout->addStrut(40 - 2 * 9);
     m_rows->addWidget(row);
     return row;
 }

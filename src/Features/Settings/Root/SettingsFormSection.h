@@ -13,6 +13,7 @@ class SettingsFormSection : public QWidget {
     Q_OBJECT
 
 public:
+    // An empty header leaves the card without one.
     explicit SettingsFormSection(const QString& header, QWidget* parent = nullptr);
 
     // Adds a row to the card and answers the row's frame, which is shown and hidden with the row.

@@ -94,6 +94,50 @@ void warning(QPainter& p) {
     p.drawPoint(QPointF(12, 17.3));
 }
 
+void number(QPainter& p) {
+    p.drawLine(QPointF(10, 4), QPointF(8, 20));
+    p.drawLine(QPointF(16, 4), QPointF(14, 20));
+    p.drawLine(QPointF(4.5, 9), QPointF(19.5, 9));
+    p.drawLine(QPointF(4.5, 15), QPointF(19.5, 15));
+}
+
+void ellipsis(QPainter& p) {
+    const QColor color = p.pen().color();
+    for (const double x : {5.0, 12.0, 19.0}) {
+        QPainterPath dot;
+        dot.addEllipse(QPointF(x, 12), 1.8, 1.8);
+        p.fillPath(dot, color);
+    }
+}
+
+void magnifyingGlass(QPainter& p) {
+    p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+    p.drawLine(QPointF(15.3, 15.3), QPointF(20.5, 20.5));
+}
+
+void exclamationCircle(QPainter& p) {
+    QPainterPath disc;
+    disc.addEllipse(QPointF(12, 12), 10, 10);
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(10.8, 5.8, 2.4, 8.2), 1.2, 1.2);
+    mark.addEllipse(QPointF(12, 17.2), 1.5, 1.5);
+    p.fillPath(disc.subtracted(mark), p.pen().color());
+}
+
+void uTurnBackward(QPainter& p) {
+    QPainterPath path;
+    path.moveTo(5, 9.5);
+    path.lineTo(15, 9.5);
+    path.cubicTo(22, 9.5, 22, 19.5, 15, 19.5);
+    path.lineTo(10, 19.5);
+    p.drawPath(path);
+    QPainterPath head;
+    head.moveTo(9, 5);
+    head.lineTo(4.5, 9.5);
+    head.lineTo(9, 14);
+    p.drawPath(head);
+}
+
 Draw drawing(const QString& name) {
     struct Entry {
         const char16_t* name;
@@ -107,6 +151,11 @@ Draw drawing(const QString& name) {
         {u"keyboard", keyboard},
         {u"tag", tag},
         {u"exclamationmark.triangle", warning},
+        {u"exclamationmark.circle.fill", exclamationCircle},
+        {u"number", number},
+        {u"ellipsis", ellipsis},
+        {u"magnifyingglass", magnifyingGlass},
+        {u"arrow.uturn.backward", uTurnBackward},
     };
     for (const Entry& entry : entries) {
         if (name == QString::fromUtf16(entry.name)) {
@@ -132,6 +181,15 @@ void paintSettingsSymbol(QPainter& painter, const QString& name, const QRectF& b
     painter.setBrush(Qt::NoBrush);
     draw(painter);
     painter.restore();
+}
+
+QPixmap settingsSymbolPixmap(const QString& name, int size, const QColor& color, qreal pixelRatio) {
+    QPixmap pixmap(QSize(size, size) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintSettingsSymbol(painter, name, QRectF(0, 0, size, size), color);
+    return pixmap;
 }
 
 bool isDarkAppearance(const QPalette& palette) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -10,9 +11,13 @@ class QPalette;
 namespace vorla {
 
 // The few line symbols the Settings window shows ("gearshape", "clock", "bell", "speaker.wave.2",
-// "keyboard", "tag", "exclamationmark.triangle"), drawn as vectors so they take any tint and size
+// "keyboard", "tag", "exclamationmark.triangle", and for the tags "number", "ellipsis", "magnifyingglass",
+// "exclamationmark.circle.fill", "arrow.uturn.backward"), drawn as vectors so they take any tint and size
 // without an icon theme. An unknown name draws nothing.
 void paintSettingsSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& color);
+
+// The symbol on a transparent square of `size` points, sharp at the screen's pixel ratio.
+QPixmap settingsSymbolPixmap(const QString& name, int size, const QColor& color, qreal pixelRatio);
 
 // Whether the palette is a dark appearance: the window's background is darker than mid grey.
 bool isDarkAppearance(const QPalette& palette);

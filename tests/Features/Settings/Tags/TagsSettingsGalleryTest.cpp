@@ -1,0 +1,90 @@
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Root/SettingsRootView.h"
+#include "Features/Settings/Root/SettingsWindow.h"
+#include "Features/Settings/Tags/TagsSettingsFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QStyleFactory>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QPalette appearance(bool dark) {
+    if (!dark) {
+        return QApplication::style()->standardPalette();
+    }
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
+    palette.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x32, 0x32, 0x35));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2e));
+    palette.setColor(QPalette::Text, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
+    palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(0x6e, 0x6e, 0x73));
+    }
+    return palette;
+}
+
+// The Tags page and both sheets, light and dark, saved for review.
+TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance) {
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    const QPalette original = QApplication::palette();
+    start({tagged(1, {workTag.id, sprint2Tag.id}), tagged(2, {workTag.id}), tagged(3, {sprint10Tag.id})},
+          {workTag,
+           homeTag,
+           sprint10Tag,
+           sprint2Tag,
+           {fixedID(5), u"customer-onboarding-and-renewals-2026"_s}});
+    ASSERT_TRUE(store->renameTag(homeTag.id, u"garden"_s));
+    QDir().mkpath(u"screenshots"_s);
+    AppPreferences preferences;
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(appearance(dark));
+        const QString suffix = dark ? u"dark"_s : u"light"_s;
+        SettingsWindow window(
+            SettingsEnvironment{.preferences = &preferences, .tagsPage = [this](QWidget* parent) -> QWidget* {
+                                    return new TagsSettingsView(*store, parent);
+                                }});
+        window.show();
+        window.root().select(SettingsSection::tags);
+        auto& page = *qobject_cast<TagsSettingsView*>(window.root().page());
+        list(page).setFocus();
+        list(page).setCurrentIndex(list(page).model()->index(1, 0));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(u"screenshots/settings-tags-page-%1.png"_s.arg(suffix)));
+
+        TagEditorView* rename = choose(page, u"work"_s, u"Rename…"_s);
+        ASSERT_NE(rename, nullptr);
+        control<QLineEdit>(*rename, u"Name"_s)->setText(u"sprint-2"_s);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(rename->grab().save(u"screenshots/settings-tags-rename-%1.png"_s.arg(suffix)));
+        rename->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.editor() == nullptr; }));
+
+        TagEditorView* merge = choose(page, u"work"_s, u"Merge into…"_s);
+        ASSERT_NE(merge, nullptr);
+        control<QComboBox>(*merge, u"Destination tag"_s)->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(merge->grab().save(u"screenshots/settings-tags-merge-%1.png"_s.arg(suffix)));
+        merge->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page.editor() == nullptr; }));
+
+        auto* search = control<QLineEdit>(page, u"Search Tags"_s);
+        search->setText(u"nothing"_s);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(u"screenshots/settings-tags-search-%1.png"_s.arg(suffix)));
+    }
+    QApplication::setPalette(original);
+}
+
+} // namespace
+} // namespace vorla::testing
