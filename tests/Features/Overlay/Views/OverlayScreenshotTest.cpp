@@ -27,7 +27,8 @@ QPalette appearance(bool dark) {
     return palette;
 }
 
-// The whole overlay as the user meets it: the list with its footer, and a tagged thread with a notice.
+// The whole overlay as the user meets it: the list with its footer, a tagged thread with a notice, and a
+// new thread under an error.
 class OverlayScreenshotTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
@@ -88,6 +89,13 @@ TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
     save(u"thread"_s, [this] {
         session->open(threads[0].id, false);
         session->copyThread(threads[0].id);
+    });
+}
+
+TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
+    save(u"new-thread"_s, [this] {
+        session->create();
+        session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
     });
 }
 
