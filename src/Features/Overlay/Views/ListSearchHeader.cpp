@@ -78,8 +78,9 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
 
     m_tagLayout->setContentsMargins(0, 0, 0, 0);
     m_tagLayout->setSpacing(spacing::points(Spacing::xSmall));
-    m_tagStrip->setAutoFillBackground(false);
     m_tagArea->setWidget(m_tagStrip);
+    // The scroll area gives what it holds an opaque background; the header's surface shows instead.
+    m_tagStrip->setAutoFillBackground(false);
     m_tagArea->setFrameShape(QFrame::NoFrame);
     m_tagArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -108,6 +109,14 @@ bool ListSearchHeader::eventFilter(QObject* watched, QEvent* event) {
         m_focus.noteFocused(OverlayField::search);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ListSearchHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The count's colour is worked out from the appearance: a switch to dark or light recolours it.
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+    }
 }
 
 void ListSearchHeader::paintEvent(QPaintEvent*) {

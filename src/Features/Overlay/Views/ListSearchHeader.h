@@ -30,6 +30,7 @@ public:
     OverlayTextField& searchField() const { return *m_field; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ namespace vorla {
 
 namespace {
 constexpr int barHeight = 28;
+constexpr int minimumSpacerWidth = 8;
 } // namespace
 
 OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
@@ -22,6 +24,9 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     , m_session(session)
     , m_focus(focus)
     , m_leading(new CommandHint({}, this))
+    , m_spacer(new QWidget(this))
+    , m_tags(new ThreadTagsView(
+          session, [this] { OverlayCommands(m_session, m_focus).showTagPicker(); }, this))
     , m_addTitle(new CommandHint({.title = tr("Add title"),
                                   .key = QStringLiteral("⌘T"),
                                   .icon = std::nullopt,
@@ -40,7 +45,11 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
                                spacing::margins(spacing::vertical, Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::medium));
     layout->addWidget(m_leading);
-    layout->addStretch(1);
+    // Without a tag row (on the list) the space between the hints stays empty.
+    m_spacer->setMinimumWidth(minimumSpacerWidth);
+    m_spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    layout->addWidget(m_spacer);
+    layout->addWidget(m_tags, 1);
     auto* trailing = new QHBoxLayout;
     trailing->setSpacing(spacing::points(Spacing::large));
     trailing->addWidget(m_addTitle);
@@ -75,6 +84,8 @@ void OverlayFooter::refresh() {
                                .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
     }
     m_leading->setVisible(onList);
+    // The tag row has refreshed before the footer: it connected to the same changes first.
+    m_spacer->setVisible(m_tags->isHidden());
 
     const std::optional<OverlayField>& focused = m_focus.field();
     m_addTitle->setVisible(!onList && m_session.titleInput().text.isEmpty() &&

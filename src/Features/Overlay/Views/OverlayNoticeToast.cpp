@@ -1,17 +1,16 @@
 #include "Features/Overlay/Views/OverlayNoticeToast.h"
 
-#include "DesignSystem/CornerRadius.h"
-#include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
-#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,6 +19,8 @@ namespace vorla {
 namespace {
 constexpr std::chrono::milliseconds plainLifetime{2000};
 constexpr std::chrono::milliseconds undoLifetime{5000};
+constexpr int transitionMilliseconds = 180;
+constexpr qreal startScale = 0.9;
 
 void singleShot(QObject* context, std::chrono::milliseconds delay, std::function<void()> action) {
     QTimer::singleShot(delay, context, std::move(action));
@@ -30,9 +31,17 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     : QWidget(parent)
     , m_session(session)
     , m_timer(timer ? std::move(timer) : Timer(&singleShot))
-    , m_text(new QLabel(this))
-    , m_undo(new QPushButton(tr("Undo"), this)) {
-    auto* layout = new QHBoxLayout(this);
+    , m_card(new FloatingSurface(CornerRadius::panel, this))
+    , m_text(new QLabel(m_card))
+    , m_undo(new QPushButton(tr("Undo"), m_card))
+    , m_transition(new ScaleFadeEffect(startScale, this))
+    , m_animation(new QPropertyAnimation(m_transition, "progress", this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* room = new QHBoxLayout(this);
+    room->setContentsMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom);
+    room->addWidget(m_card);
+
+    auto* layout = new QHBoxLayout(m_card);
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
                                spacing::margins(spacing::vertical, Spacing::small));
     layout->setSpacing(spacing::points(Spacing::small));
@@ -54,16 +63,26 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this, [this] { m_session.restoreDraft(false); });
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
+    auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(36);
     shadow->setOffset(0, 8);
     shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
+    m_card->setGraphicsEffect(shadow);
+
+    setGraphicsEffect(m_transition);
+    m_animation->setDuration(transitionMilliseconds);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        if (qFuzzyIsNull(m_transition->progress())) {
+            hide();
+        }
+    });
 
     for (const auto signal : {&OverlaySession::noticeChanged, &OverlaySession::toolChanged,
                               &OverlaySession::draftHistoryChanged}) {
         connect(&session, signal, this, &OverlayNoticeToast::showNotice);
     }
+    setVisible(session.notice().has_value());
     showNotice();
 }
 
@@ -75,10 +94,21 @@ bool OverlayNoticeToast::offersUndo() const {
     return !m_undo->isHidden();
 }
 
+void OverlayNoticeToast::animateTo(qreal progress) {
+    m_animation->stop();
+    m_animation->setStartValue(m_transition->progress());
+    m_animation->setEndValue(progress);
+    m_animation->start();
+}
+
 void OverlayNoticeToast::showNotice() {
     const std::optional<OverlayNotice>& notice = m_session.notice();
-    setVisible(notice.has_value());
     if (!notice) {
+        // The last notice fades out as it was; meanwhile clicks pass through it.
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        if (!isHidden() && m_animation->endValue() != 0.0) {
+            animateTo(0);
+        }
         return;
     }
     m_text->setText(keyGlyphs::linuxText(notice->text));
@@ -86,6 +116,13 @@ void OverlayNoticeToast::showNotice() {
     m_undo->setVisible(notice->offersDraftUndo && !inHistory && !m_session.draftUndoHistory().isEmpty());
     setAttribute(Qt::WA_TransparentForMouseEvents, !notice->offersDraftUndo);
     adjustSize();
+    if (isHidden() || m_animation->endValue() == 0.0) {
+        if (isHidden()) {
+            m_transition->setProgress(0);
+        }
+        show();
+        animateTo(1);
+    }
     if (notice->id != m_shownID) {
         m_shownID = notice->id;
         const QUuid id = notice->id;
@@ -93,14 +130,6 @@ void OverlayNoticeToast::showNotice() {
                 [this, id] { m_session.dismissNotice(id); });
     }
     raise();
-}
-
-void OverlayNoticeToast::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape(rect());
-    RoundedShape::fill(painter, shape, CornerRadius::panel, VorlaColor::material(palette()));
-    RoundedShape::strokeInside(painter, shape, CornerRadius::panel, VorlaColor::border(palette()));
 }
 
 } // namespace vorla

@@ -6,15 +6,19 @@
 #include <functional>
 
 class QLabel;
+class QPropertyAnimation;
 class QPushButton;
 
 namespace vorla {
 
+class FloatingSurface;
 class OverlaySession;
+class ScaleFadeEffect;
 
 // The short-lived confirmation line at the bottom of the overlay ("Copied 1 thread."): it shows the
 // session's notice for 2 seconds, or 5 when the notice reports a draft change, which it then offers to
-// undo. Only such a notice takes clicks; an ordinary one lets them through to the content beneath.
+// undo. Only such a notice takes clicks; an ordinary one lets them through to the content beneath. It
+// grows from 90 % as it fades in, and fades out once the notice is gone.
 class OverlayNoticeToast final : public QWidget {
     Q_OBJECT
 
@@ -23,22 +27,26 @@ public:
     using Timer =
         std::function<void(QObject* context, std::chrono::milliseconds delay, std::function<void()>)>;
 
+    // The room around the card that its shadow draws into: part of the toast's geometry.
+    static constexpr int shadowRoom = 32;
+
     explicit OverlayNoticeToast(OverlaySession& session, QWidget* parent = nullptr, Timer timer = {});
 
     QString text() const;
     // Whether the "Undo" button is shown.
     bool offersUndo() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void showNotice();
+    void animateTo(qreal progress);
 
     OverlaySession& m_session;
     const Timer m_timer;
+    FloatingSurface* m_card;
     QLabel* m_text;
     QPushButton* m_undo;
+    ScaleFadeEffect* m_transition;
+    QPropertyAnimation* m_animation;
     QUuid m_shownID;
 };
 

@@ -146,10 +146,13 @@ void OverlayView::refreshNow() {
 }
 
 void OverlayView::placeToast() {
+    // The card keeps 24 from the sides and 12 from the bottom; the toast around it holds its shadow.
+    const int room = OverlayNoticeToast::shadowRoom;
     const int sideRoom = spacing::points(Spacing::xLarge);
-    const QSize size = m_toast->sizeHint().boundedTo(QSize(width() - 2 * sideRoom, height()));
+    const QSize size =
+        m_toast->sizeHint().boundedTo(QSize(width() - 2 * sideRoom + 2 * room, height()));
     m_toast->setGeometry(QRect(
-        QPoint((width() - size.width()) / 2, height() - spacing::points(Spacing::medium) - size.height()),
+        QPoint((width() - size.width()) / 2, height() - spacing::points(Spacing::medium) + room - size.height()),
         size));
 }
 
@@ -178,7 +181,11 @@ void OverlayView::showEvent(QShowEvent* event) {
                 return m_router.handleKey(key, control).consumed;
             });
     }
-    refreshNow();
+    // A fresh view already shows the moment it was built for; one shown again catches up.
+    if (m_shownBefore) {
+        refreshNow();
+    }
+    m_shownBefore = true;
     m_minuteTimer.start();
     m_wakeUp->arm();
     m_reactions->startFocusTask();

@@ -66,6 +66,7 @@ private:
     OverlayErrorBanner* m_banner = nullptr;
     OverlayFooter* m_footer = nullptr;
     OverlayNoticeToast* m_toast = nullptr;
+    bool m_shownBefore = false;
 };
 
 } // namespace vorla

@@ -53,7 +53,6 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
@@ -80,6 +79,8 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->addLayout(timelineBox);
     layout->addStretch();
     setWidget(content);
+    // The scroll area gives what it holds an opaque background; the panel's own surface shows instead.
+    content->setAutoFillBackground(false);
 
     focus.bind(OverlayField::title, [this](const OverlayField&) { m_title->setFocus(Qt::OtherFocusReason); });
     focus.bind(OverlayField::status,

@@ -5,24 +5,31 @@
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadStore.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorla {
 namespace {
 
 constexpr qreal dimmedOpacity = 0.4;
+constexpr int dimmingMilliseconds = 240;
 
 } // namespace
 
 ThreadListModel::ThreadListModel(OverlaySession& session, AppPreferences& preferences, QObject* parent)
     : QAbstractListModel(parent)
     , m_session(session)
-    , m_preferences(preferences) {
+    , m_preferences(preferences)
+    , m_now(session.services().clock.now()) {
     connect(&session, &OverlaySession::listQueryChanged, this, &ThreadListModel::rebuild);
     connect(&session, &OverlaySession::selectedIDChanged, this, &ThreadListModel::refreshSelection);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadListModel::rebuild);
     connect(&session.store(), &ThreadStore::tagsChanged, this, &ThreadListModel::rebuild);
     connect(&preferences, &AppPreferences::agingChanged, this, &ThreadListModel::rebuild);
+    m_dimming.setDuration(dimmingMilliseconds);
+    m_dimming.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_dimming, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setWaitingOpacity(value.toReal()); });
     rebuild();
 }
 
@@ -64,17 +71,20 @@ void ThreadListModel::rebuild() {
     m_query = m_session.searchQuery();
     m_matchCount = matches.size();
     m_details.clear();
+    m_veryStale.clear();
     m_tagNames.clear();
     for (const WorkTag& tag : m_session.store().tags()) {
         m_tagNames.insert(tag.id, tag.name);
     }
     m_items = itemsFor(matches);
+    dimWaiting(false);
     endResetModel();
     Q_EMIT rebuilt();
 }
 
 QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>& matches) const {
     QList<Item> items;
+    items.reserve(matches.size() + 3);
     const std::optional<QUuid>& selected = m_session.selectedID();
     if (matches.isEmpty()) {
         items.append({.kind = Item::Kind::empty});
@@ -89,7 +99,6 @@ QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>
     constexpr std::array sections{ThreadSection::yourTurn, ThreadSection::waiting, ThreadSection::resolved};
     for (const ThreadSection section : sections) {
         const qsizetype headerIndex = items.size();
-        bool holdsSelection = false;
         for (const ListedThread& listed : matches) {
             if (listed.thread.section() != section) {
                 continue;
@@ -97,19 +106,53 @@ QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>
             if (items.size() == headerIndex) {
                 items.append({.kind = Item::Kind::header, .section = section});
             }
-            const bool isSelected = listed.id() == selected;
-            holdsSelection = holdsSelection || isSelected;
-            items.append({.kind = Item::Kind::row, .section = section, .listed = listed, .selected = isSelected});
-        }
-        if (section != ThreadSection::waiting || holdsSelection) {
-            continue;
-        }
-        for (qsizetype index = headerIndex; index < items.size(); ++index) {
-            Item& item = items[index];
-            item.dimmed = item.kind == Item::Kind::header || !isVeryStale(item.listed->thread);
+            items.append({.kind = Item::Kind::row,
+                          .section = section,
+                          .listed = listed,
+                          .selected = listed.id() == selected});
         }
     }
     return items;
+}
+
+bool ThreadListModel::isDimmable(int row) const {
+    const Item& item = m_items.at(row);
+    if (item.section != ThreadSection::waiting || item.kind == Item::Kind::empty) {
+        return false;
+    }
+    if (item.kind == Item::Kind::header) {
+        return true;
+    }
+    auto found = m_veryStale.constFind(row);
+    if (found == m_veryStale.constEnd()) {
+        found = m_veryStale.insert(row, isVeryStale(item.listed->thread));
+    }
+    return !*found;
+}
+
+void ThreadListModel::dimWaiting(bool animated) {
+    const bool holdsSelection = std::ranges::any_of(
+        m_items, [](const Item& item) { return item.selected && item.section == ThreadSection::waiting; });
+    const qreal target = holdsSelection ? 1.0 : dimmedOpacity;
+    const bool running = m_dimming.state() == QAbstractAnimation::Running;
+    if (running && qFuzzyCompare(m_dimming.endValue().toReal(), target)) {
+        return;
+    }
+    m_dimming.stop();
+    if (!animated || qFuzzyCompare(m_waitingOpacity, target)) {
+        m_waitingOpacity = target;
+        return;
+    }
+    m_dimming.setStartValue(m_waitingOpacity);
+    m_dimming.setEndValue(target);
+    m_dimming.start();
+}
+
+void ThreadListModel::setWaitingOpacity(qreal opacity) {
+    m_waitingOpacity = opacity;
+    if (!m_items.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_items.size()) - 1), {OpacityRole});
+    }
 }
 
 bool ThreadListModel::isVeryStale(const WorkThread& thread) const {
@@ -127,6 +170,7 @@ void ThreadListModel::refreshSelection() {
         }
     }
     m_items = itemsFor(matches);
+    dimWaiting(true);
     Q_EMIT dataChanged(index(0), index(static_cast<int>(m_items.size()) - 1));
 }
 
@@ -167,7 +211,7 @@ QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
     }
     const Item& item = m_items.at(index.row());
     if (role == OpacityRole) {
-        return item.dimmed ? dimmedOpacity : 1.0;
+        return isDimmable(index.row()) ? m_waitingOpacity : 1.0;
     }
     switch (item.kind) {
     case Item::Kind::header:

@@ -7,6 +7,7 @@
 #include "Foundation/Date.h"
 
 #include <QAbstractListModel>
+#include <QVariantAnimation>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -31,7 +32,6 @@ public:
         Kind kind = Kind::row;
         ThreadSection section = ThreadSection::yourTurn;
         std::optional<ListedThread> listed = std::nullopt;
-        bool dimmed = false;
         bool selected = false;
     };
 
@@ -64,18 +64,26 @@ Q_SIGNALS:
 private:
     void rebuild();
     void refreshSelection();
+    void dimWaiting(bool animated);
+    void setWaitingOpacity(qreal opacity);
     QList<Item> itemsFor(const QList<ListedThread>& matches) const;
     bool isVeryStale(const WorkThread& thread) const;
+    // A Waiting header, or a Waiting row that is not very stale: it fades with its section.
+    bool isDimmable(int row) const;
 
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     const Calendar m_calendar = Calendar::current();
-    Date m_now = Date::now();
+    Date m_now;
     QList<Item> m_items;
     qsizetype m_matchCount = 0;
     QString m_query;
     QHash<QUuid, QString> m_tagNames;
     mutable QHash<int, ThreadMatch> m_details;
+    // Whether a Waiting row's thread is very stale, worked out when the row is first drawn.
+    mutable QHash<int, bool> m_veryStale;
+    qreal m_waitingOpacity = 1;
+    QVariantAnimation m_dimming;
 };
 
 } // namespace vorla

@@ -16,6 +16,8 @@ namespace {
 constexpr int stackPadding = spacing::points(Spacing::small);
 // Search results stand apart; rows of one section touch.
 constexpr int searchRowGap = spacing::points(Spacing::small);
+// Room under the last line, so it never sits on the panel's edge.
+constexpr int listBottomPadding = spacing::points(Spacing::large);
 
 QFont headerFont() {
     return VorlaFont::system(16, QFont::DemiBold);
@@ -46,14 +48,23 @@ qreal textHeight(const QFont& font) {
 
 ThreadRowDelegate::ThreadRowDelegate(const ThreadListModel& model, QObject* parent)
     : QStyledItemDelegate(parent)
-    , m_model(model) {}
+    , m_model(model)
+    , m_headerHeight(headerHeight())
+    , m_titledHeight(ThreadRowPainter::plainHeight(false))
+    , m_untitledHeight(ThreadRowPainter::plainHeight(true))
+    , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {}
 
 QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QSize size = lineSize(option, index);
+    return index.row() == m_model.rowCount() - 1 ? size + QSize(0, listBottomPadding) : size;
+}
+
+QSize ThreadRowDelegate::lineSize(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ThreadListModel::Item& item = m_model.item(index.row());
     const int width = option.rect.width();
     switch (item.kind) {
     case ThreadListModel::Item::Kind::header:
-        return {width, headerHeight()};
+        return {width, m_headerHeight};
     case ThreadListModel::Item::Kind::empty: {
         const ThreadListText::EmptyState state = ThreadListText::emptyState(m_model.listState());
         if (state.icon.isEmpty()) {
@@ -67,12 +78,17 @@ QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         break;
     }
     if (m_model.isSearching()) {
-        return {width, ThreadRowPainter::searchHitHeight() + searchRowGap};
+        return {width, m_searchHitHeight};
     }
-    return {width, ThreadRowPainter::plainHeight(item.listed->thread.title.isEmpty())};
+    return {width, item.listed->thread.title.isEmpty() ? m_untitledHeight : m_titledHeight};
 }
 
-void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& lineOption,
+                              const QModelIndex& index) const {
+    QStyleOptionViewItem option = lineOption;
+    if (index.row() == m_model.rowCount() - 1) {
+        option.rect.setBottom(option.rect.bottom() - listBottomPadding);
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setOpacity(index.data(ThreadListModel::OpacityRole).toReal());

@@ -19,11 +19,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The size of a line without the room the list keeps under its last one.
+    QSize lineSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
     void paintEmpty(QPainter& painter, const QStyleOptionViewItem& option) const;
 
     const ThreadListModel& m_model;
+    // Laying out thousands of rows asks for these once each; the fonts never change.
+    const int m_headerHeight;
+    const int m_titledHeight;
+    const int m_untitledHeight;
+    const int m_searchHitHeight;
 };
 
 } // namespace vorla

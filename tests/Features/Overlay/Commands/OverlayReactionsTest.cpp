@@ -111,6 +111,28 @@ TEST_F(OverlayReactionsTest, AThreadOpenedFromANotificationClosesThePaletteAndFo
     EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
 }
 
+TEST_F(OverlayReactionsTest, ATagFilterLastsAsLongAsTheStoreKeepsItsTag) {
+    const WorkTag billing{QUuid::createUuid(), QStringLiteral("billing")};
+    const WorkTag ops{QUuid::createUuid(), QStringLiteral("ops")};
+    WorkThread tagged = older;
+    tagged.tagIDs = {billing.id, ops.id};
+    start({tagged, newer}, {billing, ops});
+    install();
+    session->setFilterTagIDs({billing.id, ops.id});
+    session->setSelectedID(std::nullopt);
+
+    // The store keeps a tag that its last thread gave up, so its filter stays and lists nothing.
+    ASSERT_TRUE(store->removeTag(tagged.id, billing.id));
+    EXPECT_EQ(session->filterTagIDs(), (QList<QUuid>{billing.id, ops.id}));
+    EXPECT_EQ(session->selectedID(), std::nullopt);
+
+    // Deleting the only thread that carries a tag drops the tag, and the filter with it.
+    session->setFilterTagIDs({ops.id});
+    deleteFromStore(tagged.id);
+    EXPECT_TRUE(session->filterTagIDs().isEmpty());
+    EXPECT_EQ(session->selectedID(), newer.id) << "the selection moves to the first match";
+}
+
 TEST_F(OverlayReactionsTest, TheNextSnoozeExpiryIsTheEarliestFutureEndOfAnOpenThread) {
     const Date threshold = now;
     auto snoozed = [](WorkThread thread, std::optional<Date> until) {

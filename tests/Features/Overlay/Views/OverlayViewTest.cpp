@@ -6,10 +6,16 @@
 #include "Features/Overlay/Views/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/OverlayFooter.h"
 #include "Features/Overlay/Views/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Overlay/Views/ThreadTagsView.h"
 #include "Features/Settings/AppPreferences.h"
 
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QStringList>
+#include <QTest>
 
 namespace vorla::testing {
 namespace {
@@ -102,7 +108,107 @@ TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
     EXPECT_TRUE(session->notice()) << "the first notice's timer leaves the second alone";
     timers[1].second();
     EXPECT_FALSE(session->notice());
-    EXPECT_TRUE(toast.isHidden());
+    EXPECT_TRUE(eventually([&toast] { return toast.isHidden(); })) << "it fades out, then goes";
+}
+
+TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNoClicks) {
+    const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
+    build({open, done});
+    const struct {
+        const char* name;
+        std::function<void()> screen;
+        QStringList hints;
+    } screens[] = {
+        {"a thread", [this] { session->open(open.id, false); },
+         {QStringLiteral("Resolve Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+        {"a resolved thread", [this, &done] { session->open(done.id, false); },
+         {QStringLiteral("Reopen Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+        {"a new thread", [this] { session->create(); },
+         {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
+    };
+    const OverlayTool tools[] = {OverlayTool::places(), OverlayTool::history(), OverlayTool::reminder(),
+                                 OverlayTool::snooze(), OverlayTool::tags()};
+    for (const auto& test : screens) {
+        session->back();
+        test.screen();
+        view->focus().setField(OverlayField::status);
+        EXPECT_EQ(hints(), test.hints) << test.name;
+        for (const OverlayTool& tool : tools) {
+            session->setTool(tool);
+            EXPECT_EQ(hints(), test.hints) << test.name << " with tool " << static_cast<int>(tool.kind());
+            EXPECT_FALSE(view->findChild<OverlayFooter*>()->isEnabled()) << test.name;
+        }
+        session->setTool(std::nullopt);
+    }
+    session->back();
+    session->create();
+    session->setTool(OverlayTool::tags());
+    for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
+        if (hint->isVisibleTo(view.get()) && hint->title() == QStringLiteral("Add title")) {
+            QTest::mouseClick(hint, Qt::LeftButton);
+        }
+    }
+    EXPECT_NE(view->focus().field(), OverlayField::title) << "the disabled card ignores the click";
+}
+
+TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolvedList) {
+    build({open});
+    session->create();
+    view->focus().setField(OverlayField::status);
+    const auto hint = [this](const QString& title) {
+        for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
+            if (shown->isVisibleTo(view.get()) && shown->title() == title) {
+                return shown;
+            }
+        }
+        return static_cast<CommandHint*>(nullptr);
+    };
+    ASSERT_TRUE(hint(QStringLiteral("Add title")));
+    QTest::mouseClick(hint(QStringLiteral("Add title")), Qt::LeftButton);
+    EXPECT_EQ(view->focus().field(), OverlayField::title);
+    EXPECT_FALSE(hint(QStringLiteral("Add title")));
+
+    session->back();
+    session->toggleResolvedThreads();
+    ASSERT_TRUE(hint(QStringLiteral("Back to threads")));
+    QTest::mouseClick(hint(QStringLiteral("Back to threads")), Qt::LeftButton);
+    EXPECT_FALSE(session->showingResolved());
+    EXPECT_EQ(hints().front(), QStringLiteral("New Ctrl+N"));
+}
+
+TEST_F(OverlayViewTest, TheFooterShowsTheOpenThreadsTagsAndTheirPillsOpenTheTagPicker) {
+    const WorkTag billing{QUuid::createUuid(), QStringLiteral("billing")};
+    WorkThread tagged = open;
+    tagged.tagIDs = {billing.id};
+    start({tagged}, {billing});
+    view = std::make_unique<OverlayView>(*session, preferences);
+    view->resize(700, 540);
+    view->show();
+    auto* tags = view->findChild<OverlayFooter*>()->findChild<ThreadTagsView*>();
+    ASSERT_NE(tags, nullptr);
+    EXPECT_FALSE(tags->isVisibleTo(view.get())) << "the list has no tag row";
+    session->open(tagged.id, false);
+    EXPECT_EQ(tags->pillTexts(), QStringList{QStringLiteral("#billing")});
+    QTest::mouseClick(tags->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
+    ASSERT_TRUE(session->tool());
+    EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::tags);
+}
+
+TEST_F(OverlayViewTest, TheListStaysUnderEveryScreenAndFadesAwayBehindTheDetail) {
+    build({open});
+    auto* list = view->findChild<ThreadListView*>();
+    const auto listOpacity = [list] {
+        return qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect())->opacity();
+    };
+    session->open(open.id, false);
+    EXPECT_EQ(view->findChild<ThreadListView*>(), list) << "the list keeps its state";
+    EXPECT_TRUE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_GT(listOpacity(), 0.0) << "it fades rather than vanishing";
+    EXPECT_TRUE(eventually([&] { return listOpacity() == 0.0; }));
+
+    session->back();
+    EXPECT_FALSE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(eventually([&] { return listOpacity() == 1.0; }));
 }
 
 } // namespace

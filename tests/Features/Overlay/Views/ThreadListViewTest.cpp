@@ -9,6 +9,7 @@
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractItemModel>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -82,8 +83,34 @@ TEST_F(ThreadListViewTest, WaitingSectionDimsUnlessItHoldsTheSelection) {
     EXPECT_EQ(opacityOf(u"Mine"_s), 1.0);
 
     session->setSelectedID(waiting.id);
-    EXPECT_EQ(opacityOf(u"Waiting"_s), 1.0);
-    EXPECT_EQ(opacityOf(u"Recent wait"_s), 1.0);
+    EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4) << "the section brightens over a moment, not at once";
+    EXPECT_TRUE(eventually([&] { return opacityOf(u"Waiting"_s) == 1.0 && opacityOf(u"Recent wait"_s) == 1.0; }));
+    EXPECT_EQ(opacityOf(u"Forgotten wait"_s), 1.0);
+
+    session->setSelectedID(mine.id);
+    EXPECT_TRUE(eventually([&] { return opacityOf(u"Waiting"_s) == 0.4 && opacityOf(u"Recent wait"_s) == 0.4; }));
+}
+
+TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
+    QList<WorkThread> threads;
+    for (int day = 1; day <= 30; ++day) {
+        threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
+    }
+    show(threads);
+    // A selected row is filled to its edges, so a row without room below would colour the bottom.
+    session->setSelectedID(session->matches(now).last().id());
+    auto* list = view->findChild<QListView*>();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const QImage shot = list->viewport()->grab().toImage();
+    const int scale = static_cast<int>(shot.devicePixelRatio());
+    const QRgb background = shot.pixel(0, shot.height() - 1);
+    for (int y = shot.height() - 14 * scale; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            ASSERT_EQ(shot.pixel(x, y), background) << "a row drawn at " << x << "," << y;
+        }
+    }
+    const QRect last = list->visualRect(model().index(model().rowCount() - 1, 0));
+    EXPECT_EQ(last.bottom(), list->viewport()->height() - 1);
 }
 
 TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {

@@ -1,0 +1,103 @@
+#include "Features/Overlay/Views/OverlayView.h"
+
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/ScaleFadeEffect.h"
+#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Settings/AppPreferences.h"
+
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QPalette appearance(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
+    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Base, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
+    palette.setColor(QPalette::Text, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::ButtonText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
+    return palette;
+}
+
+// The whole overlay as the user meets it: the list with its footer, a tagged thread with a notice, and a
+// new thread under an error.
+class OverlayScreenshotTest : public OverlaySessionTest {
+protected:
+    void SetUp() override {
+        const WorkTag work{QUuid::createUuid(), u"work"_s};
+        const WorkTag q3{QUuid::createUuid(), u"q3"_s};
+        tags = {work, q3};
+        threads = {
+            makeThread(u"Budget review with finance"_s, ThreadTurn::mine, berlin(2026, 3, 10, 9), {},
+                       {work.id, q3.id}),
+            makeThread(u"Hiring plan for the platform team"_s, ThreadTurn::mine, berlin(2026, 2, 20)),
+            makeThread(u"Quarterly report draft"_s, ThreadTurn::mine, berlin(2026, 3, 10, 8)),
+            makeThread(u"Contract renewal"_s, ThreadTurn::theirs, berlin(2026, 3, 9, 11), {}, {work.id}),
+            makeThread(u"Security questionnaire"_s, ThreadTurn::theirs, berlin(2026, 2, 10)),
+            makeThread(u"Laptop replacement"_s, ThreadTurn::theirs, berlin(2026, 3, 8, 10)),
+            resolvedThread(makeThread(u"Offsite venue shortlist"_s, ThreadTurn::mine, berlin(2026, 3, 2)),
+                           berlin(2026, 3, 4)),
+        };
+        threads[0].reminder = ThreadReminder::day(2026, 3, 10);
+    }
+
+    QImage grab(bool dark, const std::function<void()>& arrange) {
+        start(threads, tags);
+        OverlayView view(*session, preferences);
+        view.setPalette(appearance(dark));
+        view.resize(700, 540);
+        view.show();
+        arrange();
+        // The screen and the notice have finished coming in.
+        EXPECT_TRUE(eventually([&view] {
+            const auto* detail = view.findChild<ThreadDetailView*>();
+            const auto* toast = view.findChild<OverlayNoticeToast*>();
+            const auto* detailFade = detail ? qobject_cast<QGraphicsOpacityEffect*>(detail->graphicsEffect()) : nullptr;
+            const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
+            return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
+        }));
+        return view.grab().toImage();
+    }
+
+    void save(const QString& name, const std::function<void()>& arrange) {
+        QDir().mkpath(u"screenshots"_s);
+        const QImage light = grab(false, arrange);
+        const QImage dark = grab(true, arrange);
+        EXPECT_NE(light, dark);
+        EXPECT_TRUE(light.save(u"screenshots/overlay-%1-light.png"_s.arg(name)));
+        EXPECT_TRUE(dark.save(u"screenshots/overlay-%1-dark.png"_s.arg(name)));
+    }
+
+    QList<WorkTag> tags;
+    QList<WorkThread> threads;
+    AppPreferences preferences;
+};
+
+TEST_F(OverlayScreenshotTest, DrawsTheListScreen) {
+    save(u"list"_s, [] {});
+}
+
+TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
+    save(u"thread"_s, [this] {
+        session->open(threads[0].id, false);
+        session->copyThread(threads[0].id);
+    });
+}
+
+TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
+    save(u"new-thread"_s, [this] {
+        session->create();
+        session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
+    });
+}
+
+} // namespace
+} // namespace vorla::testing
