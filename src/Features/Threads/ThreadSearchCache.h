@@ -26,8 +26,8 @@ public:
         ThreadSearch::PreparedThread prepared;
         ThreadSearchIndex::Keys keys;
         quint64 lastSearch = 0;
-        // The last search whose query the thread did not match; kept by score(), which sees entries as
-        // the searches see them.
+        // The last search whose query the thread did not match. score() keeps it up to date through the
+        // read-only entries the searches hold.
         mutable quint64 missedSearch = 0;
     };
 
