@@ -72,16 +72,12 @@ void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
 
 std::optional<qint64> ThreadSearchCache::score(const Entry& entry, const ThreadSearchIndex::Lookup& lookup) {
     const bool missedBefore = m_narrows && entry.missedSearch == m_search;
-    std::optional<ThreadSearch::Reach> reach;
-    if (!missedBefore || !m_newlyEditedTerms.isEmpty()) {
-        reach = lookup.reach(entry.keys);
-    }
-    const bool ruledOut =
-        !reach || (missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
-                       return reach->terms.isEmpty() || reach->terms[term].nearWord;
-                   }));
+    const bool passedOver = missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
+                                return lookup.hasNearWord(entry.keys, term);
+                            });
+    const std::optional<ThreadSearch::Reach> reach = passedOver ? std::nullopt : lookup.reach(entry.keys);
     const std::optional<qint64> score =
-        ruledOut ? std::nullopt : ThreadSearch::score(entry.prepared, *m_query, *reach);
+        reach ? ThreadSearch::score(entry.prepared, *m_query, *reach) : std::nullopt;
     entry.missedSearch = score ? 0 : m_search + 1;
     return score;
 }
