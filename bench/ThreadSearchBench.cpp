@@ -211,8 +211,9 @@ void firstSearch(benchmark::State& state) {
 void typing(benchmark::State& state) {
     const Fixture& threads = fixture(state.range(0));
     const QString typed = u"finance report"_s;
+    // The store prepares the search as it loads, so the first letter finds it ready.
     ThreadSearchCache cache;
-    answer(threads, {}, &cache);
+    cache.prepareAll(threads.threads, threads.tags);
     for (auto _ : state) {
         for (qsizetype length = 0; length <= typed.size(); ++length) {
             benchmark::DoNotOptimize(answer(threads, typed.first(length), &cache));

@@ -79,13 +79,12 @@ QList<ListedThread> scoredThreads(const ThreadList& threads, const QList<WorkTag
         }
     }
     if (search && cache) {
+        found.reserve(std::ssize(entries));
         const ThreadSearchIndex::Lookup lookup(cache->index(), *search);
+        cache->startQuery(*search);
         for (const ThreadSearchCache::Entry* entry : entries) {
-            if (const std::optional<ThreadSearch::Reach> reach = lookup.reach(entry->keys)) {
-                if (const std::optional<qint64> score =
-                        ThreadSearch::score(entry->prepared, *search, *reach)) {
-                    found.append({entry->thread, *score});
-                }
+            if (const std::optional<qint64> score = cache->score(*entry, lookup)) {
+                found.append({entry->thread, *score});
             }
         }
     }

@@ -284,6 +284,52 @@ bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& vi
     return false;
 }
 
+// Of a field where the term occurs but whose hit could not better the term's best, so was never worked out.
+constexpr int unknownQuality = -1;
+
+// For a score, which needs no more than each term's best hit (by quality, then field weight): calls
+// record(field, hit) with the term's hit in each scored field where improves(quality, field) says that hit
+// could still better the best, and marks the fields passed over where the term occurs as unknownQuality. The
+// plain occurrences settle most fields, so the scans for a hit across spaces and one edit away run only
+// where they could still count.
+template <typename Improves, typename Record>
+void forEachBetteringHit(const PreparedThread& prepared, const ThreadSearch::Term& term,
+                         ThreadSearch::Reach::Term reach, Improves improves, Record record) {
+    const qsizetype fieldCount = prepared.scoredFieldCount;
+    QVarLengthArray<Occurrence, 32> occurrences(fieldCount);
+    if (reach.text) {
+        findPlainOccurrences(prepared, 0, fieldCount, term.text, occurrences);
+    }
+    auto visit = [&](qsizetype field, bool nearWordPossible) {
+        record(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field],
+                            nearWordPossible));
+    };
+    bool spacedWanted = false;
+    for (qsizetype field = 0; field < fieldCount; ++field) {
+        if (occurrences[field].plain >= 0) {
+            if (improves(4, field)) {
+                visit(field, false);
+            } else {
+                record(field, {unknownQuality});
+            }
+        }
+    }
+    for (qsizetype field = 0; field < fieldCount; ++field) {
+        spacedWanted = spacedWanted || (occurrences[field].plain < 0 && prepared.fields[field].hasSpace &&
+                                        improves(2, field));
+    }
+    if (spacedWanted && reach.spaced) {
+        findSpacedOccurrences(prepared, 0, fieldCount, term.text, occurrences);
+    }
+    for (qsizetype field = 0; field < fieldCount; ++field) {
+        const Occurrence& occurrence = occurrences[field];
+        const bool spaced = occurrence.spacedStart >= 0 && prepared.fields[field].hasSpace;
+        if (occurrence.plain < 0 && improves(spaced ? 2 : 1, field)) {
+            visit(field, reach.nearWord);
+        }
+    }
+}
+
 // The hits of every term in every scored field, and what the best hit of each term adds up to.
 struct Hits {
     qsizetype termCount = 0;
@@ -300,9 +346,10 @@ struct Hits {
     }
 };
 
-// None when some term is found in no scored field.
+// None when some term is found in no scored field. For a score alone (`bestOnly`), the fields where a term's
+// hit could not better its best are left out: their hits are unknown or none.
 std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch::Query& query,
-                             const ThreadSearch::Reach& reach) {
+                             const ThreadSearch::Reach& reach, bool bestOnly) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
     Hits hits;
     hits.termCount = query.terms.size();
@@ -329,6 +376,12 @@ std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch:
             for (qsizetype field = 0; field < fieldCount; ++field) {
                 record(field, {termReach.text ? summarizedQuality(bit, prepared.fields[field]) : 0});
             }
+        } else if (bestOnly && !termText.isEmpty()) {
+            auto improves = [&](int quality, qsizetype field) {
+                return quality > bestQuality ||
+                       (quality == bestQuality && prepared.fields[field].weight > bestWeight);
+            };
+            forEachBetteringHit(prepared, query.terms[term], termReach, improves, record);
         } else {
             forEachHit(prepared, 0, fieldCount, query.terms[term], termReach, record);
         }
@@ -350,13 +403,17 @@ bool isPhraseInSomeField(const PreparedThread& prepared, const ThreadSearch::Que
         phraseIsAsciiWord && hits.termCount == 1 && query.terms[0].text == query.foldedText;
     for (qsizetype field = 0; field < prepared.scoredFieldCount; ++field) {
         const Field& searched = prepared.fields[field];
+        const int quality = hits.of(field)[0].quality;
         bool phrase = false;
-        if (phraseIsTerm && hits.termBits[0] != 0) {
+        if (phraseIsTerm && (quality == 0 || quality == 1)) {
+            // The phrase is the term, and the field holds no plain occurrence of it.
+            phrase = false;
+        } else if (phraseIsTerm && hits.termBits[0] != 0) {
             // The term's unit is a phrase where it came from a whole word: only a word that is one character
             // (with its marks) folds to units that all came from that word.
             phrase = (searched.oneCharacterWords & hits.termBits[0]) != 0;
-        } else if (phraseIsTerm && searched.mapBegin < 0) {
-            phrase = hits.of(field)[0].quality == 4;
+        } else if (phraseIsTerm && searched.mapBegin < 0 && quality != unknownQuality) {
+            phrase = quality == 4;
         } else {
             phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, FieldView(prepared, searched));
         }
@@ -520,7 +577,7 @@ std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const 
 
 std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query,
                                           const Reach& reach) {
-    const std::optional<Hits> hits = findHits(prepared, query, reach);
+    const std::optional<Hits> hits = findHits(prepared, query, reach, true);
     if (!hits) {
         return std::nullopt;
     }
@@ -534,7 +591,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
-    const std::optional<Hits> hits = findHits(prepared, query, Reach());
+    const std::optional<Hits> hits = findHits(prepared, query, Reach(), false);
     if (!hits) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace vorla {
 
@@ -46,9 +47,39 @@ const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& threa
         entry.thread = thread;
         entry.prepared = ThreadSearch::prepare(thread, tags);
         entry.keys = m_index.add(entry.prepared);
+        entry.missedSearch = 0;
     }
     entry.lastSearch = m_search + 1;
     return entry;
+}
+
+void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
+    m_query = query;
+    m_newlyEditedTerms.clear();
+    // Each term of the last query starts the term in its place: where the longer term occurs, plainly or
+    // with spaces left out, so does the shorter, and a term that stayed the same hits where it did. Only a
+    // lengthened term long enough for the one-edit rule can hit a word that its shorter form did not.
+    m_narrows = m_lastQuery && m_lastQuery->terms.size() <= query.terms.size();
+    for (qsizetype term = 0; m_narrows && term < m_lastQuery->terms.size(); ++term) {
+        const ThreadSearch::Term& before = m_lastQuery->terms[term];
+        const ThreadSearch::Term& now = query.terms[term];
+        m_narrows = !before.text.isEmpty() && now.text.startsWith(before.text);
+        if (now.text != before.text && now.count >= ThreadSearch::shortestEditedWord) {
+            m_newlyEditedTerms.append(term);
+        }
+    }
+}
+
+std::optional<qint64> ThreadSearchCache::score(const Entry& entry, const ThreadSearchIndex::Lookup& lookup) {
+    const bool missedBefore = m_narrows && entry.missedSearch == m_search;
+    const bool passedOver = missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
+                                return lookup.hasNearWord(entry.keys, term);
+                            });
+    const std::optional<ThreadSearch::Reach> reach = passedOver ? std::nullopt : lookup.reach(entry.keys);
+    const std::optional<qint64> score =
+        reach ? ThreadSearch::score(entry.prepared, *m_query, *reach) : std::nullopt;
+    entry.missedSearch = score ? 0 : m_search + 1;
+    return score;
 }
 
 void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {
@@ -97,6 +128,7 @@ void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
 
 void ThreadSearchCache::trim(qsizetype liveThreads) {
     ++m_search;
+    m_lastQuery = std::exchange(m_query, std::nullopt);
     if (size() > liveThreads + spareEntries) {
         std::erase_if(m_entries, [this](const auto& item) {
             if (item.second.lastSearch == m_search) {

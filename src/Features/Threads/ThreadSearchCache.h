@@ -8,6 +8,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QUuid>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
         ThreadSearch::PreparedThread prepared;
         ThreadSearchIndex::Keys keys;
         quint64 lastSearch = 0;
+        // The last search whose query the thread did not match. score() keeps it up to date through the
+        // read-only entries the searches hold.
+        mutable quint64 missedSearch = 0;
     };
 
     ThreadSearchCache() = default;
@@ -35,6 +39,12 @@ public:
     const Entry& entry(const WorkThread& thread, const QList<WorkTag>& tags);
     // Knows the keys of every entry.
     const ThreadSearchIndex& index() const { return m_index; }
+
+    // Starts scoring the entries of this search for the query; call before score().
+    void startQuery(const ThreadSearch::Query& query);
+    // The thread's score for the query, as ThreadSearch::score() gives it. A thread that missed the last
+    // search's query is passed over when this query can match only where that one did.
+    std::optional<qint64> score(const Entry& entry, const ThreadSearchIndex::Lookup& lookup);
 
     // Prepares every thread ahead of the first search.
     void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
@@ -63,6 +73,13 @@ private:
     std::vector<Entry*> m_lastOrder;
     std::vector<Entry*> m_order;
     ThreadSearchIndex m_index;
+    std::optional<ThreadSearch::Query> m_query;
+    // The query of the last search, none when it had none.
+    std::optional<ThreadSearch::Query> m_lastQuery;
+    // Whether this search's query matches only threads the last one matched, but for a word one edit from one
+    // of the terms listed here.
+    bool m_narrows = false;
+    QList<qsizetype> m_newlyEditedTerms;
     QList<WorkTag> m_tags;
     quint64 m_search = 0;
 };

@@ -185,9 +185,7 @@ std::optional<ThreadSearch::Reach> ThreadSearchIndex::Lookup::reach(const Keys& 
                             (term.crossingSequences.empty() ||
                              std::ranges::any_of(term.crossingSequences,
                                                  [&](quint64 sequence) { return holds(keys, sequence); }));
-        const bool nearWord =
-            !term.nearWords.empty() &&
-            std::ranges::any_of(keys.editableWords, [&](qint32 id) { return term.nearWords[id]; });
+        const bool nearWord = hasNearWord(keys, std::distance(m_terms.data(), &term));
         if (!text && !nearWord) {
             return std::nullopt;
         }
@@ -195,6 +193,12 @@ std::optional<ThreadSearch::Reach> ThreadSearchIndex::Lookup::reach(const Keys& 
     }
     reach.phrase = holdsAll(keys, m_phrase);
     return reach;
+}
+
+bool ThreadSearchIndex::Lookup::hasNearWord(const Keys& keys, qsizetype term) const {
+    const std::vector<bool>& nearWords = m_terms[term].nearWords;
+    return !nearWords.empty() &&
+           std::ranges::any_of(keys.editableWords, [&](qint32 id) { return nearWords[id]; });
 }
 
 } // namespace vorla

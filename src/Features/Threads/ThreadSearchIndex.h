@@ -40,6 +40,8 @@ public:
 
         // What the thread's keys rule out, or none when they rule out every rule for some term.
         std::optional<ThreadSearch::Reach> reach(const Keys& keys) const;
+        // Whether the thread's keys hold a word one edit from the query's term at this index.
+        bool hasNearWord(const Keys& keys, qsizetype term) const;
 
     private:
         struct Term {

@@ -73,8 +73,8 @@ void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, 
 
 } // namespace
 
-void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                     bool spacedPossible, std::span<Occurrence> found) {
+void findPlainOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
+                          std::span<Occurrence> found) {
     const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
     scanFields(
         prepared, begin, end,
@@ -85,17 +85,28 @@ void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype 
         [&](qsizetype field, qsizetype start, qsizetype) {
             found[field - begin].plain = static_cast<qint32>(start);
         });
+}
+
+void findSpacedOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
+                           std::span<Occurrence> found) {
+    const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
+    scanFields(
+        prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
+        [&](qsizetype field, qsizetype start, qsizetype stop) {
+            found[field - begin].spacedStart = static_cast<qint32>(start);
+            found[field - begin].spacedEnd = static_cast<qint32>(stop);
+        });
+}
+
+void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
+                     bool spacedPossible, std::span<Occurrence> found) {
+    findPlainOccurrences(prepared, begin, end, needle, found);
     const bool spacedWanted =
         spacedPossible && std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
             return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
         });
     if (spacedWanted) {
-        scanFields(
-            prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
-            [&](qsizetype field, qsizetype start, qsizetype stop) {
-                found[field - begin].spacedStart = static_cast<qint32>(start);
-                found[field - begin].spacedEnd = static_cast<qint32>(stop);
-            });
+        findSpacedOccurrences(prepared, begin, end, needle, found);
     }
 }
 

@@ -34,4 +34,11 @@ struct Occurrence {
 void findOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
                      QStringView needle, bool spacedPossible, std::span<Occurrence> found);
 
+// The two halves of findOccurrences(), for a caller that wants the spaced occurrences only where a plain one
+// would not settle what it needs: the plain first occurrences, then the spaced ones of every field.
+void findPlainOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
+                          QStringView needle, std::span<Occurrence> found);
+void findSpacedOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
+                           QStringView needle, std::span<Occurrence> found);
+
 } // namespace vorla::searchtext

@@ -111,8 +111,26 @@ bool ThreadStore::redoRemovesThread(const QUuid& id) const {
 }
 
 std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
-    const WorkThread* found = m_threads.find(id);
-    return found == nullptr ? std::nullopt : std::optional(*found);
+    const qsizetype index = indexOf(id);
+    return index < 0 ? std::nullopt : std::optional(m_threads[index]);
+}
+
+qsizetype ThreadStore::indexOf(const QUuid& id) const {
+    if (const auto hint = m_indices.constFind(id);
+        hint != m_indices.cend() && *hint < m_threads.size() && m_threads[*hint].id == id) {
+        return *hint;
+    }
+    const qsizetype index = m_threads.indexOf(id);
+    if (index >= 0) {
+        // The list changed since the hints were taken: one more walk takes them all again.
+        m_indices.clear();
+        m_indices.reserve(m_threads.size());
+        qsizetype position = 0;
+        for (const WorkThread& thread : m_threads) {
+            m_indices.insert(thread.id, position++);
+        }
+    }
+    return index;
 }
 
 QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
@@ -182,7 +200,7 @@ std::expected<void, ThreadStoreError> ThreadStore::mutateThread(const QString& v
                                                                 const ThreadChange& change) {
     // One walk finds the thread for both the action name and the change: the copy the change works on
     // holds it at the same index.
-    const qsizetype index = m_threads.indexOf(id);
+    const qsizetype index = indexOf(id);
     return mutate(actionName(verb, index),
                   [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
                       if (index < 0) {

@@ -8,6 +8,7 @@
 #include "Foundation/Calendar.h"
 #include "Foundation/Sqlite/SqliteConnection.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,8 @@ private:
     std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot);
     void publish(const ThreadSnapshot& snapshot);
     void setLoadError(const QString& description);
+    // The index of the thread with this id in the current list; -1 when there is none.
+    qsizetype indexOf(const QUuid& id) const;
     // The verb and the title of the thread at that index of the current list ("Thread" for none).
     QString actionName(const QString& verb, qsizetype index) const;
 
@@ -137,6 +140,9 @@ private:
     Calendar m_calendar;
     // Every keystroke searches the same threads again; the cache keeps what each thread's search prepared.
     std::unique_ptr<ThreadSearchCache> m_searchCache;
+    // Where each thread stood in the list when it was last looked up by a walk: every change finds its
+    // thread by id. A hint, checked on each use, since changes add, remove and reorder threads.
+    mutable QHash<QUuid, qsizetype> m_indices;
 };
 
 } // namespace vorla

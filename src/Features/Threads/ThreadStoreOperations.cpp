@@ -115,12 +115,12 @@ std::expected<qsizetype, ThreadStoreError> updateIndex(const WorkThread& thread,
 } // namespace
 
 QList<WorkTag> ThreadStore::tags(const QUuid& threadID) const {
-    const WorkThread* found = m_threads.find(threadID);
-    if (found == nullptr) {
+    const qsizetype position = indexOf(threadID);
+    if (position < 0) {
         return {};
     }
     QList<WorkTag> result;
-    for (const QUuid& tagID : found->tagIDs) {
+    for (const QUuid& tagID : m_threads[position].tagIDs) {
         if (const qsizetype index = tagIndex(tagID, m_tags); index >= 0) {
             result.append(m_tags[index]);
         }
@@ -227,7 +227,7 @@ ThreadStore::setReminder(const QUuid& id, const std::optional<ThreadReminder>& r
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::deleteThread(const QUuid& id) {
-    const qsizetype index = m_threads.indexOf(id);
+    const qsizetype index = indexOf(id);
     return mutate(actionName(QStringLiteral("Delete"), index),
                   [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
                       if (index < 0) {

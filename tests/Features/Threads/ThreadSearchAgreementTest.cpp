@@ -142,3 +142,24 @@ TEST(ThreadSearchAgreementTest, FastListingAgreesWithPlainMatchingOverAGenerated
     corpus.tags.append({QUuid(uint(99999), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), u"ticket"_s});
     expectAgreement(corpus, queries, cache);
 }
+
+// Typing a query letter by letter narrows it: the listing may then pass over the threads the shorter query
+// ruled out, except where a lengthened term newly finds a word one edit away ("databs" finds no "database",
+// "databse" does). Deleting letters, editing inside a term and switching words must not reuse anything wrong.
+TEST(ThreadSearchAgreementTest, TypingLetterByLetterAgreesWithPlainMatching) {
+    std::mt19937 random(11);
+    const Corpus corpus = makeCorpus(1000, random);
+    QStringList typedQueries = makeQueries(12, random);
+    typedQueries << u"databse"_s << u"finanse reprot"_s << u"tset data base"_s << u"cafe\u0301 zurich"_s
+                 << u"re fi"_s << u"a b c d"_s << u"ﬁnanse"_s << u"-- x"_s;
+    QStringList sequence;
+    for (const QString& typed : typedQueries) {
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            sequence.append(typed.first(length));
+        }
+        // Backspacing, then an edit inside the first term.
+        sequence << typed.first(std::max<qsizetype>(1, typed.size() / 2)) << u"x"_s + typed;
+    }
+    ThreadSearchCache cache;
+    expectAgreement(corpus, sequence, cache);
+}
