@@ -78,8 +78,9 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
 
     m_tagLayout->setContentsMargins(0, 0, 0, 0);
     m_tagLayout->setSpacing(spacing::points(Spacing::xSmall));
-    m_tagStrip->setAutoFillBackground(false);
     m_tagArea->setWidget(m_tagStrip);
+    // Set after the scroll area's own choice, which fills it with the window colour.
+    m_tagStrip->setAutoFillBackground(false);
     m_tagArea->setFrameShape(QFrame::NoFrame);
     m_tagArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,7 +88,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
 
     m_field->setFrame(false);
     m_field->installEventFilter(this);
-    m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->setFocus(Qt::OtherFocusReason); });
+    m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->takeFocus(); });
 
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
