@@ -53,7 +53,6 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
@@ -80,8 +79,10 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->addLayout(timelineBox);
     layout->addStretch();
     setWidget(content);
+    // The scroll area fills what it is given with the window colour; the overlay's own surface shows here.
+    content->setAutoFillBackground(false);
 
-    focus.bind(OverlayField::title, [this](const OverlayField&) { m_title->setFocus(Qt::OtherFocusReason); });
+    focus.bind(OverlayField::title, [this](const OverlayField&) { m_title->takeFocus(); });
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
