@@ -66,8 +66,8 @@ qsizetype differingPixels(const QImage& one, const QImage& other) {
 constexpr int steadyMilliseconds = 300;
 // A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
 constexpr qsizetype screenChange = 700 * 540 / 20;
-// Moving the caret off a selected line of text.
-constexpr qsizetype selectionGone = 400;
+// Clearing the search redraws the list below it.
+constexpr qsizetype listChange = 400;
 
 class FirstMinuteLaunchTest : public LaunchFixture {
 protected:
@@ -108,7 +108,7 @@ protected:
         QImage now;
         QImage last;
         QElapsedTimer unchanged;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 now = picture(window);
                 if (now != last) {
@@ -117,9 +117,13 @@ protected:
                 }
                 return differingPixels(before, now) >= pixels && unchanged.elapsed() >= steadyMilliseconds;
             },
-            timeoutMilliseconds);
+            timeoutMilliseconds))
+            << "the overlay never settled on a changed picture";
         return now;
     }
+
+    // The window's picture once it has stopped changing for a moment.
+    static QImage settled(const QString& window) { return changedFrom(window, QImage(), 0); }
 
     static QImage picture(const QString& window) {
         return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
@@ -154,7 +158,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     changedFrom(*overlay, before, screenChange);
     type(QStringLiteral("Booked the venue"));
     ASSERT_EQ(lineBeforeCaret(), "Booked the venue") << "the status field has the keyboard";
-    keep(changedFrom(*overlay, picture(*overlay), selectionGone), QStringLiteral("new-thread"));
+    keep(settled(*overlay), QStringLiteral("new-thread"));
     press(QStringLiteral("shift+ctrl+Return"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
     ASSERT_TRUE(
@@ -188,7 +192,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     before = picture(*overlay);
     press(QStringLiteral("shift+Home"));
     press(QStringLiteral("BackSpace"));
-    keep(changedFrom(*overlay, before, selectionGone), QStringLiteral("thread-list"));
+    keep(changedFrom(*overlay, before, listChange), QStringLiteral("thread-list"));
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
