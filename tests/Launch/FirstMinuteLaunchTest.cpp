@@ -95,11 +95,11 @@ protected:
         QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
         press(QStringLiteral("shift+Home"));
         QString selected;
-        QTest::qWaitFor(
+        const bool seen = QTest::qWaitFor(
             [&] { return !(selected = QGuiApplication::clipboard()->text(QClipboard::Selection)).isEmpty(); },
             timeoutMilliseconds);
         press(QStringLiteral("End"));
-        return selected.toStdString();
+        return seen ? selected.toStdString() : std::string("(nothing selected)");
     }
 
     // The window's picture once at least `pixels` of it differ from `before` and it has stopped changing
