@@ -140,6 +140,16 @@ void OverlayController::activateKeyWindow(std::optional<quint32> userTime) {
         }
     }
     m_services.desktop->activate(*key, userTime);
+    // Shown again soon after it was hidden, the panel can still be Qt's focus window while its widgets
+    // were told their window went inactive; the focus coming back changes nothing Qt would report, and
+    // the overlay's key monitor and focus tracking would stay deaf while the panel has the keyboard.
+    if (QGuiApplication::focusWindow() == key && QApplication::activeWindow() == nullptr) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == key) {
+                QApplication::setActiveWindow(widget);
+            }
+        }
+    }
     if (QWidget* content = m_panel->content()) {
         content->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -75,13 +75,19 @@ TEST_F(OverlayControllerTest, ShowAndDismissPlayTheirCuesOnlyWhenTheyChangeSomet
 TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
     QWidget otherWindow;
     otherWindow.show();
-    for (const quint32 time : {10U, 20U, 30U}) {
+    const std::pair<quint32, QString> shows[] = {
+        {10U, QStringLiteral("a")}, {20U, QStringLiteral("b")}, {30U, QStringLiteral("c")}};
+    for (const auto& [time, typed] : shows) {
         // Between shows the user works in another window.
         otherWindow.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return otherWindow.isActiveWindow(); }, 5000));
         controller.show(false, time);
         ASSERT_TRUE(showsWithKeyboard()) << time;
-        QTest::keyClicks(&searchField(), QStringLiteral("a"));
+        // The search kept from the last show is selected, so what is typed replaces it. The field publishes
+        // its edits on the next turn of the event loop.
+        QTest::keyClicks(&searchField(), typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.session()->searchInput().text == typed; }, 5000))
+            << time << ": " << controller.session()->searchInput().text.toStdString();
         controller.dismiss(false);
     }
     QList<std::optional<quint32>> times;
@@ -89,9 +95,6 @@ TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
         times << activation.userTime;
     }
     EXPECT_EQ(times, (QList<std::optional<quint32>>{10U, 20U, 30U}));
-    // The search field publishes its edits on the next turn of the event loop.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return controller.session()->searchInput().text == QStringLiteral("aaa"); }, 5000));
 }
 
 TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt) {

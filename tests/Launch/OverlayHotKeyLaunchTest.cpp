@@ -1,3 +1,4 @@
+#include "DesktopTools.h"
 #include "LaunchFixture.h"
 
 #include <QClipboard>
@@ -20,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
 };
 
-// The test's own X11 client, apart from Qt's: it holds grabs and reads root properties.
+// The test's own X11 client, apart from Qt's: it holds grabs as another application would.
 class X11Client {
 public:
     X11Client()
@@ -40,18 +41,6 @@ public:
         return grabbed;
     }
 
-    bool hasWindowManager() {
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof(name) - 1, name), nullptr),
-            &free);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
-            xcb_get_property_reply(
-                m_connection, xcb_get_property(m_connection, 0, m_root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
-            &free);
-        return property && xcb_get_property_value_length(property.get()) == 4;
-    }
-
 private:
     // The space bar of the evdev key map Xvfb starts with.
     static constexpr xcb_keycode_t spaceKey = 65;
@@ -59,67 +48,23 @@ private:
     xcb_window_t m_root;
 };
 
-QString run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(timeoutMilliseconds);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The overlay's window while it is on screen.
-std::optional<QString> shownOverlay() {
-    const QString found = run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                               QStringLiteral("^Vorla$")});
-    return found.isEmpty() ? std::nullopt : std::optional(found.section(u'\n', 0, 0));
-}
-
 class OverlayHotKeyLaunchTest : public LaunchFixture, public testing::WithParamInterface<bool> {
 protected:
-    void TearDown() override {
-        LaunchFixture::TearDown();
-        if (windowManager) {
-            windowManager->terminate();
-            if (!windowManager->waitForFinished(timeoutMilliseconds)) {
-                windowManager->kill();
-                windowManager->waitForFinished();
-            }
-        }
-    }
-
     // Starts Vorla and waits until its hot key is registered (its start-up line says so without a tray).
     QProcess& startVorla(QString& said) {
         QProcess& vorla = start(environment);
         said = waitForErrorLine(vorla, QStringLiteral("to open Vorla."));
         return vorla;
     }
-
-    std::unique_ptr<QProcess> windowManager;
 };
 
 TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKeyboardOnEveryShow) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    X11Client client;
+    WindowManager windowManager(home.path());
     if (GetParam()) {
-        // Openbox's own key bindings take Alt+Space for its window menu; the user's desktop would not
-        // have both, so it runs without them. Its focus-stealing prevention stays on.
-        const QString config = home.filePath(QStringLiteral("openbox.xml"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"(<?xml version="1.0"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-)");
-        file.close();
-        windowManager = std::make_unique<QProcess>();
-        windowManager->start(QStringLiteral("openbox"),
-                             {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config});
-        ASSERT_TRUE(windowManager->waitForStarted(timeoutMilliseconds)) << "openbox is not installed";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return client.hasWindowManager(); }, timeoutMilliseconds));
+        ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     }
     OtherApplicationWindow other;
     other.setTitle(QStringLiteral("Other application"));
@@ -133,29 +78,32 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
     for (int show = 0; show < 3; ++show) {
         // The other application has the keyboard, as when the user works there: a window manager hands
         // it over as it does for a click, a bare server takes the focus as it is set.
-        run({GetParam() ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
-             QString::number(other.winId())});
+        xdotool({GetParam() ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                 QString::number(other.winId())});
         ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActive(); }, timeoutMilliseconds)) << show;
 
-        run({QStringLiteral("key"), QStringLiteral("alt+space")});
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
         std::optional<QString> overlay;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds))
             << show;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return run({QStringLiteral("getwindowfocus")}) == *overlay && !other.isActive(); },
+            [&] { return xdotool({QStringLiteral("getwindowfocus")}) == *overlay && !other.isActive(); },
             timeoutMilliseconds))
-            << "show " << show << ": the keyboard stayed with " << run({QStringLiteral("getwindowfocus")}).toStdString();
+            << "show " << show << ": the keyboard stayed with "
+            << xdotool({QStringLiteral("getwindowfocus")}).toStdString();
 
         // The hot key's Alt went down in the other application; nothing typed from now on may.
         const int keysBefore = other.keyPresses;
-        // Typed text lands in the search field; selecting it shows it in the primary selection.
-        run({QStringLiteral("type"), QStringLiteral("ab")});
-        run({QStringLiteral("key"), QStringLiteral("shift+Home")});
-        const QString typed = QStringLiteral("ab").repeated(show + 1);
+        // Typed text lands in the search field, replacing the search kept from the last show (the field
+        // selects it on every show); selecting it shows it in the primary selection.
+        const QString typed =
+            QStringList{QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef")}.at(show);
+        xdotool({QStringLiteral("type"), typed});
+        xdotool({QStringLiteral("key"), QStringLiteral("shift+Home")});
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == typed; }, timeoutMilliseconds))
             << "show " << show << ": " << QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
-        run({QStringLiteral("key"), QStringLiteral("End")});
+        xdotool({QStringLiteral("key"), QStringLiteral("End")});
         EXPECT_EQ(other.keyPresses, keysBefore) << show;
 
         if (show == 0) {
@@ -166,7 +114,7 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
                                 .arg(GetParam() ? QStringLiteral("openbox") : QStringLiteral("bare")));
         }
 
-        run({QStringLiteral("key"), QStringLiteral("alt+space")});
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shownOverlay(); }, timeoutMilliseconds)) << show;
     }
     EXPECT_EQ(vorla.state(), QProcess::Running);

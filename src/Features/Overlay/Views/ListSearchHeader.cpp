@@ -88,7 +88,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
 
     m_field->setFrame(false);
     m_field->installEventFilter(this);
-    m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->setFocus(Qt::OtherFocusReason); });
+    m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->takeFocus(); });
 
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

@@ -145,6 +145,21 @@ void OverlayTextField::highlightTags() {
     QLineEdit::inputMethodEvent(&formats);
 }
 
+void OverlayTextField::takeFocus() {
+    if (hasFocus()) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    // While the overlay is on its way to the screen its window is not active yet, and the focus arrives
+    // later as the window's, which starts no editing of its own: the field starts it here either way.
+    if (m_options.startsEditingAtEnd && !m_isSearch) {
+        setCursorPosition(static_cast<int>(text().size()));
+    } else {
+        selectAll();
+    }
+    schedulePublish();
+}
+
 void OverlayTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (m_options.startsEditingAtEnd && !m_isSearch) {

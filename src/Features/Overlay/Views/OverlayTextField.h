@@ -37,6 +37,11 @@ public:
     // The text and selection as the field holds them now.
     OverlayTextInput currentInput() const;
 
+    // Takes the keyboard as the overlay hands it on (on every show, on every new screen): the whole text
+    // selected, as reaching the field by Tab does, so typing replaces a search kept from the last show;
+    // or the caret at the end where asked. A field that has the keyboard already keeps its selection.
+    void takeFocus();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -7,15 +7,20 @@
 #include <utility>
 
 class QHBoxLayout;
+class QLabel;
 
 namespace vorla {
 
 class AppPreferences;
 class OverlayFocus;
 class OverlaySession;
+class ThreadDetailControlsChip;
+class ThreadDetailControlsPulse;
 
-// The row under a thread's title: the reminder and snooze chips, the Places count and the age text. Each
-// chip opens its tool; the reminder and snooze chips can also remove what they show.
+// The row under a thread's title: the reminder and snooze chips, then the Places count and the age text.
+// Each chip opens its tool; the reminder and snooze chips can also remove what they show. When the row
+// does not fit, the Places count and the age go under the chips instead of being cut off. A paste that
+// adds Places to the draft bounces the Places count.
 class ThreadDetailControls final : public QWidget {
     Q_OBJECT
 
@@ -25,20 +30,34 @@ public:
 
     void present(const WorkThread& thread, Date now);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void clear();
+    void clearDates();
     void addReminder(const ThreadReminder& reminder, Date now);
     void addSnooze(const QString& label);
-    void addPlaces(const WorkThread& thread);
-    void addAge(const WorkThread& thread, Date now);
+    void showPlaces(const WorkThread& thread);
+    void showAge(const WorkThread& thread, Date now);
+    QSize metadataSize() const;
+    QMargins pulseRoom() const;
+    bool fitsOneRow(int width) const;
+    void layOut();
 
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
-    QHBoxLayout* m_layout;
+    QWidget* m_dates;
+    QHBoxLayout* m_datesLayout;
+    ThreadDetailControlsChip* m_places;
+    ThreadDetailControlsPulse* m_pulse;
+    QLabel* m_age;
     // What is shown, to colour it again for a new palette.
     std::optional<std::pair<WorkThread, Date>> m_shown;
 };

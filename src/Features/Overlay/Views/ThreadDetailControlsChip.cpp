@@ -29,17 +29,32 @@ void ThreadDetailControlsChip::setColor(const QColor& color) {
     update();
 }
 
+void ThreadDetailControlsChip::setRoom(const QMargins& room) {
+    m_room = room;
+    updateGeometry();
+    update();
+}
+
+void ThreadDetailControlsChip::setScale(qreal scale) {
+    m_scale = scale;
+    update();
+}
+
 QSize ThreadDetailControlsChip::sizeHint() const {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()), metrics.height()).grownBy(padding);
+    return QSize(metrics.horizontalAdvance(text()), metrics.height()).grownBy(padding).grownBy(m_room);
 }
 
 void ThreadDetailControlsChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    RoundedShape::fill(painter, rect(), CornerRadius::control, VorlaColor::subtleFill(palette()));
+    const QRectF body = rect().marginsRemoved(m_room);
+    painter.translate(body.center());
+    painter.scale(m_scale, m_scale);
+    painter.translate(-body.center());
+    RoundedShape::fill(painter, body, CornerRadius::control, VorlaColor::subtleFill(palette()));
     painter.setPen(m_color.isValid() ? m_color : VorlaColor::secondaryLabel(palette()));
-    painter.drawText(rect().marginsRemoved(padding), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(body.marginsRemoved(padding.toMarginsF()), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace vorla

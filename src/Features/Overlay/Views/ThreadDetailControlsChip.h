@@ -2,19 +2,29 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QMargins>
 
 namespace vorla {
 
 // The small button of a thread's header (reminder, snooze, Places): its text in a colour on a faint
-// rounded fill.
+// rounded fill. A chip that bounces gets room around its body to grow into, so that its neighbours keep
+// their places while it does.
 class ThreadDetailControlsChip final : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(qreal scale READ scale WRITE setScale)
 
 public:
     explicit ThreadDetailControlsChip(const QString& text, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
     const QColor& color() const { return m_color; }
+
+    // The room is part of the chip's size; the body is drawn inside it.
+    void setRoom(const QMargins& room);
+    const QMargins& room() const { return m_room; }
+    qreal scale() const { return m_scale; }
+    // Draws the body scaled about its centre.
+    void setScale(qreal scale);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -24,6 +34,8 @@ protected:
 
 private:
     QColor m_color;
+    QMargins m_room;
+    qreal m_scale = 1.0;
 };
 
 } // namespace vorla

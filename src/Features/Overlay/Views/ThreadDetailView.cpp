@@ -82,7 +82,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     // The scroll area gives what it holds an opaque background; the panel's own surface shows instead.
     content->setAutoFillBackground(false);
 
-    focus.bind(OverlayField::title, [this](const OverlayField&) { m_title->setFocus(Qt::OtherFocusReason); });
+    focus.bind(OverlayField::title, [this](const OverlayField&) { m_title->takeFocus(); });
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });

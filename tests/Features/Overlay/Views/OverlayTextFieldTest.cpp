@@ -153,23 +153,52 @@ TEST_F(OverlayTextFieldTest, AnOutsideSelectionBeyondTheTextLeavesTheFieldsCaret
 }
 
 TEST_F(OverlayTextFieldTest, FocusStartsAtTheEndOnlyWhereAskedAndPublishesTheCaret) {
+    enum class Arrival { tab, overlay, beforeTheWindowIsActive };
     struct Case {
         const char* name;
         bool isSearch;
         bool startsEditingAtEnd;
+        Arrival arrival;
         TextRange selection;
     };
-    // Tab focus selects the whole text on this platform.
+    // Tab focus selects the whole text on this platform; so does the overlay handing the keyboard on, also
+    // while its window is on its way to the screen and not active yet.
     const Case cases[] = {
-        {"plain field at the end", false, true, {5, 0}},
-        {"plain field with the platform's selection", false, false, {0, 5}},
-        {"search field keeps the platform's selection", true, true, {0, 5}},
+        {"plain field at the end", false, true, Arrival::tab, {5, 0}},
+        {"plain field with the platform's selection", false, false, Arrival::tab, {0, 5}},
+        {"search field keeps the platform's selection", true, true, Arrival::tab, {0, 5}},
+        {"search field the overlay focuses", true, false, Arrival::overlay, {0, 5}},
+        {"search field focused before the window is active",
+         true,
+         false,
+         Arrival::beforeTheWindowIsActive,
+         {0, 5}},
+        {"plain field the overlay focuses at the end", false, true, Arrival::beforeTheWindowIsActive, {5, 0}},
     };
     for (const Case& example : cases) {
         holder.assign({u"hello"_s, {0, 0}});
         const auto window = show({u""_s, u"Title"_s, VorlaFont::system(15), example.isSearch, false,
                                   example.startsEditingAtEnd});
-        window->focus(Qt::TabFocusReason);
+        switch (example.arrival) {
+        case Arrival::tab:
+            window->focus(Qt::TabFocusReason);
+            break;
+        case Arrival::beforeTheWindowIsActive: {
+            window->field->clearFocus();
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            window->field->takeFocus();
+            window->window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window->window));
+            break;
+        }
+        case Arrival::overlay:
+            window->field->clearFocus();
+            window->field->takeFocus();
+            break;
+        }
         EXPECT_EQ(window->field->currentInput().selection, example.selection) << example.name;
         EXPECT_TRUE(testing::eventually([&] { return holder.input().selection == example.selection; })) << example.name;
     }

@@ -1,16 +1,19 @@
+#include "Features/Overlay/Views/ThreadDetailView.h"
+
 #include "DesignSystem/MarkdownText.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/OverlayTextField.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
 
 namespace vorla {
 namespace {
@@ -174,6 +177,87 @@ TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
     EXPECT_TRUE(showsText(*view, u"This thread no longer exists."_s));
+}
+
+TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDateChips) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 12);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    session->open(dated.id, false);
+    view->show();
+    const struct {
+        int width;
+        bool stacked;
+    } cases[] = {{900, false}, {420, true}};
+    for (const auto& test : cases) {
+        view->resize(test.width, 640);
+        QCoreApplication::processEvents();
+        const auto* reminder = buttonNamed(*view, u"Reminder"_s);
+        const auto* snooze = buttonNamed(*view, u"Snoozed until"_s);
+        const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
+        const auto* age = view->findChild<QLabel*>(u"ageText"_s);
+        ASSERT_TRUE(reminder && snooze && places && age);
+        const auto frame = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(view->viewport(), QPoint()), widget->size());
+        };
+        // The Places chip's body, without the room it bounces into.
+        const QRect placesBody = frame(places).marginsRemoved(places->room());
+        EXPECT_EQ(placesBody.top() > frame(reminder).bottom(), test.stacked) << test.width;
+        EXPECT_EQ(frame(age).center().y() > frame(snooze).bottom(), test.stacked) << test.width;
+        EXPECT_EQ(placesBody.left(), test.stacked ? frame(reminder).left() : frame(snooze).right() + 9)
+            << test.width;
+        // Nothing is cut off at the trailing edge.
+        for (const QWidget* control : std::initializer_list<const QWidget*>{reminder, snooze, places, age}) {
+            EXPECT_LE(frame(control).right(), view->viewport()->width()) << test.width;
+            EXPECT_GE(control->width(), control->sizeHint().width()) << test.width;
+        }
+    }
+}
+
+TEST_F(ThreadDetailViewTest, EveryPasteOfPlacesBouncesThePlacesCountWhichStillCountsTheSavedOnes) {
+    startWith({waiting});
+    session->open(waiting.id, false);
+    view->show();
+    const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
+    ASSERT_NE(places, nullptr);
+    const auto scale = [&] { return places->scale(); };
+    for (const QString& pasted : {u"https://example.com/venue"_s, u"Meeting notes"_s}) {
+        ASSERT_TRUE(session->pastePlaces(pasted, true, now));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scale() > 1.15; }, 2000)) << pasted.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(scale(), 1.0); }, 2000))
+            << pasted.toStdString();
+        EXPECT_EQ(places->text().right(1), u"0") << "the draft's Places are not saved yet";
+    }
+}
+
+// The overlay's surface under the pane, in a colour no palette holds.
+class Surface final : public QWidget {
+public:
+    static constexpr QColor color{255, 0, 255};
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+};
+
+TEST_F(ThreadDetailViewTest, TheOverlaysSurfaceShowsAroundAndBelowTheContent) {
+    startWith({waiting});
+    Surface surface;
+    surface.resize(view->size());
+    view->setParent(&surface);
+    surface.show();
+    for (const bool creating : {true, false}) {
+        if (creating) {
+            session->create();
+        } else {
+            session->open(waiting.id, false);
+        }
+        const QImage picture = surface.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(4, 4), Surface::color) << "the margin, new thread " << creating;
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 4), Surface::color)
+            << "below the content, new thread " << creating;
+    }
+    view->setParent(nullptr);
 }
 
 TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
