@@ -26,6 +26,12 @@ std::optional<ListGlyph::Kind> ListGlyph::named(const QString& name) {
     if (name == QLatin1String("moon.zzz")) {
         return Kind::snoozed;
     }
+    if (name == QLatin1String("calendar")) {
+        return Kind::calendar;
+    }
+    if (name == QLatin1String("vorla.reference")) {
+        return Kind::reference;
+    }
     return std::nullopt;
 }
 
@@ -78,6 +84,25 @@ void ListGlyph::paint(QPainter& painter, const QRectF& rect, Kind kind, const QC
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawPath(moon.subtracted(bite));
+        break;
+    }
+    case Kind::calendar: {
+        const QRectF page = ring.adjusted(0, r * 0.12, 0, 0);
+        painter.drawPath(RoundedShape::path(page, r * 0.3));
+        const qreal ruleY = page.top() + page.height() * 0.32;
+        painter.drawLine(QPointF(page.left(), ruleY), QPointF(page.right(), ruleY));
+        painter.drawLine(QPointF(c.x() - r * 0.45, box.top() + stroke * 0.5),
+                         QPointF(c.x() - r * 0.45, page.top() + r * 0.2));
+        painter.drawLine(QPointF(c.x() + r * 0.45, box.top() + stroke * 0.5),
+                         QPointF(c.x() + r * 0.45, page.top() + r * 0.2));
+        break;
+    }
+    case Kind::reference: {
+        // Two stacked pages: a Place points at something kept elsewhere.
+        const QRectF back(ring.left() + r * 0.45, ring.top(), r * 1.55, r * 1.55);
+        const QRectF front(ring.left(), ring.top() + r * 0.45, r * 1.55, r * 1.55);
+        painter.drawPath(RoundedShape::path(back, r * 0.25).subtracted(RoundedShape::path(front, r * 0.25)));
+        painter.drawPath(RoundedShape::path(front, r * 0.25));
         break;
     }
     }

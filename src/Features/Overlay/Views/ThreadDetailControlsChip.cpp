@@ -12,11 +12,18 @@ namespace vorla {
 namespace {
 
 constexpr QMargins padding{6, 4, 6, 4};
+constexpr int glyphSpacing = 4;
+
+int glyphSide(const QFontMetrics& metrics) {
+    return metrics.ascent();
+}
 
 } // namespace
 
-ThreadDetailControlsChip::ThreadDetailControlsChip(const QString& text, QWidget* parent)
-    : QAbstractButton(parent) {
+ThreadDetailControlsChip::ThreadDetailControlsChip(ListGlyph::Kind glyph, const QString& text,
+                                                   QWidget* parent)
+    : QAbstractButton(parent)
+    , m_glyph(glyph) {
     setText(text);
     setFont(VorlaFont::system(11, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
@@ -42,7 +49,8 @@ void ThreadDetailControlsChip::setScale(qreal scale) {
 
 QSize ThreadDetailControlsChip::sizeHint() const {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()), metrics.height()).grownBy(padding).grownBy(m_room);
+    const int width = glyphSide(metrics) + glyphSpacing + metrics.horizontalAdvance(text());
+    return QSize(width, metrics.height()).grownBy(padding).grownBy(m_room);
 }
 
 void ThreadDetailControlsChip::paintEvent(QPaintEvent*) {
@@ -53,8 +61,14 @@ void ThreadDetailControlsChip::paintEvent(QPaintEvent*) {
     painter.scale(m_scale, m_scale);
     painter.translate(-body.center());
     RoundedShape::fill(painter, body, CornerRadius::control, VorlaColor::subtleFill(palette()));
-    painter.setPen(m_color.isValid() ? m_color : VorlaColor::secondaryLabel(palette()));
-    painter.drawText(body.marginsRemoved(padding.toMarginsF()), Qt::AlignCenter | Qt::TextSingleLine, text());
+    const QColor color = m_color.isValid() ? m_color : VorlaColor::secondaryLabel(palette());
+    const QRectF content = body.marginsRemoved(padding.toMarginsF());
+    const qreal side = glyphSide(QFontMetrics(font()));
+    ListGlyph::paint(painter, QRectF(content.left(), content.center().y() - side / 2, side, side), m_glyph,
+                     color);
+    painter.setPen(color);
+    painter.drawText(content.adjusted(side + glyphSpacing, 0, 0, 0),
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 
 } // namespace vorla

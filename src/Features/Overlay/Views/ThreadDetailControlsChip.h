@@ -1,20 +1,23 @@
 #pragma once
 
+#include "Features/Overlay/Views/ListGlyph.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMargins>
+#include <optional>
 
 namespace vorla {
 
-// The small button of a thread's header (reminder, snooze, Places): its text in a colour on a faint
-// rounded fill. A chip that bounces gets room around its body to grow into, so that its neighbours keep
+// The small button of a thread's header (reminder, snooze, Places): an image and its text in a colour on a
+// faint rounded fill. A chip that bounces gets room around its body to grow into, so that its neighbours keep
 // their places while it does.
 class ThreadDetailControlsChip final : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(qreal scale READ scale WRITE setScale)
 
 public:
-    explicit ThreadDetailControlsChip(const QString& text, QWidget* parent = nullptr);
+    explicit ThreadDetailControlsChip(ListGlyph::Kind glyph, const QString& text, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
     const QColor& color() const { return m_color; }
@@ -33,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ListGlyph::Kind m_glyph;
     QColor m_color;
     QMargins m_room;
     qreal m_scale = 1.0;

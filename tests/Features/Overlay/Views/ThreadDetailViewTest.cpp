@@ -82,8 +82,8 @@ protected:
     const WorkThread waiting = workThread(
         fixedID(1), u"Plan the offsite"_s,
         {update(fixedID(11), berlin(2026, 3, 6, 9), u"Asked for **quotes**"_s, ThreadTurn::mine),
-         update(fixedID(12), berlin(2026, 3, 9, 16, 30), u"Sent the shortlist to the team"_s, ThreadTurn::theirs,
-                QList<ThreadReference>{}),
+         update(fixedID(12), berlin(2026, 3, 9, 16, 30), u"Sent the shortlist to the team"_s,
+                ThreadTurn::theirs, QList<ThreadReference>{}),
          update(fixedID(13), berlin(2026, 3, 10, 9, 15), u"Booked the venue"_s, ThreadTurn::mine),
          update(fixedID(14), berlin(2026, 3, 10, 11), u"Waiting on the caterer"_s, ThreadTurn::theirs),
          update(fixedID(15), berlin(2026, 3, 10, 11, 30), u"Chased the caterer"_s, ThreadTurn::theirs)});
@@ -136,12 +136,11 @@ TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_FALSE(showsText(*view, u"Delete…"_s));
     EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
-
 }
 
 TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFocused) {
-    const WorkThread untitled =
-        workThread(fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
+    const WorkThread untitled = workThread(
+        fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
     startWith({untitled});
     session->open(untitled.id, false);
     auto* title = view->findChild<OverlayTextField*>();
@@ -212,6 +211,37 @@ TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDat
             EXPECT_LE(frame(control).right(), view->viewport()->width()) << test.width;
             EXPECT_GE(control->width(), control->sizeHint().width()) << test.width;
         }
+    }
+}
+
+// A pictograph in the label would lean on a font the desktop may not have; the chips draw their images.
+TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInTheirColour) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 10);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    session->open(dated.id, false);
+    view->resize(700, 540);
+    view->show();
+    QCoreApplication::processEvents();
+    const QStringList labels = {u"Reminder"_s, u"Snoozed until"_s};
+    for (const QString& label : labels) {
+        auto* chip = qobject_cast<ThreadDetailControlsChip*>(buttonNamed(*view, label));
+        ASSERT_NE(chip, nullptr) << label.toStdString();
+        EXPECT_TRUE(chip->text().startsWith(label)) << chip->text().toStdString();
+        chip->setColor(QColor(255, 0, 0));
+        const QImage image = chip->grab().toImage();
+        // The image sits before the text, in the leading quarter of the chip's body.
+        const QRect body = QRect(QPoint(), chip->size()).marginsRemoved(chip->room());
+        int tinted = 0;
+        for (int y = body.top(); y <= body.bottom(); ++y) {
+            for (int x = body.left(); x < body.left() + body.width() / 4; ++x) {
+                const QColor pixel =
+                    image.pixelColor(x * image.width() / chip->width(), y * image.height() / chip->height());
+                tinted += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        }
+        EXPECT_GT(tinted, 8) << label.toStdString();
     }
 }
 
