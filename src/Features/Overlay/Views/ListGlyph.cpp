@@ -26,12 +26,6 @@ std::optional<ListGlyph::Kind> ListGlyph::named(const QString& name) {
     if (name == QLatin1String("moon.zzz")) {
         return Kind::snoozed;
     }
-    if (name == QLatin1String("calendar")) {
-        return Kind::calendar;
-    }
-    if (name == QLatin1String("vorla.reference")) {
-        return Kind::reference;
-    }
     return std::nullopt;
 }
 

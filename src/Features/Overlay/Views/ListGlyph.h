@@ -16,7 +16,7 @@ class ListGlyph {
 public:
     enum class Kind { yourTurn, waiting, resolved, thread, snoozed, calendar, reference };
 
-    // The glyph for an image name the list uses ("vorla.resolved", "moon.zzz", "calendar", ...); none for others.
+    // The glyph for an image name the list uses ("vorla.resolved", "moon.zzz", ...); none for others.
     static std::optional<Kind> named(const QString& name);
     static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
     // The application's mark in its own colours.
