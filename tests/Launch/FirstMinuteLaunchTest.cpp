@@ -168,7 +168,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     // Found again by a word of its title, it opens on Return and takes the next status.
     overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    keep(picture(*overlay), QStringLiteral("thread-list-kept-search"));
+    keep(settled(*overlay), QStringLiteral("thread-list-kept-search"));
     type(QStringLiteral("offsite"));
     ASSERT_EQ(lineBeforeCaret(), "offsite") << "the search field has the keyboard";
     before = picture(*overlay);
