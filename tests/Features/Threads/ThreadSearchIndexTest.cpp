@@ -1,30 +1,27 @@
 #include "Features/Threads/ThreadSearchIndex.h"
 
-#include "support/TestPrinters.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
+using vorla::testing::fixedID;
 
 namespace {
-
-QUuid numbered(int number) {
-    return QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-}
 
 WorkThread thread(int number, const QString& title, const QStringList& updates,
                   const QString& placeValue = {}) {
     WorkThread result;
-    result.id = numbered(number);
+    result.id = fixedID(number);
     result.title = title;
     for (qsizetype index = 0; index < updates.size(); ++index) {
         result.timeline.append(ThreadEvent{
-            ThreadEvent::Update{numbered(number * 100 + int(index)), Date(1000.0 * double(index + 1)),
+            ThreadEvent::Update{fixedID(number * 100 + int(index)), Date(1000.0 * double(index + 1)),
                                 updates[index], ThreadTurn::mine, std::nullopt}});
     }
     if (!placeValue.isEmpty()) {
-        result.references.append(ThreadReference(numbered(number * 100 + 99), u"Link"_s, placeValue,
+        result.references.append(ThreadReference(fixedID(number * 100 + 99), u"Link"_s, placeValue,
                                                  std::nullopt, std::nullopt, Date(5000)));
     }
     return result;

@@ -1,26 +1,22 @@
 #include "Features/Threads/ThreadSearch.h"
 
-#include "support/TestPrinters.h"
+#include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
 
 using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
+using vorla::testing::fixedID;
 
 namespace {
 
-QUuid numbered(int number) {
-    return QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-}
-
 ThreadEvent update(int number, const QString& text) {
-    return ThreadEvent{
-        ThreadEvent::Update{numbered(number), Date(1000.0 * number), text, ThreadTurn::mine, std::nullopt}};
+    return vorla::testing::update(fixedID(number), Date(1000.0 * number), text);
 }
 
 WorkThread thread(const QString& title, const QStringList& updates = {}) {
     WorkThread result;
-    result.id = numbered(1);
+    result.id = fixedID(1);
     result.title = title;
     for (qsizetype index = 0; index < updates.size(); ++index) {
         result.timeline.append(update(int(index) + 10, updates[index]));
@@ -199,11 +195,11 @@ TEST(ThreadSearchTest, FirstStatusOfAnUntitledThreadCountsLikeATitle) {
 
 TEST(ThreadSearchTest, SubtitlePrefersTheFieldWithMostTerms) {
     WorkThread searched = thread(u"x"_s, {u"alpha beta"_s, u"alpha"_s});
-    const QUuid tagID = numbered(7);
+    const QUuid tagID = fixedID(7);
     searched.tagIDs = {tagID};
     searched.references = {
-        ThreadReference(numbered(8), u"Spec doc"_s, std::nullopt, std::nullopt, std::nullopt, Date(5))};
-    const QList<WorkTag> tags{{numbered(6), u"unused"_s}, {tagID, u"backend"_s}};
+        ThreadReference(fixedID(8), u"Spec doc"_s, std::nullopt, std::nullopt, std::nullopt, Date(5))};
+    const QList<WorkTag> tags{{fixedID(6), u"unused"_s}, {tagID, u"backend"_s}};
 
     const std::optional<ThreadMatch> both = search(searched, u"alpha beta"_s, tags);
     ASSERT_TRUE(both.has_value());
