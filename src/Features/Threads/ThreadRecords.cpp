@@ -28,11 +28,20 @@ std::optional<qint64> dayComponent(QStringView piece) {
     return converted ? std::optional(number) : std::nullopt;
 }
 
+// Turns and icons are read from the column's bytes: a load reads one per event, and the names are ASCII.
+template <class Enum, std::size_t count>
+std::optional<Enum> caseNamed(const SqliteStatement& statement, int column,
+                              const std::array<Enum, count>& cases) {
+    const QLatin1StringView name(statement.utf8(column));
+    const auto found = std::ranges::find_if(cases, [name](Enum value) { return toText(value) == name; });
+    return found == cases.end() ? std::nullopt : std::optional<Enum>(*found);
+}
+
 } // namespace
 
 std::expected<ThreadTurn, SqliteError> SqliteCodec<ThreadTurn>::read(const SqliteStatement& statement,
                                                                      int column) {
-    if (auto turn = threadTurnFromText(statement.text(column))) {
+    if (auto turn = caseNamed(statement, column, allThreadTurns)) {
         return *turn;
     }
     return std::unexpected(corruptedData(statement, column));
@@ -40,7 +49,7 @@ std::expected<ThreadTurn, SqliteError> SqliteCodec<ThreadTurn>::read(const Sqlit
 
 std::expected<PlaceIcon, SqliteError> SqliteCodec<PlaceIcon>::read(const SqliteStatement& statement,
                                                                    int column) {
-    if (auto icon = placeIconFromText(statement.text(column))) {
+    if (auto icon = caseNamed(statement, column, allPlaceIcons)) {
         return *icon;
     }
     return std::unexpected(corruptedData(statement, column));

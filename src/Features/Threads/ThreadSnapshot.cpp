@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
+#include <span>
 #include <sqlite3.h>
+#include <vector>
 
 namespace vorla {
 
@@ -42,24 +45,57 @@ std::expected<QList<Record>, SqliteError> selectAllInOrder(SqliteConnection& con
     return selectAll<Record>(connection, sql);
 }
 
-// Positions count within one thread, so the rows are read as the table holds them and each thread's few rows
-// put in position order afterwards: far cheaper than sorting the whole table, which for the events spills
-// to a temporary file.
+// The rows of a per-thread table, grouped by the index of their thread in the snapshot and in position
+// order within each group: group `index` is `records[starts[index], starts[index + 1])`.
+template <class Record> struct RowsByThread {
+    std::vector<Record> records;
+    std::vector<qsizetype> starts;
+
+    std::span<const Record> of(qsizetype threadIndex) const {
+        const auto start = static_cast<std::size_t>(starts[static_cast<std::size_t>(threadIndex)]);
+        const auto end = static_cast<std::size_t>(starts[static_cast<std::size_t>(threadIndex) + 1]);
+        return std::span(records).subspan(start, end - start);
+    }
+};
+
+// Positions count within one thread, so the rows are read as the table holds them, counted out into
+// their threads' groups and each group's few rows put in position order afterwards: far cheaper than
+// sorting the whole table, which for the events spills to a temporary file, or than a list per thread in a
+// hash. Rows of a thread that `threadIndices` does not hold are left out.
 template <class Record>
-std::expected<QHash<QUuid, QList<Record>>, SqliteError> selectAllByThread(SqliteConnection& connection) {
+std::expected<RowsByThread<Record>, SqliteError>
+selectAllByThread(SqliteConnection& connection, const QHash<QUuid, qsizetype>& threadIndices) {
     static const std::string sql = Record::table().selectAllSql();
     auto records = selectAll<Record>(connection, sql);
     if (!records) {
         return std::unexpected(records.error());
     }
-    QHash<QUuid, QList<Record>> groups;
-    for (Record& record : *records) {
-        groups[record.threadID].append(std::move(record));
+    std::vector<qsizetype> owners;
+    owners.reserve(static_cast<std::size_t>(records->size()));
+    RowsByThread<Record> rows;
+    rows.starts.assign(static_cast<std::size_t>(threadIndices.size()) + 1, 0);
+    for (const Record& record : *records) {
+        const qsizetype owner = threadIndices.value(record.threadID, -1);
+        owners.push_back(owner);
+        if (owner >= 0) {
+            ++rows.starts[static_cast<std::size_t>(owner) + 1];
+        }
     }
-    for (QList<Record>& group : groups) {
-        std::ranges::stable_sort(group, {}, &Record::position);
+    std::partial_sum(rows.starts.begin(), rows.starts.end(), rows.starts.begin());
+    std::vector<qsizetype> next(rows.starts.begin(), rows.starts.end() - 1);
+    rows.records.resize(static_cast<std::size_t>(rows.starts.back()));
+    for (std::size_t index = 0; index < owners.size(); ++index) {
+        if (const qsizetype owner = owners[index]; owner >= 0) {
+            rows.records[static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++)] =
+                std::move((*records)[qsizetype(index)]);
+        }
     }
-    return groups;
+    // A thread's positions are unique, so an unstable sort gives the one order.
+    for (std::size_t group = 0; group + 1 < rows.starts.size(); ++group) {
+        std::ranges::sort(rows.records.begin() + rows.starts[group],
+                          rows.records.begin() + rows.starts[group + 1], {}, &Record::position);
+    }
+    return rows;
 }
 
 // Each statement kind of the saver, its SQL built once from the record's table description.
@@ -340,29 +376,35 @@ bool ThreadSnapshot::isValid() const {
 }
 
 std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnection& connection) {
-    auto tagRecords = selectAllInOrder<TagRecord>(connection);
-    if (!tagRecords) {
-        return std::unexpected(tagRecords.error());
-    }
-    auto links = selectAllByThread<ThreadTagRecord>(connection);
-    if (!links) {
-        return std::unexpected(links.error());
-    }
-    auto places = selectAllByThread<PlaceRecord>(connection);
-    if (!places) {
-        return std::unexpected(places.error());
-    }
-    auto events = selectAllByThread<EventRecord>(connection);
-    if (!events) {
-        return std::unexpected(events.error());
-    }
     auto threadRecords = selectAllInOrder<ThreadRecord>(connection);
     if (!threadRecords) {
         return std::unexpected(threadRecords.error());
     }
+    QHash<QUuid, qsizetype> threadIndices;
+    threadIndices.reserve(threadRecords->size());
+    for (qsizetype index = 0; index < threadRecords->size(); ++index) {
+        threadIndices.insert(threadRecords->at(index).id, index);
+    }
+    auto tagRecords = selectAllInOrder<TagRecord>(connection);
+    if (!tagRecords) {
+        return std::unexpected(tagRecords.error());
+    }
+    auto links = selectAllByThread<ThreadTagRecord>(connection, threadIndices);
+    if (!links) {
+        return std::unexpected(links.error());
+    }
+    auto places = selectAllByThread<PlaceRecord>(connection, threadIndices);
+    if (!places) {
+        return std::unexpected(places.error());
+    }
+    auto events = selectAllByThread<EventRecord>(connection, threadIndices);
+    if (!events) {
+        return std::unexpected(events.error());
+    }
 
     ThreadSnapshot snapshot;
-    for (const ThreadRecord& record : *threadRecords) {
+    for (qsizetype index = 0; index < threadRecords->size(); ++index) {
+        const ThreadRecord& record = threadRecords->at(index);
         WorkThread thread;
         thread.id = record.id;
         thread.title = record.title;
@@ -370,18 +412,18 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
         if (record.snoozedUntil) {
             thread.snoozedUntil = Date(*record.snoozedUntil);
         }
-        const QList<PlaceRecord> threadPlaces = places->value(record.id);
-        thread.references.reserve(threadPlaces.size());
+        const auto threadPlaces = places->of(index);
+        thread.references.reserve(qsizetype(threadPlaces.size()));
         for (const PlaceRecord& place : threadPlaces) {
             thread.references.append(place.place());
         }
-        const QList<ThreadTagRecord> threadLinks = links->value(record.id);
-        thread.tagIDs.reserve(threadLinks.size());
+        const auto threadLinks = links->of(index);
+        thread.tagIDs.reserve(qsizetype(threadLinks.size()));
         for (const ThreadTagRecord& link : threadLinks) {
             thread.tagIDs.append(link.tagID);
         }
-        const QList<EventRecord> threadEvents = events->value(record.id);
-        thread.timeline.reserve(threadEvents.size());
+        const auto threadEvents = events->of(index);
+        thread.timeline.reserve(qsizetype(threadEvents.size()));
         for (const EventRecord& eventRecord : threadEvents) {
             auto event = eventRecord.event();
             if (!event) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
+#include <array>
 #include <expected>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ template <> struct SqliteCodec<QByteArray> {
 template <> struct SqliteCodec<QUuid> {
     // Straight between the column's bytes and the id: a load reads several ids per row.
     static void bind(SqliteStatement& statement, int index, const QUuid& value) {
-        statement.bindUtf8(index, value.toByteArray(QUuid::WithoutBraces));
+        const std::array<char, 36> text = uuid::lowerBytes(value);
+        statement.bindUtf8(index, QByteArrayView(text.data(), qsizetype(text.size())));
     }
     static std::expected<QUuid, SqliteError> read(const SqliteStatement& statement, int column) {
         const QByteArrayView bytes = statement.utf8(column);

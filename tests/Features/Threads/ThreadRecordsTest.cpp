@@ -58,12 +58,17 @@ TEST(ThreadRecordReminder, DatabaseDayPadsAndReadsBack) {
 
 TEST(ThreadRecordColumns, TurnAndIconTextsThatNameNoCaseAreCorrupted) {
     auto connection = *SqliteConnection::openInMemory();
-    auto statement = connection->statement("SELECT 'theirs', 'ours', 'meeting', 'star'");
+    auto statement = connection->statement(
+        "SELECT 'theirs', 'ours', 'meeting', 'star', 'mine ', 'Mine', 'min' || char(232), 'code' || char(0)");
     ASSERT_EQ((*statement)->step(), true);
     EXPECT_EQ(SqliteCodec<ThreadTurn>::read(**statement, 0), ThreadTurn::theirs);
     EXPECT_FALSE(SqliteCodec<ThreadTurn>::read(**statement, 1).has_value());
     EXPECT_EQ(SqliteCodec<PlaceIcon>::read(**statement, 2), PlaceIcon::meeting);
     EXPECT_TRUE(SqliteCodec<PlaceIcon>::read(**statement, 3).error().message.startsWith(u"Corrupted data"));
+    for (const int column : {4, 5, 6}) {
+        EXPECT_FALSE(SqliteCodec<ThreadTurn>::read(**statement, column).has_value()) << column;
+    }
+    EXPECT_FALSE(SqliteCodec<PlaceIcon>::read(**statement, 7).has_value());
 }
 
 } // namespace

@@ -302,6 +302,60 @@ TEST_F(ThreadSnapshotTest, LoadingNormalisesPlacesAndIgnoresOrphans) {
     EXPECT_TRUE(loaded.timeline[1].isResolution());
 }
 
+// Rows stored interleaved across threads and against their positions, with a thread that has none of some
+// kinds, still come back to their own threads in position order.
+TEST_F(ThreadSnapshotTest, RowsStoredOutOfOrderLoadIntoTheirThreadsInPositionOrder) {
+    ASSERT_TRUE(m_database->execute(R"(
+        INSERT INTO tags (id, name, position) VALUES
+            ('00000000-0000-4000-8000-000000000001', 'b', 1), ('00000000-0000-4000-8000-000000000002', 'a', 0);
+        INSERT INTO threads (id, position, title) VALUES
+            ('00000000-0000-4000-8000-00000000000c', 2, 'C'), ('00000000-0000-4000-8000-00000000000a', 0, 'A'),
+            ('00000000-0000-4000-8000-00000000000b', 1, 'B');
+        INSERT INTO events VALUES
+            ('00000000-0000-4000-8000-000000000c02', '00000000-0000-4000-8000-00000000000c', 3, 'C2', 'mine', 2, NULL),
+            ('00000000-0000-4000-8000-000000000a01', '00000000-0000-4000-8000-00000000000a', 2, 'A1', 'mine', 1, NULL),
+            ('00000000-0000-4000-8000-000000000c00', '00000000-0000-4000-8000-00000000000c', 1, 'C0', 'mine', 0, NULL),
+            ('00000000-0000-4000-8000-000000000b00', '00000000-0000-4000-8000-00000000000b', 1, 'B0', 'theirs', 0, NULL),
+            ('00000000-0000-4000-8000-000000000c01', '00000000-0000-4000-8000-00000000000c', 2, 'C1', 'mine', 1, NULL),
+            ('00000000-0000-4000-8000-000000000a00', '00000000-0000-4000-8000-00000000000a', 1, 'A0', 'mine', 0, NULL);
+        INSERT INTO places VALUES
+            ('00000000-0000-4000-8000-000000000d01', '00000000-0000-4000-8000-00000000000c', 'P1', NULL, NULL, 0, 1, NULL),
+            ('00000000-0000-4000-8000-000000000d02', '00000000-0000-4000-8000-00000000000a', 'Q0', NULL, NULL, 0, 0, NULL),
+            ('00000000-0000-4000-8000-000000000d00', '00000000-0000-4000-8000-00000000000c', 'P0', NULL, NULL, 0, 0, NULL);
+        INSERT INTO threadTags (threadID, tagID, position) VALUES
+            ('00000000-0000-4000-8000-00000000000b', '00000000-0000-4000-8000-000000000001', 1),
+            ('00000000-0000-4000-8000-00000000000b', '00000000-0000-4000-8000-000000000002', 0);
+    )"));
+    const ThreadSnapshot snapshot = fetch();
+    const auto texts = [](const WorkThread& thread) {
+        QStringList texts;
+        for (const ThreadEvent& event : thread.timeline) {
+            texts.append(event.update()->text);
+        }
+        return texts;
+    };
+    const auto labels = [](const WorkThread& thread) {
+        QStringList labels;
+        for (const ThreadReference& place : thread.references) {
+            labels.append(place.label);
+        }
+        return labels;
+    };
+    ASSERT_EQ(snapshot.threads.size(), 3);
+    EXPECT_EQ(snapshot.threads[0].title, u"A");
+    EXPECT_EQ(texts(snapshot.threads[0]), (QStringList{u"A0"_qs, u"A1"_qs}));
+    EXPECT_EQ(labels(snapshot.threads[0]), QStringList{u"Q0"_qs});
+    EXPECT_TRUE(snapshot.threads[0].tagIDs.isEmpty());
+    EXPECT_EQ(snapshot.threads[1].title, u"B");
+    EXPECT_EQ(texts(snapshot.threads[1]), QStringList{u"B0"_qs});
+    EXPECT_TRUE(snapshot.threads[1].references.isEmpty());
+    EXPECT_EQ(snapshot.threads[1].tagIDs, (QList<QUuid>{fixedID(2), fixedID(1)}));
+    EXPECT_EQ(snapshot.threads[2].title, u"C");
+    EXPECT_EQ(texts(snapshot.threads[2]), (QStringList{u"C0"_qs, u"C1"_qs, u"C2"_qs}));
+    EXPECT_EQ(labels(snapshot.threads[2]), (QStringList{u"P0"_qs, u"P1"_qs}));
+    EXPECT_EQ(snapshot.tags, (QList<WorkTag>{{fixedID(2), u"a"_qs}, {fixedID(1), u"b"_qs}}));
+}
+
 TEST_F(ThreadSnapshotTest, PreviousPlacesThatAreNotJsonFailTheLoad) {
     ThreadSnapshot snapshot;
     snapshot.threads = {thread(10, u"A"_qs)};
