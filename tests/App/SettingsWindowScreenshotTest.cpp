@@ -2,6 +2,7 @@
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/Tags/TagsSettingsView.h"
+#include "support/TestAppearance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,21 +12,6 @@
 
 namespace vorla {
 namespace {
-
-QPalette darkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
-    palette.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Base, QColor(0x32, 0x32, 0x35));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2e));
-    palette.setColor(QPalette::Text, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
-    palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
-    return palette;
-}
 
 // Every page of the Settings window as a user first sees it, light and dark, saved for review.
 TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
@@ -48,7 +34,7 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
     }
 
     for (const auto& [appearance, palette] :
-         {std::pair{"light", original}, std::pair{"dark", darkPalette()}}) {
+         {std::pair{"light", testing::appearance(false)}, std::pair{"dark", testing::appearance(true)}}) {
         QApplication::setPalette(palette);
         SettingsWindow window({
             .preferences = &delegate.preferences(),

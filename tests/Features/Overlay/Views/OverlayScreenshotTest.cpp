@@ -6,6 +6,7 @@
 #include "Features/Overlay/Views/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
+#include "support/TestAppearance.h"
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -15,17 +16,6 @@ namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QPalette appearance(bool dark) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
-    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
-    palette.setColor(QPalette::Base, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
-    palette.setColor(QPalette::Text, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
-    palette.setColor(QPalette::ButtonText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
-    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
-    return palette;
-}
 
 // The whole overlay as the user meets it: the list with its footer, a tagged thread with a notice, and a
 // new thread under an error.
@@ -60,7 +50,8 @@ protected:
         EXPECT_TRUE(eventually([&view] {
             const auto* detail = view.findChild<ThreadDetailView*>();
             const auto* toast = view.findChild<OverlayNoticeToast*>();
-            const auto* detailFade = detail ? qobject_cast<QGraphicsOpacityEffect*>(detail->graphicsEffect()) : nullptr;
+            const auto* detailFade =
+                detail ? qobject_cast<QGraphicsOpacityEffect*>(detail->graphicsEffect()) : nullptr;
             const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
             return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
         }));

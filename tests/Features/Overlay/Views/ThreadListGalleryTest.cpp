@@ -3,6 +3,7 @@
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Settings/AppPreferences.h"
+#include "support/TestAppearance.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,16 +12,6 @@ namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QPalette appearance(bool dark) {
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
-    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
-    palette.setColor(QPalette::Base, dark ? QColor(38, 38, 40) : QColor(246, 246, 247));
-    palette.setColor(QPalette::Text, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
-    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
-    return palette;
-}
 
 class ThreadListGalleryTest : public OverlaySessionTest {
 protected:

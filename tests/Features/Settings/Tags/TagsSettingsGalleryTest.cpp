@@ -2,6 +2,7 @@
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/Tags/TagsSettingsFixture.h"
+#include "support/TestAppearance.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,27 +13,6 @@ namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QPalette appearance(bool dark) {
-    if (!dark) {
-        return QApplication::style()->standardPalette();
-    }
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
-    palette.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Base, QColor(0x32, 0x32, 0x35));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2e));
-    palette.setColor(QPalette::Text, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3d));
-    palette.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Disabled, role, QColor(0x6e, 0x6e, 0x73));
-    }
-    return palette;
-}
 
 // The Tags page and both sheets, light and dark, saved for review.
 TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance) {
