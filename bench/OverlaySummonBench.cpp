@@ -4,24 +4,18 @@
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
+#include "OpenThreadsCorpus.h"
 #include "Platform/DesktopWindows.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QWindow>
 #include <benchmark/benchmark.h>
-#include <random>
 
 using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QStringList words = u"report review finance budget quarterly release launch design api migration database "
-                          u"customer contract invoice payment deadline meeting agenda draft feedback approval "
-                          u"security audit hiring roadmap sprint backlog ticket deploy staging metrics vendor "
-                          u"pricing proposal partner login cache search mobile Café Zürich résumé"_s.split(u' ');
 
 // The offscreen platform has no window manager: every window is active and on screen once shown.
 class OffscreenDesktop final : public DesktopWindows {
@@ -31,36 +25,11 @@ public:
     bool isOnScreen(const QWindow& window) const override { return window.isVisible(); }
 };
 
-QList<WorkThread> threads(int count, Date now) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<qsizetype> word(0, words.size() - 1);
-    std::uniform_int_distribution<int> age(0, 60 * 24 * 3600);
-    const auto phrase = [&](int length) {
-        QStringList parts;
-        for (int index = 0; index < length; ++index) {
-            parts.append(words.at(word(random)));
-        }
-        return parts.join(u' ');
-    };
-    QList<WorkThread> result;
-    for (int index = 0; index < count; ++index) {
-        WorkThread thread;
-        thread.id = QUuid::createUuid();
-        thread.title = phrase(4);
-        const ThreadTurn turn = index % 3 == 0 ? ThreadTurn::theirs : ThreadTurn::mine;
-        thread.timeline.append(ThreadEvent{ThreadEvent::Update{QUuid::createUuid(),
-                                                               now.addingSeconds(-age(random)), phrase(12), turn,
-                                                               std::nullopt}});
-        result.append(thread);
-    }
-    return result;
-}
-
 // The hot key pressed more than a minute after the last dismissal: the controller renews the session and
 // builds a fresh overlay view, measured until the panel has painted the list's first frame.
 void summonWithRenewedSession(benchmark::State& state) {
     ThreadStore store([] { return ThreadDatabase::open(std::nullopt); },
-                      ThreadList(threads(static_cast<int>(state.range(0)), Date::now())));
+                      ThreadList(bench::openThreads(static_cast<int>(state.range(0)), Date::now(), 11)));
     PlacePageTitles pageTitles(std::nullopt, {});
     AppPreferences preferences;
     OffscreenDesktop desktop;

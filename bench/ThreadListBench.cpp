@@ -6,22 +6,17 @@
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
+#include "OpenThreadsCorpus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
-#include <random>
 
 using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QStringList words = u"report review finance budget quarterly release launch design api migration database "
-                          u"customer contract invoice payment deadline meeting agenda draft feedback approval "
-                          u"security audit hiring roadmap sprint backlog ticket deploy staging metrics vendor "
-                          u"pricing proposal partner login cache search mobile Café Zürich résumé"_s.split(u' ');
 
 class NoPasteboard final : public Pasteboard {
 public:
@@ -29,35 +24,11 @@ public:
     bool setText(const QString&) override { return false; }
 };
 
-QList<WorkThread> threads(int count, Date now) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<qsizetype> word(0, words.size() - 1);
-    std::uniform_int_distribution<int> age(0, 60 * 24 * 3600);
-    const auto phrase = [&](int length) {
-        QStringList parts;
-        for (int index = 0; index < length; ++index) {
-            parts.append(words.at(word(random)));
-        }
-        return parts.join(u' ');
-    };
-    QList<WorkThread> result;
-    for (int index = 0; index < count; ++index) {
-        WorkThread thread;
-        thread.id = QUuid::createUuid();
-        thread.title = phrase(4);
-        const ThreadTurn turn = index % 3 == 0 ? ThreadTurn::theirs : ThreadTurn::mine;
-        thread.timeline.append(ThreadEvent{ThreadEvent::Update{QUuid::createUuid(),
-                                                               now.addingSeconds(-age(random)), phrase(12), turn,
-                                                               std::nullopt}});
-        result.append(thread);
-    }
-    return result;
-}
-
 // One typed character in the search field, measured until the list has painted its new rows.
 void keystrokeToRepaint(benchmark::State& state) {
     const Date now = Date::now();
-    ThreadStore store([] { return ThreadDatabase::open(std::nullopt); }, ThreadList(threads(10'000, now)));
+    ThreadStore store([] { return ThreadDatabase::open(std::nullopt); },
+                      ThreadList(bench::openThreads(10'000, now, 7)));
     PlacePageTitles pageTitles(std::nullopt, {});
     NoPasteboard pasteboard;
     OverlaySession session(OverlaySessionServices{
