@@ -40,6 +40,22 @@ inline ThreadReference makePlace(const QString& label) {
 // A session over an in-memory store, with the clock pinned and the cues it plays recorded.
 class OverlaySessionTest : public ::testing::Test {
 protected:
+    // The session's services over the store of `start`: the pinned clock, cues and dismissals recorded.
+    OverlaySessionServices services(PlacePageTitles& titles) {
+        return OverlaySessionServices{
+            .store = *store,
+            .pageTitles = titles,
+            .pasteboard = pasteboard,
+            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
+            .onSound = [this](SoundCue cue) { sounds.append(cue); },
+            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
+            .onOpenSettings = [] {},
+            .canCheckForUpdates = [] { return false; },
+            .onCheckForUpdates = [] {},
+            .openURL = [](const QUrl&) { return true; },
+        };
+    }
+
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
         // The test keeps the store's connection, to make its writes fail.
         store = std::make_unique<ThreadStore>(
@@ -52,18 +68,7 @@ protected:
             },
             ThreadList(threads), tags, berlinCalendar());
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
-        session = std::make_unique<OverlaySession>(OverlaySessionServices{
-            .store = *store,
-            .pageTitles = pageTitles,
-            .pasteboard = pasteboard,
-            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
-            .onSound = [this](SoundCue cue) { sounds.append(cue); },
-            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
-            .onOpenSettings = [] {},
-            .canCheckForUpdates = [] { return false; },
-            .onCheckForUpdates = [] {},
-            .openURL = [](const QUrl&) { return true; },
-        });
+        session = std::make_unique<OverlaySession>(services(pageTitles));
         session->selectFirstMatch();
     }
 

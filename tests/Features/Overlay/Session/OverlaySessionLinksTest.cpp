@@ -179,17 +179,7 @@ TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
     file.write(R"({"https://example.com/a": "Example page"})");
     file.close();
     PlacePageTitles titles(path, {});
-    const OverlaySession named(OverlaySessionServices{
-        .store = *store,
-        .pageTitles = titles,
-        .pasteboard = pasteboard,
-        .onSound = [](SoundCue) {},
-        .onDismiss = [](bool) {},
-        .onOpenSettings = [] {},
-        .canCheckForUpdates = [] { return false; },
-        .onCheckForUpdates = [] {},
-        .openURL = [](const QUrl&) { return true; },
-    });
+    const OverlaySession named(services(titles));
 
     const ThreadReference web(QUuid::createUuid(), QString(), u"https://example.com/a"_s, {}, {}, Date(0));
     const ThreadReference other(QUuid::createUuid(), QString(), u"https://example.com/b"_s, {}, {}, Date(0));

@@ -22,22 +22,12 @@ protected:
         link = valued(u"Other"_s, other.id);
         thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-200), {note, web, link});
         start({thread, other});
-        session = std::make_unique<OverlaySession>(OverlaySessionServices{
-            .store = *store,
-            .pageTitles = titles,
-            .pasteboard = pasteboard,
-            .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
-            .onSound = [this](SoundCue cue) { sounds.append(cue); },
-            .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
-            .onOpenSettings = [] {},
-            .canCheckForUpdates = [] { return false; },
-            .onCheckForUpdates = [] {},
-            .openURL =
-                [this](const QUrl& url) {
-                    opened.append(url);
-                    return opens;
-                },
-        });
+        OverlaySessionServices recording = services(titles);
+        recording.openURL = [this](const QUrl& url) {
+            opened.append(url);
+            return opens;
+        };
+        session = std::make_unique<OverlaySession>(std::move(recording));
         session->open(thread.id, false);
     }
 
