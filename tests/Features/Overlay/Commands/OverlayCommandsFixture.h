@@ -27,4 +27,22 @@ protected:
     OverlayFocus focus;
 };
 
+// Two open threads, the first with a saved Place, and a resolved one, over the fixture `Base`.
+template <typename Base> class TwoOpenThreadsAndAResolvedOne : public Base {
+protected:
+    void SetUp() override {
+        place = makePlace(QStringLiteral("Spec"), QStringLiteral("https://example.com/spec"));
+        first = makeThread(QStringLiteral("Alpha"), ThreadTurn::mine, this->now.addingSeconds(-300), {place});
+        second = makeThread(QStringLiteral("Budget"), ThreadTurn::mine, this->now.addingSeconds(-200));
+        done = resolvedThread(
+            makeThread(QStringLiteral("Done"), ThreadTurn::mine, this->now.addingSeconds(-900)), this->now);
+        this->start({first, second, done});
+    }
+
+    ThreadReference place;
+    WorkThread first;
+    WorkThread second;
+    WorkThread done;
+};
+
 } // namespace vorla::testing

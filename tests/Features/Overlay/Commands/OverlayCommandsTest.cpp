@@ -6,25 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Two open threads, the first with a saved Place, and a resolved one.
-class CommandsTest : public OverlayCommandsTest {
+class CommandsTest : public TwoOpenThreadsAndAResolvedOne<OverlayCommandsTest> {
 protected:
-    void SetUp() override {
-        place = makePlace(u"Spec"_s, u"https://example.com/spec"_s);
-        first = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {place});
-        second = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200));
-        done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
-        start({first, second, done});
-    }
-
     std::optional<OverlayTool::Kind> toolKind() const {
         return session->tool() ? std::optional(session->tool()->kind()) : std::nullopt;
     }
-
-    ThreadReference place;
-    WorkThread first;
-    WorkThread second;
-    WorkThread done;
 };
 
 using Kind = OverlayScreen::Kind;

@@ -7,26 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The list of two open threads, the first with a saved Place, and a resolved one.
-class GateStepsTest : public OverlayKeyRouterTest {
+class GateStepsTest : public TwoOpenThreadsAndAResolvedOne<OverlayKeyRouterTest> {
 protected:
-    void SetUp() override {
-        place = makePlace(u"Spec"_s, u"https://example.com/spec"_s);
-        first = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {place});
-        second = makeThread(u"Budget"_s, ThreadTurn::mine, now.addingSeconds(-200));
-        done = resolvedThread(makeThread(u"Done"_s, ThreadTurn::mine, now.addingSeconds(-900)), now);
-        start({first, second, done});
-    }
-
     void openFirst() {
         commands().open(first.id);
         textControl = &text;
     }
-
-    ThreadReference place;
-    WorkThread first;
-    WorkThread second;
-    WorkThread done;
 };
 
 } // namespace
