@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <string_view>
 #include <unicode/uchar.h>
 
 // How the search divides a text: into code points, characters (grapheme clusters) and runs of word
@@ -20,6 +21,31 @@ inline char32_t codePointAt(QStringView text, qsizetype index, qsizetype& length
     }
     length = 1;
     return unit.unicode();
+}
+
+// Of valid UTF-8, as the search's folded texts are.
+inline char32_t codePointAt(std::string_view text, qsizetype index, qsizetype& length) {
+    const auto lead = static_cast<unsigned char>(text[index]);
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t codePoint = lead & (0x3F >> (length - 1));
+    for (qsizetype byte = 1; byte < length; ++byte) {
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[index + byte]) & 0x3F);
+    }
+    return codePoint;
+}
+
+// The code point that ends just before `end`.
+inline char32_t codePointBefore(std::string_view text, qsizetype end) {
+    qsizetype start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    qsizetype length = 0;
+    return codePointAt(text, start, length);
 }
 
 inline bool isWordCodePoint(char32_t codePoint) {

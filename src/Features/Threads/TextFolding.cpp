@@ -77,4 +77,37 @@ void appendFolded(QStringView piece, qsizetype offset, QString& out,
     }
 }
 
+void appendUtf8(QStringView text, QByteArray& out, std::vector<qint32>* unitOffsets) {
+    for (qsizetype index = 0; index < text.size();) {
+        const auto offset = static_cast<qint32>(out.size());
+        qsizetype length = 0;
+        char32_t codePoint = codePointAt(text, index, length);
+        if (QChar::isSurrogate(codePoint)) {
+            codePoint = QChar::ReplacementCharacter;
+        }
+        if (codePoint < 0x80) {
+            out += char(codePoint);
+        } else if (codePoint < 0x800) {
+            out += char(0xC0 | (codePoint >> 6));
+            out += char(0x80 | (codePoint & 0x3F));
+        } else if (codePoint < 0x10000) {
+            out += char(0xE0 | (codePoint >> 12));
+            out += char(0x80 | ((codePoint >> 6) & 0x3F));
+            out += char(0x80 | (codePoint & 0x3F));
+        } else {
+            out += char(0xF0 | (codePoint >> 18));
+            out += char(0x80 | ((codePoint >> 12) & 0x3F));
+            out += char(0x80 | ((codePoint >> 6) & 0x3F));
+            out += char(0x80 | (codePoint & 0x3F));
+        }
+        if (unitOffsets) {
+            unitOffsets->insert(unitOffsets->end(), length, offset);
+        }
+        index += length;
+    }
+    if (unitOffsets) {
+        unitOffsets->push_back(static_cast<qint32>(out.size()));
+    }
+}
+
 } // namespace vorla::searchtext

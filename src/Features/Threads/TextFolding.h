@@ -2,6 +2,7 @@
 
 #include "Features/Threads/ThreadSearch.h"
 
+#include <QByteArray>
 #include <QString>
 #include <algorithm>
 #include <vector>
@@ -21,5 +22,15 @@ inline QChar lowerAscii(QChar unit) {
 // piece's position in that text); `origins` may be null when nobody asks.
 void appendFolded(QStringView piece, qsizetype offset, QString& out,
                   std::vector<ThreadSearch::PreparedThread::Origin>* origins);
+
+// Appends the text as UTF-8, a lone surrogate as U+FFFD. `unitOffsets`, when given, receives for each unit
+// the offset in `out` of the bytes of its code point, and the offset of the end.
+void appendUtf8(QStringView text, QByteArray& out, std::vector<qint32>* unitOffsets = nullptr);
+
+inline QByteArray utf8(QStringView text) {
+    QByteArray bytes;
+    appendUtf8(text, bytes);
+    return bytes;
+}
 
 } // namespace vorla::searchtext

@@ -63,7 +63,7 @@ QList<ListedThread> scoredThreads(const ThreadList& threads, const QList<WorkTag
                                   const std::optional<ThreadSearch::Query>& search, const ThreadQuery& query,
                                   ThreadSearchCache* cache) {
     QList<ListedThread> found;
-    // The index can tell what a thread lacks only once the keys of every thread are in.
+    // The near words of the query are known only once the words of every thread are in.
     std::vector<const ThreadSearchCache::Entry*> entries;
     for (const WorkThread& thread : threads) {
         if (!isListed(thread, query)) {
@@ -80,10 +80,9 @@ QList<ListedThread> scoredThreads(const ThreadList& threads, const QList<WorkTag
     }
     if (search && cache) {
         found.reserve(std::ssize(entries));
-        const ThreadSearchIndex::Lookup lookup(cache->index(), *search);
         cache->startQuery(*search);
         for (const ThreadSearchCache::Entry* entry : entries) {
-            if (const std::optional<qint64> score = cache->score(*entry, lookup)) {
+            if (const std::optional<qint64> score = cache->score(*entry)) {
                 found.append({entry->thread, *score});
             }
         }

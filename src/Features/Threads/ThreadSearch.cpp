@@ -19,36 +19,25 @@ namespace {
 using PreparedThread = ThreadSearch::PreparedThread;
 using Field = PreparedThread::Field;
 using Word = PreparedThread::Word;
+using Origin = PreparedThread::Origin;
+using Layout = PreparedThread::Layout;
 
 constexpr qsizetype excerptLength = 140;
 constexpr qsizetype excerptLead = 40;
 
-// Where a hit lies is kept as folded units, and turned into a range of the text only for the few fields whose
-// highlights are shown: for a field that is not ASCII that takes a look-up in memory the search does not
-// otherwise touch.
+// Where a hit lies is kept as folded bytes, and turned into a range of the text only for the few fields whose
+// highlights are shown.
 struct Hit {
-    int quality = 0;            // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
-    const Word* word = nullptr; // a whole word, or else the folded units below
+    int quality = 0; // 4 exact word, 3 word prefix, 2 substring, 1 one edit away, 0 no hit
     qint32 foldedStart = 0;
     qint32 foldedLength = 0;
+    qint32 word = -1; // the word of the field's layout that the hit is, whole
 };
 
 bool isWhiteSpaceUnit(QChar unit) {
     // Every White_Space character lies in the Basic Multilingual Plane.
     return unit == u' ' ||
            (unit.unicode() < 0x80 ? (unit >= u'\t' && unit <= u'\r') : unicode::isWhiteSpace(unit.unicode()));
-}
-
-// A folded unit's bit in a field's summaries when it is an ASCII letter or digit, else none.
-quint64 summaryBit(QChar unit) {
-    const char16_t code = unit.unicode();
-    if (code >= u'0' && code <= u'9') {
-        return quint64(1) << (code - u'0');
-    }
-    if (code >= u'a' && code <= u'z') {
-        return quint64(1) << (10 + code - u'a');
-    }
-    return 0;
 }
 
 // Whitespace runs as one space, both ends trimmed; the very same string when it already is.
@@ -64,220 +53,420 @@ QString collapsed(const QString& text) {
     return afterSpace && !text.isEmpty() ? unicode::collapseWhiteSpace(text) : text;
 }
 
-void addField(PreparedThread& prepared, const QString& text, qint32 weight, ThreadSearch::Source source,
-              std::optional<Date> date) {
-    Field field;
-    field.text = collapsed(text);
-    field.weight = weight;
-    field.source = source;
-    field.date = date;
-    field.hasSpace = field.text.contains(u' ');
-    field.foldedBegin = static_cast<qint32>(prepared.folded.size());
-    field.wordBegin = static_cast<qint32>(prepared.words.size());
-    const QStringView fieldText = field.text;
-    if (isAscii(fieldText)) {
-        for (const QChar unit : fieldText) {
-            prepared.folded += lowerAscii(unit);
+bool isWordAt(std::string_view text, qsizetype index) {
+    qsizetype length = 0;
+    return isWordCodePoint(codePointAt(text, index, length));
+}
+
+// Where a run of word characters of a folded text starts, and where one ends.
+bool runStartsAt(std::string_view text, qsizetype at) {
+    return at < std::ssize(text) && isWordAt(text, at) &&
+           (at == 0 || !isWordCodePoint(codePointBefore(text, at)));
+}
+
+bool runEndsAt(std::string_view text, qsizetype end) {
+    return end > 0 && isWordCodePoint(codePointBefore(text, end)) &&
+           (end == std::ssize(text) || !isWordAt(text, end));
+}
+
+// Calls visit(start, end) for each run of word characters, in order, until it returns true; tells whether
+// one did.
+template <typename Visit> bool forEachRun(std::string_view text, Visit visit) {
+    const auto size = std::ssize(text);
+    qsizetype index = 0;
+    qsizetype length = 0;
+    while (index < size) {
+        while (index < size && !isWordCodePoint(codePointAt(text, index, length))) {
+            index += length;
         }
-        forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
-            if (word) {
-                const auto from = static_cast<qint32>(start);
-                const auto length = static_cast<qint32>(end - start);
-                prepared.words.push_back({from, length, from, static_cast<qint32>(end), length});
-            }
-        });
+        if (index == size) {
+            return false;
+        }
+        const qsizetype start = index;
+        while (index < size && isWordCodePoint(codePointAt(text, index, length))) {
+            index += length;
+        }
+        if (visit(start, index)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+qsizetype utf8CharacterCount(std::string_view word) {
+    const bool ascii =
+        std::ranges::all_of(word, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    return ascii ? std::ssize(word)
+                 : searchtext::characterCount(QString::fromUtf8(word.data(), std::ssize(word)));
+}
+
+// The units of a text folded piece by piece, with its words, and for each unit the units it came from.
+struct FoldedUnits {
+    QString text;
+    std::vector<Origin> origins;
+    std::vector<Word> words; // folded ranges in units
+};
+
+FoldedUnits foldedUnits(QStringView text) {
+    FoldedUnits folded;
+    folded.text.reserve(text.size());
+    forEachPiece(text, [&](qsizetype start, qsizetype end, bool word) {
+        const qsizetype foldedStart = folded.text.size();
+        appendFolded(text.sliced(start, end - start), start, folded.text, &folded.origins);
+        if (word) {
+            const QStringView foldedWord = QStringView(folded.text).sliced(foldedStart);
+            folded.words.push_back({static_cast<qint32>(foldedStart), static_cast<qint32>(foldedWord.size()),
+                                    static_cast<qint32>(start), static_cast<qint32>(end),
+                                    static_cast<qint32>(searchtext::characterCount(foldedWord))});
+        }
+    });
+    return folded;
+}
+
+bool holdsWordStart(std::span<const Word> words, qint32 position) {
+    const auto word = std::ranges::lower_bound(words, position, {}, &Word::start);
+    return word != words.end() && word->start == position;
+}
+
+bool holdsWordEnd(std::span<const Word> words, qint32 position) {
+    const auto word = std::ranges::lower_bound(words, position, {}, &Word::end);
+    return word != words.end() && word->end == position;
+}
+
+// Whether the folded text's runs of word characters are the field's words, and a phrase starts and ends
+// where a run does just where, mapped back to the text, it starts and ends where a word does: then the field
+// needs no layout. `words` are in bytes; `units` tells where each folded unit's code point lies in `text`.
+bool runsAreWords(std::string_view text, const FoldedUnits& folded, std::span<const Word> words,
+                  std::span<const qint32> unitOffsets) {
+    std::size_t next = 0;
+    const bool differ = forEachRun(text, [&](qsizetype start, qsizetype end) {
+        const bool same = next < words.size() && words[next].foldedStart == start &&
+                          words[next].foldedLength == end - start;
+        ++next;
+        return !same;
+    });
+    if (differ || next != words.size()) {
+        return false;
+    }
+    const std::span<const Word> unitWords = folded.words; // same starts and ends in the text
+    for (qsizetype unit = 0, size = std::ssize(folded.origins); unit < size;) {
+        qsizetype last = unit;
+        while (last + 1 < size && unitOffsets[last + 1] == unitOffsets[unit]) {
+            ++last; // the low surrogate of a pair
+        }
+        const qint32 at = unitOffsets[unit];
+        if (runStartsAt(text, at) != holdsWordStart(unitWords, folded.origins[unit].start) ||
+            runEndsAt(text, unitOffsets[last + 1]) != holdsWordEnd(unitWords, folded.origins[last].end)) {
+            return false;
+        }
+        unit = last + 1;
+    }
+    return true;
+}
+
+// Folds a text that is not ASCII into the prepared bytes, keeping a layout where the runs do not tell its
+// words or when details are wanted.
+void appendFoldedText(PreparedThread& prepared, Field& field, QStringView text,
+                      ThreadSearch::Preparation preparation) {
+    const FoldedUnits units = foldedUnits(text);
+    std::vector<qint32> unitOffsets;
+    const auto begin = static_cast<qint32>(prepared.folded.size());
+    appendUtf8(units.text, prepared.folded, &unitOffsets);
+    for (qint32& offset : unitOffsets) {
+        offset -= begin;
+    }
+    std::vector<Word> words = units.words;
+    for (Word& word : words) {
+        const qint32 end = unitOffsets[word.foldedStart + word.foldedLength];
+        word.foldedStart = unitOffsets[word.foldedStart];
+        word.foldedLength = end - word.foldedStart;
+    }
+    if (preparation == ThreadSearch::Preparation::scoring &&
+        runsAreWords(bytesOf(prepared.folded).substr(begin), units, words, unitOffsets)) {
+        return;
+    }
+    field.layout = static_cast<qint16>(prepared.layouts.size());
+    prepared.layouts.push_back({static_cast<qint32>(prepared.words.size()),
+                                static_cast<qint32>(prepared.words.size() + words.size()),
+                                static_cast<qint32>(prepared.origins.size())});
+    prepared.words.insert(prepared.words.end(), words.begin(), words.end());
+    for (std::size_t unit = 0, size = units.origins.size(); unit < size;) {
+        std::size_t next = unit + 1;
+        while (next < size && unitOffsets[next] == unitOffsets[unit]) {
+            ++next; // the low surrogate of a pair
+        }
+        prepared.origins.insert(prepared.origins.end(), unitOffsets[next] - unitOffsets[unit],
+                                {units.origins[unit].start, units.origins[next - 1].end});
+        unit = next;
+    }
+}
+
+// Appends an ASCII text lower-cased; false, with nothing appended, when the text is not ASCII or not
+// collapsed (white space other than single spaces between words).
+bool appendCollapsedAscii(QStringView text, QByteArray& out) {
+    const qsizetype begin = out.size();
+    out.resize(begin + text.size());
+    char* written = out.data() + begin;
+    bool afterSpace = true;
+    for (const QChar unit : text) {
+        const char16_t code = unit.unicode();
+        const bool space = code == u' ';
+        if (code >= 0x80 || (code >= u'\t' && code <= u'\r') || (space && afterSpace)) {
+            out.truncate(begin);
+            return false;
+        }
+        afterSpace = space;
+        *written++ = static_cast<char>(code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code);
+    }
+    if (afterSpace && !text.isEmpty()) {
+        out.truncate(begin);
+        return false;
+    }
+    return true;
+}
+
+void addField(PreparedThread& prepared, const QString& text, qint32 weight, ThreadSearch::Source source,
+              std::optional<Date> date, ThreadSearch::Preparation preparation) {
+    Field field;
+    field.weight = static_cast<qint8>(weight);
+    field.source = source;
+    field.foldedBegin = static_cast<qint32>(prepared.folded.size());
+    // Most texts are ASCII and already collapsed: folded in one pass.
+    const bool plain = appendCollapsedAscii(text, prepared.folded);
+    const QString fieldText = plain ? text : collapsed(text);
+    if (plain) {
+        field.hasSpace = prepared.folded.indexOf(' ', field.foldedBegin) >= 0;
+    } else if (isAscii(fieldText)) {
+        for (const QChar unit : fieldText) {
+            prepared.folded += static_cast<char>(lowerAscii(unit).unicode());
+        }
+        field.hasSpace = fieldText.contains(u' ');
     } else {
-        field.mapBegin = static_cast<qint32>(prepared.origins.size());
-        forEachPiece(fieldText, [&](qsizetype start, qsizetype end, bool word) {
-            const qsizetype foldedStart = prepared.folded.size();
-            appendFolded(fieldText.sliced(start, end - start), start, prepared.folded, &prepared.origins);
-            if (word) {
-                const QStringView foldedWord = QStringView(prepared.folded).sliced(foldedStart);
-                prepared.words.push_back({static_cast<qint32>(foldedStart - field.foldedBegin),
-                                          static_cast<qint32>(foldedWord.size()), static_cast<qint32>(start),
-                                          static_cast<qint32>(end),
-                                          static_cast<qint32>(characterCount(foldedWord))});
-            }
-        });
+        appendFoldedText(prepared, field, fieldText, preparation);
+        field.hasSpace = fieldText.contains(u' ');
     }
     field.foldedEnd = static_cast<qint32>(prepared.folded.size());
-    field.wordEnd = static_cast<qint32>(prepared.words.size());
-    const QStringView folded = QStringView(prepared.folded).sliced(field.foldedBegin);
-    for (const QChar unit : folded) {
-        field.units |= summaryBit(unit);
+    prepared.fields.push_back(field);
+    if (preparation == ThreadSearch::Preparation::details) {
+        prepared.texts.push_back({fieldText, date});
     }
-    for (const Word& word : std::span(prepared.words).subspan(field.wordBegin)) {
-        if (word.foldedLength == 0) {
-            continue;
-        }
-        const quint64 bit = summaryBit(folded[word.foldedStart]);
-        field.wordStarts |= bit;
-        field.oneUnitWords |= word.foldedLength == 1 ? bit : 0;
-        // Folded from one normalisation segment, so each of its folded units came from the whole word.
-        const bool oneSegment =
-            field.mapBegin < 0 ? word.foldedLength == 1
-                               : prepared.origins[field.mapBegin + word.foldedStart].start == word.start &&
-                                     prepared.origins[field.mapBegin + word.foldedStart].end == word.end;
-        if (oneSegment) {
-            for (const QChar unit : folded.sliced(word.foldedStart, word.foldedLength)) {
-                field.oneCharacterWords |= summaryBit(unit);
-            }
-        }
-    }
-    prepared.fields.push_back(std::move(field));
 }
 
 // One field of a prepared thread, with its folded text and words at hand.
 struct FieldView {
     const PreparedThread& prepared;
     const Field& field;
-    QStringView folded;
+    std::string_view folded;
+    const Layout* layout; // none when the words are the folded text's runs
     std::span<const Word> words;
 
     FieldView(const PreparedThread& thread, const Field& searched)
         : prepared(thread)
         , field(searched)
-        , folded(QStringView(thread.folded)
-                     .sliced(searched.foldedBegin, searched.foldedEnd - searched.foldedBegin))
-        , words(std::span(thread.words).subspan(searched.wordBegin, searched.wordEnd - searched.wordBegin)) {}
+        , folded(
+              bytesOf(thread.folded).substr(searched.foldedBegin, searched.foldedEnd - searched.foldedBegin))
+        , layout(searched.layout >= 0 ? &thread.layouts[searched.layout] : nullptr)
+        , words(layout
+                    ? std::span(thread.words).subspan(layout->wordBegin, layout->wordEnd - layout->wordBegin)
+                    : std::span<const Word>()) {}
 
-    // The units of the field's text that a non-empty run of folded units came from.
+    qint32 indexOf(const Word& word) const { return static_cast<qint32>(&word - prepared.words.data()); }
+
+    // The units of the field's text that a non-empty run of folded bytes came from. A field without a layout
+    // was ASCII when it was prepared for details, byte for unit.
     TextRange sourceRange(qsizetype foldedStart, qsizetype foldedLength) const {
-        if (field.mapBegin < 0) {
+        if (!layout) {
             return {foldedStart, foldedLength};
         }
-        const qsizetype first = field.mapBegin + foldedStart;
-        const qsizetype start = prepared.origins[first].start;
-        return {start, prepared.origins[first + foldedLength - 1].end - start};
+        const Origin* origins = prepared.origins.data() + layout->originBegin;
+        const qsizetype start = origins[foldedStart].start;
+        return {start, origins[foldedStart + foldedLength - 1].end - start};
     }
 
-    static TextRange wordRange(const Word& word) { return {word.start, word.end - word.start}; }
-
-    bool startsWord(qsizetype position) const {
-        const auto word = std::ranges::lower_bound(words, position, {}, &Word::start);
-        return word != words.end() && word->start == position;
+    // Whether the folded bytes [at, at + length) start where a word of the text starts and end where one
+    // ends.
+    bool isPhraseAt(qsizetype at, qsizetype length) const {
+        if (!layout) {
+            return runStartsAt(folded, at) && runEndsAt(folded, at + length);
+        }
+        const TextRange range = sourceRange(at, length);
+        return holdsWordStart(words, static_cast<qint32>(range.location)) &&
+               holdsWordEnd(words, static_cast<qint32>(range.end()));
     }
 
-    bool endsWord(qsizetype position) const {
-        const auto word = std::ranges::lower_bound(words, position, {}, &Word::end);
-        return word != words.end() && word->end == position;
+    // The hit of a word that holds the needle at its start `at`: equal to it (4) or longer (3); or none. A
+    // needle with other than word characters is held by no run.
+    Hit wordHitAt(qsizetype at, qsizetype length, bool needleIsRun) const {
+        const auto start = static_cast<qint32>(at);
+        const auto size = static_cast<qint32>(length);
+        if (!layout) {
+            if (!needleIsRun || !runStartsAt(folded, at)) {
+                return {};
+            }
+            return {runEndsAt(folded, at + length) ? 4 : 3, start, size};
+        }
+        int quality = 0;
+        for (auto word = std::ranges::lower_bound(words, start, {}, &Word::foldedStart);
+             word != words.end() && word->foldedStart == start; ++word) {
+            if (word->foldedLength == size) {
+                return {4, start, size, indexOf(*word)};
+            }
+            quality = word->foldedLength > size ? 3 : quality;
+        }
+        return {quality, start, size};
+    }
+
+    // Calls visit(hit) with each word as a whole hit of this quality, in order, until it returns true.
+    template <typename Visit> bool forEachWord(int quality, Visit visit) const {
+        if (!layout) {
+            return forEachRun(folded, [&](qsizetype start, qsizetype end) {
+                return visit(Hit{quality, static_cast<qint32>(start), static_cast<qint32>(end - start)},
+                             std::optional<qsizetype>());
+            });
+        }
+        return std::ranges::any_of(words, [&](const Word& word) {
+            return visit(Hit{quality, word.foldedStart, word.foldedLength, indexOf(word)},
+                         std::optional<qsizetype>(word.count));
+        });
     }
 };
 
+// Tells whether a word of the thread is one edit from a term: by the near words given, or by comparing.
+class NearTest {
+public:
+    NearTest(const ThreadSearch::Term& term, const PreparedThread& prepared,
+             const QSet<QByteArray>* nearWords)
+        : m_term(term)
+        , m_prepared(prepared)
+        , m_nearWords(nearWords) {}
+
+    // False when no word of the thread can be.
+    bool possible() const {
+        if (m_term.count < ThreadSearch::shortestEditedWord) {
+            return false;
+        }
+        if (!m_nearWords) {
+            return true;
+        }
+        if (!m_possible) {
+            m_possible = !m_nearWords->isEmpty() && holdsAnyOf(m_prepared, *m_nearWords);
+        }
+        return *m_possible;
+    }
+
+    bool operator()(std::string_view word, std::optional<qsizetype> knownCount) const {
+        if (m_nearWords) {
+            return m_nearWords->contains(QByteArray::fromRawData(word.data(), std::ssize(word)));
+        }
+        const qsizetype count = knownCount ? *knownCount : utf8CharacterCount(word);
+        return count >= ThreadSearch::shortestEditedWord && std::abs(count - m_term.count) <= 1 &&
+               isOneEditFrom(m_term.text, m_term.count, QString::fromUtf8(word.data(), std::ssize(word)),
+                             count);
+    }
+
+private:
+    const ThreadSearch::Term& m_term;
+    const PreparedThread& m_prepared;
+    const QSet<QByteArray>* m_nearWords;
+    mutable std::optional<bool> m_possible;
+};
+
+// Whether every character of a non-empty text is a word character.
+bool isWordRun(std::string_view text) {
+    for (qsizetype at = 0, length = 0; at < std::ssize(text); at += length) {
+        if (!isWordCodePoint(codePointAt(text, at, length))) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
 // `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
-Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence,
-          bool nearWordPossible) {
-    const QStringView needle = term.text;
-    if (needle.isEmpty()) {
+Hit hitIn(const ThreadSearch::Term& term, bool termIsRun, const FieldView& view, Occurrence occurrence,
+          const NearTest& near, bool nearWordPossible) {
+    const std::string_view needle = bytesOf(term.utf8);
+    if (needle.empty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
         const auto empty = std::ranges::find(view.words, 0, &Word::foldedLength);
         if (empty != view.words.end()) {
-            return {4, &*empty};
+            return {4, empty->foldedStart, 0, view.indexOf(*empty)};
         }
-        return view.words.empty() ? Hit{} : Hit{3, &view.words.front()};
+        Hit first;
+        view.forEachWord(3, [&](const Hit& hit, std::optional<qsizetype>) {
+            first = hit;
+            return true;
+        });
+        return first;
     }
-    const qsizetype first = occurrence.plain;
-    if (first >= 0) {
-        // A word equal to the term or starting with it holds an occurrence of the term at its start, since
-        // each word's folded text is a slice of the field's folded text; so no word before the first
-        // occurrence can.
-        const Word* prefix = nullptr;
-        const auto from = std::ranges::lower_bound(view.words, first, {}, &Word::foldedStart);
-        for (const Word& word : std::span(from, view.words.end())) {
-            if (word.foldedLength < needle.size() ||
-                !std::ranges::equal(needle, view.folded.sliced(word.foldedStart, needle.size()))) {
-                continue;
+    const auto length = std::ssize(needle);
+    if (occurrence.plain >= 0) {
+        // A word equal to the term or starting with it holds an occurrence of the term at its start.
+        Hit prefix;
+        for (qsizetype at = occurrence.plain; at >= 0; at = indexIn(view.folded, needle, at + 1)) {
+            const Hit hit = view.wordHitAt(at, length, termIsRun);
+            if (hit.quality == 4) {
+                return hit;
             }
-            if (word.foldedLength == needle.size()) {
-                return {4, &word};
-            }
-            if (!prefix) {
-                prefix = &word;
+            if (hit.quality == 3 && prefix.quality == 0) {
+                prefix = hit;
             }
         }
-        const auto length = static_cast<qint32>(needle.size());
-        return prefix ? Hit{3, nullptr, prefix->foldedStart, length}
-                      : Hit{2, nullptr, static_cast<qint32>(first), length};
+        return prefix.quality != 0 ? prefix : Hit{2, occurrence.plain, static_cast<qint32>(length)};
     }
     if (occurrence.spacedStart >= 0 && view.field.hasSpace) {
-        return {2, nullptr, occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart};
+        return {2, occurrence.spacedStart, occurrence.spacedEnd - occurrence.spacedStart};
     }
-    if (term.count < ThreadSearch::shortestEditedWord || !nearWordPossible) {
+    if (!nearWordPossible || !near.possible()) {
         return {};
     }
-    for (const Word& word : view.words) {
-        if (word.count >= ThreadSearch::shortestEditedWord && std::abs(word.count - term.count) <= 1 &&
-            isOneEditFrom(needle, term.count, view.folded.sliced(word.foldedStart, word.foldedLength),
-                          word.count)) {
-            return {1, &word};
-        }
-    }
-    return {};
-}
-
-// The quality of the hit hitIn() finds for a term of one unit, told without a scan: such a term is too short
-// for a typo, and with the spaces left out it occurs just where it occurs plainly. `bit` is its summary bit.
-int summarizedQuality(quint64 bit, const Field& field) {
-    if ((field.oneUnitWords & bit) != 0) {
-        return 4;
-    }
-    if ((field.wordStarts & bit) != 0) {
-        return 3;
-    }
-    return (field.units & bit) != 0 ? 2 : 0;
-}
-
-// The hit hitIn() finds for a term of one unit whose quality the summaries told: the first word that is the
-// unit, or the first that starts with it, or else the unit's first occurrence.
-Hit locatedHit(QChar unit, int quality, const FieldView& view) {
-    if (quality == 2) {
-        return {2, nullptr, static_cast<qint32>(view.folded.indexOf(unit)), 1};
-    }
-    for (const Word& word : view.words) {
-        if (word.foldedLength > 0 && view.folded[word.foldedStart] == unit &&
-            (quality == 3 || word.foldedLength == 1)) {
-            return quality == 4 ? Hit{4, &word} : Hit{3, nullptr, word.foldedStart, 1};
-        }
-    }
-    return {};
+    Hit found;
+    view.forEachWord(1, [&](const Hit& hit, std::optional<qsizetype> count) {
+        found = near(view.folded.substr(hit.foldedStart, hit.foldedLength), count) ? hit : Hit{};
+        return found.quality != 0;
+    });
+    return found;
 }
 
 TextRange rangeOf(const Hit& hit, const FieldView& view) {
-    return hit.word ? FieldView::wordRange(*hit.word) : view.sourceRange(hit.foldedStart, hit.foldedLength);
+    if (hit.word >= 0) {
+        const Word& word = view.prepared.words[hit.word];
+        return {word.start, word.end - word.start};
+    }
+    return view.sourceRange(hit.foldedStart, hit.foldedLength);
 }
+
+bool isSpacedPossible(std::string_view needle) {
+    // An occurrence that skips a space in the text has a space between two of its bytes; a term with a
+    // space of its own never skips one.
+    return needle.size() > 1 && needle.find(' ') == std::string_view::npos;
+}
+
+// The per-term facts every field's hit needs.
+struct TermSearch {
+    const ThreadSearch::Term& term;
+    bool isRun;
+    NearTest near;
+};
 
 // Calls visit(field, hit) with the term's hit in each of the fields [begin, end).
 template <typename Visit>
-void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end,
-                const ThreadSearch::Term& term, ThreadSearch::Reach::Term reach, Visit visit) {
+void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end, const TermSearch& search,
+                Visit visit) {
     QVarLengthArray<Occurrence, 32> occurrences(end - begin);
-    if (!term.text.isEmpty() && reach.text) {
-        findOccurrences(prepared, begin, end, term.text, reach.spaced, occurrences);
+    if (!search.term.utf8.isEmpty()) {
+        findOccurrences(prepared, begin, end, bytesOf(search.term.utf8), occurrences);
     }
     for (qsizetype field = begin; field < end; ++field) {
-        visit(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field - begin],
-                           reach.nearWord));
+        visit(field, hitIn(search.term, search.isRun, FieldView(prepared, prepared.fields[field]),
+                           occurrences[field - begin], search.near, true));
     }
 }
 
 // The query where a word starts and where a word ends, tried at successive non-overlapping occurrences.
-bool holdsPhrase(QStringView phrase, bool phraseIsAsciiWord, const FieldView& view) {
-    if (phrase.isEmpty()) {
-        return false;
-    }
-    if (phraseIsAsciiWord && view.field.mapBegin < 0) {
-        // In ASCII text words are the maximal runs of letters and digits, so a phrase of such characters
-        // starts and ends at word boundaries only where it is a whole word, and no overlapping occurrence
-        // can hide that one.
-        return std::ranges::any_of(view.words, [&](const Word& word) {
-            return word.foldedLength == phrase.size() &&
-                   view.folded.sliced(word.foldedStart).startsWith(phrase);
-        });
-    }
+bool holdsPhrase(std::string_view phrase, const FieldView& view) {
     for (qsizetype at = indexIn(view.folded, phrase, 0); at >= 0;
-         at = indexIn(view.folded, phrase, at + phrase.size())) {
-        const TextRange range = view.sourceRange(at, phrase.size());
-        if (view.startsWord(range.location) && view.endsWord(range.end())) {
+         at = indexIn(view.folded, phrase, at + std::ssize(phrase))) {
+        if (view.isPhraseAt(at, std::ssize(phrase))) {
             return true;
         }
     }
@@ -293,16 +482,15 @@ constexpr int unknownQuality = -1;
 // plain occurrences settle most fields, so the scans for a hit across spaces and one edit away run only
 // where they could still count.
 template <typename Improves, typename Record>
-void forEachBetteringHit(const PreparedThread& prepared, const ThreadSearch::Term& term,
-                         ThreadSearch::Reach::Term reach, Improves improves, Record record) {
+void forEachBetteringHit(const PreparedThread& prepared, const TermSearch& search, Improves improves,
+                         Record record) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
+    const std::string_view needle = bytesOf(search.term.utf8);
     QVarLengthArray<Occurrence, 32> occurrences(fieldCount);
-    if (reach.text) {
-        findPlainOccurrences(prepared, 0, fieldCount, term.text, occurrences);
-    }
+    findPlainOccurrences(prepared, 0, fieldCount, needle, occurrences);
     auto visit = [&](qsizetype field, bool nearWordPossible) {
-        record(field, hitIn(term, FieldView(prepared, prepared.fields[field]), occurrences[field],
-                            nearWordPossible));
+        record(field, hitIn(search.term, search.isRun, FieldView(prepared, prepared.fields[field]),
+                            occurrences[field], search.near, nearWordPossible));
     };
     bool spacedWanted = false;
     for (qsizetype field = 0; field < fieldCount; ++field) {
@@ -318,14 +506,14 @@ void forEachBetteringHit(const PreparedThread& prepared, const ThreadSearch::Ter
         spacedWanted = spacedWanted || (occurrences[field].plain < 0 && prepared.fields[field].hasSpace &&
                                         improves(2, field));
     }
-    if (spacedWanted && reach.spaced) {
-        findSpacedOccurrences(prepared, 0, fieldCount, term.text, occurrences);
+    if (spacedWanted && isSpacedPossible(needle)) {
+        findSpacedOccurrences(prepared, 0, fieldCount, needle, occurrences);
     }
     for (qsizetype field = 0; field < fieldCount; ++field) {
         const Occurrence& occurrence = occurrences[field];
         const bool spaced = occurrence.spacedStart >= 0 && prepared.fields[field].hasSpace;
         if (occurrence.plain < 0 && improves(spaced ? 2 : 1, field)) {
-            visit(field, reach.nearWord);
+            visit(field, true);
         }
     }
 }
@@ -334,9 +522,6 @@ void forEachBetteringHit(const PreparedThread& prepared, const ThreadSearch::Ter
 struct Hits {
     qsizetype termCount = 0;
     QVarLengthArray<Hit, 64> byField; // [field * termCount + term]
-    // For a term of one ASCII letter or digit, its summary bit: its hits are told by the fields' summaries
-    // and worked out in full only where highlights are shown.
-    QVarLengthArray<quint64, 8> termBits;
     qint64 qualitySum = 0;
     qint64 weightSum = 0;
     int lowestQuality = 4;
@@ -349,15 +534,15 @@ struct Hits {
 // None when some term is found in no scored field. For a score alone (`bestOnly`), the fields where a term's
 // hit could not better its best are left out: their hits are unknown or none.
 std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch::Query& query,
-                             const ThreadSearch::Reach& reach, bool bestOnly) {
+                             const ThreadSearch::NearWords* nearWords, bool bestOnly) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
     Hits hits;
     hits.termCount = query.terms.size();
     hits.byField.resize(fieldCount * hits.termCount);
-    hits.termBits.resize(hits.termCount);
     for (qsizetype term = 0; term < hits.termCount; ++term) {
-        const ThreadSearch::Reach::Term termReach =
-            reach.terms.isEmpty() ? ThreadSearch::Reach::Term{} : reach.terms[term];
+        const ThreadSearch::Term& searched = query.terms[term];
+        const TermSearch search{searched, isWordRun(bytesOf(searched.utf8)),
+                                NearTest(searched, prepared, nearWords ? &(*nearWords)[term] : nullptr)};
         int bestQuality = 0;
         qint32 bestWeight = 0;
         auto record = [&](qsizetype field, const Hit& hit) {
@@ -369,21 +554,14 @@ std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch:
                 bestWeight = weight;
             }
         };
-        const QString& termText = query.terms[term].text;
-        const quint64 bit = termText.size() == 1 ? summaryBit(termText.front()) : 0;
-        hits.termBits[term] = bit;
-        if (bit != 0) {
-            for (qsizetype field = 0; field < fieldCount; ++field) {
-                record(field, {termReach.text ? summarizedQuality(bit, prepared.fields[field]) : 0});
-            }
-        } else if (bestOnly && !termText.isEmpty()) {
+        if (bestOnly && !searched.utf8.isEmpty()) {
             auto improves = [&](int quality, qsizetype field) {
                 return quality > bestQuality ||
                        (quality == bestQuality && prepared.fields[field].weight > bestWeight);
             };
-            forEachBetteringHit(prepared, query.terms[term], termReach, improves, record);
+            forEachBetteringHit(prepared, search, improves, record);
         } else {
-            forEachHit(prepared, 0, fieldCount, query.terms[term], termReach, record);
+            forEachHit(prepared, 0, fieldCount, search, record);
         }
         if (bestQuality == 0) {
             return std::nullopt;
@@ -396,26 +574,28 @@ std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch:
 }
 
 bool isPhraseInSomeField(const PreparedThread& prepared, const ThreadSearch::Query& query, const Hits& hits) {
-    const bool phraseIsAsciiWord = isAsciiWord(query.foldedText);
-    // A query of one ASCII word is a phrase in an ASCII text just where the text holds it as a whole word,
-    // which is what a hit of the best quality says.
+    const std::string_view phrase = bytesOf(query.foldedUtf8);
+    if (phrase.empty()) {
+        return false;
+    }
+    // A query of one word is a phrase in a field whose words are its runs just where the field holds it as a
+    // whole word, which is what a hit of the best quality says.
     const bool phraseIsTerm =
-        phraseIsAsciiWord && hits.termCount == 1 && query.terms[0].text == query.foldedText;
+        hits.termCount == 1 && query.terms[0].text == query.foldedText && isWordRun(phrase);
+    if (!phraseIsTerm && indexIn(scoredText(prepared), phrase, 0) < 0) {
+        return false;
+    }
     for (qsizetype field = 0; field < prepared.scoredFieldCount; ++field) {
-        const Field& searched = prepared.fields[field];
+        const FieldView view(prepared, prepared.fields[field]);
         const int quality = hits.of(field)[0].quality;
         bool phrase = false;
         if (phraseIsTerm && (quality == 0 || quality == 1)) {
             // The phrase is the term, and the field holds no plain occurrence of it.
             phrase = false;
-        } else if (phraseIsTerm && hits.termBits[0] != 0) {
-            // The term's unit is a phrase where it came from a whole word: only a word that is one character
-            // (with its marks) folds to units that all came from that word.
-            phrase = (searched.oneCharacterWords & hits.termBits[0]) != 0;
-        } else if (phraseIsTerm && searched.mapBegin < 0 && quality != unknownQuality) {
+        } else if (phraseIsTerm && !view.layout && quality != unknownQuality) {
             phrase = quality == 4;
         } else {
-            phrase = holdsPhrase(query.foldedText, phraseIsAsciiWord, FieldView(prepared, searched));
+            phrase = holdsPhrase(bytesOf(query.foldedUtf8), view);
         }
         if (phrase) {
             return true;
@@ -451,15 +631,10 @@ std::optional<qsizetype> subtitleFieldOf(const PreparedThread& prepared, const H
 }
 
 // The ranges of the field's text that the terms hit, in term order.
-QList<TextRange> hitRanges(const PreparedThread& prepared, const ThreadSearch::Query& query, const Hits& hits,
-                           qsizetype field) {
+QList<TextRange> hitRanges(const PreparedThread& prepared, const Hits& hits, qsizetype field) {
     const FieldView view(prepared, prepared.fields[field]);
     QList<TextRange> ranges;
-    for (qsizetype term = 0; term < hits.termCount; ++term) {
-        Hit hit = hits.of(field)[term];
-        if (hit.quality != 0 && hits.termBits[term] != 0) {
-            hit = locatedHit(query.terms[term].text.front(), hit.quality, view);
-        }
+    for (const Hit& hit : hits.of(field)) {
         if (hit.quality != 0) {
             ranges.append(rangeOf(hit, view));
         }
@@ -473,12 +648,13 @@ QList<TextRange> titleRanges(const PreparedThread& prepared, const ThreadSearch:
     // A titled thread's display title is its title field; an untitled one's was prepared after the scored
     // fields, and was never searched.
     if (std::ssize(prepared.fields) == fieldCount) {
-        return ThreadSearch::merged(hitRanges(prepared, query, hits, 0));
+        return ThreadSearch::merged(hitRanges(prepared, hits, 0));
     }
     QList<TextRange> ranges;
     const FieldView view(prepared, prepared.fields[fieldCount]);
     for (const ThreadSearch::Term& term : query.terms) {
-        forEachHit(prepared, fieldCount, fieldCount + 1, term, {}, [&](qsizetype, const Hit& hit) {
+        const TermSearch search{term, isWordRun(bytesOf(term.utf8)), NearTest(term, prepared, nullptr)};
+        forEachHit(prepared, fieldCount, fieldCount + 1, search, [&](qsizetype, const Hit& hit) {
             if (hit.quality != 0) {
                 ranges.append(rangeOf(hit, view));
             }
@@ -487,14 +663,30 @@ QList<TextRange> titleRanges(const PreparedThread& prepared, const ThreadSearch:
     return ThreadSearch::merged(std::move(ranges));
 }
 
+// Of the texts a thread's fields are folded from, about how many units.
+qsizetype textSize(const WorkThread& thread, const QList<WorkTag>& tags) {
+    qsizetype size = thread.title.size();
+    for (const ThreadEvent& event : thread.timeline) {
+        size += event.update() ? event.update()->text.size() : 0;
+    }
+    for (const WorkTag& tag : tags) {
+        size += thread.tagIDs.contains(tag.id) ? tag.name.size() : 0;
+    }
+    for (const ThreadReference& place : thread.references) {
+        size += place.label.size() + place.value.value_or(QString()).size();
+    }
+    return size;
+}
+
 } // namespace
 
 ThreadSearch::Query::Query(const QString& queryText)
     : text(queryText)
-    , foldedText(folded(queryText)) {
+    , foldedText(folded(queryText))
+    , foldedUtf8(utf8(foldedText)) {
     auto addTerm = [this](QStringView word) {
         const QString foldedWord = folded(word);
-        terms.append({foldedWord, characterCount(foldedWord)});
+        terms.append({foldedWord, utf8(foldedWord), characterCount(foldedWord)});
     };
     const QStringView whole = text;
     forEachPiece(whole, [&](qsizetype start, qsizetype end, bool word) {
@@ -506,7 +698,6 @@ ThreadSearch::Query::Query(const QString& queryText)
         addTerm(whole);
     }
 }
-
 QString ThreadSearch::sourceName(Source source) {
     switch (source) {
     case Source::title:
@@ -540,10 +731,15 @@ QString ThreadSearch::folded(QStringView text) {
     return result;
 }
 
-ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, const QList<WorkTag>& tags) {
+ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, const QList<WorkTag>& tags,
+                                                   Preparation preparation) {
     PreparedThread prepared;
-    addField(prepared, thread.title, 50, Source::title, std::nullopt);
-    addField(prepared, thread.currentStatus(), 40, Source::currentStatus, std::nullopt);
+    prepared.folded.reserve(textSize(thread, tags));
+    auto add = [&](const QString& text, qint32 weight, Source source, std::optional<Date> date) {
+        addField(prepared, text, weight, source, date, preparation);
+    };
+    add(thread.title, 50, Source::title, std::nullopt);
+    add(thread.currentStatus(), 40, Source::currentStatus, std::nullopt);
     QVarLengthArray<const ThreadEvent::Update*, 16> updates;
     for (const ThreadEvent& event : thread.timeline) {
         if (const ThreadEvent::Update* update = event.update()) {
@@ -552,36 +748,53 @@ ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, con
     }
     for (qsizetype index = updates.size() - 2; index >= 0; --index) {
         const bool first = index == 0;
-        addField(prepared, updates[index]->text, first && thread.title.isEmpty() ? 45 : 10,
-                 first ? Source::firstStatus : Source::previousUpdate, updates[index]->timestamp);
+        add(updates[index]->text, first && thread.title.isEmpty() ? 45 : 10,
+            first ? Source::firstStatus : Source::previousUpdate, updates[index]->timestamp);
     }
     for (const WorkTag& tag : tags) {
         if (thread.tagIDs.contains(tag.id)) {
-            addField(prepared, tag.name, 30, Source::tag, std::nullopt);
+            add(tag.name, 30, Source::tag, std::nullopt);
         }
     }
     for (const ThreadReference& place : thread.references) {
-        addField(prepared, place.label, 20, Source::place, place.addedAt);
-        addField(prepared, place.value.value_or(QString()), 15, Source::placeValue, place.addedAt);
+        add(place.label, 20, Source::place, place.addedAt);
+        add(place.value.value_or(QString()), 15, Source::placeValue, place.addedAt);
     }
     prepared.scoredFieldCount = std::ssize(prepared.fields);
-    if (thread.title.isEmpty()) {
-        addField(prepared, thread.displayTitle(), 0, Source::title, std::nullopt);
+    if (preparation == Preparation::details && thread.title.isEmpty()) {
+        add(thread.displayTitle(), 0, Source::title, std::nullopt);
     }
+    // Kept for as long as the thread stays the same, so without room to grow.
+    prepared.folded.squeeze();
+    prepared.fields.shrink_to_fit();
     return prepared;
 }
 
-std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query) {
-    return score(prepared, query, Reach());
+void ThreadSearch::forEachEditableWord(const PreparedThread& prepared,
+                                       const std::function<void(QByteArrayView, qsizetype)>& visit) {
+    for (qsizetype field = 0; field < prepared.scoredFieldCount; ++field) {
+        const FieldView view(prepared, prepared.fields[field]);
+        view.forEachWord(1, [&](const Hit& hit, std::optional<qsizetype> knownCount) {
+            const std::string_view word = view.folded.substr(hit.foldedStart, hit.foldedLength);
+            // Words shorter in bytes are shorter in characters too.
+            if (std::ssize(word) >= shortestEditedWord) {
+                const qsizetype count = knownCount ? *knownCount : utf8CharacterCount(word);
+                if (count >= shortestEditedWord) {
+                    visit(QByteArrayView(word.data(), std::ssize(word)), count);
+                }
+            }
+            return false;
+        });
+    }
 }
 
 std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query,
-                                          const Reach& reach) {
-    const std::optional<Hits> hits = findHits(prepared, query, reach, true);
+                                          const NearWords* nearWords) {
+    const std::optional<Hits> hits = findHits(prepared, query, nearWords, true);
     if (!hits) {
         return std::nullopt;
     }
-    return scoreOf(*hits, reach.phrase && isPhraseInSomeField(prepared, query, *hits));
+    return scoreOf(*hits, isPhraseInSomeField(prepared, query, *hits));
 }
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const QList<WorkTag>& tags,
@@ -591,16 +804,16 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
-    const std::optional<Hits> hits = findHits(prepared, query, Reach(), false);
+    Q_ASSERT(prepared.texts.size() == prepared.fields.size());
+    const std::optional<Hits> hits = findHits(prepared, query, nullptr, false);
     if (!hits) {
         return std::nullopt;
     }
     const std::optional<qsizetype> subtitleHit = subtitleFieldOf(prepared, *hits);
     // Without a hit past the title, the current status stands under it.
     const qsizetype subtitleField = subtitleHit.value_or(1);
-    const Field& subtitle = prepared.fields[subtitleField];
-    auto [excerptText, excerptRanges] =
-        excerpt(subtitle.text, hitRanges(prepared, query, *hits, subtitleField));
+    const PreparedThread::FieldText& subtitle = prepared.texts[subtitleField];
+    auto [excerptText, excerptRanges] = excerpt(subtitle.text, hitRanges(prepared, *hits, subtitleField));
 
     ThreadMatch match;
     match.thread = thread;
@@ -608,7 +821,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const P
     match.matchedAt = subtitle.date;
     match.score = scoreOf(*hits, isPhraseInSomeField(prepared, query, *hits));
     if (subtitleHit) {
-        match.matchSource = sourceName(subtitle.source);
+        match.matchSource = sourceName(prepared.fields[subtitleField].source);
     }
     match.titleHighlights = titleRanges(prepared, query, *hits);
     match.subtitleHighlights = std::move(excerptRanges);

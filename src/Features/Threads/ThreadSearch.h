@@ -4,9 +4,11 @@
 #include "Foundation/Date.h"
 #include "Foundation/TextRange.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
-#include <QVarLengthArray>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@ class ThreadSearch {
 public:
     struct Term {
         QString text;        // folded
+        QByteArray utf8;     // `text` as UTF-8, as the prepared texts hold it
         qsizetype count = 0; // characters (grapheme clusters) of `text`
     };
 
@@ -27,79 +30,82 @@ public:
 
         QString text;
         QString foldedText;
+        QByteArray foldedUtf8;
         QList<Term> terms;
     };
 
-    enum class Source { title, currentStatus, firstStatus, previousUpdate, tag, place, placeValue };
+    enum class Source : quint8 { title, currentStatus, firstStatus, previousUpdate, tag, place, placeValue };
     static QString sourceName(Source source);
 
-    // The searchable texts of one thread, split into words and folded once. A match computed from a kept
+    // The searchable texts of one thread, folded once into one UTF-8 buffer. A match computed from a kept
     // PreparedThread is identical to one computed afresh, as long as the thread and the tags are the same.
+    //
+    // A field's words are the runs of word characters of its folded text, and a phrase there starts and ends
+    // where a word does, unless folding moved a boundary (a ligature or "ß" at a word's edge, a mark that
+    // folds to nothing): only such a field, and every field that is not ASCII when prepared for details,
+    // keeps a layout of its words and of the text units each folded byte came from.
     struct PreparedThread {
         struct Word {
-            qint32 foldedStart; // relative to the field's folded text
+            qint32 foldedStart; // bytes, relative to the field's folded text
             qint32 foldedLength;
             qint32 start; // UTF-16 range in the field's text
             qint32 end;
             qint32 count; // characters of the folded word
         };
-        struct Field {
-            QString text; // white space collapsed; highlights refer to this
-            qint32 foldedBegin = 0;
-            qint32 foldedEnd = 0;
-            // Index into origins of this field's first folded unit; -1 when the folded text
-            // is the lower-cased ASCII text, whose positions are the text's own.
-            qint32 mapBegin = -1;
-            qint32 wordBegin = 0;
-            qint32 wordEnd = 0;
-            qint32 weight = 0;
-            Source source = Source::title;
-            std::optional<Date> date;
-            bool hasSpace = false;
-            // One bit for each ASCII letter and digit (folded): among the folded units, first in a word, a
-            // word by itself, and folded from a word of a single character and its marks. Enough to tell how
-            // well a term of one such unit matches the field, and whether it is a phrase there.
-            quint64 units = 0;
-            quint64 wordStarts = 0;
-            quint64 oneUnitWords = 0;
-            quint64 oneCharacterWords = 0;
-        };
-
-        // The scored fields in order, then, for an untitled thread, the display title used for highlights.
-        std::vector<Field> fields;
-        qsizetype scoredFieldCount = 0;
-        QString folded;
-        // For each folded unit of a non-ASCII field, the UTF-16 units of the field's text it came from.
         struct Origin {
             qint32 start;
             qint32 end;
         };
-        std::vector<Origin> origins;
-        std::vector<Word> words;
-    };
-
-    static PreparedThread prepare(const WorkThread& thread, const QList<WorkTag>& tags);
-
-    // What an index has ruled out for one thread, so matching skips the scans that would find nothing: per
-    // term, an occurrence in its folded texts (plain or with their spaces left out), one that crosses a space
-    // and a word one edit away; and an occurrence of the whole query. Nothing is ruled out by default.
-    struct Reach {
-        struct Term {
-            bool text = true;
-            bool spaced = true;
-            bool nearWord = true;
+        struct Layout {
+            qint32 wordBegin = 0;
+            qint32 wordEnd = 0;
+            qint32 originBegin = 0; // one origin per folded byte of the field
         };
-        QVarLengthArray<Term, 8> terms; // one per query term, or empty
-        bool phrase = true;
+        struct Field {
+            qint32 foldedBegin = 0;
+            qint32 foldedEnd = 0;
+            qint16 layout = -1; // index into layouts; -1 when the words are the folded text's runs
+            qint8 weight = 0;
+            Source source = Source::title;
+            bool hasSpace = false;
+        };
+        // What a row shows of a field: only prepared for details.
+        struct FieldText {
+            QString text; // white space collapsed; highlights refer to this
+            std::optional<Date> date;
+        };
+
+        // The scored fields in order, then, for an untitled thread prepared for details, the display title
+        // used for highlights.
+        std::vector<Field> fields;
+        qsizetype scoredFieldCount = 0;
+        QByteArray folded;
+        std::vector<Layout> layouts;
+        std::vector<Word> words;
+        std::vector<Origin> origins;
+        std::vector<FieldText> texts;
     };
+
+    // For details (match()), or only as much as score() needs, which keeps many threads in little memory.
+    enum class Preparation { details, scoring };
+    static PreparedThread prepare(const WorkThread& thread, const QList<WorkTag>& tags,
+                                  Preparation preparation = Preparation::details);
+
+    // Per term of a query, the words one edit away from it among all the words long enough for that rule in
+    // the threads being scored (UTF-8, folded). With them, scoring looks words up instead of comparing.
+    using NearWords = QList<QSet<QByteArray>>;
+
+    // Calls visit(word, count) for each word of the scored fields long enough for the one-edit rule, with its
+    // count of characters.
+    static void forEachEditableWord(const PreparedThread& prepared,
+                                    const std::function<void(QByteArrayView, qsizetype)>& visit);
 
     // Listing a thread takes only its score; what its row shows is built by match() for the rows on screen.
     // Both give the same score. None when some term is found in no field of the thread. `prepared` must come
-    // from prepare() with this thread and the tags the caller means, and `reach` may rule out only what the
-    // thread's scored texts really lack.
-    static std::optional<qint64> score(const PreparedThread& prepared, const Query& query);
+    // from prepare() with this thread and the tags the caller means; `nearWords`, when given, must hold
+    // every word of the thread one edit from each term.
     static std::optional<qint64> score(const PreparedThread& prepared, const Query& query,
-                                       const Reach& reach);
+                                       const NearWords* nearWords = nullptr);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
                                             const Query& query);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,

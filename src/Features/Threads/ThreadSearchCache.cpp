@@ -1,5 +1,7 @@
 #include "Features/Threads/ThreadSearchCache.h"
 
+#include "Features/Threads/ThreadSearchOccurrences.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -43,10 +45,9 @@ const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& threa
                        : m_entries[thread.id];
     m_order.push_back(&entry);
     if (entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread)) {
-        m_index.remove(entry.keys);
         entry.thread = thread;
-        entry.prepared = ThreadSearch::prepare(thread, tags);
-        entry.keys = m_index.add(entry.prepared);
+        entry.prepared = ThreadSearch::prepare(thread, tags, ThreadSearch::Preparation::scoring);
+        m_words.add(entry.prepared);
         entry.missedSearch = 0;
     }
     entry.lastSearch = m_search + 1;
@@ -55,6 +56,7 @@ const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& threa
 
 void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
     m_query = query;
+    m_nearWords = m_words.nearWords(query);
     m_newlyEditedTerms.clear();
     // Each term of the last query starts the term in its place: where the longer term occurs, plainly or
     // with spaces left out, so does the shorter, and a term that stayed the same hits where it did. Only a
@@ -70,14 +72,13 @@ void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
     }
 }
 
-std::optional<qint64> ThreadSearchCache::score(const Entry& entry, const ThreadSearchIndex::Lookup& lookup) {
+std::optional<qint64> ThreadSearchCache::score(const Entry& entry) {
     const bool missedBefore = m_narrows && entry.missedSearch == m_search;
     const bool passedOver = missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
-                                return lookup.hasNearWord(entry.keys, term);
+                                return searchtext::holdsAnyOf(entry.prepared, m_nearWords[term]);
                             });
-    const std::optional<ThreadSearch::Reach> reach = passedOver ? std::nullopt : lookup.reach(entry.keys);
     const std::optional<qint64> score =
-        reach ? ThreadSearch::score(entry.prepared, *m_query, *reach) : std::nullopt;
+        passedOver ? std::nullopt : ThreadSearch::score(entry.prepared, *m_query, &m_nearWords);
     entry.missedSearch = score ? 0 : m_search + 1;
     return score;
 }
@@ -130,31 +131,28 @@ void ThreadSearchCache::trim(qsizetype liveThreads) {
     ++m_search;
     m_lastQuery = std::exchange(m_query, std::nullopt);
     if (size() > liveThreads + spareEntries) {
-        std::erase_if(m_entries, [this](const auto& item) {
-            if (item.second.lastSearch == m_search) {
-                return false;
-            }
-            m_index.remove(item.second.keys);
-            return true;
-        });
+        std::erase_if(m_entries, [this](const auto& item) { return item.second.lastSearch != m_search; });
+    }
+    // Words of changed and deleted threads pile up: once they could be half of all, gather them afresh.
+    if (m_gatheredWords == 0) {
+        m_gatheredWords = m_words.size();
+    } else if (m_words.size() > 2 * std::max<qsizetype>(m_gatheredWords, 1024)) {
+        m_words.clear();
+        for (const auto& [id, entry] : m_entries) {
+            m_words.add(entry.prepared);
+        }
+        m_gatheredWords = m_words.size();
     }
     m_lastOrder = std::move(m_order);
     m_order.clear();
-}
-
-qsizetype ThreadSearchCache::indexBytes() const {
-    qsizetype bytes = m_index.dictionaryBytes();
-    for (const auto& [id, entry] : m_entries) {
-        bytes += ThreadSearchIndex::keysBytes(entry.keys);
-    }
-    return bytes;
 }
 
 void ThreadSearchCache::clear() {
     m_lastOrder.clear();
     m_order.clear();
     m_entries.clear();
-    m_index.clear();
+    m_words.clear();
+    m_gatheredWords = 0;
 }
 
 } // namespace vorla

@@ -3,7 +3,7 @@
 #include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSearch.h"
-#include "Features/Threads/ThreadSearchIndex.h"
+#include "Features/Threads/ThreadSearchWords.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -14,8 +14,8 @@
 
 namespace vorla {
 
-// Keeps each thread's prepared search texts and index keys between searches, so typing a query folds and
-// splits only the threads that changed since the last keystroke. An entry is reused only while the thread's
+// Keeps each thread's prepared search texts between searches, so typing a query folds only the threads that
+// changed since the last keystroke. An entry is reused only while the thread's
 // searched texts are the very same shared data as when it was prepared, and its tags' names the same; the
 // entry holds a copy of the thread, which keeps that data alive, so an address can never be reused by a
 // different value. Owned by the caller, one per list.
@@ -24,7 +24,6 @@ public:
     struct Entry {
         WorkThread thread;
         ThreadSearch::PreparedThread prepared;
-        ThreadSearchIndex::Keys keys;
         quint64 lastSearch = 0;
         // The last search whose query the thread did not match. score() keeps it up to date through the
         // read-only entries the searches hold.
@@ -37,14 +36,13 @@ public:
 
     // Stays valid until trim().
     const Entry& entry(const WorkThread& thread, const QList<WorkTag>& tags);
-    // Knows the keys of every entry.
-    const ThreadSearchIndex& index() const { return m_index; }
 
-    // Starts scoring the entries of this search for the query; call before score().
+    // Starts scoring the entries of this search for the query; call once every entry of the search is in,
+    // before score().
     void startQuery(const ThreadSearch::Query& query);
     // The thread's score for the query, as ThreadSearch::score() gives it. A thread that missed the last
     // search's query is passed over when this query can match only where that one did.
-    std::optional<qint64> score(const Entry& entry, const ThreadSearchIndex::Lookup& lookup);
+    std::optional<qint64> score(const Entry& entry);
 
     // Prepares every thread ahead of the first search.
     void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
@@ -54,8 +52,6 @@ public:
     void trim(qsizetype liveThreads);
 
     qsizetype size() const { return std::ssize(m_entries); }
-    // Roughly, the memory the index takes beside the prepared texts.
-    qsizetype indexBytes() const;
 
 private:
     struct IdHash {
@@ -72,8 +68,11 @@ private:
     // again asks in the same order, and finds each entry without hashing its id.
     std::vector<Entry*> m_lastOrder;
     std::vector<Entry*> m_order;
-    ThreadSearchIndex m_index;
+    ThreadSearchWords m_words;
+    // How many words there were when they were last gathered from the entries alone.
+    qsizetype m_gatheredWords = 0;
     std::optional<ThreadSearch::Query> m_query;
+    ThreadSearch::NearWords m_nearWords;
     // The query of the last search, none when it had none.
     std::optional<ThreadSearch::Query> m_lastQuery;
     // Whether this search's query matches only threads the last one matched, but for a word one edit from one

@@ -1,5 +1,6 @@
 #include "Features/Threads/ThreadSearchOccurrences.h"
 
+#include <cstring>
 #include <optional>
 #include <ranges>
 #include <utility>
@@ -12,21 +13,24 @@ using PreparedThread = ThreadSearch::PreparedThread;
 using Field = PreparedThread::Field;
 
 // The first occurrence from `from` on of the needle in the text with the text's spaces left out, as the
-// folded units from its first to its last character (spanning the spaces it crossed).
-std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView needle, QStringView text,
-                                                                qsizetype from) {
-    if (needle.front() == u' ') {
+// folded bytes from its first to its last character (spanning the spaces it crossed).
+std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(std::string_view needle,
+                                                                std::string_view text, qsizetype from) {
+    if (needle.front() == ' ') {
         return std::nullopt;
     }
-    for (qsizetype at = from; at < text.size(); ++at) {
-        if (text[at] != needle.front()) {
-            continue;
+    const auto size = static_cast<qsizetype>(text.size());
+    for (qsizetype at = from; at < size; ++at) {
+        const void* candidate = std::memchr(text.data() + at, needle.front(), std::size_t(size - at));
+        if (!candidate) {
+            return std::nullopt;
         }
+        at = static_cast<const char*>(candidate) - text.data();
         qsizetype index = at;
         qsizetype matched = 0;
         qsizetype last = at;
-        while (matched < needle.size() && index < text.size()) {
-            if (text[index] == u' ') {
+        while (matched < std::ssize(needle) && index < size) {
+            if (text[index] == ' ') {
                 ++index;
                 continue;
             }
@@ -37,10 +41,10 @@ std::optional<std::pair<qsizetype, qsizetype>> spacedOccurrence(QStringView need
             ++index;
             ++matched;
         }
-        if (matched == needle.size()) {
+        if (matched == std::ssize(needle)) {
             return std::pair(at, last + 1);
         }
-        if (index == text.size()) {
+        if (index == size) {
             // Later starts have even less text left.
             return std::nullopt;
         }
@@ -71,25 +75,29 @@ void scanFields(const PreparedThread& prepared, qsizetype begin, qsizetype end, 
     }
 }
 
+std::string_view textUpTo(const PreparedThread& prepared, qsizetype end) {
+    return bytesOf(prepared.folded).substr(0, static_cast<std::size_t>(prepared.fields[end - 1].foldedEnd));
+}
+
 } // namespace
 
-void findPlainOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                          std::span<Occurrence> found) {
-    const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
+void findPlainOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end,
+                          std::string_view needle, std::span<Occurrence> found) {
+    const std::string_view text = textUpTo(prepared, end);
     scanFields(
         prepared, begin, end,
         [&](qsizetype from) -> std::optional<std::pair<qsizetype, qsizetype>> {
             const qsizetype at = indexIn(text, needle, from);
-            return at >= 0 ? std::optional(std::pair(at, at + needle.size())) : std::nullopt;
+            return at >= 0 ? std::optional(std::pair(at, at + std::ssize(needle))) : std::nullopt;
         },
         [&](qsizetype field, qsizetype start, qsizetype) {
             found[field - begin].plain = static_cast<qint32>(start);
         });
 }
 
-void findSpacedOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                           std::span<Occurrence> found) {
-    const QStringView text = QStringView(prepared.folded).first(prepared.fields[end - 1].foldedEnd);
+void findSpacedOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end,
+                           std::string_view needle, std::span<Occurrence> found) {
+    const std::string_view text = textUpTo(prepared, end);
     scanFields(
         prepared, begin, end, [&](qsizetype from) { return spacedOccurrence(needle, text, from); },
         [&](qsizetype field, qsizetype start, qsizetype stop) {
@@ -98,13 +106,12 @@ void findSpacedOccurrences(const PreparedThread& prepared, qsizetype begin, qsiz
         });
 }
 
-void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, QStringView needle,
-                     bool spacedPossible, std::span<Occurrence> found) {
+void findOccurrences(const PreparedThread& prepared, qsizetype begin, qsizetype end, std::string_view needle,
+                     std::span<Occurrence> found) {
     findPlainOccurrences(prepared, begin, end, needle, found);
-    const bool spacedWanted =
-        spacedPossible && std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
-            return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
-        });
+    const bool spacedWanted = std::ranges::any_of(std::views::iota(begin, end), [&](qsizetype field) {
+        return found[field - begin].plain < 0 && prepared.fields[field].hasSpace;
+    });
     if (spacedWanted) {
         findSpacedOccurrences(prepared, begin, end, needle, found);
     }

@@ -2,24 +2,36 @@
 
 #include "Features/Threads/ThreadSearch.h"
 
-#include <QString>
 #include <algorithm>
 #include <span>
+#include <string_view>
 
-// Where a folded term occurs in the fields of a prepared thread.
+// Where a folded term occurs in the fields of a prepared thread. Texts and needles are UTF-8, so a byte-wise
+// match always starts and ends on whole code points.
 namespace vorla::searchtext {
 
-// The first occurrence of a non-empty needle from `from` on. Unlike QStringView::indexOf this makes no call
-// per candidate: a thread's texts are scanned on every keystroke, and the first unit of a short term is
-// common.
-inline qsizetype indexIn(QStringView text, QStringView needle, qsizetype from) {
-    const QStringView rest = needle.sliced(1);
-    for (qsizetype at = from, last = text.size() - needle.size(); at <= last; ++at) {
-        if (text[at] == needle.front() && std::ranges::equal(rest, text.sliced(at + 1, rest.size()))) {
-            return at;
-        }
-    }
-    return -1;
+inline std::string_view bytesOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The first occurrence of a non-empty needle from `from` on; -1 for none.
+inline qsizetype indexIn(std::string_view text, std::string_view needle, qsizetype from) {
+    const std::size_t at = text.find(needle, static_cast<std::size_t>(from));
+    return at == std::string_view::npos ? -1 : static_cast<qsizetype>(at);
+}
+
+// The folded texts of the thread's scored fields, one after another.
+inline std::string_view scoredText(const ThreadSearch::PreparedThread& prepared) {
+    const qsizetype end =
+        prepared.scoredFieldCount > 0 ? prepared.fields[prepared.scoredFieldCount - 1].foldedEnd : 0;
+    return bytesOf(prepared.folded).substr(0, static_cast<std::size_t>(end));
+}
+
+// Whether any of the needles occurs in the thread's scored texts.
+inline bool holdsAnyOf(const ThreadSearch::PreparedThread& prepared, const QSet<QByteArray>& needles) {
+    const std::string_view text = scoredText(prepared);
+    return std::ranges::any_of(
+        needles, [&](const QByteArray& needle) { return indexIn(text, bytesOf(needle), 0) >= 0; });
 }
 
 // Where a term first occurs in one field, relative to the field's folded text; -1 for none.
@@ -32,13 +44,13 @@ struct Occurrence {
 // The first occurrences of a non-empty needle in each of the fields [begin, end), also with their spaces
 // left out where a field holds no plain one.
 void findOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
-                     QStringView needle, bool spacedPossible, std::span<Occurrence> found);
+                     std::string_view needle, std::span<Occurrence> found);
 
 // The two halves of findOccurrences(), for a caller that wants the spaced occurrences only where a plain one
 // would not settle what it needs: the plain first occurrences, then the spaced ones of every field.
 void findPlainOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
-                          QStringView needle, std::span<Occurrence> found);
+                          std::string_view needle, std::span<Occurrence> found);
 void findSpacedOccurrences(const ThreadSearch::PreparedThread& prepared, qsizetype begin, qsizetype end,
-                           QStringView needle, std::span<Occurrence> found);
+                           std::string_view needle, std::span<Occurrence> found);
 
 } // namespace vorla::searchtext
