@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace vorla {
@@ -36,22 +37,32 @@ constexpr qsizetype spareEntries = 64;
 
 } // namespace
 
-const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
-                                                         const QList<WorkTag>& tags) {
-    followTags(tags);
+std::pair<ThreadSearchCache::Entry*, bool> ThreadSearchCache::place(const WorkThread& thread) {
     const std::size_t position = m_order.size();
     Entry& entry = position < m_lastOrder.size() && m_lastOrder[position]->thread.id == thread.id
                        ? *m_lastOrder[position]
                        : m_entries[thread.id];
     m_order.push_back(&entry);
-    if (entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread)) {
-        entry.thread = thread;
-        entry.prepared = ThreadSearch::prepare(thread, tags, ThreadSearch::Preparation::scoring);
-        m_words.add(entry.prepared);
-        entry.missedSearch = 0;
-    }
+    const bool stale = entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread);
     entry.lastSearch = m_search + 1;
-    return entry;
+    return {&entry, stale};
+}
+
+void ThreadSearchCache::refresh(Entry& entry, const WorkThread& thread, const QList<WorkTag>& tags) {
+    entry.thread = thread;
+    entry.prepared = ThreadSearch::prepare(thread, tags, ThreadSearch::Preparation::scoring);
+    entry.missedSearch = 0;
+}
+
+const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
+                                                         const QList<WorkTag>& tags) {
+    followTags(tags);
+    const auto [entry, stale] = place(thread);
+    if (stale) {
+        refresh(*entry, thread, tags);
+        m_words.add(entry->prepared);
+    }
+    return *entry;
 }
 
 void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
@@ -65,8 +76,8 @@ void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
     for (qsizetype term = 0; m_narrows && term < m_lastQuery->terms.size(); ++term) {
         const ThreadSearch::Term& before = m_lastQuery->terms[term];
         const ThreadSearch::Term& now = query.terms[term];
-        m_narrows = !before.text.isEmpty() && now.text.startsWith(before.text);
-        if (now.text != before.text && now.count >= ThreadSearch::shortestEditedWord) {
+        m_narrows = !before.utf8.isEmpty() && now.utf8.startsWith(before.utf8);
+        if (now.utf8 != before.utf8 && now.count >= ThreadSearch::shortestEditedWord) {
             m_newlyEditedTerms.append(term);
         }
     }
@@ -84,8 +95,34 @@ std::optional<qint64> ThreadSearchCache::score(const Entry& entry) {
 }
 
 void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {
+    followTags(tags);
+    std::vector<std::pair<Entry*, const WorkThread*>> stale;
     for (const WorkThread& thread : threads) {
-        entry(thread, tags);
+        if (const auto [entry, isStale] = place(thread); isStale) {
+            stale.emplace_back(entry, &thread);
+        }
+    }
+    // Preparing a thread reads only its own data, shared and never changed in place, and writes only its own
+    // entry: a large store is prepared on every core, each gathering its own words.
+    constexpr std::size_t threadsPerWorker = 1024;
+    const std::size_t workerCount = std::clamp<std::size_t>(
+        stale.size() / threadsPerWorker, 1, std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<ThreadSearchWords> words(workerCount);
+    auto work = [&](std::size_t worker) {
+        for (std::size_t index = worker; index < stale.size(); index += workerCount) {
+            refresh(*stale[index].first, *stale[index].second, tags);
+            words[worker].add(stale[index].first->prepared);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t worker = 1; worker < workerCount; ++worker) {
+            workers.emplace_back(work, worker);
+        }
+        work(0);
+    }
+    for (const ThreadSearchWords& gathered : words) {
+        m_words.add(gathered);
     }
     trim(threads.size());
 }

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorla {
@@ -44,7 +45,7 @@ public:
     // search's query is passed over when this query can match only where that one did.
     std::optional<qint64> score(const Entry& entry);
 
-    // Prepares every thread ahead of the first search.
+    // Prepares every thread ahead of the first search, a large list on every core.
     void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
 
     // Ends one search over a list of `liveThreads` threads: once the cache holds clearly more entries than
@@ -58,6 +59,9 @@ private:
         std::size_t operator()(const QUuid& id) const { return qHash(id); }
     };
 
+    // The entry for the thread at the next position of this search, and whether it must be prepared afresh.
+    std::pair<Entry*, bool> place(const WorkThread& thread);
+    static void refresh(Entry& entry, const WorkThread& thread, const QList<WorkTag>& tags);
     // A changed tag list re-prepares only the threads carrying a tag that was renamed, added or removed.
     void followTags(const QList<WorkTag>& tags);
     void clear();

@@ -16,6 +16,16 @@ void ThreadSearchWords::add(const ThreadSearch::PreparedThread& prepared) {
     });
 }
 
+void ThreadSearchWords::add(const ThreadSearchWords& other) {
+    if (m_counts.isEmpty()) {
+        m_counts = other.m_counts;
+        return;
+    }
+    for (auto word = other.m_counts.cbegin(); word != other.m_counts.cend(); ++word) {
+        m_counts.insert(word.key(), word.value());
+    }
+}
+
 ThreadSearch::NearWords ThreadSearchWords::nearWords(const ThreadSearch::Query& query) const {
     ThreadSearch::NearWords near;
     for (const ThreadSearch::Term& term : query.terms) {

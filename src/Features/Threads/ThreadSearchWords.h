@@ -13,6 +13,7 @@ namespace vorla {
 class ThreadSearchWords {
 public:
     void add(const ThreadSearch::PreparedThread& prepared);
+    void add(const ThreadSearchWords& other);
     void clear() { m_counts.clear(); }
     qsizetype size() const { return m_counts.size(); }
 

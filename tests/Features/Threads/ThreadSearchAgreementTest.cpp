@@ -151,7 +151,7 @@ TEST(ThreadSearchAgreementTest, TypingLetterByLetterAgreesWithPlainMatching) {
     const Corpus corpus = makeCorpus(1000, random);
     QStringList typedQueries = makeQueries(12, random);
     typedQueries << u"databse"_s << u"finanse reprot"_s << u"tset data base"_s << u"cafe\u0301 zurich"_s
-                 << u"re fi"_s << u"a b c d"_s << u"ﬁnanse"_s << u"-- x"_s;
+                 << u"re fi"_s << u"a b c d"_s << u"ﬁnanse"_s << u"-- x"_s << u"🎉 ✅"_s;
     QStringList sequence;
     for (const QString& typed : typedQueries) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
