@@ -3,6 +3,7 @@
 #include "Features/Threads/ThreadSearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -14,10 +15,15 @@ inline std::string_view bytesOf(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The first occurrence of a non-empty needle from `from` on; -1 for none.
+// The first occurrence of a non-empty needle from `from` on; -1 for none. The C library's search makes no
+// call per candidate, which matters for the short, common terms of the first keystrokes.
 inline qsizetype indexIn(std::string_view text, std::string_view needle, qsizetype from) {
-    const std::size_t at = text.find(needle, static_cast<std::size_t>(from));
-    return at == std::string_view::npos ? -1 : static_cast<qsizetype>(at);
+    if (from > std::ssize(text)) {
+        return -1;
+    }
+    const void* found =
+        memmem(text.data() + from, text.size() - std::size_t(from), needle.data(), needle.size());
+    return found ? static_cast<const char*>(found) - text.data() : -1;
 }
 
 // The folded texts of the thread's scored fields, one after another.
