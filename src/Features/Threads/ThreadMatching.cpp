@@ -100,14 +100,22 @@ void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
     for (const ListedThread& listed : found) {
         keys.push_back(orderKey(listed, query));
     }
-    // Titles and ids decide only between threads alike in every other key, so they are compared on demand.
+    // Titles and ids decide only between threads alike in every other key, so they are worked out on demand,
+    // once per row.
     std::optional<QCollator> collator;
-    auto titleOrder = [&](const WorkThread& first, const WorkThread& second) {
+    std::vector<std::optional<QString>> titles(found.size());
+    auto titleOf = [&](qsizetype index) -> const QString& {
+        if (!titles[index]) {
+            titles[index] = found[index].thread.displayTitle();
+        }
+        return *titles[index];
+    };
+    auto titleOrder = [&](qsizetype first, qsizetype second) {
         if (!collator) {
             collator.emplace(QLocale(query.calendar.localeName()));
             collator->setCaseSensitivity(Qt::CaseInsensitive);
         }
-        return collator->compare(first.displayTitle(), second.displayTitle());
+        return collator->compare(titleOf(first), titleOf(second));
     };
     auto before = [&](qsizetype firstIndex, qsizetype secondIndex) {
         const OrderKey& first = keys[firstIndex];
@@ -131,12 +139,10 @@ void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
         if (first.lastTouched != second.lastTouched) {
             return first.lastTouched < second.lastTouched;
         }
-        const WorkThread& firstThread = found[firstIndex].thread;
-        const WorkThread& secondThread = found[secondIndex].thread;
-        if (const int titles = titleOrder(firstThread, secondThread); titles != 0) {
+        if (const int titles = titleOrder(firstIndex, secondIndex); titles != 0) {
             return titles < 0;
         }
-        return uuid::upperText(firstThread.id) < uuid::upperText(secondThread.id);
+        return uuid::upperText(found[firstIndex].thread.id) < uuid::upperText(found[secondIndex].thread.id);
     };
     std::vector<qsizetype> order(found.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
