@@ -193,20 +193,33 @@ BENCHMARK(statusUpdateAgainstBareInsert)
 // From opening the database to the answer of the first keystroke: load, the search made ready, the list
 // for "a" and the details of its first screenful.
 void openToFirstAnswer(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const StoreFile& file = storeFile(int(state.range(0)));
+    std::vector<double> loads;
+    std::vector<double> answers;
     for (auto _ : state) {
+        const auto start = Clock::now();
         ThreadStore store(file.path, {}, {}, Calendar::current());
+        const auto loaded = Clock::now();
         const QList<ListedThread> rows =
             store.matches({.text = QStringLiteral("a"), .now = Date(9000), .calendar = Calendar::current()});
         for (const ListedThread& row : rows.first(std::min<qsizetype>(20, rows.size()))) {
             benchmark::DoNotOptimize(store.matchDetails(row, QStringLiteral("a")));
         }
+        const auto answered = Clock::now();
+        // Closing the store is no part of the wait.
+        state.SetIterationTime(std::chrono::duration<double>(answered - start).count());
+        loads.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
+        answers.push_back(std::chrono::duration<double, std::milli>(answered - loaded).count());
     }
+    state.counters["load_ms"] = median(loads);
+    state.counters["answer_ms"] = median(answers);
 }
 BENCHMARK(openToFirstAnswer)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
