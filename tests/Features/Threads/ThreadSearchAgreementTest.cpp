@@ -143,6 +143,17 @@ TEST(ThreadSearchAgreementTest, FastListingAgreesWithPlainMatchingOverAGenerated
     expectAgreement(corpus, queries, cache);
 }
 
+// A store's threads are prepared on every core at once; the words each core gathered serve every query.
+TEST(ThreadSearchAgreementTest, ThreadsPreparedAllAtOnceAgreeWithPlainMatching) {
+    std::mt19937 random(5);
+    const Corpus corpus = makeCorpus(2500, random);
+    ThreadSearchCache cache;
+    cache.prepareAll(corpus.threads, corpus.tags);
+    QStringList queries = makeQueries(16, random);
+    queries << u"databse"_s << u"finanse reprot"_s << u"ﬁnanse"_s << u"zurrich"_s;
+    expectAgreement(corpus, queries, cache);
+}
+
 // Typing a query letter by letter narrows it: the listing may then pass over the threads the shorter query
 // ruled out, except where a lengthened term newly finds a word one edit away ("databs" finds no "database",
 // "databse" does). Deleting letters, editing inside a term and switching words must not reuse anything wrong.
