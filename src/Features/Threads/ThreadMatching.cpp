@@ -103,8 +103,9 @@ void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
     // Titles and ids decide only between threads alike in every other key, so they are worked out on demand,
     // once per row.
     std::optional<QCollator> collator;
-    std::vector<std::optional<QString>> titles(found.size());
+    std::vector<std::optional<QString>> titles;
     auto titleOf = [&](qsizetype index) -> const QString& {
+        titles.resize(found.size());
         if (!titles[index]) {
             titles[index] = found[index].thread.displayTitle();
         }
@@ -139,8 +140,8 @@ void order(QList<ListedThread>& found, const ThreadQuery& query, bool byScore) {
         if (first.lastTouched != second.lastTouched) {
             return first.lastTouched < second.lastTouched;
         }
-        if (const int titles = titleOrder(firstIndex, secondIndex); titles != 0) {
-            return titles < 0;
+        if (const int byTitle = titleOrder(firstIndex, secondIndex); byTitle != 0) {
+            return byTitle < 0;
         }
         return uuid::upperText(found[firstIndex].thread.id) < uuid::upperText(found[secondIndex].thread.id);
     };
