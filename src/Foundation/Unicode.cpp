@@ -50,6 +50,20 @@ QString collapseWhiteSpace(QStringView text) {
     return splitOnWhiteSpace(text).join(u' ');
 }
 
+bool isWhiteSpaceCollapsed(QStringView text) {
+    bool afterSpace = true;
+    for (const QChar unit : text) {
+        // Every White_Space character lies in the Basic Multilingual Plane.
+        const bool space = unit == u' ' || (unit.unicode() < 0x80 ? (unit >= u'\t' && unit <= u'\r')
+                                                                  : isWhiteSpace(unit.unicode()));
+        if (space && (unit != u' ' || afterSpace)) {
+            return false;
+        }
+        afterSpace = space;
+    }
+    return !afterSpace || text.isEmpty();
+}
+
 bool isBlank(QStringView text) {
     return text.trimmed().isEmpty();
 }

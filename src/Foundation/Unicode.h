@@ -18,6 +18,9 @@ QStringList splitOnWhiteSpace(QStringView text);
 
 // Collapses every run of White_Space into one space and trims both ends.
 QString collapseWhiteSpace(QStringView text);
+// Whether collapseWhiteSpace() gives the text back as it is: no white space at either end, and none but
+// single spaces between words. Allocates nothing.
+bool isWhiteSpaceCollapsed(QStringView text);
 
 // Whether nothing but white space and line breaks remains once both ends are trimmed.
 bool isBlank(QStringView text);

@@ -34,6 +34,27 @@ TEST(UnicodeTest, SplitsOnEveryWhiteSpaceCharacter) {
     EXPECT_EQ(unicode::collapseWhiteSpace(u"  Fix   the\nbuild "), QStringLiteral("Fix the build"));
 }
 
+// Telling a collapsed text without collapsing it gives just what comparing with the collapsed form gives.
+TEST(UnicodeTest, TellsACollapsedTextWithoutCollapsingIt) {
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Fix the build"),
+        QStringLiteral(" Fix"),
+        QStringLiteral("Fix "),
+        QStringLiteral(" "),
+        QStringLiteral("Fix  the"),
+        QStringLiteral("a\tb"),
+        QStringLiteral("a\u00a0b"),
+        QStringLiteral("a\u3000"),
+        QStringLiteral("\U0001F600 x"),
+        QStringLiteral("a\u001fb"),
+    };
+    for (const QString& text : texts) {
+        EXPECT_EQ(unicode::isWhiteSpaceCollapsed(text), unicode::collapseWhiteSpace(text) == text)
+            << text.toStdString();
+    }
+}
+
 TEST(UnicodeTest, CountsUserPerceivedCharacters) {
     const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
     EXPECT_EQ(unicode::graphemeCount(family), 1);

@@ -34,23 +34,9 @@ struct Hit {
     qint32 word = -1; // the word of the field's layout that the hit is, whole
 };
 
-bool isWhiteSpaceUnit(QChar unit) {
-    // Every White_Space character lies in the Basic Multilingual Plane.
-    return unit == u' ' ||
-           (unit.unicode() < 0x80 ? (unit >= u'\t' && unit <= u'\r') : unicode::isWhiteSpace(unit.unicode()));
-}
-
 // Whitespace runs as one space, both ends trimmed; the very same string when it already is.
 QString collapsed(const QString& text) {
-    bool afterSpace = true;
-    for (const QChar unit : text) {
-        const bool space = isWhiteSpaceUnit(unit);
-        if (space && (unit != u' ' || afterSpace)) {
-            return unicode::collapseWhiteSpace(text);
-        }
-        afterSpace = space;
-    }
-    return afterSpace && !text.isEmpty() ? unicode::collapseWhiteSpace(text) : text;
+    return unicode::isWhiteSpaceCollapsed(text) ? text : unicode::collapseWhiteSpace(text);
 }
 
 bool isWordAt(std::string_view text, qsizetype index) {

@@ -270,7 +270,7 @@ template <class Item> bool insertNew(QSet<Item>& seen, const Item& item) {
 }
 
 bool isWhiteSpaceNormalised(const QString& text) {
-    return unicode::collapseWhiteSpace(text) == text;
+    return unicode::isWhiteSpaceCollapsed(text);
 }
 
 // The ids of the tags, or nothing when a tag breaks a rule.
