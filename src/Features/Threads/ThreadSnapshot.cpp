@@ -366,6 +366,15 @@ bool ThreadSnapshot::isValid() const {
     QSet<QUuid> threadIDs;
     QSet<QUuid> placeIDs;
     QSet<QUuid> eventIDs;
+    qsizetype placeCount = 0;
+    qsizetype eventCount = 0;
+    for (const WorkThread& thread : threads) {
+        placeCount += thread.references.size();
+        eventCount += thread.timeline.size();
+    }
+    threadIDs.reserve(threads.size());
+    placeIDs.reserve(placeCount);
+    eventIDs.reserve(eventCount);
     for (qsizetype index = 0; index < threads.size(); ++index) {
         const WorkThread& thread = threads[index];
         if (!insertNew(threadIDs, thread.id) || !isValidThread(thread, *tagIDs, placeIDs, eventIDs)) {
