@@ -25,7 +25,7 @@ std::expected<std::shared_ptr<SqliteConnection>, SqliteError> SqliteConnection::
     sqlite3* database = nullptr;
     const int result = sqlite3_open_v2(name.constData(), &database,
                                        flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                           SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_EXRESCODE,
+                                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
                                        nullptr);
     if (result != SQLITE_OK) {
         SqliteError error = errorOf(database, result);

@@ -40,8 +40,9 @@ private:
     SqliteStatement* m_statement;
 };
 
-// One serialised connection to a SQLite database, with foreign-key enforcement on. Shared by whoever
-// holds it; the database closes when the last holder lets it go.
+// One connection to a SQLite database, with foreign-key enforcement on, used from one thread at a time: it
+// takes no lock of its own on every call. Shared by whoever holds it; the database closes when the last
+// holder lets it go.
 class SqliteConnection {
 public:
     // Creates the containing folder and the file when missing; write-ahead log, synchronous NORMAL.
