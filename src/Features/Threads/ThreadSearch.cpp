@@ -427,6 +427,23 @@ bool isSpacedPossible(std::string_view needle) {
     return needle.size() > 1 && needle.find(' ') == std::string_view::npos;
 }
 
+// The bit of a word of one or two bytes in PreparedThread::shortWords.
+quint64 shortWordBit(std::string_view word) {
+    const auto first = static_cast<quint8>(word[0]);
+    const quint32 key =
+        word.size() == 1 ? first : (0x10000U | quint32(first) << 8 | static_cast<quint8>(word[1]));
+    return quint64(1) << ((key * 0x9E37'79B1U) >> 26);
+}
+
+bool isShort(std::string_view text) {
+    return !text.empty() && text.size() <= 2;
+}
+
+// Whether a term can hit a whole word of the thread.
+bool mayBeAWord(const PreparedThread& prepared, std::string_view term) {
+    return !isShort(term) || (prepared.shortWords & shortWordBit(term)) != 0;
+}
+
 // The per-term facts every field's hit needs.
 struct TermSearch {
     const ThreadSearch::Term& term;
@@ -541,7 +558,9 @@ std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch:
             }
         };
         if (bestOnly && !searched.utf8.isEmpty()) {
+            const int bestPossible = mayBeAWord(prepared, bytesOf(searched.utf8)) ? 4 : 3;
             auto improves = [&](int quality, qsizetype field) {
+                quality = std::min(quality, bestPossible);
                 return quality > bestQuality ||
                        (quality == bestQuality && prepared.fields[field].weight > bestWeight);
             };
@@ -569,6 +588,10 @@ bool isPhraseInSomeField(const PreparedThread& prepared, const ThreadSearch::Que
     const bool phraseIsTerm =
         hits.termCount == 1 && query.terms[0].text == query.foldedText && isWordRun(phrase);
     if (!phraseIsTerm && indexIn(scoredText(prepared), phrase, 0) < 0) {
+        return false;
+    }
+    // Where every field's words are its runs, a phrase of one word is a whole word.
+    if (phraseIsTerm && prepared.layouts.empty() && !mayBeAWord(prepared, phrase)) {
         return false;
     }
     for (qsizetype field = 0; field < prepared.scoredFieldCount; ++field) {
@@ -747,6 +770,14 @@ ThreadSearch::PreparedThread ThreadSearch::prepare(const WorkThread& thread, con
         add(place.value.value_or(QString()), 15, Source::placeValue, place.addedAt);
     }
     prepared.scoredFieldCount = std::ssize(prepared.fields);
+    for (const Field& field : prepared.fields) {
+        const FieldView view(prepared, field);
+        view.forEachWord(0, [&](const Hit& hit, std::optional<qsizetype>) {
+            const std::string_view word = view.folded.substr(hit.foldedStart, hit.foldedLength);
+            prepared.shortWords |= isShort(word) ? shortWordBit(word) : 0;
+            return false;
+        });
+    }
     if (preparation == Preparation::details && thread.title.isEmpty()) {
         add(thread.displayTitle(), 0, Source::title, std::nullopt);
     }

@@ -84,6 +84,9 @@ public:
         std::vector<Word> words;
         std::vector<Origin> origins;
         std::vector<FieldText> texts;
+        // A Bloom filter of the scored words of one or two folded bytes: a short term that is none of them
+        // cannot hit a whole word, so its search stops at the best word start.
+        quint64 shortWords = 0;
     };
 
     // For details (match()), or only as much as score() needs, which keeps many threads in little memory.
