@@ -198,11 +198,13 @@ void search(benchmark::State& state, const QString& query) {
     state.counters["index_percent_of_snapshot"] = 100.0 * double(cacheBytes) / double(threads.heapBytes);
 }
 
-// The first search of a store: every thread's texts prepared and indexed, then the answer.
+// The first search of a store: every thread's texts prepared as the store prepares them on load, then the
+// answer.
 void firstSearch(benchmark::State& state) {
     const Fixture& threads = fixture(state.range(0));
     for (auto _ : state) {
         ThreadSearchCache cache;
+        cache.prepareAll(threads.threads, threads.tags);
         benchmark::DoNotOptimize(answer(threads, u"a"_s, &cache));
     }
 }
