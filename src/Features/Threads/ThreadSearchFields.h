@@ -149,7 +149,8 @@ struct FieldView {
         return {quality, start, size};
     }
 
-    // Calls visit(hit) with each word as a whole hit of this quality, in order, until it returns true.
+    // Calls visit(hit, count) with each word as a whole hit of this quality, and its count of characters
+    // where the layout knows it, in order, until it returns true; tells whether it did.
     template <typename Visit> bool forEachWord(int quality, Visit visit) const {
         if (!layout) {
             return forEachRun(folded, [&](qsizetype start, qsizetype end) {
