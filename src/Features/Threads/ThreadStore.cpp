@@ -161,7 +161,7 @@ std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) 
     }
     const HistoryEntry entry = source.constLast();
     const ThreadSnapshot& restored = undoing ? entry.before : entry.after;
-    if (auto persisted = persist(restored); !persisted) {
+    if (auto persisted = persist(restored, entry.changedThread); !persisted) {
         return std::unexpected(persisted.error());
     }
     publish(restored);
@@ -171,7 +171,8 @@ std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) 
     return entry.actionName;
 }
 
-std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionName, const Change& change) {
+std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionName, const Change& change,
+                                                          std::optional<qsizetype> onlyThread) {
     if (m_loadError) {
         return std::unexpected(Kind::storeUnavailable);
     }
@@ -183,11 +184,11 @@ std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionN
     if (after == before) {
         return {};
     }
-    if (auto persisted = persist(after); !persisted) {
+    if (auto persisted = persist(after, onlyThread); !persisted) {
         return persisted;
     }
     publish(after);
-    m_undoHistory.append(HistoryEntry{before, after, actionName});
+    m_undoHistory.append(HistoryEntry{before, after, actionName, onlyThread});
     if (m_undoHistory.size() > historyLimit) {
         m_undoHistory.removeFirst();
     }
@@ -207,16 +208,19 @@ std::expected<void, ThreadStoreError> ThreadStore::mutateThread(const QString& v
                           return std::unexpected(Kind::threadNotFound);
                       }
                       return change(threads.mutableAt(index), tags);
-                  });
+                  },
+                  index < 0 ? std::nullopt : std::optional(index));
 }
 
-std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot& snapshot) {
+std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot& snapshot,
+                                                           std::optional<qsizetype> onlyChangedThread) {
     if (!m_database) {
         return std::unexpected(Kind::storeUnavailable);
     }
     const ThreadSnapshot current{m_threads, m_tags};
     auto saved = inWriteTransaction(
-        *m_database, [&](SqliteConnection& connection) { return snapshot.save(current, connection); });
+        *m_database,
+        [&](SqliteConnection& connection) { return snapshot.save(current, connection, onlyChangedThread); });
     if (!saved) {
         qCWarning(logs::database).noquote()
             << QStringLiteral("The threads could not be saved:") << saved.error().message;

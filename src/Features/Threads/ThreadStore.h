@@ -109,6 +109,8 @@ private:
         ThreadSnapshot before;
         ThreadSnapshot after;
         QString actionName;
+        // The index of the one thread the change touched, when it touched one only.
+        std::optional<qsizetype> changedThread;
     };
     enum class Direction { undo, redo };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
@@ -116,14 +118,18 @@ private:
 
     void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
 
-    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    // A change that can touch no thread but the one at `onlyThread`, when given, is saved by comparing
+    // that thread alone.
+    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change,
+                                                 std::optional<qsizetype> onlyThread = std::nullopt);
     // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
     // other history.
     std::expected<QString, ThreadStoreError> step(Direction direction);
     // A change of the one thread with this id, named by the verb and that thread's title.
     std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
                                                        const ThreadChange& change);
-    std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot);
+    std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot,
+                                                  std::optional<qsizetype> onlyChangedThread);
     void publish(const ThreadSnapshot& snapshot);
     void setLoadError(const QString& description);
     // The index of the thread with this id in the current list; -1 when there is none.
