@@ -81,7 +81,7 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
         return;
     }
     m_database = std::move(*database);
-    publish(*loaded);
+    publish(*loaded, differenceFrom(*loaded, std::nullopt));
     // The overlay's first keystroke should find the search ready.
     m_searchCache->prepareAll(m_threads, m_tags);
 }
@@ -161,10 +161,11 @@ std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) 
     }
     const HistoryEntry entry = source.constLast();
     const ThreadSnapshot& restored = undoing ? entry.before : entry.after;
+    const Difference difference = differenceFrom(restored, entry.changedThread);
     if (auto persisted = persist(restored, entry.changedThread); !persisted) {
         return std::unexpected(persisted.error());
     }
-    publish(restored);
+    publish(restored, difference);
     source.removeLast();
     target.append(entry);
     Q_EMIT historyChanged();
@@ -181,13 +182,14 @@ std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionN
     if (auto changed = change(after.threads, after.tags); !changed) {
         return changed;
     }
-    if (after == before) {
+    const Difference difference = differenceFrom(after, onlyThread);
+    if (!difference.threads && !difference.tags) {
         return {};
     }
     if (auto persisted = persist(after, onlyThread); !persisted) {
         return persisted;
     }
-    publish(after);
+    publish(after, difference);
     m_undoHistory.append(HistoryEntry{before, after, actionName, onlyThread});
     if (m_undoHistory.size() > historyLimit) {
         m_undoHistory.removeFirst();
@@ -229,15 +231,21 @@ std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot&
     return {};
 }
 
-void ThreadStore::publish(const ThreadSnapshot& snapshot) {
-    const bool threadsDiffer = !(m_threads == snapshot.threads);
+ThreadStore::Difference ThreadStore::differenceFrom(const ThreadSnapshot& snapshot,
+                                                    std::optional<qsizetype> onlyChangedThread) const {
+    const bool threadsDiffer = onlyChangedThread
+                                   ? !(m_threads[*onlyChangedThread] == snapshot.threads[*onlyChangedThread])
+                                   : !(m_threads == snapshot.threads);
+    return {threadsDiffer, m_tags != snapshot.tags};
+}
+
+void ThreadStore::publish(const ThreadSnapshot& snapshot, Difference difference) {
     m_threads = snapshot.threads;
-    if (threadsDiffer) {
+    if (difference.threads) {
         Q_EMIT threadsChanged();
     }
-    const bool tagsDiffer = m_tags != snapshot.tags;
     m_tags = snapshot.tags;
-    if (tagsDiffer) {
+    if (difference.tags) {
         Q_EMIT tagsChanged();
     }
 }

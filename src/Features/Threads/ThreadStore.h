@@ -113,6 +113,11 @@ private:
         std::optional<qsizetype> changedThread;
     };
     enum class Direction { undo, redo };
+    // Which lists of a snapshot differ from the current ones.
+    struct Difference {
+        bool threads = false;
+        bool tags = false;
+    };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
 
@@ -130,7 +135,10 @@ private:
                                                        const ThreadChange& change);
     std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot,
                                                   std::optional<qsizetype> onlyChangedThread);
-    void publish(const ThreadSnapshot& snapshot);
+    // Compares only the thread at `onlyChangedThread` when given: every other index holds the same thread
+    // in both, and walking the whole list for them would cost what the list holds, not what changed.
+    Difference differenceFrom(const ThreadSnapshot& snapshot, std::optional<qsizetype> onlyChangedThread) const;
+    void publish(const ThreadSnapshot& snapshot, Difference difference);
     void setLoadError(const QString& description);
     // The index of the thread with this id in the current list; -1 when there is none.
     qsizetype indexOf(const QUuid& id) const;
