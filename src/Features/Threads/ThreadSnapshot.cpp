@@ -346,10 +346,11 @@ bool isValidThread(const WorkThread& thread, const WorkThread* previous, const Q
     return hasValidTimeline(thread, eventIDs);
 }
 
-// A thread of the newer snapshot that is not the very one the older snapshot holds at its index, with its
-// older version, if any, and that version's index.
+// A thread of the newer snapshot at its index there that is not the very one the older snapshot holds at
+// that index, with its older version, if any, and that version's index.
 struct ChangedThread {
     qsizetype index = 0;
+    const WorkThread* thread = nullptr;
     const WorkThread* previous = nullptr;
     qsizetype previousIndex = -1;
 };
@@ -386,7 +387,7 @@ ThreadChanges changesBetween(const ThreadList& newer, const ThreadList& older,
             previousIndex = olderIndices->value(thread.id, -1);
         }
         changes.threads.append(
-            {index, previousIndex >= 0 ? &older[previousIndex] : nullptr, previousIndex});
+            {index, &thread, previousIndex >= 0 ? &older[previousIndex] : nullptr, previousIndex});
     };
     if (onlyCandidate) {
         consider(*onlyCandidate);
@@ -407,7 +408,16 @@ ThreadChanges changesBetween(const ThreadList& newer, const ThreadList& older,
         return false;
     }
     const ThreadChanges changes = changesBetween(newer, older, std::nullopt);
-    return std::ranges::all_of(changes.threads, [&](const ChangedThread& change) { return change.index == index; });
+    return std::ranges::all_of(changes.threads,
+                               [&](const ChangedThread& change) { return change.index == index; });
+}
+
+bool threadsKeepTheRules(const QList<ChangedThread>& changed, const QSet<QUuid>& tagIDs) {
+    return std::ranges::all_of(changed, [&](const ChangedThread& change) {
+        QSet<QUuid> placeIDs;
+        QSet<QUuid> eventIDs;
+        return isValidThread(*change.thread, change.previous, tagIDs, placeIDs, eventIDs);
+    });
 }
 
 // The rules for what a save changes: the changed threads in full and, when the tags changed, every
@@ -420,12 +430,8 @@ bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& olde
     if (!tagIDs) {
         return false;
     }
-    for (const ChangedThread& change : changed) {
-        QSet<QUuid> placeIDs;
-        QSet<QUuid> eventIDs;
-        if (!isValidThread(newer.threads[change.index], change.previous, *tagIDs, placeIDs, eventIDs)) {
-            return false;
-        }
+    if (!threadsKeepTheRules(changed, *tagIDs)) {
+        return false;
     }
     if (tagsKept) {
         return true;
@@ -436,6 +442,22 @@ bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& olde
         }
     }
     return true;
+}
+
+SqliteError brokenRules() {
+    return SqliteError{SQLITE_CONSTRAINT, QStringLiteral("The changed threads would not load again.")};
+}
+
+std::expected<void, SqliteError> saveThreads(SqliteConnection& connection,
+                                             const QList<ChangedThread>& changed) {
+    for (const ChangedThread& change : changed) {
+        if (auto saved =
+                saveThread(connection, *change.thread, change.index, change.previous, change.previousIndex);
+            !saved) {
+            return saved;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -450,7 +472,8 @@ bool ThreadSnapshot::isValid() const {
     QSet<QUuid> eventIDs;
     for (qsizetype index = 0; index < threads.size(); ++index) {
         const WorkThread& thread = threads[index];
-        if (!insertNew(threadIDs, thread.id) || !isValidThread(thread, nullptr, *tagIDs, placeIDs, eventIDs)) {
+        if (!insertNew(threadIDs, thread.id) ||
+            !isValidThread(thread, nullptr, *tagIDs, placeIDs, eventIDs)) {
             return false;
         }
     }
@@ -522,15 +545,15 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
     return snapshot;
 }
 
-std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& older, SqliteConnection& connection,
+std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& older,
+                                                      SqliteConnection& connection,
                                                       std::optional<qsizetype> onlyChangedThread) const {
     Q_ASSERT(!onlyChangedThread || differOnlyAt(threads, older.threads, *onlyChangedThread));
     // The changed threads are found before any statement runs, since the deletes of vanished threads must
     // come first and the lists are the largest thing a save touches.
     const ThreadChanges changes = changesBetween(threads, older.threads, onlyChangedThread);
     if (!changesKeepTheRules(*this, older, changes.threads)) {
-        return std::unexpected(
-            SqliteError{SQLITE_CONSTRAINT, QStringLiteral("The changed threads would not load again.")});
+        return std::unexpected(brokenRules());
     }
 
     for (const WorkThread* thread : vanished(older.threads, threads, changes.keptEveryIndex)) {
@@ -549,12 +572,8 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
     }
 
-    for (const ChangedThread& change : changes.threads) {
-        if (auto saved =
-                saveThread(connection, threads[change.index], change.index, change.previous, change.previousIndex);
-            !saved) {
-            return saved;
-        }
+    if (auto saved = saveThreads(connection, changes.threads); !saved) {
+        return saved;
     }
 
     for (const WorkTag* tag : vanished(older.tags, tags, keepsEveryIndex(older.tags, tags))) {
@@ -563,6 +582,27 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
     }
     return {};
+}
+
+std::expected<void, SqliteError> ThreadSnapshot::saveThreadChange(qsizetype index, const WorkThread& thread,
+                                                                  const QList<WorkTag>& changedTags,
+                                                                  SqliteConnection& connection) const {
+    if (changedTags != tags) {
+        // Made or renamed tags bring every thread's links under the rules, which takes the whole list.
+        ThreadSnapshot newer{threads, changedTags};
+        newer.threads.replace(index, thread);
+        return newer.save(*this, connection, index);
+    }
+    const WorkThread& previous = threads[index];
+    Q_ASSERT(previous.id == thread.id);
+    if (equal(previous, thread)) {
+        return {};
+    }
+    const QList<ChangedThread> changed{{index, &thread, &previous, index}};
+    if (!threadsKeepTheRules(changed, idsOf(tags))) {
+        return std::unexpected(brokenRules());
+    }
+    return saveThreads(connection, changed);
 }
 
 } // namespace vorla

@@ -31,6 +31,13 @@ struct ThreadSnapshot {
     std::expected<void, SqliteError> save(const ThreadSnapshot& older, SqliteConnection& connection,
                                           std::optional<qsizetype> onlyChangedThread = std::nullopt) const;
 
+    // Writes, over this snapshot as the database holds it, the one made by putting `thread` at `index`
+    // and taking `changedTags` for the tags, as save() would write that snapshot, without making it: a
+    // change of one thread then costs that thread, not a copy of the list.
+    std::expected<void, SqliteError> saveThreadChange(qsizetype index, const WorkThread& thread,
+                                                      const QList<WorkTag>& changedTags,
+                                                      SqliteConnection& connection) const;
+
     friend bool operator==(const ThreadSnapshot&, const ThreadSnapshot&) = default;
 };
 

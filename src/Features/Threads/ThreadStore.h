@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace vorla {
 
@@ -105,40 +106,46 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
-    struct HistoryEntry {
+    // Both lists before and after a change of several threads.
+    struct ListsEdit {
         ThreadSnapshot before;
         ThreadSnapshot after;
+    };
+    // The one thread a change touched, at its index, and the tags, before and after the change. A step of
+    // a single thread holds no copy of the thread list, so the list itself can change in place.
+    struct ThreadEdit {
+        qsizetype index = 0;
+        WorkThread before;
+        WorkThread after;
+        QList<WorkTag> tagsBefore;
+        QList<WorkTag> tagsAfter;
+    };
+    struct HistoryEntry {
+        std::variant<ListsEdit, ThreadEdit> edit;
         QString actionName;
-        // The index of the one thread the change touched, when it touched one only.
-        std::optional<qsizetype> changedThread;
     };
     enum class Direction { undo, redo };
-    // Which lists of a snapshot differ from the current ones.
-    struct Difference {
-        bool threads = false;
-        bool tags = false;
-    };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
+    using Save = std::function<std::expected<void, SqliteError>(SqliteConnection&)>;
 
     void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
 
-    // A change that can touch no thread but the one at `onlyThread`, when given, is saved by comparing
-    // that thread alone.
-    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change,
-                                                 std::optional<qsizetype> onlyThread = std::nullopt);
+    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
     // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
     // other history.
     std::expected<QString, ThreadStoreError> step(Direction direction);
     // A change of the one thread with this id, named by the verb and that thread's title.
     std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
                                                        const ThreadChange& change);
-    std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot,
-                                                  std::optional<qsizetype> onlyChangedThread);
-    // Compares only the thread at `onlyChangedThread` when given: every other index holds the same thread
-    // in both, and walking the whole list for them would cost what the list holds, not what changed.
-    Difference differenceFrom(const ThreadSnapshot& snapshot, std::optional<qsizetype> onlyChangedThread) const;
-    void publish(const ThreadSnapshot& snapshot, Difference difference);
+    // Saves the lists (the thread at the index and the tags) and publishes them.
+    std::expected<void, ThreadStoreError> replaceLists(const ThreadSnapshot& snapshot);
+    std::expected<void, ThreadStoreError> replaceThread(qsizetype index, const WorkThread& thread,
+                                                        const QList<WorkTag>& tags);
+    std::expected<void, ThreadStoreError> persist(const Save& save);
+    void publish(const ThreadSnapshot& snapshot);
+    // Makes a saved and published change the newest step to undo.
+    void record(HistoryEntry entry);
     void setLoadError(const QString& description);
     // The index of the thread with this id in the current list; -1 when there is none.
     qsizetype indexOf(const QUuid& id) const;
