@@ -24,9 +24,9 @@ namespace vorla {
 class ThreadSearchCache;
 
 // The one owner of every thread and tag while the application runs. It loads the database once, then
-// only writes to it: every change runs on copies of the lists, is saved as the difference in one
-// transaction, and only after the commit is published and made undoable. A store that could not load
-// stays empty and refuses every change.
+// only writes to it: every change runs on copies (of the one thread it touches, or of the lists), is saved
+// as the difference in one transaction, and only after the commit is published and made undoable. A store
+// that could not load stays empty and refuses every change.
 class ThreadStore : public QObject {
     Q_OBJECT
 
