@@ -193,14 +193,25 @@ template <class Item> bool keepsEveryIndex(const QList<Item>& older, const QList
 
 std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, const WorkThread& thread,
                                               const WorkThread* previous) {
-    QHash<QUuid, const ThreadEvent*> previousEvents;
-    if (previous != nullptr) {
+    const QList<ThreadEvent>& timeline = thread.timeline;
+    const QList<ThreadEvent> none;
+    const QList<ThreadEvent>& stored = previous != nullptr ? previous->timeline : none;
+    // Stored events mostly keep their places, with new ones after them: those are matched by index. Ids are
+    // unique within a timeline, so an event past the first one out of place can only have been stored
+    // past it too.
+    qsizetype kept = 0;
+    while (kept < stored.size() && kept < timeline.size() && stored[kept].id() == timeline[kept].id()) {
+        ++kept;
+    }
+    QHash<QUuid, const ThreadEvent*> movedEvents;
+    if (kept < stored.size()) {
         QSet<QUuid> current;
-        for (const ThreadEvent& event : thread.timeline) {
-            current.insert(event.id());
+        for (qsizetype index = kept; index < timeline.size(); ++index) {
+            current.insert(timeline[index].id());
         }
-        for (const ThreadEvent& event : previous->timeline) {
-            previousEvents.insert(event.id(), &event);
+        for (qsizetype index = kept; index < stored.size(); ++index) {
+            const ThreadEvent& event = stored[index];
+            movedEvents.insert(event.id(), &event);
             if (!current.contains(event.id())) {
                 if (auto deleted = deleteByID<EventRecord>(connection, event.id()); !deleted) {
                     return deleted;
@@ -208,10 +219,10 @@ std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, cons
             }
         }
     }
-    for (qsizetype index = 0; index < thread.timeline.size(); ++index) {
-        const ThreadEvent& event = thread.timeline[index];
-        const ThreadEvent* stored = previousEvents.value(event.id());
-        if (stored != nullptr && *stored == event) {
+    for (qsizetype index = 0; index < timeline.size(); ++index) {
+        const ThreadEvent& event = timeline[index];
+        const ThreadEvent* before = index < kept ? &stored[index] : movedEvents.value(event.id());
+        if (before != nullptr && *before == event) {
             continue;
         }
         if (auto written = upsert(connection, EventRecord::make(event, thread.id, index)); !written) {
