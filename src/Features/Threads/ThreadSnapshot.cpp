@@ -193,14 +193,25 @@ template <class Item> bool keepsEveryIndex(const QList<Item>& older, const QList
 
 std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, const WorkThread& thread,
                                               const WorkThread* previous) {
-    QHash<QUuid, const ThreadEvent*> previousEvents;
-    if (previous != nullptr) {
+    const QList<ThreadEvent>& timeline = thread.timeline;
+    const QList<ThreadEvent> none;
+    const QList<ThreadEvent>& stored = previous != nullptr ? previous->timeline : none;
+    // Stored events mostly keep their places, with new ones after them: those are matched by index. Ids are
+    // unique within a timeline, so an event past the first one out of place can only have been stored
+    // past it too.
+    qsizetype kept = 0;
+    while (kept < stored.size() && kept < timeline.size() && stored[kept].id() == timeline[kept].id()) {
+        ++kept;
+    }
+    QHash<QUuid, const ThreadEvent*> movedEvents;
+    if (kept < stored.size()) {
         QSet<QUuid> current;
-        for (const ThreadEvent& event : thread.timeline) {
-            current.insert(event.id());
+        for (qsizetype index = kept; index < timeline.size(); ++index) {
+            current.insert(timeline[index].id());
         }
-        for (const ThreadEvent& event : previous->timeline) {
-            previousEvents.insert(event.id(), &event);
+        for (qsizetype index = kept; index < stored.size(); ++index) {
+            const ThreadEvent& event = stored[index];
+            movedEvents.insert(event.id(), &event);
             if (!current.contains(event.id())) {
                 if (auto deleted = deleteByID<EventRecord>(connection, event.id()); !deleted) {
                     return deleted;
@@ -208,10 +219,10 @@ std::expected<void, SqliteError> saveTimeline(SqliteConnection& connection, cons
             }
         }
     }
-    for (qsizetype index = 0; index < thread.timeline.size(); ++index) {
-        const ThreadEvent& event = thread.timeline[index];
-        const ThreadEvent* stored = previousEvents.value(event.id());
-        if (stored != nullptr && *stored == event) {
+    for (qsizetype index = 0; index < timeline.size(); ++index) {
+        const ThreadEvent& event = timeline[index];
+        const ThreadEvent* before = index < kept ? &stored[index] : movedEvents.value(event.id());
+        if (before != nullptr && *before == event) {
             continue;
         }
         if (auto written = upsert(connection, EventRecord::make(event, thread.id, index)); !written) {
@@ -273,6 +284,15 @@ bool isWhiteSpaceNormalised(const QString& text) {
     return unicode::isWhiteSpaceCollapsed(text);
 }
 
+QSet<QUuid> idsOf(const QList<WorkTag>& tags) {
+    QSet<QUuid> ids;
+    ids.reserve(tags.size());
+    for (const WorkTag& tag : tags) {
+        ids.insert(tag.id);
+    }
+    return ids;
+}
+
 // The ids of the tags, or nothing when a tag breaks a rule.
 std::optional<QSet<QUuid>> validTagIDs(const QList<WorkTag>& tags) {
     QSet<QUuid> tagIDs;
@@ -315,37 +335,116 @@ bool hasValidTimeline(const WorkThread& thread, QSet<QUuid>& eventIDs) {
 }
 
 // The rules of one thread. Place and event ids are collected in the given sets, which a whole snapshot
-// shares across its threads.
-bool isValidThread(const WorkThread& thread, const QSet<QUuid>& tagIDs, QSet<QUuid>& placeIDs,
-                   QSet<QUuid>& eventIDs) {
-    if (!hasValidTagLinks(thread, tagIDs) || !isWhiteSpaceNormalised(thread.title)) {
+// shares across its threads. A title and Places equal to those of `previous`, a version of the thread that
+// kept the rules when it was written, are not checked again: folding a title's white space costs more than
+// the rest of a save's checks together.
+bool isValidThread(const WorkThread& thread, const WorkThread* previous, const QSet<QUuid>& tagIDs,
+                   QSet<QUuid>& placeIDs, QSet<QUuid>& eventIDs) {
+    if (!hasValidTagLinks(thread, tagIDs)) {
         return false;
     }
-    for (const ThreadReference& place : thread.references) {
-        if (!insertNew(placeIDs, place.id) || !isWhiteSpaceNormalised(place.label) ||
-            (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString())))) {
-            return false;
+    if ((previous == nullptr || previous->title != thread.title) && !isWhiteSpaceNormalised(thread.title)) {
+        return false;
+    }
+    if (previous == nullptr || previous->references != thread.references) {
+        for (const ThreadReference& place : thread.references) {
+            if (!insertNew(placeIDs, place.id) || !isWhiteSpaceNormalised(place.label) ||
+                (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString())))) {
+                return false;
+            }
         }
     }
     return hasValidTimeline(thread, eventIDs);
 }
 
+// A thread of the newer snapshot at its index there that is not the very one the older snapshot holds at
+// that index, with its older version, if any, and that version's index.
+struct ChangedThread {
+    qsizetype index = 0;
+    const WorkThread* thread = nullptr;
+    const WorkThread* previous = nullptr;
+    qsizetype previousIndex = -1;
+};
+
+struct ThreadChanges {
+    QList<ChangedThread> threads;
+    // Whether every thread of the older list still has its id at its index, so that none vanished.
+    bool keptEveryIndex = true;
+};
+
+// The threads of `newer` that differ from those of `older`, looked for only at `onlyCandidate` when given.
+ThreadChanges changesBetween(const ThreadList& newer, const ThreadList& older,
+                             std::optional<qsizetype> onlyCandidate) {
+    ThreadChanges changes;
+    changes.keptEveryIndex = older.size() <= newer.size();
+    // Built only when a changed thread is not at its old index.
+    std::optional<QHash<QUuid, qsizetype>> olderIndices;
+    const auto consider = [&](qsizetype index) {
+        const WorkThread& thread = newer[index];
+        const bool atSameIndex = index < older.size() && older[index].id == thread.id;
+        if (atSameIndex && equal(older[index], thread)) {
+            return;
+        }
+        changes.keptEveryIndex = changes.keptEveryIndex && (atSameIndex || index >= older.size());
+        qsizetype previousIndex = atSameIndex ? index : -1;
+        if (!atSameIndex) {
+            if (!olderIndices) {
+                olderIndices.emplace();
+                olderIndices->reserve(older.size());
+                for (qsizetype olderIndex = older.size() - 1; olderIndex >= 0; --olderIndex) {
+                    olderIndices->insert(older[olderIndex].id, olderIndex);
+                }
+            }
+            previousIndex = olderIndices->value(thread.id, -1);
+        }
+        changes.threads.append(
+            {index, &thread, previousIndex >= 0 ? &older[previousIndex] : nullptr, previousIndex});
+    };
+    if (onlyCandidate) {
+        consider(*onlyCandidate);
+        return changes;
+    }
+    // Chunks the two lists share hold the very same threads at the same indices: the walk passes over
+    // them whole, so a one-thread change costs its own chunk and a short walk over chunk pointers.
+    for (qsizetype index = newer.nextUnshared(0, older); index < newer.size();
+         index = newer.nextUnshared(index + 1, older)) {
+        consider(index);
+    }
+    return changes;
+}
+
+// Whether the threads at every index but `index` are equal in both lists, which have the same length.
+[[maybe_unused]] bool differOnlyAt(const ThreadList& newer, const ThreadList& older, qsizetype index) {
+    if (newer.size() != older.size() || index < 0 || index >= newer.size()) {
+        return false;
+    }
+    const ThreadChanges changes = changesBetween(newer, older, std::nullopt);
+    return std::ranges::all_of(changes.threads,
+                               [&](const ChangedThread& change) { return change.index == index; });
+}
+
+bool threadsKeepTheRules(const QList<ChangedThread>& changed, const QSet<QUuid>& tagIDs) {
+    return std::ranges::all_of(changed, [&](const ChangedThread& change) {
+        QSet<QUuid> placeIDs;
+        QSet<QUuid> eventIDs;
+        return isValidThread(*change.thread, change.previous, tagIDs, placeIDs, eventIDs);
+    });
+}
+
 // The rules for what a save changes: the changed threads in full and, when the tags changed, every
-// thread's links to them. Ids across threads are kept unique by the tables' primary keys.
+// thread's links to them. Ids across threads are kept unique by the tables' primary keys. What equals the
+// older snapshot, which the database holds, kept the rules when it was written.
 bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& older,
-                         const QList<qsizetype>& changed) {
-    const std::optional<QSet<QUuid>> tagIDs = validTagIDs(newer.tags);
+                         const QList<ChangedThread>& changed) {
+    const bool tagsKept = newer.tags == older.tags;
+    const std::optional<QSet<QUuid>> tagIDs = tagsKept ? idsOf(newer.tags) : validTagIDs(newer.tags);
     if (!tagIDs) {
         return false;
     }
-    for (const qsizetype index : changed) {
-        QSet<QUuid> placeIDs;
-        QSet<QUuid> eventIDs;
-        if (!isValidThread(newer.threads[index], *tagIDs, placeIDs, eventIDs)) {
-            return false;
-        }
+    if (!threadsKeepTheRules(changed, *tagIDs)) {
+        return false;
     }
-    if (newer.tags == older.tags) {
+    if (tagsKept) {
         return true;
     }
     for (qsizetype index = 0; index < newer.threads.size(); ++index) {
@@ -354,6 +453,22 @@ bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& olde
         }
     }
     return true;
+}
+
+SqliteError brokenRules() {
+    return SqliteError{SQLITE_CONSTRAINT, QStringLiteral("The changed threads would not load again.")};
+}
+
+std::expected<void, SqliteError> saveThreads(SqliteConnection& connection,
+                                             const QList<ChangedThread>& changed) {
+    for (const ChangedThread& change : changed) {
+        if (auto saved =
+                saveThread(connection, *change.thread, change.index, change.previous, change.previousIndex);
+            !saved) {
+            return saved;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -377,7 +492,8 @@ bool ThreadSnapshot::isValid() const {
     eventIDs.reserve(eventCount);
     for (qsizetype index = 0; index < threads.size(); ++index) {
         const WorkThread& thread = threads[index];
-        if (!insertNew(threadIDs, thread.id) || !isValidThread(thread, *tagIDs, placeIDs, eventIDs)) {
+        if (!insertNew(threadIDs, thread.id) ||
+            !isValidThread(thread, nullptr, *tagIDs, placeIDs, eventIDs)) {
             return false;
         }
     }
@@ -450,28 +566,17 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
 }
 
 std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& older,
-                                                      SqliteConnection& connection) const {
-    // One pass over both thread lists finds the changed threads before any statement runs, since the
-    // deletes of vanished threads must come first and the lists are the largest thing a save touches.
-    QList<qsizetype> changed;
-    bool keptEveryIndex = older.threads.size() <= threads.size();
-    // Chunks the two lists share hold the very same threads at the same indices: the walk passes over
-    // them whole, so a one-thread change costs its own chunk and a short walk over chunk pointers.
-    for (qsizetype index = threads.nextUnshared(0, older.threads); index < threads.size();
-         index = threads.nextUnshared(index + 1, older.threads)) {
-        const bool atSameIndex = index < older.threads.size() && older.threads[index].id == threads[index].id;
-        if (atSameIndex && equal(older.threads[index], threads[index])) {
-            continue;
-        }
-        keptEveryIndex = keptEveryIndex && (atSameIndex || index >= older.threads.size());
-        changed.append(index);
-    }
-    if (!changesKeepTheRules(*this, older, changed)) {
-        return std::unexpected(
-            SqliteError{SQLITE_CONSTRAINT, QStringLiteral("The changed threads would not load again.")});
+                                                      SqliteConnection& connection,
+                                                      std::optional<qsizetype> onlyChangedThread) const {
+    Q_ASSERT(!onlyChangedThread || differOnlyAt(threads, older.threads, *onlyChangedThread));
+    // The changed threads are found before any statement runs, since the deletes of vanished threads must
+    // come first and the lists are the largest thing a save touches.
+    const ThreadChanges changes = changesBetween(threads, older.threads, onlyChangedThread);
+    if (!changesKeepTheRules(*this, older, changes.threads)) {
+        return std::unexpected(brokenRules());
     }
 
-    for (const WorkThread* thread : vanished(older.threads, threads, keptEveryIndex)) {
+    for (const WorkThread* thread : vanished(older.threads, threads, changes.keptEveryIndex)) {
         if (auto deleted = deleteByID<ThreadRecord>(connection, thread->id); !deleted) {
             return deleted;
         }
@@ -487,26 +592,8 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
     }
 
-    // Built only when a changed thread is not at its old index.
-    std::optional<QHash<QUuid, qsizetype>> olderIndices;
-    for (const qsizetype index : changed) {
-        const WorkThread& thread = threads[index];
-        const bool atSameIndex = index < older.threads.size() && older.threads[index].id == thread.id;
-        qsizetype previousIndex = atSameIndex ? index : -1;
-        if (!atSameIndex) {
-            if (!olderIndices) {
-                olderIndices.emplace();
-                olderIndices->reserve(older.threads.size());
-                for (qsizetype olderIndex = older.threads.size() - 1; olderIndex >= 0; --olderIndex) {
-                    olderIndices->insert(older.threads[olderIndex].id, olderIndex);
-                }
-            }
-            previousIndex = olderIndices->value(thread.id, -1);
-        }
-        const WorkThread* previous = previousIndex >= 0 ? &older.threads[previousIndex] : nullptr;
-        if (auto saved = saveThread(connection, thread, index, previous, previousIndex); !saved) {
-            return saved;
-        }
+    if (auto saved = saveThreads(connection, changes.threads); !saved) {
+        return saved;
     }
 
     for (const WorkTag* tag : vanished(older.tags, tags, keepsEveryIndex(older.tags, tags))) {
@@ -515,6 +602,27 @@ std::expected<void, SqliteError> ThreadSnapshot::save(const ThreadSnapshot& olde
         }
     }
     return {};
+}
+
+std::expected<void, SqliteError> ThreadSnapshot::saveThreadChange(qsizetype index, const WorkThread& thread,
+                                                                  const QList<WorkTag>& changedTags,
+                                                                  SqliteConnection& connection) const {
+    if (changedTags != tags) {
+        // Made or renamed tags bring every thread's links under the rules, which takes the whole list.
+        ThreadSnapshot newer{threads, changedTags};
+        newer.threads.replace(index, thread);
+        return newer.save(*this, connection, index);
+    }
+    const WorkThread& previous = threads[index];
+    Q_ASSERT(previous.id == thread.id);
+    if (equal(previous, thread)) {
+        return {};
+    }
+    const QList<ChangedThread> changed{{index, &thread, &previous, index}};
+    if (!threadsKeepTheRules(changed, idsOf(tags))) {
+        return std::unexpected(brokenRules());
+    }
+    return saveThreads(connection, changed);
 }
 
 } // namespace vorla

@@ -94,20 +94,17 @@ std::optional<QString> ThreadStore::redoActionName() const {
     return m_redoHistory.isEmpty() ? std::nullopt : std::optional(m_redoHistory.constLast().actionName);
 }
 
+// A change of one thread keeps every thread.
 bool ThreadStore::undoRemovesThread(const QUuid& id) const {
-    if (m_undoHistory.isEmpty()) {
-        return false;
-    }
-    const HistoryEntry& entry = m_undoHistory.constLast();
-    return entry.after.threads.contains(id) && !entry.before.threads.contains(id);
+    const ListsEdit* edit =
+        m_undoHistory.isEmpty() ? nullptr : std::get_if<ListsEdit>(&m_undoHistory.constLast().edit);
+    return edit != nullptr && edit->after.threads.contains(id) && !edit->before.threads.contains(id);
 }
 
 bool ThreadStore::redoRemovesThread(const QUuid& id) const {
-    if (m_redoHistory.isEmpty()) {
-        return false;
-    }
-    const HistoryEntry& entry = m_redoHistory.constLast();
-    return entry.before.threads.contains(id) && !entry.after.threads.contains(id);
+    const ListsEdit* edit =
+        m_redoHistory.isEmpty() ? nullptr : std::get_if<ListsEdit>(&m_redoHistory.constLast().edit);
+    return edit != nullptr && edit->before.threads.contains(id) && !edit->after.threads.contains(id);
 }
 
 std::optional<WorkThread> ThreadStore::thread(const QUuid& id) const {
@@ -160,11 +157,17 @@ std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) 
         return std::unexpected(undoing ? Kind::nothingToUndo : Kind::nothingToRedo);
     }
     const HistoryEntry entry = source.constLast();
-    const ThreadSnapshot& restored = undoing ? entry.before : entry.after;
-    if (auto persisted = persist(restored); !persisted) {
-        return std::unexpected(persisted.error());
+    const auto restored = [&] {
+        if (const auto* edit = std::get_if<ThreadEdit>(&entry.edit)) {
+            return replaceThread(edit->index, undoing ? edit->before : edit->after,
+                                 undoing ? edit->tagsBefore : edit->tagsAfter);
+        }
+        const ListsEdit& edit = std::get<ListsEdit>(entry.edit);
+        return replaceLists(undoing ? edit.before : edit.after);
+    }();
+    if (!restored) {
+        return std::unexpected(restored.error());
     }
-    publish(restored);
     source.removeLast();
     target.append(entry);
     Q_EMIT historyChanged();
@@ -183,40 +186,76 @@ std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionN
     if (after == before) {
         return {};
     }
-    if (auto persisted = persist(after); !persisted) {
-        return persisted;
+    if (auto replaced = replaceLists(after); !replaced) {
+        return replaced;
     }
-    publish(after);
-    m_undoHistory.append(HistoryEntry{before, after, actionName});
-    if (m_undoHistory.size() > historyLimit) {
-        m_undoHistory.removeFirst();
-    }
-    m_redoHistory.clear();
-    Q_EMIT historyChanged();
+    record({ListsEdit{before, after}, actionName});
     return {};
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::mutateThread(const QString& verb, const QUuid& id,
                                                                 const ThreadChange& change) {
-    // One walk finds the thread for both the action name and the change: the copy the change works on
-    // holds it at the same index.
+    if (m_loadError) {
+        return std::unexpected(Kind::storeUnavailable);
+    }
     const qsizetype index = indexOf(id);
-    return mutate(actionName(verb, index),
-                  [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {
-                      if (index < 0) {
-                          return std::unexpected(Kind::threadNotFound);
-                      }
-                      return change(threads.mutableAt(index), tags);
-                  });
+    if (index < 0) {
+        return std::unexpected(Kind::threadNotFound);
+    }
+    // Named by the title the thread had before the change.
+    const QString name = actionName(verb, index);
+    ThreadEdit edit{index, m_threads[index], m_threads[index], m_tags, m_tags};
+    if (auto changed = change(edit.after, edit.tagsAfter); !changed) {
+        return changed;
+    }
+    if (edit.after == edit.before && edit.tagsAfter == edit.tagsBefore) {
+        return {};
+    }
+    if (auto replaced = replaceThread(index, edit.after, edit.tagsAfter); !replaced) {
+        return replaced;
+    }
+    record({std::move(edit), name});
+    return {};
 }
 
-std::expected<void, ThreadStoreError> ThreadStore::persist(const ThreadSnapshot& snapshot) {
+std::expected<void, ThreadStoreError> ThreadStore::replaceLists(const ThreadSnapshot& snapshot) {
+    const auto persisted = persist([&](SqliteConnection& connection) {
+        return snapshot.save(ThreadSnapshot{m_threads, m_tags}, connection);
+    });
+    if (persisted) {
+        publish(snapshot);
+    }
+    return persisted;
+}
+
+std::expected<void, ThreadStoreError> ThreadStore::replaceThread(qsizetype index, const WorkThread& thread,
+                                                                 const QList<WorkTag>& tags) {
+    // The snapshot made for the save is let go before the list changes, so that no step of the history
+    // shares the list and it changes in place, at the cost of the one thread.
+    const auto persisted = persist([&](SqliteConnection& connection) {
+        return ThreadSnapshot{m_threads, m_tags}.saveThreadChange(index, thread, tags, connection);
+    });
+    if (!persisted) {
+        return persisted;
+    }
+    const bool threadDiffers = !(m_threads[index] == thread);
+    m_threads.replace(index, thread);
+    if (threadDiffers) {
+        Q_EMIT threadsChanged();
+    }
+    const bool tagsDiffer = m_tags != tags;
+    m_tags = tags;
+    if (tagsDiffer) {
+        Q_EMIT tagsChanged();
+    }
+    return {};
+}
+
+std::expected<void, ThreadStoreError> ThreadStore::persist(const Save& save) {
     if (!m_database) {
         return std::unexpected(Kind::storeUnavailable);
     }
-    const ThreadSnapshot current{m_threads, m_tags};
-    auto saved = inWriteTransaction(
-        *m_database, [&](SqliteConnection& connection) { return snapshot.save(current, connection); });
+    auto saved = inWriteTransaction(*m_database, save);
     if (!saved) {
         qCWarning(logs::database).noquote()
             << QStringLiteral("The threads could not be saved:") << saved.error().message;
@@ -236,6 +275,15 @@ void ThreadStore::publish(const ThreadSnapshot& snapshot) {
     if (tagsDiffer) {
         Q_EMIT tagsChanged();
     }
+}
+
+void ThreadStore::record(HistoryEntry entry) {
+    m_undoHistory.append(std::move(entry));
+    if (m_undoHistory.size() > historyLimit) {
+        m_undoHistory.removeFirst();
+    }
+    m_redoHistory.clear();
+    Q_EMIT historyChanged();
 }
 
 void ThreadStore::setLoadError(const QString& description) {

@@ -17,15 +17,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace vorla {
 
 class ThreadSearchCache;
 
 // The one owner of every thread and tag while the application runs. It loads the database once, then
-// only writes to it: every change runs on copies of the lists, is saved as the difference in one
-// transaction, and only after the commit is published and made undoable. A store that could not load
-// stays empty and refuses every change.
+// only writes to it: every change runs on copies (of the one thread it touches, or of the lists), is saved
+// as the difference in one transaction, and only after the commit is published and made undoable. A store
+// that could not load stays empty and refuses every change.
 class ThreadStore : public QObject {
     Q_OBJECT
 
@@ -105,14 +106,28 @@ Q_SIGNALS:
     void historyChanged();
 
 private:
-    struct HistoryEntry {
+    // Both lists before and after a change of several threads.
+    struct ListsEdit {
         ThreadSnapshot before;
         ThreadSnapshot after;
+    };
+    // The one thread a change touched, at its index, and the tags, before and after the change. A step of
+    // a single thread holds no copy of the thread list, so the list itself can change in place.
+    struct ThreadEdit {
+        qsizetype index = 0;
+        WorkThread before;
+        WorkThread after;
+        QList<WorkTag> tagsBefore;
+        QList<WorkTag> tagsAfter;
+    };
+    struct HistoryEntry {
+        std::variant<ListsEdit, ThreadEdit> edit;
         QString actionName;
     };
     enum class Direction { undo, redo };
     using Change = std::function<std::expected<void, ThreadStoreError>(ThreadList&, QList<WorkTag>&)>;
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
+    using Save = std::function<std::expected<void, SqliteError>(SqliteConnection&)>;
 
     void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
 
@@ -123,8 +138,14 @@ private:
     // A change of the one thread with this id, named by the verb and that thread's title.
     std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
                                                        const ThreadChange& change);
-    std::expected<void, ThreadStoreError> persist(const ThreadSnapshot& snapshot);
+    // Saves the lists (the thread at the index and the tags) and publishes them.
+    std::expected<void, ThreadStoreError> replaceLists(const ThreadSnapshot& snapshot);
+    std::expected<void, ThreadStoreError> replaceThread(qsizetype index, const WorkThread& thread,
+                                                        const QList<WorkTag>& tags);
+    std::expected<void, ThreadStoreError> persist(const Save& save);
     void publish(const ThreadSnapshot& snapshot);
+    // Makes a saved and published change the newest step to undo.
+    void record(HistoryEntry entry);
     void setLoadError(const QString& description);
     // The index of the thread with this id in the current list; -1 when there is none.
     qsizetype indexOf(const QUuid& id) const;

@@ -5,6 +5,7 @@
 #include "support/TestThreads.h"
 
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -255,6 +256,52 @@ TEST_F(ThreadSnapshotTest, AChangeTheNextLoadWouldRefuseWritesNothing) {
         EXPECT_FALSE(saved.has_value()) << name;
         EXPECT_TRUE(m_statements.isEmpty()) << name << ": " << m_statements.join(u", ").toStdString();
         EXPECT_EQ(fetch(), older) << name;
+    }
+}
+
+// A change of one thread is written without the list it makes: the same rows as saving that list, and the
+// same refusal of what the next start would refuse.
+TEST_F(ThreadSnapshotTest, AChangeOfOneThreadWritesWhatSavingItsListWould) {
+    const ThreadSnapshot older = stored();
+    const std::tuple<const char*, std::function<void(WorkThread&, QList<WorkTag>&)>, bool> cases[] = {
+        {"appended update",
+         [](WorkThread& t, QList<WorkTag>&) { t.timeline.append(update(fixedID(500), Date(20), u"Next"_qs)); },
+         true},
+        {"renamed", [](WorkThread& t, QList<WorkTag>&) { t.title = u"Renamed"_qs; }, true},
+        {"tagged with a new tag",
+         [](WorkThread& t, QList<WorkTag>& tags) {
+             tags.append({fixedID(4), u"fresh"_qs});
+             t.tagIDs.append(fixedID(4));
+         },
+         true},
+        {"unchanged", [](WorkThread&, QList<WorkTag>&) {}, true},
+        {"title with loose white space", [](WorkThread& t, QList<WorkTag>&) { t.title = u" Two  words"_qs; }, false},
+        {"link to a missing tag", [](WorkThread& t, QList<WorkTag>&) { t.tagIDs = {fixedID(9)}; }, false},
+        {"blank update",
+         [](WorkThread& t, QList<WorkTag>&) { t.timeline.append(update(fixedID(501), Date(20), u" "_qs)); },
+         false},
+    };
+    for (const auto& [name, change, valid] : cases) {
+        WorkThread thread = older.threads[1];
+        QList<WorkTag> tags = older.tags;
+        change(thread, tags);
+        ThreadSnapshot newer{older.threads, tags};
+        newer.threads.replace(1, thread);
+
+        m_statements.clear();
+        const auto saved = inWriteTransaction(*m_database, [&](SqliteConnection& connection) {
+            return older.saveThreadChange(1, thread, tags, connection);
+        });
+        const QStringList written = m_statements;
+        EXPECT_EQ(saved.has_value(), valid) << name;
+        EXPECT_EQ(fetch(), valid ? newer : older) << name;
+        if (!valid) {
+            EXPECT_TRUE(written.isEmpty()) << name;
+            continue;
+        }
+        save(older, newer);
+        EXPECT_EQ(save(newer, older), written) << name;
+        save(older, newer);
     }
 }
 

@@ -350,6 +350,50 @@ TEST_F(ThreadStoreHistoryTest, NotifiesOnlyWhatReallyChanged) {
     EXPECT_EQ(std::tuple(threadNotices, tagNotices, historyNotices), std::tuple(3, 2, 3));
 }
 
+// Steps of one thread keep only that thread, steps of the list keep both lists: undo and redo must restore
+// the same memory and file through any mix of the two.
+TEST_F(ThreadStoreHistoryTest, UndoAndRedoRestoreEveryStateThroughChangesOfOneThreadAndOfTheList) {
+    QList<ThreadSnapshot> states{current(*store)};
+    QUuid beta;
+    const std::function<std::expected<void, ThreadStoreError>()> changes[] = {
+        [&] {
+            const auto created =
+                store->create(u"Beta"_qs, u"Hello"_qs, ThreadTurn::mine, {}, {}, {}, now);
+            beta = created.value_or(QUuid());
+            return discardValue(created);
+        },
+        [&] { return store->update(fixedID(1), u"Next"_qs, ThreadTurn::theirs, {}, {}, now); },
+        [&] { return store->update(beta, u"Later"_qs, ThreadTurn::mine, {}, {}, now); },
+        [&] { return store->addTags(fixedID(1), {u"fresh"_qs}); },
+        [&] { return store->deleteThread(beta); },
+        [&] { return store->rename(fixedID(1), u"Alpha two"_qs); },
+    };
+    for (const auto& change : changes) {
+        ASSERT_TRUE(change().has_value());
+        states.append(current(*store));
+        ASSERT_TRUE(stored() == states.last());
+    }
+    for (qsizetype state = states.size() - 2; state >= 0; --state) {
+        ASSERT_TRUE(store->undo().has_value()) << state;
+        EXPECT_TRUE(current(*store) == states[state]) << state;
+        EXPECT_TRUE(stored() == states[state]) << state;
+    }
+    for (qsizetype state = 1; state < states.size(); ++state) {
+        ASSERT_TRUE(store->redo().has_value()) << state;
+        EXPECT_TRUE(current(*store) == states[state]) << state;
+        EXPECT_TRUE(stored() == states[state]) << state;
+    }
+}
+
+// The store changes its list in place: a copy taken before must keep what it held.
+TEST_F(ThreadStoreHistoryTest, ACopyOfTheThreadsKeepsWhatItHeld) {
+    const ThreadList copy = store->threads();
+    const WorkThread before = copy[0];
+    ASSERT_TRUE(store->update(fixedID(1), u"Next"_qs, ThreadTurn::theirs, {}, {}, now).has_value());
+    EXPECT_EQ(copy[0], before);
+    EXPECT_EQ(store->threads()[0].timeline.size(), before.timeline.size() + 1);
+}
+
 TEST_F(ThreadStoreHistoryTest, TellsWhetherUndoOrRedoWouldRemoveAThread) {
     const auto created =
         store->create(QStringLiteral("New"), QStringLiteral("Hello"), ThreadTurn::mine, {}, {}, {}, now);
