@@ -119,27 +119,26 @@ void bareSelect(benchmark::State& state) {
 LOAD_BENCHMARK(loadSnapshot);
 LOAD_BENCHMARK(bareSelect);
 
-// One status update appended to one thread, saved against the whole snapshot, as the store saves it.
+// One status update appended to one thread, saved as the store saves a change of one thread.
 void saveOneChange(benchmark::State& state) {
     StoredThreads& stored = storedThreads(10000);
     const int threadCount = stored.threadCount;
     qsizetype changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ThreadSnapshot next = stored.snapshot;
         changed = (changed + 7919) % threadCount;
-        next.threads.mutableAt(changed).timeline.append(
-            update(9000, QStringLiteral("Another step"), std::nullopt));
+        WorkThread thread = stored.snapshot.threads[changed];
+        thread.timeline.append(update(9000, QStringLiteral("Another step"), std::nullopt));
         state.ResumeTiming();
         const auto saved = inWriteTransaction(*stored.database, [&](SqliteConnection& connection) {
-            return next.save(stored.snapshot, connection);
+            return stored.snapshot.saveThreadChange(changed, thread, stored.snapshot.tags, connection);
         });
         if (!saved) {
             state.SkipWithError("save failed");
             break;
         }
         state.PauseTiming();
-        stored.snapshot = std::move(next);
+        stored.snapshot.threads.replace(changed, thread);
         state.ResumeTiming();
     }
 }
@@ -211,7 +210,8 @@ int main(int argc, char** argv) {
     const auto save = reporter.nanoseconds("saveOneChange");
     const auto insert = reporter.nanoseconds("bareInsert");
     if (save && insert) {
-        std::printf("saveOneChange / bareInsert = %.2f (goal: under 3)\n", *save / *insert);
+        // Means, checkpoints included; the store's benchmark measures the goal per call, checkpoints apart.
+        std::printf("saveOneChange / bareInsert = %.2f (means, with checkpoints)\n", *save / *insert);
     }
     for (const char* count : {"1000", "10000", "100000"}) {
         const auto load = reporter.nanoseconds(std::string("loadSnapshot") + count);
