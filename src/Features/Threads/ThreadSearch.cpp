@@ -8,6 +8,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <expected>
 #include <span>
 #include <tuple>
 
@@ -220,10 +221,10 @@ struct Hits {
     }
 };
 
-// None when some term is found in no scored field. For a score alone (`bestOnly`), the fields where a term's
-// hit could not better its best are left out: their hits are unknown or none.
-std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch::Query& query,
-                             const ThreadSearch::NearWords* nearWords, bool bestOnly) {
+// The index of the first term found in no scored field, when there is one. For a score alone (`bestOnly`),
+// the fields where a term's hit could not better its best are left out: their hits are unknown or none.
+std::expected<Hits, qsizetype> findHits(const PreparedThread& prepared, const ThreadSearch::Query& query,
+                                        const ThreadSearch::NearWords* nearWords, bool bestOnly) {
     const qsizetype fieldCount = prepared.scoredFieldCount;
     Hits hits;
     hits.termCount = query.terms.size();
@@ -255,7 +256,7 @@ std::optional<Hits> findHits(const PreparedThread& prepared, const ThreadSearch:
             forEachHit(prepared, 0, fieldCount, search, record);
         }
         if (bestQuality == 0) {
-            return std::nullopt;
+            return std::unexpected(term);
         }
         hits.qualitySum += bestQuality;
         hits.weightSum += bestWeight;
@@ -413,9 +414,16 @@ QString ThreadSearch::folded(QStringView text) {
 
 std::optional<qint64> ThreadSearch::score(const PreparedThread& prepared, const Query& query,
                                           const NearWords* nearWords) {
-    const std::optional<Hits> hits = findHits(prepared, query, nearWords, true);
+    const std::expected<qint64, qsizetype> scored = scoreOrMissedTerm(prepared, query, nearWords);
+    return scored ? std::optional(*scored) : std::nullopt;
+}
+
+std::expected<qint64, qsizetype> ThreadSearch::scoreOrMissedTerm(const PreparedThread& prepared,
+                                                                 const Query& query,
+                                                                 const NearWords* nearWords) {
+    const std::expected<Hits, qsizetype> hits = findHits(prepared, query, nearWords, true);
     if (!hits) {
-        return std::nullopt;
+        return std::unexpected(hits.error());
     }
     return scoreOf(*hits, isPhraseInSomeField(prepared, query, *hits));
 }
@@ -428,7 +436,7 @@ std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const Q
 std::optional<ThreadMatch> ThreadSearch::match(const WorkThread& thread, const PreparedThread& prepared,
                                                const Query& query) {
     Q_ASSERT(prepared.texts.size() == prepared.fields.size());
-    const std::optional<Hits> hits = findHits(prepared, query, nullptr, false);
+    const std::expected<Hits, qsizetype> hits = findHits(prepared, query, nullptr, false);
     if (!hits) {
         return std::nullopt;
     }

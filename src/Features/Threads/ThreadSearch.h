@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -109,6 +110,9 @@ public:
     // every word of the thread one edit from each term.
     static std::optional<qint64> score(const PreparedThread& prepared, const Query& query,
                                        const NearWords* nearWords = nullptr);
+    // The same score or, instead of none, the index of the first term that no field holds.
+    static std::expected<qint64, qsizetype> scoreOrMissedTerm(const PreparedThread& prepared,
+                                                              const Query& query, const NearWords* nearWords);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const QList<WorkTag>& tags,
                                             const Query& query);
     static std::optional<ThreadMatch> match(const WorkThread& thread, const PreparedThread& prepared,

@@ -85,13 +85,24 @@ void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
 
 std::optional<qint64> ThreadSearchCache::score(const Entry& entry) {
     const bool missedBefore = m_narrows && entry.missedSearch == m_search;
-    const bool passedOver = missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
-                                return searchtext::holdsAnyOf(entry.prepared, m_nearWords[term]);
-                            });
-    const std::optional<qint64> score =
-        passedOver ? std::nullopt : ThreadSearch::score(entry.prepared, *m_query, &m_nearWords);
-    entry.missedSearch = score ? 0 : m_search + 1;
-    return score;
+    const bool stillLacksItsTerm =
+        missedBefore && entry.missedTerm < m_lastQuery->terms.size() &&
+        m_lastQuery->terms[entry.missedTerm].utf8 == m_query->terms[entry.missedTerm].utf8;
+    const bool passedOver =
+        stillLacksItsTerm || (missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
+                                  return searchtext::holdsAnyOf(entry.prepared, m_nearWords[term]);
+                              }));
+    if (passedOver) {
+        // The term it lacked lacks it still: a term it lacked was unchanged or only lengthened, and none of
+        // the lengthened terms finds a new word one edit away.
+        entry.missedSearch = m_search + 1;
+        return std::nullopt;
+    }
+    const std::expected<qint64, qsizetype> scored =
+        ThreadSearch::scoreOrMissedTerm(entry.prepared, *m_query, &m_nearWords);
+    entry.missedSearch = scored ? 0 : m_search + 1;
+    entry.missedTerm = scored ? 0 : scored.error();
+    return scored ? std::optional(*scored) : std::nullopt;
 }
 
 void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {

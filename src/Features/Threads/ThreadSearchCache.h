@@ -26,9 +26,10 @@ public:
         WorkThread thread;
         ThreadSearch::PreparedThread prepared;
         quint64 lastSearch = 0;
-        // The last search whose query the thread did not match. score() keeps it up to date through the
-        // read-only entries the searches hold.
+        // The last search whose query the thread did not match, and a term of that query that no text of the
+        // thread holds. score() keeps them up to date through the read-only entries the searches hold.
         mutable quint64 missedSearch = 0;
+        mutable qsizetype missedTerm = 0;
     };
 
     ThreadSearchCache() = default;
@@ -42,7 +43,8 @@ public:
     // before score().
     void startQuery(const ThreadSearch::Query& query);
     // The thread's score for the query, as ThreadSearch::score() gives it. A thread that missed the last
-    // search's query is passed over when this query can match only where that one did.
+    // search's query is passed over when this query can match only where that one did, or when the term it
+    // lacked stands unchanged.
     std::optional<qint64> score(const Entry& entry);
 
     // Prepares every thread ahead of the first search, a large list on every core.
