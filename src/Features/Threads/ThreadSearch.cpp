@@ -72,8 +72,8 @@ bool isWordRun(std::string_view text) {
 }
 
 // `occurrence` is where the term first occurs in the field, as findOccurrences() found it.
-Hit hitIn(const ThreadSearch::Term& term, bool termIsRun, const FieldView& view, Occurrence occurrence,
-          const NearTest& near, bool nearWordPossible) {
+Hit hitIn(const ThreadSearch::Term& term, const FieldView& view, Occurrence occurrence, const NearTest& near,
+          bool nearWordPossible) {
     const std::string_view needle = bytesOf(term.utf8);
     if (needle.empty()) {
         // Only a word that folds to nothing equals an empty term; every word starts with it.
@@ -93,7 +93,7 @@ Hit hitIn(const ThreadSearch::Term& term, bool termIsRun, const FieldView& view,
         // A word equal to the term or starting with it holds an occurrence of the term at its start.
         Hit prefix;
         for (qsizetype at = occurrence.plain; at >= 0; at = indexIn(view.folded, needle, at + 1)) {
-            const Hit hit = view.wordHitAt(at, length, termIsRun);
+            const Hit hit = view.wordHitAt(at, length, term.isWordRun);
             if (hit.quality == 4) {
                 return hit;
             }
@@ -134,7 +134,6 @@ bool isSpacedPossible(std::string_view needle) {
 // The per-term facts every field's hit needs.
 struct TermSearch {
     const ThreadSearch::Term& term;
-    bool isRun;
     NearTest near;
 };
 
@@ -147,7 +146,7 @@ void forEachHit(const PreparedThread& prepared, qsizetype begin, qsizetype end, 
         findOccurrences(prepared, begin, end, bytesOf(search.term.utf8), occurrences);
     }
     for (qsizetype field = begin; field < end; ++field) {
-        visit(field, hitIn(search.term, search.isRun, FieldView(prepared, prepared.fields[field]),
+        visit(field, hitIn(search.term, FieldView(prepared, prepared.fields[field]),
                            occurrences[field - begin], search.near, true));
     }
 }
@@ -179,8 +178,8 @@ void forEachBetteringHit(const PreparedThread& prepared, const TermSearch& searc
     QVarLengthArray<Occurrence, 32> occurrences(fieldCount);
     findPlainOccurrences(prepared, 0, fieldCount, needle, occurrences);
     auto visit = [&](qsizetype field, bool nearWordPossible) {
-        record(field, hitIn(search.term, search.isRun, FieldView(prepared, prepared.fields[field]),
-                            occurrences[field], search.near, nearWordPossible));
+        record(field, hitIn(search.term, FieldView(prepared, prepared.fields[field]), occurrences[field],
+                            search.near, nearWordPossible));
     };
     bool spacedWanted = false;
     for (qsizetype field = 0; field < fieldCount; ++field) {
@@ -231,7 +230,7 @@ std::expected<Hits, qsizetype> findHits(const PreparedThread& prepared, const Th
     hits.byField.resize(fieldCount * hits.termCount);
     for (qsizetype term = 0; term < hits.termCount; ++term) {
         const ThreadSearch::Term& searched = query.terms[term];
-        const TermSearch search{searched, isWordRun(bytesOf(searched.utf8)),
+        const TermSearch search{searched,
                                 NearTest(searched, prepared, nearWords ? &(*nearWords)[term] : nullptr)};
         int bestQuality = 0;
         qint32 bestWeight = 0;
@@ -273,7 +272,7 @@ bool isPhraseInSomeField(const PreparedThread& prepared, const ThreadSearch::Que
     // A query of one word is a phrase in a field whose words are its runs just where the field holds it as a
     // whole word, which is what a hit of the best quality says.
     const bool phraseIsTerm =
-        hits.termCount == 1 && query.terms[0].text == query.foldedText && isWordRun(phrase);
+        hits.termCount == 1 && query.terms[0].text == query.foldedText && query.terms[0].isWordRun;
     if (!phraseIsTerm && indexIn(scoredText(prepared), phrase, 0) < 0) {
         return false;
     }
@@ -349,7 +348,7 @@ QList<TextRange> titleRanges(const PreparedThread& prepared, const ThreadSearch:
     QList<TextRange> ranges;
     const FieldView view(prepared, prepared.fields[fieldCount]);
     for (const ThreadSearch::Term& term : query.terms) {
-        const TermSearch search{term, isWordRun(bytesOf(term.utf8)), NearTest(term, prepared, nullptr)};
+        const TermSearch search{term, NearTest(term, prepared, nullptr)};
         forEachHit(prepared, fieldCount, fieldCount + 1, search, [&](qsizetype, const Hit& hit) {
             if (hit.quality != 0) {
                 ranges.append(rangeOf(hit, view));
@@ -367,7 +366,8 @@ ThreadSearch::Query::Query(const QString& queryText)
     , foldedUtf8(utf8(foldedText)) {
     auto addTerm = [this](QStringView word) {
         const QString foldedWord = folded(word);
-        terms.append({foldedWord, utf8(foldedWord), characterCount(foldedWord)});
+        const QByteArray bytes = utf8(foldedWord);
+        terms.append({foldedWord, bytes, characterCount(foldedWord), isWordRun(bytesOf(bytes))});
     };
     const QStringView whole = text;
     forEachPiece(whole, [&](qsizetype start, qsizetype end, bool word) {

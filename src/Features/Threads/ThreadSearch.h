@@ -21,9 +21,10 @@ namespace vorla {
 class ThreadSearch {
 public:
     struct Term {
-        QString text;        // folded
-        QByteArray utf8;     // `text` as UTF-8, as the prepared texts hold it
-        qsizetype count = 0; // characters (grapheme clusters) of `text`
+        QString text;           // folded
+        QByteArray utf8;        // `text` as UTF-8, as the prepared texts hold it
+        qsizetype count = 0;    // characters (grapheme clusters) of `text`
+        bool isWordRun = false; // non-empty, of word characters only
     };
 
     struct Query {
