@@ -4,6 +4,7 @@
 #include "Foundation/Unicode.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 
 // Folding a thread's texts into the form the search reads.
 namespace vorla {
@@ -109,49 +110,25 @@ void appendFoldedText(PreparedThread& prepared, Field& field, QStringView text,
     }
 }
 
-// Appends an ASCII text lower-cased; false, with nothing appended, when the text is not ASCII or not
-// collapsed (white space other than single spaces between words).
-bool appendCollapsedAscii(QStringView text, QByteArray& out) {
+void appendLowerAscii(QStringView text, QByteArray& out) {
     const qsizetype begin = out.size();
     out.resize(begin + text.size());
-    char* written = out.data() + begin;
-    bool afterSpace = true;
-    for (const QChar unit : text) {
-        const char16_t code = unit.unicode();
-        const bool space = code == u' ';
-        if (code >= 0x80 || (code >= u'\t' && code <= u'\r') || (space && afterSpace)) {
-            out.truncate(begin);
-            return false;
-        }
-        afterSpace = space;
-        *written++ = static_cast<char>(code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code);
-    }
-    if (afterSpace && !text.isEmpty()) {
-        out.truncate(begin);
-        return false;
-    }
-    return true;
+    std::ranges::transform(text, out.begin() + begin,
+                           [](QChar unit) { return static_cast<char>(lowerAscii(unit).unicode()); });
 }
 
 void addField(PreparedThread& prepared, const QString& text, qint32 weight, ThreadSearch::Source source,
               std::optional<Date> date, ThreadSearch::Preparation preparation) {
+    const QString fieldText = collapsed(text);
     Field field;
     field.weight = static_cast<qint8>(weight);
     field.source = source;
+    field.hasSpace = fieldText.contains(u' ');
     field.foldedBegin = static_cast<qint32>(prepared.folded.size());
-    // Most texts are ASCII and already collapsed: folded in one pass.
-    const bool plain = appendCollapsedAscii(text, prepared.folded);
-    const QString fieldText = plain ? text : collapsed(text);
-    if (plain) {
-        field.hasSpace = prepared.folded.indexOf(' ', field.foldedBegin) >= 0;
-    } else if (isAscii(fieldText)) {
-        for (const QChar unit : fieldText) {
-            prepared.folded += static_cast<char>(lowerAscii(unit).unicode());
-        }
-        field.hasSpace = fieldText.contains(u' ');
+    if (isAscii(fieldText)) {
+        appendLowerAscii(fieldText, prepared.folded);
     } else {
         appendFoldedText(prepared, field, fieldText, preparation);
-        field.hasSpace = fieldText.contains(u' ');
     }
     field.foldedEnd = static_cast<qint32>(prepared.folded.size());
     prepared.fields.push_back(field);
