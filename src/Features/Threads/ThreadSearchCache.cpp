@@ -93,8 +93,8 @@ std::optional<qint64> ThreadSearchCache::score(const Entry& entry) {
                                   return searchtext::holdsAnyOf(entry.prepared, m_nearWords[term]);
                               }));
     if (passedOver) {
-        // The term it lacked lacks it still: a term it lacked was unchanged or only lengthened, and none of
-        // the lengthened terms finds a new word one edit away.
+        // The thread still lacks the term it lacked: that term is unchanged or only lengthened, and no
+        // lengthened term finds a new word one edit away.
         entry.missedSearch = m_search + 1;
         return std::nullopt;
     }

@@ -16,10 +16,10 @@
 namespace vorla {
 
 // Keeps each thread's prepared search texts between searches, so typing a query folds only the threads that
-// changed since the last keystroke. An entry is reused only while the thread's
-// searched texts are the very same shared data as when it was prepared, and its tags' names the same; the
-// entry holds a copy of the thread, which keeps that data alive, so an address can never be reused by a
-// different value. Owned by the caller, one per list.
+// changed since the last keystroke. An entry is reused only while the thread's searched texts are the very
+// same shared data as when it was prepared, and its tags' names the same; the entry holds a copy of the
+// thread, which keeps that data alive, so an address can never be reused by a different value. Owned by the
+// caller, one per list.
 class ThreadSearchCache {
 public:
     struct Entry {
