@@ -336,8 +336,7 @@ bool hasValidTimeline(const WorkThread& thread, QSet<QUuid>& eventIDs) {
 
 // The rules of one thread. Place and event ids are collected in the given sets, which a whole snapshot
 // shares across its threads. A title and Places equal to those of `previous`, a version of the thread that
-// kept the rules when it was written, are not checked again: folding a title's white space costs more than
-// the rest of a save's checks together.
+// kept the rules when it was written, are not checked again: most saves change neither.
 bool isValidThread(const WorkThread& thread, const WorkThread* previous, const QSet<QUuid>& tagIDs,
                    QSet<QUuid>& placeIDs, QSet<QUuid>& eventIDs) {
     if (!hasValidTagLinks(thread, tagIDs)) {

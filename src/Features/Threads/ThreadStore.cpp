@@ -94,7 +94,7 @@ std::optional<QString> ThreadStore::redoActionName() const {
     return m_redoHistory.isEmpty() ? std::nullopt : std::optional(m_redoHistory.constLast().actionName);
 }
 
-// A change of one thread keeps every thread.
+// Only a step of several threads can add or remove one.
 bool ThreadStore::undoRemovesThread(const QUuid& id) const {
     const ListsEdit* edit =
         m_undoHistory.isEmpty() ? nullptr : std::get_if<ListsEdit>(&m_undoHistory.constLast().edit);
@@ -243,11 +243,7 @@ std::expected<void, ThreadStoreError> ThreadStore::replaceThread(qsizetype index
     if (threadDiffers) {
         Q_EMIT threadsChanged();
     }
-    const bool tagsDiffer = m_tags != tags;
-    m_tags = tags;
-    if (tagsDiffer) {
-        Q_EMIT tagsChanged();
-    }
+    publishTags(tags);
     return {};
 }
 
@@ -270,8 +266,12 @@ void ThreadStore::publish(const ThreadSnapshot& snapshot) {
     if (threadsDiffer) {
         Q_EMIT threadsChanged();
     }
-    const bool tagsDiffer = m_tags != snapshot.tags;
-    m_tags = snapshot.tags;
+    publishTags(snapshot.tags);
+}
+
+void ThreadStore::publishTags(const QList<WorkTag>& tags) {
+    const bool tagsDiffer = m_tags != tags;
+    m_tags = tags;
     if (tagsDiffer) {
         Q_EMIT tagsChanged();
     }

@@ -144,6 +144,7 @@ private:
                                                         const QList<WorkTag>& tags);
     std::expected<void, ThreadStoreError> persist(const Save& save);
     void publish(const ThreadSnapshot& snapshot);
+    void publishTags(const QList<WorkTag>& tags);
     // Makes a saved and published change the newest step to undo.
     void record(HistoryEntry entry);
     void setLoadError(const QString& description);
