@@ -60,12 +60,3 @@ void summonWithRenewedSession(benchmark::State& state) {
 BENCHMARK(summonWithRenewedSession)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

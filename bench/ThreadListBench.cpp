@@ -8,7 +8,6 @@
 #include "Features/Threads/ThreadStore.h"
 #include "OpenThreadsCorpus.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -61,12 +60,3 @@ void keystrokeToRepaint(benchmark::State& state) {
 BENCHMARK(keystrokeToRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
