@@ -2,6 +2,8 @@
 
 #include "App/OverlayPanel.h"
 #include "FakeDesktopWindows.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
@@ -86,8 +88,9 @@ TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
         // The search kept from the last show is selected, so what is typed replaces it. The field publishes
         // its edits on the next turn of the event loop.
         QTest::keyClicks(&searchField(), typed);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.session()->searchInput().text == typed; }, 5000))
-            << time << ": " << controller.session()->searchInput().text.toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return controller.session()->list().searchInput().text == typed; }, 5000))
+            << time << ": " << controller.session()->list().searchInput().text.toStdString();
         controller.dismiss(false);
     }
     QList<std::optional<quint32>> times;
@@ -117,7 +120,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
     now += 60s;
     controller.show(true);
-    EXPECT_EQ(controller.session()->searchInput().text, QString());
+    EXPECT_EQ(controller.session()->list().searchInput().text, QString());
     EXPECT_EQ(searchField().text(), QString());
     EXPECT_EQ(controller.session()->presentationRevision(), 1);
     EXPECT_EQ(controller.panel()->size(), zoomed);
@@ -125,7 +128,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
 TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
     controller.show(true);
-    controller.session()->create();
+    controller.session()->navigation().create();
     QTest::keyClicks(&searchField(), QStringLiteral("draft"));
     controller.dismiss(true);
     now += 10min;

@@ -5,6 +5,7 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/FilterPill.h"
 #include "Features/Overlay/Views/ListGlyph.h"
@@ -51,9 +52,9 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     , m_tagLayout(new QHBoxLayout(m_tagStrip))
     , m_field(new OverlayTextField(
           TextInputBinding::of(
-              session, &OverlaySession::searchInput,
-              [&session](const OverlayTextInput& input) { session.setSearchInput(input); },
-              &OverlaySession::listQueryChanged),
+              session.list(), &OverlayList::searchInput,
+              [&session](const OverlayTextInput& input) { session.list().setSearchInput(input); },
+              &OverlayList::queryChanged),
           fieldOptions(model.listState()), this))
     , m_count(new QLabel(this)) {
     setFixedHeight(headerHeight);
@@ -93,7 +94,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    connect(&session, &OverlaySession::listQueryChanged, this, &ListSearchHeader::rebuildTagPills);
+    connect(&session.list(), &OverlayList::queryChanged, this, &ListSearchHeader::rebuildTagPills);
     connect(&session.store(), &ThreadStore::tagsChanged, this, &ListSearchHeader::rebuildTagPills);
     connect(&model, &ThreadListModel::rebuilt, this, &ListSearchHeader::refresh);
     rebuildTagPills();
@@ -125,9 +126,9 @@ void ListSearchHeader::paintEvent(QPaintEvent*) {
 }
 
 void ListSearchHeader::rebuildTagPills() {
-    const std::optional<SearchFilter>& selected = m_session.selectedSearchFilter();
+    const std::optional<SearchFilter>& selected = m_session.list().query().selectedFilter();
     QList<QUuid> shown;
-    for (const QUuid& id : m_session.filterTagIDs()) {
+    for (const QUuid& id : m_session.list().query().filterTagIDs()) {
         for (const WorkTag& tag : m_session.store().tags()) {
             if (tag.id == id) {
                 shown.append(id);
@@ -146,7 +147,7 @@ void ListSearchHeader::rebuildTagPills() {
             auto* pill = new FilterPill(std::nullopt, QLatin1Char('#') + tag->name, m_tagStrip);
             pill->setProperty("tagID", id);
             pill->setAccessibleName(QStringLiteral("Remove filter ") + tag->name);
-            connect(pill, &FilterPill::clicked, this, [this, id] { m_session.removeFilter(id); });
+            connect(pill, &FilterPill::clicked, this, [this, id] { m_session.list().removeFilter(id); });
             m_tagLayout->addWidget(pill);
             m_tagPills.append(pill);
         }
@@ -162,7 +163,7 @@ void ListSearchHeader::rebuildTagPills() {
         }
         pill->setSelectedFilter(isSelected);
     }
-    m_tagArea->setVisible(!m_session.filterTagIDs().isEmpty());
+    m_tagArea->setVisible(!m_session.list().query().filterTagIDs().isEmpty());
     m_tagArea->setFixedWidth(std::min(tagAreaWidth, m_tagStrip->sizeHint().width()));
     m_tagArea->setFixedHeight(m_tagStrip->sizeHint().height());
 }
@@ -177,8 +178,8 @@ void ListSearchHeader::refresh() {
     const ThreadListText::ListState state = m_model.listState();
     m_resolvedPill->setVisible(state.showingResolved);
     m_snoozedPill->setVisible(state.showingSnoozed);
-    m_resolvedPill->setSelectedFilter(m_session.selectedSearchFilter() == SearchFilter::resolved());
-    m_snoozedPill->setSelectedFilter(m_session.selectedSearchFilter() == SearchFilter::snoozed());
+    m_resolvedPill->setSelectedFilter(m_session.list().query().selectedFilter() == SearchFilter::resolved());
+    m_snoozedPill->setSelectedFilter(m_session.list().query().selectedFilter() == SearchFilter::snoozed());
     // Every keystroke refreshes the header; the field's look changes only with the list shown.
     if (m_field->placeholderText() != ThreadListText::searchPlaceholder(state)) {
         m_field->setOptions(fieldOptions(state));

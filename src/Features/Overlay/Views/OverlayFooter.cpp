@@ -4,6 +4,8 @@
 #include "DesignSystem/Spacing.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
@@ -58,10 +60,9 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     layout->addLayout(trailing);
     setFixedHeight(barHeight + 2 * spacing::points(Spacing::medium));
 
-    for (const auto signal : {&OverlaySession::screenChanged, &OverlaySession::listQueryChanged,
-                              &OverlaySession::composerChanged}) {
-        connect(&session, signal, this, &OverlayFooter::refresh);
-    }
+    connect(&session, &OverlaySession::screenChanged, this, &OverlayFooter::refresh);
+    connect(&session.list(), &OverlayList::queryChanged, this, &OverlayFooter::refresh);
+    connect(&session.composer(), &ThreadComposer::changed, this, &OverlayFooter::refresh);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &OverlayFooter::refresh);
     connect(&focus, &OverlayFocus::fieldChanged, this, &OverlayFooter::refresh);
     refresh();
@@ -70,25 +71,26 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
 void OverlayFooter::refresh() {
     const OverlayScreen& screen = m_session.screen();
     const bool onList = screen.kind() == OverlayScreen::Kind::list;
-    if (onList && (m_session.showingResolved() || m_session.showingSnoozed())) {
+    if (onList && (m_session.list().query().showingResolved() || m_session.list().query().showingSnoozed())) {
         m_leading->setContent({.title = tr("Back to threads"),
                                .key = QStringLiteral("esc"),
                                .icon = style()->standardIcon(QStyle::SP_ArrowBack),
                                .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
     } else if (onList) {
-        m_leading->setContent({.title = m_session.searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
-                               .key = QStringLiteral("⌘N"),
-                               .icon = std::nullopt,
-                               .enabled = true,
-                               .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
+        m_leading->setContent(
+            {.title = m_session.list().searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
+             .key = QStringLiteral("⌘N"),
+             .icon = std::nullopt,
+             .enabled = true,
+             .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
     }
     m_leading->setVisible(onList);
     // The tag row has refreshed before the footer: it connected to the same changes first.
     m_spacer->setVisible(m_tags->isHidden());
 
     const std::optional<OverlayField>& focused = m_focus.field();
-    m_addTitle->setVisible(!onList && m_session.titleInput().text.isEmpty() &&
+    m_addTitle->setVisible(!onList && m_session.composer().titleInput().text.isEmpty() &&
                            !(focused && focused->kind == OverlayField::title));
 
     const std::optional<QUuid> threadID = screen.detailID();

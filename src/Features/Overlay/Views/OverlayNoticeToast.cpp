@@ -3,6 +3,7 @@
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
@@ -61,7 +62,8 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_undo->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     layout->addWidget(m_undo);
-    connect(m_undo, &QPushButton::clicked, this, [this] { m_session.restoreDraft(false); });
+    connect(m_undo, &QPushButton::clicked, this,
+            [this] { m_session.composer().restoreDraft(UndoDirection::undo); });
 
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(36);
@@ -78,10 +80,9 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
         }
     });
 
-    for (const auto signal : {&OverlaySession::noticeChanged, &OverlaySession::toolChanged,
-                              &OverlaySession::draftHistoryChanged}) {
-        connect(&session, signal, this, &OverlayNoticeToast::showNotice);
-    }
+    connect(&session, &OverlaySession::noticeChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&session, &OverlaySession::toolChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&session.composer(), &ThreadComposer::draftHistoryChanged, this, &OverlayNoticeToast::showNotice);
     setVisible(session.notice().has_value());
     showNotice();
 }
@@ -112,8 +113,9 @@ void OverlayNoticeToast::showNotice() {
         return;
     }
     m_text->setText(keyGlyphs::linuxText(notice->text));
-    const bool inHistory = m_session.isShowingHistory();
-    m_undo->setVisible(notice->offersDraftUndo && !inHistory && !m_session.draftUndoHistory().isEmpty());
+    const bool inHistory = m_session.isShowing(OverlayTool::Panel::history);
+    m_undo->setVisible(notice->offersDraftUndo && !inHistory &&
+                       m_session.composer().draftHistory().canStep(UndoDirection::undo));
     setAttribute(Qt::WA_TransparentForMouseEvents, !notice->offersDraftUndo);
     adjustSize();
     if (isHidden() || m_animation->endValue() == 0.0) {

@@ -4,8 +4,8 @@
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
+#include "Features/Overlay/Commands/OverlayFocusReactions.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
-#include "Features/Overlay/Commands/OverlayReactions.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/OverlayErrorBanner.h"
@@ -50,8 +50,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                 .preferences = preferences,
                 .actionsPresented = [] { return false; },
                 .showActions = [] {}})
-    , m_reactions(
-          new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
+    , m_reactions(new OverlayFocusReactions(session, m_focus,
+                                            {.isShown = [] { return false; }, .close = [] {}}, this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
     setFocusPolicy(Qt::StrongFocus);
@@ -130,7 +130,8 @@ void OverlayView::showScreen() {
 void OverlayView::showBanner() {
     if (const std::optional<QString>& loadError = m_session.store().loadError()) {
         m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
-    } else if (m_session.isShowingPlaces() || m_session.isShowingHistory()) {
+    } else if (m_session.isShowing(OverlayTool::Panel::places) ||
+               m_session.isShowing(OverlayTool::Panel::history)) {
         m_banner->setMessage(std::nullopt);
     } else {
         m_banner->setMessage(m_session.error());

@@ -13,12 +13,12 @@ QString titled(const QString& verb, const std::optional<QString>& name) {
 
 SavedHistoryMenu::SavedHistoryMenu(OverlaySession& session, QWidget* parent)
     : QMenu(QStringLiteral("History"), parent) {
-    QAction* undo = addAction(titled(QStringLiteral("Undo"), session.undoActionName()));
-    undo->setEnabled(session.canUndo());
-    connect(undo, &QAction::triggered, &session, &OverlaySession::undo);
-    QAction* redo = addAction(titled(QStringLiteral("Redo"), session.redoActionName()));
-    redo->setEnabled(session.canRedo());
-    connect(redo, &QAction::triggered, &session, &OverlaySession::redo);
+    QAction* undo = addAction(titled(QStringLiteral("Undo"), session.stepName(UndoDirection::undo)));
+    undo->setEnabled(session.canStep(UndoDirection::undo));
+    connect(undo, &QAction::triggered, &session, [&session] { session.step(UndoDirection::undo); });
+    QAction* redo = addAction(titled(QStringLiteral("Redo"), session.stepName(UndoDirection::redo)));
+    redo->setEnabled(session.canStep(UndoDirection::redo));
+    connect(redo, &QAction::triggered, &session, [&session] { session.step(UndoDirection::redo); });
     // Undoing beneath the Place editor would change the thread it edits.
     const std::optional<OverlayTool>& tool = session.tool();
     setEnabled(!tool || tool->kind() != OverlayTool::Kind::placeEditor);

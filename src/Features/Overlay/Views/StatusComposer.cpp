@@ -7,7 +7,9 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/StatusComposerOption.h"
 #include "Features/Overlay/Views/StatusComposerText.h"
 #include "Features/Overlay/Views/StatusTextEditor.h"
@@ -48,10 +50,12 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
 
     m_editor = new StatusTextEditor(
         TextInputBinding::of(
-            session, &OverlaySession::statusInput,
-            [&session](const OverlayTextInput& input) { session.setStatusInput(input); },
-            &OverlaySession::composerChanged),
-        [&session](const QString& text) { return session.pasteThreadLink(text, session.services().clock.now()); });
+            session.composer(), &ThreadComposer::statusInput,
+            [&session](const OverlayTextInput& input) { session.composer().setStatusInput(input); },
+            &ThreadComposer::changed),
+        [&session](const QString& text) {
+            return session.places().pasteThreadLink(text, session.services().clock.now());
+        });
     m_editor->setAccessibleName(QStringLiteral("Status update"));
     m_editor->setAccessibleDescription(QStringLiteral(
         "Markdown is supported. Enter saves. Shift-Enter adds a line. Tab changes responsibility."));
@@ -71,8 +75,8 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
                                    .icon = std::nullopt,
                                    .enabled = true,
                                    .action = [this] {
-                                       m_session.showPlaces();
-                                       m_focus.setField(m_session.placesFocus());
+                                       m_session.places().showPlaces();
+                                       m_focus.setField(m_session.places().placesFocus());
                                    }});
     m_placesRow->setToolTip(QStringLiteral("Open Places. Changes stay in this draft until you save the update."));
     auto* placesBox = new QHBoxLayout;
@@ -84,9 +88,9 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     placesHolder->setLayout(placesBox);
     layout->addWidget(placesHolder);
 
-    connect(&session, &OverlaySession::composerChanged, this, &StatusComposer::refresh);
+    connect(&session.composer(), &ThreadComposer::changed, this, &StatusComposer::refresh);
     connect(&session, &OverlaySession::screenChanged, this, &StatusComposer::refresh);
-    connect(&session, &OverlaySession::placesDraftChanged, this, &StatusComposer::refresh);
+    connect(&session.places(), &PlacesEditor::changed, this, &StatusComposer::refresh);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &StatusComposer::refresh);
     refresh();
 }
@@ -125,8 +129,8 @@ QWidget* StatusComposer::makeTopBar() {
 
 void StatusComposer::choose(int turnIndex) {
     const ThreadTurn turn = m_options.at(turnIndex)->turn();
-    if (m_session.turn() != turn) {
-        m_session.setTurn(turn);
+    if (m_session.composer().turn() != turn) {
+        m_session.composer().setTurn(turn);
     }
     m_focus.setField(OverlayField::status);
 }
@@ -144,20 +148,22 @@ void StatusComposer::refresh() {
         const ThreadTurn turn = option->turn();
         options->removeWidget(option);
         options->insertWidget(static_cast<int>(order.indexOf(turn)), option);
-        option->present(StatusComposerText::responsibilityLabel(turn, current), m_session.turn() == turn,
-                     StatusComposerText::selectionColor(turn, current, palette()));
+        option->present(StatusComposerText::responsibilityLabel(turn, current),
+                        m_session.composer().turn() == turn,
+                        StatusComposerText::selectionColor(turn, current, palette()));
     }
     ThreadDetailControlsStyle::setTextColor(*m_tabHint, VorlaColor::secondaryLabel(palette()));
-    m_saveHint->setContent({.title = QStringLiteral("Save"),
-                            .key = QStringLiteral("↩"),
-                            .icon = std::nullopt,
-                            .enabled = m_session.canSave(),
-                            .action = [this] {
-                                OverlayCommands(m_session, m_focus).save(OverlayCommands::Dismissal::keepOpen);
-                            }});
-    m_editor->setPlaceholderText(
-        StatusComposerText::placeholder(m_session.reopening(), m_session.screen() == OverlayScreen::create()));
-    findChild<QWidget*>(QStringLiteral("placesRow"))->setVisible(m_session.hasPlacesChanges());
+    m_saveHint->setContent(
+        {.title = QStringLiteral("Save"),
+         .key = QStringLiteral("↩"),
+         .icon = std::nullopt,
+         .enabled = m_session.composer().canSave(),
+         .action = [this] {
+             OverlayCommands(m_session, m_focus).save(OverlayCommands::Dismissal::keepOpen);
+         }});
+    m_editor->setPlaceholderText(StatusComposerText::placeholder(
+        m_session.composer().reopening(), m_session.screen().kind() == OverlayScreen::Kind::create));
+    findChild<QWidget*>(QStringLiteral("placesRow"))->setVisible(m_session.places().hasPlacesChanges());
     refreshAccumulatedUpdates();
     update();
 }
@@ -167,8 +173,9 @@ void StatusComposer::refreshAccumulatedUpdates() {
         delete item->widget();
         delete item;
     }
-    const std::optional<WorkThread> thread = m_session.screen().detailID() ? m_session.thread() : std::nullopt;
-    const QList<ThreadEvent::Update> updates = thread && m_session.isChangingResponsibility()
+    const std::optional<WorkThread> thread =
+        m_session.screen().detailID() ? m_session.thread() : std::nullopt;
+    const QList<ThreadEvent::Update> updates = thread && m_session.composer().isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
                                                    : QList<ThreadEvent::Update>();
     m_accumulated->setVisible(!updates.isEmpty());
@@ -194,7 +201,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
         text->setFont(VorlaFont::system(14));
-        text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+        text->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
         row->addWidget(text, 1);
         if (update.previousPlaces) {
             auto* changed = new QLabel(QStringLiteral("Places updated"));

@@ -3,7 +3,9 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/ThreadDetailControlsPulse.h"
 #include "Features/Overlay/Views/ThreadDetailControlsStyle.h"
@@ -52,8 +54,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
     m_places->setAccessibleName(QStringLiteral("Places"));
     connect(m_places, &QAbstractButton::clicked, this,
             [this] { OverlayCommands(m_session, m_focus).showPlaces(); });
-    connect(&session, &OverlaySession::placesPasteRevisionChanged, m_pulse,
-            &ThreadDetailControlsPulse::restart);
+    connect(&session.places(), &PlacesEditor::pasted, m_pulse, &ThreadDetailControlsPulse::restart);
 
     m_age->setObjectName(QStringLiteral("ageText"));
     m_age->setTextFormat(Qt::PlainText);
@@ -173,7 +174,7 @@ void ThreadDetailControls::addReminder(const ThreadReminder& reminder, Date now)
     chip->setToolTip(keyGlyphs::linuxText(u"Edit reminder (⌘R)"));
     connect(chip, &QAbstractButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); });
     auto* remove = new QAction(QStringLiteral("Remove reminder"), chip);
-    connect(remove, &QAction::triggered, this, [this] { m_session.setReminder(std::nullopt); });
+    connect(remove, &QAction::triggered, this, [this] { m_session.composer().setReminder(std::nullopt); });
     chip->addAction(remove);
     chip->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_datesLayout->addWidget(chip);
@@ -189,7 +190,7 @@ void ThreadDetailControls::addSnooze(const QString& label) {
     auto* remove = new QAction(QStringLiteral("Remove snooze"), chip);
     // The moment of the click, not the minute the header was drawn for.
     connect(remove, &QAction::triggered, this,
-            [this] { m_session.setSnooze(std::nullopt, m_session.services().clock.now()); });
+            [this] { m_session.composer().setSnooze(std::nullopt, m_session.services().clock.now()); });
     chip->addAction(remove);
     chip->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_datesLayout->addWidget(chip);

@@ -5,7 +5,11 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/OverlayTextField.h"
 #include "Features/Overlay/Views/StatusComposer.h"
 #include "Features/Overlay/Views/StatusTextEditor.h"
@@ -47,7 +51,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_session(session)
     , m_preferences(preferences)
     , m_focus(focus)
-    , m_wasChangingResponsibility(session.isChangingResponsibility()) {
+    , m_wasChangingResponsibility(session.composer().isChangingResponsibility()) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -86,11 +90,12 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
-    for (const auto signal : {&OverlaySession::screenChanged, &OverlaySession::composerChanged,
-                              &OverlaySession::threadVisitsChanged, &OverlaySession::placesDraftChanged}) {
-        connect(&session, signal, this, &ThreadDetailView::refresh);
-    }
-    connect(&session, &OverlaySession::composerChanged, this, &ThreadDetailView::collapseOnResponsibilityChange);
+    connect(&session, &OverlaySession::screenChanged, this, &ThreadDetailView::refresh);
+    connect(&session.composer(), &ThreadComposer::changed, this, &ThreadDetailView::refresh);
+    connect(&session.navigation(), &ThreadNavigation::visitsChanged, this, &ThreadDetailView::refresh);
+    connect(&session.places(), &PlacesEditor::changed, this, &ThreadDetailView::refresh);
+    connect(&session.composer(), &ThreadComposer::changed, this,
+            &ThreadDetailView::collapseOnResponsibilityChange);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadDetailView::refresh);
     connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadDetailView::refresh);
     connect(&preferences, &AppPreferences::agingChanged, this, &ThreadDetailView::refresh);
@@ -121,9 +126,9 @@ QWidget* ThreadDetailView::makeHeader() {
     const QFont titleFont = VorlaFont::system(22, QFont::DemiBold);
     m_title = new OverlayTextField(
         TextInputBinding::of(
-            m_session, &OverlaySession::titleInput,
-            [this](const OverlayTextInput& input) { m_session.setTitleInput(input); },
-            &OverlaySession::composerChanged),
+            m_session.composer(), &ThreadComposer::titleInput,
+            [this](const OverlayTextInput& input) { m_session.composer().setTitleInput(input); },
+            &ThreadComposer::changed),
         {.placeholder = {},
          .accessibilityLabel = QStringLiteral("Thread title"),
          .font = titleFont,
@@ -146,7 +151,7 @@ QWidget* ThreadDetailView::makeHeader() {
     m_useAsStatus = plainButton(QStringLiteral("Use as status"), 12);
     m_useAsStatus->setToolTip(QStringLiteral("Move this text into the initial status."));
     connect(m_useAsStatus, &QPushButton::clicked, this, [this] {
-        m_session.useTitleAsStatus();
+        m_session.composer().useTitleAsStatus();
         m_focus.setField(OverlayField::status);
     });
     block->addWidget(m_useAsStatus, 0, Qt::AlignLeft);
@@ -192,15 +197,16 @@ void ThreadDetailView::refresh() {
     const QPalette& colors = palette();
     const QColor secondary = VorlaColor::secondaryLabel(colors);
     const bool titleFocused = m_focus.field() == OverlayField::title || m_title->hasFocus();
-    const bool showsEditor = !m_session.titleInput().text.isEmpty() || titleFocused;
-    m_title->setOptions({.placeholder = showsEditor ? situation.titlePlaceholder : QString(),
-                         .accessibilityLabel = QStringLiteral("Thread title"),
-                         .font = VorlaFont::system(22, QFont::DemiBold),
-                         .isSearch = false,
-                         .highlightsTags = true,
-                         .startsEditingAtEnd = m_session.screen() == OverlayScreen::create() &&
-                                               !m_session.draftReferences().isEmpty() &&
-                                               m_session.titleInput().text.endsWith(QStringLiteral(": "))});
+    const bool showsEditor = !m_session.composer().titleInput().text.isEmpty() || titleFocused;
+    m_title->setOptions(
+        {.placeholder = showsEditor ? situation.titlePlaceholder : QString(),
+         .accessibilityLabel = QStringLiteral("Thread title"),
+         .font = VorlaFont::system(22, QFont::DemiBold),
+         .isSearch = false,
+         .highlightsTags = true,
+         .startsEditingAtEnd = m_session.screen().kind() == OverlayScreen::Kind::create &&
+                               !m_session.places().draftReferences().isEmpty() &&
+                               m_session.composer().titleInput().text.endsWith(QStringLiteral(": "))});
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, !showsEditor);
     m_titleLabel->setVisible(!showsEditor);
     m_titleLabel->setText(situation.titleLabel);
@@ -209,7 +215,7 @@ void ThreadDetailView::refresh() {
     ThreadDetailControlsStyle::setTextColor(*m_back, secondary);
     m_back->setVisible(situation.showsBack);
     ThreadDetailControlsStyle::setTextColor(*m_useAsStatus, secondary);
-    m_useAsStatus->setVisible(m_session.canUseTitleAsStatus());
+    m_useAsStatus->setVisible(m_session.composer().canUseTitleAsStatus());
     const std::optional<WorkThread> thread = situation.hasThread ? m_session.thread() : std::nullopt;
     m_controls->setVisible(thread.has_value());
     if (thread) {
@@ -253,9 +259,9 @@ void ThreadDetailView::noteFocus(QWidget* now) {
 }
 
 void ThreadDetailView::collapseOnResponsibilityChange() {
-    const bool changing = m_session.isChangingResponsibility();
+    const bool changing = m_session.composer().isChangingResponsibility();
     if (changing && !m_wasChangingResponsibility) {
-        m_session.setHistoryUpdatesExpanded(false);
+        m_session.history().setUpdatesExpanded(false);
     }
     m_wasChangingResponsibility = changing;
 }

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadListModel.h"
 
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ThreadRowText.h"
 #include "Features/Settings/AppPreferences.h"
@@ -21,10 +22,9 @@ ThreadListModel::ThreadListModel(OverlaySession& session, AppPreferences& prefer
     , m_session(session)
     , m_preferences(preferences)
     , m_now(session.services().clock.now()) {
-    connect(&session, &OverlaySession::listQueryChanged, this, &ThreadListModel::rebuild);
-    connect(&session, &OverlaySession::selectedIDChanged, this, &ThreadListModel::refreshSelection);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadListModel::rebuild);
-    connect(&session.store(), &ThreadStore::tagsChanged, this, &ThreadListModel::rebuild);
+    connect(&session.list(), &OverlayList::queryChanged, this, &ThreadListModel::rebuild);
+    connect(&session.list(), &OverlayList::selectionChanged, this, &ThreadListModel::refreshSelection);
+    connect(&session.list(), &OverlayList::matchesChanged, this, &ThreadListModel::rebuild);
     connect(&preferences, &AppPreferences::agingChanged, this, &ThreadListModel::rebuild);
     m_dimming.setDuration(dimmingMilliseconds);
     m_dimming.setEasingCurve(QEasingCurve::InOutQuad);
@@ -61,14 +61,14 @@ bool ThreadListModel::isSearching() const {
 }
 
 ThreadListText::ListState ThreadListModel::listState() const {
-    return {m_session.searchQuery(), !m_session.filterTagIDs().isEmpty(), m_session.showingResolved(),
-            m_session.showingSnoozed()};
+    const ThreadListQuery& query = m_session.list().query();
+    return {query.text(), !query.filterTagIDs().isEmpty(), query.showingResolved(), query.showingSnoozed()};
 }
 
 void ThreadListModel::rebuild() {
-    const QList<ListedThread> matches = m_session.matches(m_now);
+    const QList<ListedThread> matches = m_session.list().matches(m_now);
     beginResetModel();
-    m_query = m_session.searchQuery();
+    m_query = m_session.list().searchQuery();
     m_matchCount = matches.size();
     m_details.clear();
     m_veryStale.clear();
@@ -85,7 +85,7 @@ void ThreadListModel::rebuild() {
 QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>& matches) const {
     QList<Item> items;
     items.reserve(matches.size() + 3);
-    const std::optional<QUuid>& selected = m_session.selectedID();
+    const std::optional<QUuid>& selected = m_session.list().selectedID();
     if (matches.isEmpty()) {
         items.append({.kind = Item::Kind::empty});
         return items;

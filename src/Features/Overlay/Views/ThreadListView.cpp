@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/ThreadListView.h"
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ListSearchHeader.h"
 #include "Features/Overlay/Views/SavedHistoryMenu.h"
@@ -50,7 +51,7 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
-    connect(&session, &OverlaySession::selectedIDChanged, this, &ThreadListView::scrollToSelection);
+    connect(&session.list(), &OverlayList::selectionChanged, this, &ThreadListView::scrollToSelection);
     connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
 }
 

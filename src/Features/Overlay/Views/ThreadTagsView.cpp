@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/ThreadTagsView.h"
 
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Views/TagPill.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -32,9 +34,8 @@ ThreadTagsView::ThreadTagsView(OverlaySession& session, std::function<void()> ed
     m_strip->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    for (const auto signal : {&OverlaySession::screenChanged, &OverlaySession::composerChanged}) {
-        connect(&session, signal, this, &ThreadTagsView::refresh);
-    }
+    connect(&session, &OverlaySession::screenChanged, this, &ThreadTagsView::refresh);
+    connect(&session.composer(), &ThreadComposer::changed, this, &ThreadTagsView::refresh);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadTagsView::refresh);
     connect(&session.store(), &ThreadStore::tagsChanged, this, &ThreadTagsView::refresh);
     refresh();
@@ -51,12 +52,13 @@ QStringList ThreadTagsView::pillTexts() const {
 }
 
 void ThreadTagsView::refresh() {
-    const bool shown = m_session.thread().has_value() || m_session.isCreating();
+    const bool shown =
+        m_session.thread().has_value() || m_session.screen().kind() == OverlayScreen::Kind::create;
     setVisible(shown);
     if (!shown) {
         return;
     }
-    const QStringList names = m_session.assignedTagNames();
+    const QStringList names = m_session.tags().assignedNames();
     QStringList texts;
     QStringList accessibleNames;
     if (names.isEmpty()) {

@@ -3,7 +3,9 @@
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
 #include "Features/Overlay/Views/ThreadTimelineRows.h"
@@ -35,7 +37,7 @@ ThreadTimelineView::ThreadTimelineView(OverlaySession& session, QWidget* parent)
     m_layout->setContentsMargins({});
     m_layout->setSpacing(0);
     connect(&session, &OverlaySession::screenChanged, this, &ThreadTimelineView::refresh);
-    connect(&session, &OverlaySession::historyChanged, this, &ThreadTimelineView::refresh);
+    connect(&session.history(), &HistoryEditor::changed, this, &ThreadTimelineView::refresh);
     connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadTimelineView::refresh);
     refresh();
 }
@@ -56,7 +58,7 @@ void ThreadTimelineView::refresh() {
     }
     const Calendar calendar = m_session.services().clock.calendar();
     for (const ThreadTimelineRow& row :
-         ThreadTimelineRows::of(*thread, m_session.historyUpdatesExpanded(), m_now, calendar)) {
+         ThreadTimelineRows::of(*thread, m_session.history().updatesExpanded(), m_now, calendar)) {
         if (row.dayHeading) {
             m_layout->addSpacing(16);
             m_layout->addWidget(new ThreadTimelineDayHeading(*row.dayHeading));
@@ -101,7 +103,7 @@ QWidget* ThreadTimelineView::makeRow(const ThreadTimelineRow& row) {
     line->setSpacing(6);
     auto* text = new MarkdownText(row.text);
     text->setFont(VorlaFont::system(14));
-    text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+    text->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
     ThreadDetailControlsStyle::setTextColor(*text, row.startsTurn ? VorlaColor::label(colors) : secondary);
     line->addWidget(text, 1);
     if (row.foldedCount) {

@@ -17,7 +17,7 @@ protected:
 
     void click(const QString& markdown) {
         MarkdownText view(markdown);
-        view.openLink = [this](const QUrl& url) { session->openPlaceURL(url); };
+        view.openLink = [this](const QUrl& url) { session->places().openPlaceURL(url); };
         view.resize(600, view.heightForWidth(600));
         view.show();
         // The link is the whole text, so its middle is on it.

@@ -28,13 +28,13 @@ protected:
         toast->move(0, 0);
         parent.resize(600, 400);
         parent.show();
-        session->open(open.id, false);
+        session->navigation().open(open.id);
     }
 
     // A notice that reports a draft change: the composer reset.
     void resetComposer() {
-        session->setStatusInput(OverlayTextInput::caretAtEnd(u"Waiting for the invoice"_s));
-        session->resetComposer();
+        session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Waiting for the invoice"_s));
+        session->composer().resetComposer();
         ASSERT_EQ(session->notice()->text, u"Composer reset."_s);
     }
 
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(OverlayNoticeToastTest, AnOrdinaryNoticeLastsTwoSecondsAndLetsClicksThrough) {
     build();
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, milliseconds(2000));
     EXPECT_FALSE(toast->text().isEmpty());
@@ -87,13 +87,13 @@ TEST_F(OverlayNoticeToastTest, ADraftNoticeLastsFiveSecondsCatchesClicksAndUndoe
     EXPECT_EQ(clicksBeneath, 0);
 
     QTest::mouseClick(undoButton(), Qt::LeftButton);
-    EXPECT_EQ(session->statusInput().text, u"Waiting for the invoice"_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting for the invoice"_s);
 }
 
 TEST_F(OverlayNoticeToastTest, TheHistoryHidesUndoButTheNoticeStillLastsFiveSeconds) {
     build();
     resetComposer();
-    session->showHistory();
+    session->history().show();
     EXPECT_FALSE(toast->offersUndo());
     EXPECT_EQ(timers.size(), 1) << "the same notice keeps its timer";
     EXPECT_EQ(timers[0].first, milliseconds(5000));
@@ -105,11 +105,11 @@ TEST_F(OverlayNoticeToastTest, ANoticeGrowsInAsItFadesAndANewOneKeepsItShown) {
     build();
     const auto* transition = qobject_cast<const ScaleFadeEffect*>(toast->graphicsEffect());
     ASSERT_NE(transition, nullptr);
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     EXPECT_LT(transition->progress(), 1.0);
     EXPECT_TRUE(eventually([transition] { return transition->progress() == 1.0; }));
 
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     EXPECT_EQ(transition->progress(), 1.0) << "a notice replacing another does not come in again";
     timers[0].second();
     EXPECT_EQ(transition->progress(), 1.0) << "the first notice's timer leaves the second alone";

@@ -78,14 +78,14 @@ TEST_F(OverlayScreenshotTest, DrawsTheListScreen) {
 
 TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
     save(u"thread"_s, [this] {
-        session->open(threads[0].id, false);
-        session->copyThread(threads[0].id);
+        session->navigation().open(threads[0].id);
+        session->navigation().copyThread(threads[0].id);
     });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
     save(u"new-thread"_s, [this] {
-        session->create();
+        session->navigation().create();
         session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
     });
 }

@@ -53,15 +53,15 @@ protected:
         start({}, {WorkTag{QUuid::createUuid(), u"design"_s}});
         // The search field writes its edits back as the list view binds it.
         binding = TextInputBinding::of(
-            *session, &OverlaySession::searchInput,
-            [this](const OverlayTextInput& input) { session->setSearchInput(input); },
-            &OverlaySession::listQueryChanged);
+            session->list(), &OverlayList::searchInput,
+            [this](const OverlayTextInput& input) { session->list().setSearchInput(input); },
+            &OverlayList::queryChanged);
         window = std::make_unique<FieldWindow>(binding, searchOptions());
         window->focus();
     }
 
     OverlayTextField* field() const { return window->field; }
-    OverlayTextInput published() const { return session->searchInput(); }
+    OverlayTextInput published() const { return session->list().searchInput(); }
 
     TextInputBinding binding;
     std::unique_ptr<FieldWindow> window;
@@ -109,13 +109,13 @@ TEST_F(OverlayTextFieldSessionTest, ATagTheSessionWritesReplacesTheTextAndItsUnd
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"#de"_s; }));
     ASSERT_TRUE(field()->isUndoAvailable());
 
-    session->cycleTag(OverlayField::search);
-    ASSERT_NE(session->searchInput().text, u"#de"_s);
-    EXPECT_EQ(field()->text(), session->searchInput().text) << "at once, not on a later turn";
-    EXPECT_EQ(field()->currentInput().selection, session->searchInput().selection);
+    session->tags().cycle(OverlayField::search);
+    ASSERT_NE(session->list().searchInput().text, u"#de"_s);
+    EXPECT_EQ(field()->text(), session->list().searchInput().text) << "at once, not on a later turn";
+    EXPECT_EQ(field()->currentInput().selection, session->list().searchInput().selection);
     EXPECT_FALSE(field()->isUndoAvailable());
     QCoreApplication::processEvents();
-    EXPECT_EQ(field()->text(), session->searchInput().text) << "no echo of the old text";
+    EXPECT_EQ(field()->text(), session->list().searchInput().text) << "no echo of the old text";
 }
 
 class OverlayTextFieldTest : public ::testing::Test {

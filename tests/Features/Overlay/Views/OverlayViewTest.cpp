@@ -54,16 +54,16 @@ protected:
 TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
     build({open, resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now)});
     EXPECT_EQ(hints(), (QStringList{QStringLiteral("New Ctrl+N"), QStringLiteral("Actions Ctrl+K")}));
-    session->setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("#billing")));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("#billing")));
     EXPECT_EQ(hints().front(), QStringLiteral("New Ctrl+N")) << "a hashtag alone is a filter";
-    session->setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("invoice")));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("invoice")));
     EXPECT_EQ(hints().front(), QStringLiteral("Create thread… Ctrl+N"));
-    session->setSearchInput({});
-    session->toggleResolvedThreads();
+    session->list().setSearchInput({});
+    session->list().toggleResolvedThreads();
     EXPECT_EQ(hints().front(), QStringLiteral("Back to threads esc"));
 
-    session->back();
-    session->create();
+    session->navigation().back();
+    session->navigation().create();
     EXPECT_EQ(hints(), (QStringList{QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}));
     view->focus().setField(OverlayField::title);
     EXPECT_EQ(hints(), QStringList{QStringLiteral("Actions Ctrl+K")});
@@ -72,10 +72,10 @@ TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
 TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheList) {
     build({open});
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
     EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Shift+Ctrl+↩")));
-    session->back();
+    session->navigation().back();
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
 }
 
@@ -85,8 +85,8 @@ TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
     session->setError(QStringLiteral("Could not save the thread."));
     EXPECT_TRUE(banner->isVisibleTo(view.get()));
     EXPECT_EQ(banner->message(), QStringLiteral("Could not save the thread."));
-    session->open(open.id, false);
-    session->showHistory();
+    session->navigation().open(open.id);
+    session->history().show();
     EXPECT_FALSE(banner->isVisibleTo(view.get()));
 }
 
@@ -97,12 +97,12 @@ TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
                              [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
                                  timers.append({delay, std::move(action)});
                              });
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, std::chrono::milliseconds(2000));
     EXPECT_FALSE(toast.isHidden());
     EXPECT_FALSE(toast.offersUndo());
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     ASSERT_EQ(timers.size(), 2);
     timers[0].second();
     EXPECT_TRUE(session->notice()) << "the first notice's timer leaves the second alone";
@@ -119,17 +119,20 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         std::function<void()> screen;
         QStringList hints;
     } screens[] = {
-        {"a thread", [this] { session->open(open.id, false); },
+        {"a thread",
+         [this] { session->navigation().open(open.id); },
          {QStringLiteral("Resolve Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
-        {"a resolved thread", [this, &done] { session->open(done.id, false); },
+        {"a resolved thread",
+         [this, &done] { session->navigation().open(done.id); },
          {QStringLiteral("Reopen Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
-        {"a new thread", [this] { session->create(); },
+        {"a new thread",
+         [this] { session->navigation().create(); },
          {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
     };
     const OverlayTool tools[] = {OverlayTool::places(), OverlayTool::history(), OverlayTool::reminder(),
                                  OverlayTool::snooze(), OverlayTool::tags()};
     for (const auto& test : screens) {
-        session->back();
+        session->navigation().back();
         test.screen();
         view->focus().setField(OverlayField::status);
         EXPECT_EQ(hints(), test.hints) << test.name;
@@ -140,8 +143,8 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         }
         session->setTool(std::nullopt);
     }
-    session->back();
-    session->create();
+    session->navigation().back();
+    session->navigation().create();
     session->setTool(OverlayTool::tags());
     for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
         if (hint->isVisibleTo(view.get()) && hint->title() == QStringLiteral("Add title")) {
@@ -153,7 +156,7 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
 
 TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolvedList) {
     build({open});
-    session->create();
+    session->navigation().create();
     view->focus().setField(OverlayField::status);
     const auto hint = [this](const QString& title) {
         for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
@@ -168,11 +171,11 @@ TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolved
     EXPECT_EQ(view->focus().field(), OverlayField::title);
     EXPECT_FALSE(hint(QStringLiteral("Add title")));
 
-    session->back();
-    session->toggleResolvedThreads();
+    session->navigation().back();
+    session->list().toggleResolvedThreads();
     ASSERT_TRUE(hint(QStringLiteral("Back to threads")));
     QTest::mouseClick(hint(QStringLiteral("Back to threads")), Qt::LeftButton);
-    EXPECT_FALSE(session->showingResolved());
+    EXPECT_FALSE(session->list().query().showingResolved());
     EXPECT_EQ(hints().front(), QStringLiteral("New Ctrl+N"));
 }
 
@@ -187,7 +190,7 @@ TEST_F(OverlayViewTest, TheFooterShowsTheOpenThreadsTagsAndTheirPillsOpenTheTagP
     auto* tags = view->findChild<OverlayFooter*>()->findChild<ThreadTagsView*>();
     ASSERT_NE(tags, nullptr);
     EXPECT_FALSE(tags->isVisibleTo(view.get())) << "the list has no tag row";
-    session->open(tagged.id, false);
+    session->navigation().open(tagged.id);
     EXPECT_EQ(tags->pillTexts(), QStringList{QStringLiteral("#billing")});
     QTest::mouseClick(tags->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
     ASSERT_TRUE(session->tool());
@@ -200,13 +203,13 @@ TEST_F(OverlayViewTest, TheListStaysUnderEveryScreenAndFadesAwayBehindTheDetail)
     const auto listOpacity = [list] {
         return qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect())->opacity();
     };
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EXPECT_EQ(view->findChild<ThreadListView*>(), list) << "the list keeps its state";
     EXPECT_TRUE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_GT(listOpacity(), 0.0) << "it fades rather than vanishing";
     EXPECT_TRUE(eventually([&] { return listOpacity() == 0.0; }));
 
-    session->back();
+    session->navigation().back();
     EXPECT_FALSE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(eventually([&] { return listOpacity() == 1.0; }));
 }

@@ -166,35 +166,37 @@ TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText)
     const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
     const WorkThread linked = testing::makeThread(u"Linked"_s, ThreadTurn::theirs, now);
     start({open, linked});
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EditorWindow window(
-        TextInputBinding::of(*session, &OverlaySession::statusInput,
-                             [this](const OverlayTextInput& input) { session->setStatusInput(input); },
-                             &OverlaySession::composerChanged),
-        [this](const QString& text) { return session->pasteThreadLink(text, now); });
+        TextInputBinding::of(
+            session->composer(), &ThreadComposer::statusInput,
+            [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
+            &ThreadComposer::changed),
+        [this](const QString& text) { return session->places().pasteThreadLink(text, now); });
 
     type(window.editor, u"Waiting on "_s);
-    EXPECT_EQ(session->statusInput().text, u"Waiting on "_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
     pasteText(*window.editor, ThreadLink::text(linked.id));
-    EXPECT_EQ(session->statusInput().text, u"Waiting on "_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
     EXPECT_EQ(window.editor->toPlainText(), u"Waiting on "_s);
-    ASSERT_EQ(session->draftReferences().size(), 1);
-    EXPECT_EQ(session->draftReferences().first().targetThreadID, linked.id);
+    ASSERT_EQ(session->places().draftReferences().size(), 1);
+    EXPECT_EQ(session->places().draftReferences().first().targetThreadID, linked.id);
 
     pasteText(*window.editor, u"https://example.com"_s);
-    EXPECT_EQ(session->statusInput().text, u"Waiting on https://example.com"_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on https://example.com"_s);
 }
 
 TEST_F(StatusTextEditorSessionTest, ResettingTheComposerEmptiesTheEditorAndItsUndo) {
     const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
     start({open});
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EditorWindow window(TextInputBinding::of(
-        *session, &OverlaySession::statusInput,
-        [this](const OverlayTextInput& input) { session->setStatusInput(input); }, &OverlaySession::composerChanged));
+        session->composer(), &ThreadComposer::statusInput,
+        [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
+        &ThreadComposer::changed));
     type(window.editor, u"half a thought"_s);
-    ASSERT_TRUE(session->canResetComposer());
-    session->resetComposer();
+    ASSERT_TRUE(session->composer().canResetComposer());
+    session->composer().resetComposer();
     EXPECT_EQ(window.editor->toPlainText(), QString());
     EXPECT_FALSE(window.editor->document()->isUndoAvailable());
 }

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
     startWith({});
-    session->create();
+    session->navigation().create();
     EXPECT_TRUE(showsText(*view, u"New Thread"_s));
     EXPECT_TRUE(showsText(*view, u"My turn"_s));
     EXPECT_TRUE(showsText(*view, u"Waiting"_s));
@@ -108,7 +108,7 @@ TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
 
 TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
     startWith({waiting});
-    session->open(waiting.id, false);
+    session->navigation().open(waiting.id);
     EXPECT_TRUE(showsText(*view, u"Keep waiting"_s));
     EXPECT_TRUE(showsText(*view, u"Take over"_s));
     EXPECT_TRUE(showsText(*view, u"Waiting"_s));
@@ -120,19 +120,19 @@ TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
 
     buttonNamed(*view, u"Take over"_s)->click();
-    EXPECT_EQ(session->turn(), ThreadTurn::mine);
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
     EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
 }
 
 TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
     startWith({resolved});
-    session->open(resolved.id, false);
+    session->navigation().open(resolved.id);
     EXPECT_TRUE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_TRUE(showsText(*view, u"Delete…"_s));
     EXPECT_FALSE(showsText(*view, u"Keep my turn"_s));
 
     buttonNamed(*view, u"Reopen with a status"_s)->click();
-    EXPECT_TRUE(session->reopening());
+    EXPECT_TRUE(session->composer().reopening());
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_FALSE(showsText(*view, u"Delete…"_s));
     EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
@@ -142,7 +142,7 @@ TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFoc
     const WorkThread untitled = workThread(
         fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
     startWith({untitled});
-    session->open(untitled.id, false);
+    session->navigation().open(untitled.id);
     auto* title = view->findChild<OverlayTextField*>();
     ASSERT_NE(title, nullptr);
     // The timeline shows the status too; the title label is the second.
@@ -154,16 +154,16 @@ TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFoc
     EXPECT_EQ(title->placeholderText(), u"Call the **bank**");
 
     // A title of blanks is still a title being written.
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"  "_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"  "_s));
     focus.noteFocused(OverlayField::status);
     EXPECT_EQ(shownTimes(), 1);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(QString()));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QString()));
     EXPECT_EQ(shownTimes(), 2);
 }
 
 TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
     startWith({resolved});
-    session->open(resolved.id, false);
+    session->navigation().open(resolved.id);
     buttonNamed(*view, u"Delete…"_s)->click();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
     EXPECT_TRUE(store->thread(resolved.id).has_value());
@@ -171,7 +171,7 @@ TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
 
 TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
     startWith({resolved});
-    session->open(resolved.id, false);
+    session->navigation().open(resolved.id);
     deleteFromStore(resolved.id);
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
@@ -183,7 +183,7 @@ TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDat
     dated.reminder = ThreadReminder::day(2026, 3, 12);
     dated.snoozedUntil = berlin(2026, 3, 11, 9);
     startWith({dated});
-    session->open(dated.id, false);
+    session->navigation().open(dated.id);
     view->show();
     const struct {
         int width;
@@ -220,7 +220,7 @@ TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInThei
     dated.reminder = ThreadReminder::day(2026, 3, 10);
     dated.snoozedUntil = berlin(2026, 3, 11, 9);
     startWith({dated});
-    session->open(dated.id, false);
+    session->navigation().open(dated.id);
     view->resize(700, 540);
     view->show();
     QCoreApplication::processEvents();
@@ -247,13 +247,13 @@ TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInThei
 
 TEST_F(ThreadDetailViewTest, EveryPasteOfPlacesBouncesThePlacesCountWhichStillCountsTheSavedOnes) {
     startWith({waiting});
-    session->open(waiting.id, false);
+    session->navigation().open(waiting.id);
     view->show();
     const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
     ASSERT_NE(places, nullptr);
     const auto scale = [&] { return places->scale(); };
     for (const QString& pasted : {u"https://example.com/venue"_s, u"Meeting notes"_s}) {
-        ASSERT_TRUE(session->pastePlaces(pasted, true, now));
+        ASSERT_TRUE(session->places().pastePlaces(pasted, PlacesEditor::TicketTitle::prefill, now));
         // Grown at all, not the peak: a busy machine may draw no frame near the peak.
         EXPECT_TRUE(QTest::qWaitFor([&] { return scale() > 1.0; }, 2000)) << pasted.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(scale(), 1.0); }, 2000))
@@ -279,9 +279,9 @@ TEST_F(ThreadDetailViewTest, TheOverlaysSurfaceShowsAroundAndBelowTheContent) {
     surface.show();
     for (const bool creating : {true, false}) {
         if (creating) {
-            session->create();
+            session->navigation().create();
         } else {
-            session->open(waiting.id, false);
+            session->navigation().open(waiting.id);
         }
         const QImage picture = surface.grab().toImage();
         EXPECT_EQ(picture.pixelColor(4, 4), Surface::color) << "the margin, new thread " << creating;
@@ -295,9 +295,9 @@ TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
     startWith({waiting, resolved});
     QDir().mkpath(u"screenshots"_s);
     const QList<std::pair<QString, std::function<void()>>> screens{
-        {u"new"_s, [this] { session->create(); }},
-        {u"open"_s, [this] { session->open(waiting.id, false); }},
-        {u"resolved"_s, [this] { session->open(resolved.id, false); }},
+        {u"new"_s, [this] { session->navigation().create(); }},
+        {u"open"_s, [this] { session->navigation().open(waiting.id); }},
+        {u"resolved"_s, [this] { session->navigation().open(resolved.id); }},
     };
     for (const auto& [name, show] : screens) {
         show();

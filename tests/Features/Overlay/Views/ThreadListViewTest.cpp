@@ -76,19 +76,20 @@ TEST_F(ThreadListViewTest, WaitingSectionDimsUnlessItHoldsTheSelection) {
     const WorkThread waiting = makeThread(u"Recent wait"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
     const WorkThread forgotten = makeThread(u"Forgotten wait"_s, ThreadTurn::theirs, berlin(2026, 2, 1));
     show({mine, waiting, forgotten});
-    ASSERT_EQ(session->selectedID(), mine.id);
+    ASSERT_EQ(session->list().selectedID(), mine.id);
     EXPECT_EQ(opacityOf(u"Waiting"_s), 0.4);
     EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4);
     EXPECT_EQ(opacityOf(u"Forgotten wait"_s), 1.0); // very stale threads stay in sight
     EXPECT_EQ(opacityOf(u"Mine"_s), 1.0);
 
-    session->setSelectedID(waiting.id);
+    session->list().select(waiting.id);
     EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4) << "the section brightens over a moment, not at once";
     EXPECT_TRUE(eventually([&] { return opacityOf(u"Waiting"_s) == 1.0 && opacityOf(u"Recent wait"_s) == 1.0; }));
     EXPECT_EQ(opacityOf(u"Forgotten wait"_s), 1.0);
 
-    session->setSelectedID(mine.id);
-    EXPECT_TRUE(eventually([&] { return opacityOf(u"Waiting"_s) == 0.4 && opacityOf(u"Recent wait"_s) == 0.4; }));
+    session->list().select(mine.id);
+    EXPECT_TRUE(
+        eventually([&] { return opacityOf(u"Waiting"_s) == 0.4 && opacityOf(u"Recent wait"_s) == 0.4; }));
 }
 
 TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
@@ -98,7 +99,7 @@ TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
     }
     show(threads);
     // A selected row is filled to its edges, so a row without room below would colour the bottom.
-    session->setSelectedID(session->matches(now).last().id());
+    session->list().select(session->list().matches(now).last().id());
     auto* list = view->findChild<QListView*>();
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     const QImage shot = list->viewport()->grab().toImage();
@@ -120,7 +121,7 @@ TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {
     OverlayTextField& field = view->searchField();
     field.setFocus();
     QTest::keyClicks(&field, QStringLiteral("budget"));
-    ASSERT_TRUE(eventually([&] { return session->searchQuery() == QStringLiteral("budget"); }));
+    ASSERT_TRUE(eventually([&] { return session->list().searchQuery() == QStringLiteral("budget"); }));
     EXPECT_EQ(lines().size(), 2);
     EXPECT_FALSE(lines().contains(QStringLiteral("My turn")));
     EXPECT_FALSE(lines().contains(QStringLiteral("Waiting")));
@@ -153,16 +154,16 @@ TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
         threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
     }
     show(threads);
-    const QList<ListedThread> matches = session->matches(now);
+    const QList<ListedThread> matches = session->list().matches(now);
     const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
-    session->setSelectedID(matches.last().id());
+    session->list().select(matches.last().id());
     EXPECT_GT(scrollBar.value(), 0);
 
-    session->setSelectedID(matches.first().id());
+    session->list().select(matches.first().id());
     EXPECT_EQ(scrollBar.value(), 0); // the first match shows its section header too
 
-    session->open(matches.first().id(), false);
-    session->setSelectedID(matches.last().id());
+    session->navigation().open(matches.first().id());
+    session->list().select(matches.last().id());
     EXPECT_EQ(scrollBar.value(), 0);
 }
 
@@ -187,8 +188,9 @@ TEST_F(ThreadListViewTest, HistoryMenuNamesTheChangeItUndoes) {
     }
     resolveInStore(mine.id);
     const SavedHistoryMenu menu(*session);
-    ASSERT_TRUE(session->undoActionName());
-    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Undo ") + *session->undoActionName());
+    ASSERT_TRUE(session->stepName(UndoDirection::undo));
+    EXPECT_EQ(menu.actions().at(0)->text(),
+              QStringLiteral("Undo ") + *session->stepName(UndoDirection::undo));
     EXPECT_TRUE(menu.actions().at(0)->isEnabled());
     menu.actions().at(0)->trigger();
     EXPECT_FALSE(store->threads().at(0).isResolved());

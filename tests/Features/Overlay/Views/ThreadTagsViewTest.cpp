@@ -44,7 +44,7 @@ protected:
 TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOffer) {
     show({plain});
     EXPECT_TRUE(view->isHidden()) << "the list shows no tag row";
-    session->open(plain.id, false);
+    session->navigation().open(plain.id);
     EXPECT_EQ(view->pillTexts(), QStringList{u"+ Add tag"_s});
     EXPECT_EQ(spokenPills(), QStringList{u"Add tag"_s});
 
@@ -55,20 +55,20 @@ TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOf
 
 TEST_F(ThreadTagsViewTest, AThreadKeepsItsOwnTagOrderAndANewThreadSortsItsTagsOnce) {
     show({tagged}, {zeta, alpha});
-    session->open(tagged.id, false);
+    session->navigation().open(tagged.id);
     EXPECT_EQ(view->pillTexts(), (QStringList{u"#zeta"_s, u"#alpha"_s}));
 
-    session->back();
-    session->create();
-    ASSERT_TRUE(session->toggleTag(u"mid"_s));
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Plan #zeta #mid"_s));
+    session->navigation().back();
+    session->navigation().create();
+    ASSERT_TRUE(session->tags().toggle(u"mid"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Plan #zeta #mid"_s));
     EXPECT_EQ(view->pillTexts(), (QStringList{u"#mid"_s, u"#zeta"_s}));
 }
 
 TEST_F(ThreadTagsViewTest, EveryPillRunsTheEditAction) {
     show({tagged, plain}, {zeta, alpha});
     for (const WorkThread& thread : {tagged, plain}) {
-        session->open(thread.id, false);
+        session->navigation().open(thread.id);
         for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
             if (pill->isVisibleTo(view)) {
                 QTest::mouseClick(pill, Qt::LeftButton);
@@ -86,7 +86,7 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
         crowded.tagIDs.append(many.last().id);
     }
     show({crowded}, many);
-    session->open(crowded.id, false);
+    session->navigation().open(crowded.id);
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_LE(view->height(), 40) << "one row of pills";
@@ -94,7 +94,7 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
 
 TEST_F(ThreadTagsViewTest, ADeletedThreadShowsNoTagRow) {
     show({tagged, plain}, {zeta, alpha});
-    session->open(tagged.id, false);
+    session->navigation().open(tagged.id);
     ASSERT_FALSE(view->isHidden());
     deleteFromStore(tagged.id);
     EXPECT_TRUE(view->isHidden());

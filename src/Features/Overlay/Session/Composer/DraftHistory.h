@@ -13,7 +13,7 @@ namespace vorla {
 // recent step last. No equality.
 class DraftHistory {
 public:
-    enum class Direction { undo, redo };
+    using Direction = UndoDirection;
 
     // A new step drops the oldest beyond this many and every redo step.
     static constexpr qsizetype limit = 100;

@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 
 namespace vorla {
 

@@ -1,14 +1,32 @@
 #pragma once
 
-#include "Features/Overlay/Session/OverlaySessionTypes.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QUuid>
 #include <optional>
 
 namespace vorla {
+
+// A token of the search field: a filter tag or one of the two list switches.
+struct SearchFilter {
+    enum class Kind { tag, resolved, snoozed };
+
+    Kind kind = Kind::tag;
+    QUuid tagID;
+
+    static SearchFilter tag(const QUuid& id) { return {Kind::tag, id}; }
+    static SearchFilter resolved() { return {Kind::resolved, {}}; }
+    static SearchFilter snoozed() { return {Kind::snoozed, {}}; }
+
+    friend bool operator==(const SearchFilter&, const SearchFilter&) = default;
+};
+
+inline size_t qHash(const SearchFilter& filter, size_t seed = 0) {
+    return qHashMulti(seed, static_cast<int>(filter.kind), filter.tagID);
+}
 
 // What the thread list is asked for: the search field's input, the filter tags in the order they were
 // added, at most one of the resolved and the snoozed lists, and the filter token marked for removal.

@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 
 #include "Foundation/Unicode.h"
 

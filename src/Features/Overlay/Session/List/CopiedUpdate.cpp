@@ -1,8 +1,5 @@
-// The copied update: every thread of the list as plain text, grouped by whose turn it is.
+#include "Features/Overlay/Session/List/CopiedUpdate.h"
 
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/OverlaySessionState.h"
-#include "Features/Overlay/Session/Pasteboard.h"
 #include "Foundation/Unicode.h"
 
 #include <QRegularExpression>
@@ -34,7 +31,7 @@ QString entry(const WorkThread& thread) {
 
 } // namespace
 
-QString OverlaySession::formattedUpdate(const QList<ListedThread>& matches) {
+QString CopiedUpdate::text(const QList<ListedThread>& matches) {
     QStringList groups;
     for (const ThreadSection section : allThreadSections) {
         QStringList lines;
@@ -60,25 +57,6 @@ QString OverlaySession::formattedUpdate(const QList<ListedThread>& matches) {
         groups.append(lines.join(u'\n'));
     }
     return groups.join(QStringLiteral("\n\n"));
-}
-
-void OverlaySession::copyUpdate() {
-    if (m_state->screen.kind() != Screen::Kind::list) {
-        return;
-    }
-    const QList<ListedThread> listed = matches();
-    if (listed.isEmpty()) {
-        return;
-    }
-    if (!m_services.pasteboard.copy(formattedUpdate(listed))) {
-        m_services.onSound(SoundCue::error);
-        setError(QStringLiteral("The update could not be copied. Try again."));
-        return;
-    }
-    m_state->setNotice(Notice::make(listed.size() == 1
-                                        ? QStringLiteral("Copied 1 thread.")
-                                        : QStringLiteral("Copied %1 threads.").arg(listed.size())));
-    m_services.onSound(SoundCue::updateCopied);
 }
 
 } // namespace vorla

@@ -11,11 +11,11 @@ namespace vorla {
 
 class OverlayFocus;
 
-// Keeps the session and the keyboard focus consistent when something changes underneath them: a new
-// search text, an edited title, tags leaving the store, a screen or tool switch, a focus move, a thread
-// opened from a notification. Installed once per overlay view; none of the reactions runs for the values
-// it finds at construction.
-class OverlayReactions final : public QObject {
+// Keeps the keyboard focus of one overlay view in step with the session: a new screen or tool hands focus to
+// its surface, a thread opened from a notification takes the focus and closes the palette, and leaving a
+// field finishes what was typed in it. Installed once per overlay view; none of the reactions runs for the
+// values it finds at construction. The session's own rules need no view.
+class OverlayFocusReactions final : public QObject {
     Q_OBJECT
 
 public:
@@ -25,12 +25,9 @@ public:
         std::function<void()> close;
     };
 
-    OverlayReactions(OverlaySession& session, OverlayFocus& focus, Palette palette,
-                     QObject* parent = nullptr);
+    OverlayFocusReactions(OverlaySession& session, OverlayFocus& focus, Palette palette,
+                          QObject* parent = nullptr);
 
-    // Drops a tag cycle whose field no longer holds what the cycle left there, and a dismissed completion
-    // made for another text than this one (none differs from every text).
-    void resetCompletion(const std::optional<QString>& text);
     // Hands focus to the surface of the current screen and tool on the next turn of the event loop; a
     // later start before then supersedes it.
     void startFocusTask();
@@ -43,21 +40,13 @@ private:
     };
 
     FocusContext focusContext() const;
-    void searchChanged();
-    void composerChanged();
     void notificationOpened();
-    void tagsChanged();
     void screenOrToolChanged();
     void focusChanged();
-    OverlayTextInput inputOf(const OverlayField& field) const;
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;
     const Palette m_palette;
-    QString m_searchText;
-    OverlayTextInput m_titleInput;
-    bool m_preventsReset;
-    qint64 m_notificationRevision;
     FocusContext m_context;
     std::optional<OverlayField> m_focused;
     quint64 m_focusRun = 0;
