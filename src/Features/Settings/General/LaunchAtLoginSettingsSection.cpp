@@ -1,10 +1,10 @@
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 
+#include "Features/Settings/Controls/SettingsRowLabel.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
-#include "Features/Settings/Root/VorlaSettingsRowLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     auto* launchLayout = new QHBoxLayout(launchRow);
     launchLayout->setContentsMargins(0, 0, 0, 0);
     launchLayout->setSpacing(16);
-    launchLayout->addWidget(new VorlaSettingsRowLabel(launchTitle, launchCaption, launchRow), 1);
+    launchLayout->addWidget(new SettingsRowLabel(launchTitle, launchCaption, launchRow), 1);
     m_switch = new SettingsSwitch(launchTitle, launchRow);
     m_switch->setAccessibleDescription(launchCaption);
     launchLayout->addWidget(m_switch, 0, Qt::AlignVCenter);

@@ -1,6 +1,6 @@
-#include "Features/Settings/Root/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
 
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "Features/Settings/Root/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsPage.h"
 
 #include <QVBoxLayout>
 
