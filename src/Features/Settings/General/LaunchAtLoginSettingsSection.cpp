@@ -1,8 +1,8 @@
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 
+#include "Features/Settings/Controls/SettingsErrorFooter.h"
 #include "Features/Settings/Controls/SettingsRowLabel.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
-#include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
 
@@ -50,15 +50,7 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     approvalLayout->addWidget(m_openLoginItems, 0, Qt::AlignVCenter);
     m_approvalRow = m_section->addRow(approval);
 
-    m_footer = new QWidget(this);
-    auto* footerLayout = new QHBoxLayout(m_footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->setSpacing(6);
-    m_footerIcon = new QLabel(m_footer);
-    m_footerIcon->setAlignment(Qt::AlignTop);
-    footerLayout->addWidget(m_footerIcon, 0, Qt::AlignTop);
-    m_footerText = makeCaptionLabel(QString(), m_footer);
-    footerLayout->addWidget(m_footerText, 1);
+    m_footer = new SettingsErrorFooter(this);
     m_section->setFooter(m_footer);
 
     if (m_controller != nullptr) {
@@ -111,14 +103,8 @@ void LaunchAtLoginSettingsSection::render() {
     m_approvalRow->setVisible(needsApproval);
     m_openLoginItems->setVisible(m_controller && m_controller->canOpenLoginItems());
 
-    m_footer->setVisible(error.has_value());
     // While approval is pending the error is expected, so it is told more quietly.
-    const QColor color = needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette());
-    m_footerText->setText(error.value_or(QString()));
-    setTextColor(*m_footerText, color);
-    const int symbolSize = m_footerText->fontMetrics().height();
-    m_footerIcon->setPixmap(settingsSymbolPixmap(QStringLiteral("exclamationmark.triangle"), symbolSize,
-                                                 color, devicePixelRatioF()));
+    m_footer->setError(error, needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette()));
 }
 
 } // namespace vorla
