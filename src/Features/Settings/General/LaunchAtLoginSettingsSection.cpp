@@ -1,7 +1,6 @@
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 
 #include "Features/Settings/Controls/SettingsErrorFooter.h"
-#include "Features/Settings/Controls/SettingsRowLabel.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
@@ -29,15 +28,9 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_section);
 
-    auto* launchRow = new QWidget(this);
-    auto* launchLayout = new QHBoxLayout(launchRow);
-    launchLayout->setContentsMargins(0, 0, 0, 0);
-    launchLayout->setSpacing(16);
-    launchLayout->addWidget(new SettingsRowLabel(launchTitle, launchCaption, launchRow), 1);
-    m_switch = new SettingsSwitch(launchTitle, launchRow);
+    m_switch = new SettingsSwitch(launchTitle, this);
     m_switch->setAccessibleDescription(launchCaption);
-    launchLayout->addWidget(m_switch, 0, Qt::AlignVCenter);
-    m_section->addRow(launchRow);
+    m_section->addRow(launchTitle, launchCaption, m_switch);
 
     auto* approval = new QWidget(this);
     auto* approvalLayout = new QHBoxLayout(approval);
