@@ -24,8 +24,8 @@ SettingsPages settingsWindowPages(AppDelegate& delegate, NotificationSettings* n
              return new RemindersSettingsView(preferences, notifications, parent);
          }},
         {SettingsSection::shortcuts,
-         [&preferences](QWidget* parent) -> QWidget* {
-             return new ShortcutsSettingsView(preferences, parent);
+         [&preferences, &shortcuts = delegate.shortcuts()](QWidget* parent) -> QWidget* {
+             return new ShortcutsSettingsView(preferences, shortcuts, parent);
          }},
         {SettingsSection::tags,
          [&store = delegate.store()](QWidget* parent) -> QWidget* {

@@ -5,13 +5,14 @@
 namespace vorla {
 
 class AppPreferences;
+class ShortcutSettings;
 
-// The Shortcuts page: the overlay's keys.
+// The Shortcuts page: the global shortcut that shows and hides Vorla, then the overlay's own keys.
 class ShortcutsSettingsView final : public SettingsPage {
     Q_OBJECT
 
 public:
-    explicit ShortcutsSettingsView(AppPreferences& preferences, QWidget* parent = nullptr);
+    ShortcutsSettingsView(AppPreferences& preferences, ShortcutSettings& shortcut, QWidget* parent = nullptr);
 };
 
 } // namespace vorla
