@@ -5,6 +5,7 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 #include "Features/Settings/Reminders/RemindersSettingsView.h"
 #include "Features/Settings/Shortcuts/ShortcutsSettingsView.h"
+#include "Features/Settings/Sounds/SoundsSettingsView.h"
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
 namespace vorla {
@@ -22,6 +23,10 @@ SettingsPages settingsWindowPages(AppDelegate& delegate, NotificationSettings* n
         {SettingsSection::reminders,
          [&preferences, notifications](QWidget* parent) -> QWidget* {
              return new RemindersSettingsView(preferences, notifications, parent);
+         }},
+        {SettingsSection::sounds,
+         [&preferences, player = delegate.soundFeedback()](QWidget* parent) -> QWidget* {
+             return new SoundsSettingsView(preferences, player, parent);
          }},
         {SettingsSection::shortcuts,
          [&preferences, &shortcuts = delegate.shortcuts()](QWidget* parent) -> QWidget* {

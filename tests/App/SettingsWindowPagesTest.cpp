@@ -5,6 +5,7 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 #include "Features/Settings/Reminders/RemindersSettingsView.h"
 #include "Features/Settings/Shortcuts/ShortcutsSettingsView.h"
+#include "Features/Settings/Sounds/SoundsSettingsView.h"
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ TEST(SettingsWindowPagesTest, EverySidebarEntryHasItsPage) {
     EXPECT_TRUE(builds<GeneralSettingsView>(pages, SettingsSection::general, parent));
     EXPECT_TRUE(builds<AgingSettingsView>(pages, SettingsSection::aging, parent));
     EXPECT_TRUE(builds<RemindersSettingsView>(pages, SettingsSection::reminders, parent));
+    EXPECT_TRUE(builds<SoundsSettingsView>(pages, SettingsSection::sounds, parent));
     EXPECT_TRUE(builds<ShortcutsSettingsView>(pages, SettingsSection::shortcuts, parent));
     EXPECT_TRUE(builds<TagsSettingsView>(pages, SettingsSection::tags, parent));
 }
