@@ -183,8 +183,8 @@ void ShortcutRecorderButton::keyPressedWhileRecording(const QKeyEvent& key) {
         return;
     }
     if (const std::optional<OverlayShortcut> shortcut = shortcutOf(key)) {
-        // The end of recording is told before the new shortcut, so the listener can take the keyboard
-        // back first.
+        // The end of recording is told before the new shortcut, so the listener registers the saved one
+        // again before the new one replaces it.
         finishRecording(Focus::restore);
         announce(QStringLiteral("Recorded shortcut %1.").arg(keyGlyphs::linuxText(shortcut->displayText())));
         Q_EMIT shortcutRecorded(*shortcut);
