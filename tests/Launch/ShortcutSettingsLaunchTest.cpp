@@ -115,9 +115,6 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     press(QStringLiteral("ctrl+alt+k"));
     ASSERT_TRUE(waitForStoredShortcut(40, 0x900, QStringLiteral("K")))
         << "stored: " << QJsonDocument(storedShortcut()).toJson(QJsonDocument::Compact).toStdString();
-    const std::optional<QPixmap> recorded = paintedWindow(*settings);
-    ASSERT_TRUE(recorded);
-    keep(*recorded, QStringLiteral("launch-settings-shortcuts-recorded"));
 
     // Ctrl+Alt+K now toggles the overlay, and Alt+Space is free for another application to take.
     ASSERT_TRUE(showOverlayWith(QStringLiteral("ctrl+alt+k")));
@@ -128,10 +125,18 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     EXPECT_FALSE(other.grab(X11Client::kKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1))
         << "Vorla does not hold Ctrl+Alt+K";
 
-    // "Restore Default" now shows below the recorder.
-    const std::optional<QRect> restore =
-        darkArea(recorded->toImage(), trailingEnd(recorded->toImage(), recorder->bottom() + 8, 50));
+    // "Restore Default" shows below the recorder once the page has drawn the new shortcut.
+    std::optional<QRect> restore;
+    QImage recorded;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            recorded = QGuiApplication::primaryScreen()->grabWindow(settings->toULongLong()).toImage();
+            return (restore = darkArea(recorded, trailingEnd(recorded, recorder->bottom() + 8, 50)))
+                .has_value();
+        },
+        timeoutMilliseconds));
     ASSERT_TRUE(restore) << "no Restore Default below the recorder";
+    keep(QPixmap::fromImage(recorded), QStringLiteral("launch-settings-shortcuts-recorded"));
     click(*settings, restore->center());
     ASSERT_TRUE(waitForStoredShortcut(49, 0x800, QStringLiteral("Space")));
     ASSERT_TRUE(showOverlayWith(QStringLiteral("alt+space")));
