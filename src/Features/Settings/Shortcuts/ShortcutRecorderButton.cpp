@@ -202,8 +202,7 @@ void ShortcutRecorderButton::beginRecording() {
     update();
     describe();
     Q_EMIT recordingChanged(true);
-    QWidget* focused = QApplication::focusWidget();
-    m_previousFocus = focused != this ? focused : nullptr;
+    m_previousFocus = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
     announce(recordingBegan);
 }
@@ -219,8 +218,9 @@ void ShortcutRecorderButton::finishRecording(Focus focus) {
     describe();
     Q_EMIT recordingChanged(false);
     const QPointer<QWidget> previous = std::exchange(m_previousFocus, nullptr);
-    if (focus == Focus::restore && hasFocus()) {
-        // Back to the control that had the keyboard; without one in this window, the window keeps it.
+    // Back to the control that had the keyboard (a keyboard user's is this one); without one in this
+    // window, the window keeps it.
+    if (focus == Focus::restore && hasFocus() && previous != this) {
         if (previous && previous->window() == window()) {
             previous->setFocus(Qt::OtherFocusReason);
         } else {

@@ -179,6 +179,15 @@ TEST_F(ShortcutsSettingsViewTest, RecordingEndsOnceHoweverItEnds) {
     }
 }
 
+TEST_F(ShortcutsSettingsViewTest, FromTheKeyboardTheRecorderKeepsTheKeyboardAfterRecording) {
+    recorder().setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(recorder().isRecording());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_TRUE(recorder().hasFocus());
+}
+
 TEST_F(ShortcutsSettingsViewTest, APageClosedWhileRecordingTellsTheEndOfRecording) {
     startRecording();
     delete page;
