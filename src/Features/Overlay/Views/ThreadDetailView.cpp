@@ -68,6 +68,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_goneNotice->setFont(VorlaFont::system(13));
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
+    m_timeline->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
     auto* timelineBox = new QVBoxLayout;
     timelineBox->setContentsMargins(8, 0, 8, 0);
     timelineBox->setSpacing(0);

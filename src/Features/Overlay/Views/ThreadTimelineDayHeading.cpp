@@ -24,16 +24,30 @@ ThreadTimelineDayHeading::ThreadTimelineDayHeading(const QString& label, QWidget
 
 QSize ThreadTimelineDayHeading::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_label) + labelGap, metrics.height()};
+    return {metrics.horizontalAdvance(m_label) + labelGap, lineHeight()};
+}
+
+int ThreadTimelineDayHeading::lineHeight() {
+    return QFontMetrics(VorlaFont::monospaced(11)).height();
 }
 
 void ThreadTimelineDayHeading::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QFontMetrics metrics(font());
-    painter.setPen(VorlaColor::secondaryLabel(palette()));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_label);
-    const int lineStart = metrics.horizontalAdvance(m_label) + labelGap;
-    painter.fillRect(QRect(lineStart, height() / 2, width() - lineStart, 1), VorlaColor::divider(palette()));
+    paint(painter, rect(), m_label, palette());
+}
+
+void ThreadTimelineDayHeading::paint(QPainter& painter, const QRect& rect, const QString& label,
+                                     const QPalette& palette) {
+    const QFont font = VorlaFont::monospaced(11);
+    const QFontMetrics metrics(font);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(VorlaColor::secondaryLabel(palette));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    const int lineStart = rect.left() + metrics.horizontalAdvance(label) + labelGap;
+    painter.fillRect(QRect(lineStart, rect.center().y(), rect.right() + 1 - lineStart, 1),
+                     VorlaColor::divider(palette));
+    painter.restore();
 }
 
 } // namespace vorla

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace vorla {
 
 // The small heading between days of a thread's history: the day's label, then a hairline to the edge.
@@ -12,6 +14,9 @@ public:
     explicit ThreadTimelineDayHeading(const QString& label, QWidget* parent = nullptr);
 
     const QString& label() const { return m_label; }
+    // The heading as it is drawn, in the rectangle; also for the timeline's painted rows.
+    static void paint(QPainter& painter, const QRect& rect, const QString& label, const QPalette& palette);
+    static int lineHeight();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -23,6 +23,8 @@ struct ThreadTimelineRow {
     // On the newest row while the current turn's updates are folded into the composer.
     std::optional<QString> foldedCount;
     bool changedPlaces = false;
+
+    friend bool operator==(const ThreadTimelineRow&, const ThreadTimelineRow&) = default;
 };
 
 // The rows of a thread's timeline, newest first; the trailing updates of the current turn are left to the

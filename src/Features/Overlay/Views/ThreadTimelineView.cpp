@@ -1,128 +1,97 @@
 #include "Features/Overlay/Views/ThreadTimelineView.h"
 
-#include "DesignSystem/MarkdownText.h"
-#include "DesignSystem/VorlaColor.h"
-#include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/Places/PlacesEditor.h"
-#include "Features/Overlay/Views/ThreadDetailControlsStyle.h"
-#include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
-#include "Features/Overlay/Views/ThreadTimelineRows.h"
-#include "Features/Threads/ThreadStore.h"
+#include "Features/Overlay/Views/ThreadTimelineDelegate.h"
+#include "Features/Overlay/Views/ThreadTimelineModel.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 namespace vorla {
 
-namespace {
-
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    ThreadDetailControlsStyle::setTextColor(*label, color);
-    return label;
-}
-
-} // namespace
-
 ThreadTimelineView::ThreadTimelineView(OverlaySession& session, QWidget* parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_layout(new QVBoxLayout(this)) {
-    m_layout->setContentsMargins({});
-    m_layout->setSpacing(0);
-    connect(&session, &OverlaySession::screenChanged, this, &ThreadTimelineView::refresh);
-    connect(&session.history(), &HistoryEditor::changed, this, &ThreadTimelineView::refresh);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadTimelineView::refresh);
-    refresh();
+    : QListView(parent)
+    , m_model(new ThreadTimelineModel(session, this))
+    , m_delegate(new ThreadTimelineDelegate(*m_model, this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ThreadTimelineView::fitRows);
+    fitRows();
 }
 
 void ThreadTimelineView::setNow(Date now) {
-    m_now = now;
-    refresh();
+    m_model->setNow(now);
 }
 
-void ThreadTimelineView::refresh() {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+QSize ThreadTimelineView::sizeHint() const {
+    return {QListView::sizeHint().width(), m_contentHeight};
+}
+
+void ThreadTimelineView::fitRows() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, viewport()->width(), 0);
+    int height = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        height += m_delegate->sizeHint(option, m_model->index(row)).height();
     }
-    const std::optional<WorkThread> thread = m_session.screen().detailID() ? m_session.thread() : std::nullopt;
-    if (!thread) {
+    if (height != m_contentHeight) {
+        m_contentHeight = height;
+        updateGeometry();
+    }
+    doItemsLayout();
+}
+
+void ThreadTimelineView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        fitRows();
+    }
+}
+
+std::optional<QUrl> ThreadTimelineView::linkAt(const QPoint& position) const {
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->linkAt(option, index, position);
+}
+
+void ThreadTimelineView::mouseMoveEvent(QMouseEvent* event) {
+    if (openLink && linkAt(event->position().toPoint())) {
+        viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void ThreadTimelineView::mousePressEvent(QMouseEvent* event) {
+    m_pressedLink = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : std::nullopt;
+    QListView::mousePressEvent(event);
+}
+
+void ThreadTimelineView::mouseReleaseEvent(QMouseEvent* event) {
+    const std::optional<QUrl> pressed = std::exchange(m_pressedLink, std::nullopt);
+    // A link opens when the press and the release are on it, as a button does.
+    if (pressed && openLink && event->button() == Qt::LeftButton &&
+        linkAt(event->position().toPoint()) == pressed) {
+        openLink(*pressed);
         return;
     }
-    const Calendar calendar = m_session.services().clock.calendar();
-    for (const ThreadTimelineRow& row :
-         ThreadTimelineRows::of(*thread, m_session.history().updatesExpanded(), m_now, calendar)) {
-        if (row.dayHeading) {
-            m_layout->addSpacing(16);
-            m_layout->addWidget(new ThreadTimelineDayHeading(*row.dayHeading));
-            m_layout->addSpacing(8);
-        }
-        m_layout->addWidget(makeRow(row));
-    }
-}
-
-void ThreadTimelineView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        refresh();
-    }
-}
-
-QWidget* ThreadTimelineView::makeRow(const ThreadTimelineRow& row) {
-    const QPalette& colors = palette();
-    const QColor secondary = VorlaColor::secondaryLabel(colors);
-    const Calendar calendar = m_session.services().clock.calendar();
-    auto* widget = new QWidget;
-    auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(8);
-
-    QColor markerColor = secondary;
-    markerColor.setAlphaF(markerColor.alphaF() * (row.startsTurn ? 0.8 : 0.45));
-    auto* marker = makeLabel(row.startsTurn ? QStringLiteral("●") : QStringLiteral("○"),
-                             VorlaFont::system(7, QFont::DemiBold), markerColor);
-    marker->setFixedHeight(QFontMetrics(VorlaFont::system(14)).height());
-    layout->addWidget(marker, 0, Qt::AlignTop);
-
-    auto* time = makeLabel(calendar.shortTime(row.event.timestamp()), VorlaFont::monospaced(12), secondary);
-    time->setToolTip(ThreadDetailControlsStyle::fullDateTime(row.event.timestamp(), calendar));
-    time->setFixedHeight(QFontMetrics(VorlaFont::system(14)).height());
-    time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layout->addWidget(time, 0, Qt::AlignTop);
-
-    auto* body = new QVBoxLayout;
-    body->setSpacing(6);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    auto* text = new MarkdownText(row.text);
-    text->setFont(VorlaFont::system(14));
-    text->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
-    ThreadDetailControlsStyle::setTextColor(*text, row.startsTurn ? VorlaColor::label(colors) : secondary);
-    line->addWidget(text, 1);
-    if (row.foldedCount) {
-        line->addWidget(makeLabel(*row.foldedCount, VorlaFont::system(11), secondary), 0, Qt::AlignTop);
-    }
-    body->addLayout(line);
-    if (row.changedPlaces) {
-        body->addWidget(makeLabel(QStringLiteral("Places updated"), VorlaFont::system(11, QFont::Medium), secondary),
-                        0, Qt::AlignLeft);
-    }
-    layout->addLayout(body, 1);
-    if (row.turnLabel) {
-        layout->addWidget(makeLabel(*row.turnLabel, VorlaFont::system(12), secondary), 0, Qt::AlignTop);
-    }
-    widget->setAccessibleName(ThreadDetailControlsStyle::fullDateTime(row.event.timestamp(), calendar) +
-                              QStringLiteral(", ") + row.text);
-    widget->setAccessibleDescription(row.event.isResolution() ? QStringLiteral("Resolved")
-                                                              : ThreadTimelineRows::turnLabel(row.event.update()->turn));
-    return widget;
+    QListView::mouseReleaseEvent(event);
 }
 
 } // namespace vorla

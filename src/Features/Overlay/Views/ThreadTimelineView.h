@@ -2,35 +2,50 @@
 
 #include "Foundation/Date.h"
 
-#include <QWidget>
-
-class QVBoxLayout;
+#include <QListView>
+#include <QUrl>
+#include <functional>
+#include <optional>
 
 namespace vorla {
 
 class OverlaySession;
-struct ThreadTimelineRow;
+class ThreadTimelineDelegate;
+class ThreadTimelineModel;
 
-// The read-only history of the open thread, newest first under day headings; empty on any other screen
-// and once the thread is gone. It follows the session, the store and the minute refresh of `now`.
-class ThreadTimelineView final : public QWidget {
+// The read-only history of the open thread, newest first under day headings, painted row by row from a
+// model; empty on any other screen and once the thread is gone. It is as tall as its rows: the thread's
+// pane scrolls, not the timeline.
+class ThreadTimelineView final : public QListView {
     Q_OBJECT
 
 public:
     explicit ThreadTimelineView(OverlaySession& session, QWidget* parent = nullptr);
 
+    // Where a status's link goes when clicked.
+    std::function<void(const QUrl&)> openLink;
+
     void setNow(Date now);
-    void refresh();
+    const ThreadTimelineModel& timeline() const { return *m_model; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* makeRow(const ThreadTimelineRow& row);
+    // The rows' heights change with the width they wrap in.
+    void fitRows();
+    std::optional<QUrl> linkAt(const QPoint& position) const;
 
-    OverlaySession& m_session;
-    QVBoxLayout* m_layout;
-    Date m_now = Date::now();
+    ThreadTimelineModel* m_model;
+    ThreadTimelineDelegate* m_delegate;
+    int m_contentHeight = 0;
+    std::optional<QUrl> m_pressedLink;
 };
 
 } // namespace vorla

@@ -5,10 +5,12 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/OverlayTextField.h"
 #include "Features/Overlay/Views/ThreadDetailControlsChip.h"
-#include "Features/Overlay/Views/ThreadTimelineDayHeading.h"
+#include "Features/Overlay/Views/ThreadTimelineModel.h"
+#include "Features/Overlay/Views/ThreadTimelineView.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -37,8 +39,31 @@ QPalette appearance(bool dark) {
     return palette;
 }
 
-// The texts a user reads in the pane now.
+// The texts the timeline's rows draw.
+QStringList timelineTexts(const ThreadTimelineModel& timeline) {
+    QStringList texts;
+    for (int row = 0; row < timeline.rowCount(); ++row) {
+        const ThreadTimelineModel::Item& item = timeline.item(row);
+        if (item.heading) {
+            texts.append(*item.heading);
+            continue;
+        }
+        texts.append(item.text.text);
+        for (const std::optional<QString>& part : {item.event->foldedCount, item.event->turnLabel}) {
+            if (part) {
+                texts.append(*part);
+            }
+        }
+        if (item.event->changedPlaces) {
+            texts.append(u"Places updated"_s);
+        }
+    }
+    return texts;
+}
+
+// The texts a user reads in the pane once the views have refreshed for the changes made so far.
 QStringList visibleTexts(const QWidget& view) {
+    QCoreApplication::processEvents();
     QStringList texts;
     for (const QWidget* child : view.findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&view)) {
@@ -48,8 +73,8 @@ QStringList visibleTexts(const QWidget& view) {
             texts.append(label->text());
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
             texts.append(button->text());
-        } else if (const auto* heading = qobject_cast<const ThreadTimelineDayHeading*>(child)) {
-            texts.append(heading->label());
+        } else if (const auto* timeline = qobject_cast<const ThreadTimelineView*>(child)) {
+            texts.append(timelineTexts(timeline->timeline()));
         } else if (const auto* markdown = qobject_cast<const MarkdownText*>(child)) {
             texts.append(markdown->visibleText());
         }
