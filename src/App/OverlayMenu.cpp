@@ -47,7 +47,11 @@ void OverlayMenu::setRegistrationError(const std::optional<QString>& error) {
 }
 
 void OverlayMenu::setLoadError(const std::optional<QString>& error) {
-    showError(m_loadError, error);
+    const std::optional<QString> problem =
+        error ? std::optional(QStringLiteral("Saved threads could not be loaded. ") + *error) : std::nullopt;
+    showError(m_loadError, problem);
+    // Seen on hovering the icon, before the menu is ever opened.
+    m_trayIcon.setToolTip(problem ? QStringLiteral("Vorla\n") + *problem : QStringLiteral("Vorla"));
 }
 
 void OverlayMenu::showError(QAction* action, const std::optional<QString>& error) {

@@ -62,20 +62,28 @@ TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
                                         "---", "Quit Vorla\tCtrl+Q"}));
 }
 
+// The reason is read in the menu and, before the menu is opened, in the icon's tooltip.
 TEST(OverlayMenuTest, ShowsWhyTheThreadsCouldNotBeLoaded) {
     OverlayMenu menu;
     const QString loadError = QStringLiteral("The database was saved by a newer version of Vorla.");
     menu.setLoadError(loadError);
-    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]",
-                                        "---", "Settings…\tCtrl+,", "[Check for Updates…]", "---",
-                                        "Quit Vorla\tCtrl+Q"}));
+    const char* problem =
+        "Saved threads could not be loaded. The database was saved by a newer version of Vorla.";
+    EXPECT_EQ(seen(menu.menu()),
+              lines({"Show Vorla", "---",
+                     "[Saved threads could not be loaded. The database was "
+                     "saved by a newer version of Vorla.]",
+                     "---", "Settings…\tCtrl+,", "[Check for Updates…]", "---", "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(menu.trayIcon().toolTip(), QStringLiteral("Vorla\n") + QString::fromUtf8(problem));
     menu.setRegistrationError(QStringLiteral("Alt+Space is taken."));
     menu.setRegistrationError(std::nullopt);
-    EXPECT_EQ(seen(menu.menu()).mid(0, 3),
-              lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]"}));
+    EXPECT_EQ(seen(menu.menu()).mid(0, 3), lines({"Show Vorla", "---",
+                                                  "[Saved threads could not be loaded. The "
+                                                  "database was saved by a newer version of Vorla.]"}));
     menu.setLoadError(std::nullopt);
     EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "Settings…\tCtrl+,", "[Check for Updates…]",
                                         "---", "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(menu.trayIcon().toolTip(), QStringLiteral("Vorla"));
 }
 
 TEST(OverlayMenuTest, EachCommandReportsItsChoice) {
