@@ -9,13 +9,13 @@ OverlayMenu::OverlayMenu(QObject* parent)
     , m_toggleOverlay(
           m_menu.addAction(QStringLiteral("Show Vorla"), this, &OverlayMenu::toggleOverlayRequested))
     , m_errorSeparator(m_menu.addSeparator())
-    , m_registrationError(m_menu.addAction(QString()))
+    , m_registrationError(m_menu.addAction(QString(), this, &OverlayMenu::shortcutSettingsRequested))
     , m_loadError(m_menu.addAction(QString())) {
     m_errorSeparator->setVisible(false);
-    for (QAction* error : {m_registrationError, m_loadError}) {
-        error->setVisible(false);
-        error->setEnabled(false);
-    }
+    m_registrationError->setVisible(false);
+    // Only the shortcut's problem has a remedy at hand: recording it again, or choosing another.
+    m_loadError->setVisible(false);
+    m_loadError->setEnabled(false);
 
     m_menu.addSeparator();
     m_menu.addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,

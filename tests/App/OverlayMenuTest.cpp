@@ -52,7 +52,7 @@ TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
     menu.setRegistrationError(QStringLiteral("Alt+Space is already used by another application."));
     menu.setCanCheckForUpdates(true);
     EXPECT_EQ(seen(menu.menu()),
-              lines({"Hide Vorla", "---", "[Alt+Space is already used by another application.]", "---",
+              lines({"Hide Vorla", "---", "Alt+Space is already used by another application.", "---",
                      "Settings…\tCtrl+,", "Check for Updates…", "---", "Quit Vorla\tCtrl+Q"}));
 
     menu.setOverlayVisible(false);
@@ -89,8 +89,10 @@ TEST(OverlayMenuTest, ShowsWhyTheThreadsCouldNotBeLoaded) {
 TEST(OverlayMenuTest, EachCommandReportsItsChoice) {
     OverlayMenu menu;
     menu.setCanCheckForUpdates(true);
+    menu.setRegistrationError(QStringLiteral("Alt+Space is taken."));
     const std::pair<const char*, void (OverlayMenu::*)()> commands[] = {
         {"Show Vorla", &OverlayMenu::toggleOverlayRequested},
+        {"Alt+Space is taken.", &OverlayMenu::shortcutSettingsRequested},
         {"Settings…", &OverlayMenu::settingsRequested},
         {"Check for Updates…", &OverlayMenu::checkForUpdatesRequested},
         {"Quit Vorla", &OverlayMenu::quitRequested},
