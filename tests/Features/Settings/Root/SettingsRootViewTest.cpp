@@ -47,6 +47,19 @@ TEST_F(SettingsRootViewTest, ANewWindowShowsTheGeneralPageUnderItsTitle) {
     EXPECT_TRUE(testing::shows(window, QStringLiteral("Keep the thread")));
 }
 
+// The pages speak of this desktop: its tray, and keys by the names on a Linux keyboard.
+TEST_F(SettingsRootViewTest, NoPageSpeaksOfTheMacsMenuBarOrItsKeys) {
+    SettingsWindow window(environment);
+    for (const SettingsSection section : allSettingsSections()) {
+        window.root().select(section);
+        const QString texts = testing::visibleTexts(*window.root().page()).join(u'\n');
+        for (const char* macWord : {"menu bar", "Command", "Option-", "⌘", "⌥"}) {
+            EXPECT_FALSE(texts.contains(QString::fromUtf8(macWord)))
+                << settingsSectionTitle(section).toStdString() << ": " << macWord;
+        }
+    }
+}
+
 TEST_F(SettingsRootViewTest, TheKeyboardWalksTheSidebarAndEachPageShowsUnderItsTitle) {
     SettingsWindow window(environment);
     window.show();
