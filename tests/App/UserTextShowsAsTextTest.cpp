@@ -1,10 +1,11 @@
+#include "App/AppDelegate.h"
+#include "App/SettingsWindowPages.h"
 #include "App/UpdateAlert.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
-#include "Features/Settings/Tags/TagsSettingsView.h"
 #include "support/RichTextProbe.h"
 
 #include <QApplication>
@@ -86,14 +87,15 @@ TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
     EXPECT_GT(meetings, 0) << "the probe met the title";
 }
 
-TEST_F(UserTextShowsAsTextTest, NoSettingsPageReadsATitleAsMarkup) {
-    view->hide();
+// The Settings window as the app builds it, every page of it.
+TEST(UserTextInSettingsTest, NoSettingsPageReadsATitleAsMarkup) {
+    AppDelegate delegate(AppRuntimeEnvironment::isolated, {});
+    ThreadStore& store = delegate.store();
     // The Tags page names the change it would undo, and the change names its thread.
-    ASSERT_TRUE(store->rename(titled.id, hostileTitle + u" again"_s));
-    SettingsWindow window({
-        .preferences = &preferences,
-        .tagsPage = [this](QWidget* parent) -> QWidget* { return new TagsSettingsView(*store, parent); },
-    });
+    const auto id =
+        store.create(hostileTitle, hostileStatus, ThreadTurn::mine, std::nullopt, {}, {}, Date(0));
+    ASSERT_TRUE(id && store.rename(*id, hostileTitle + u" again"_s));
+    SettingsWindow window(settingsWindowPages(delegate, nullptr, u"0.1.0"_s));
     window.show();
     int met = 0;
     for (const SettingsSection section : allSettingsSections()) {
