@@ -45,6 +45,9 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     if (!m_services.isEnabled || m_isVisible) {
         return;
     }
+    // Threads that could not be loaded, say while another program held the database busy, are tried
+    // again whenever the user comes back for them.
+    m_services.store.retryLoad();
     if (!m_panel) {
         m_panel = std::make_unique<OverlayPanel>(QRect(QPoint(0, 0), OverlayPlacement::defaultSize.toSize()));
     }

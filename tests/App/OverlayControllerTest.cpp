@@ -5,20 +5,23 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
+#include "support/TestThreads.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace vorla {
 namespace {
 
 using namespace std::chrono_literals;
 
-class OverlayControllerTest : public testing::Test {
+class OverlayControllerTest : public ::testing::Test {
 protected:
     OverlayController::Services services(bool enabled = true) {
         return {
@@ -204,6 +207,44 @@ TEST_F(OverlayControllerTest, ANotificationShowsTheOverlayWithoutTheOpeningCue) 
     controller.openNotification(std::nullopt);
     EXPECT_TRUE(controller.isVisible());
     EXPECT_TRUE(cues.isEmpty());
+}
+
+// The database was busy past the wait when Vorla started: summoning the overlay tries again, and the user
+// finds the threads instead of a banner for the rest of the session.
+TEST(OverlayControllerLoadTest, ThreadsThatCouldNotBeLoadedAreLoadedWhenTheOverlayIsNextShown) {
+    int opens = 0;
+    ThreadStore store(
+        [&opens]() -> std::expected<std::shared_ptr<SqliteConnection>, SqliteError> {
+            if (++opens == 1) {
+                return std::unexpected(SqliteError{SQLITE_BUSY, QStringLiteral("database is locked")});
+            }
+            return ThreadDatabase::open(std::nullopt);
+        },
+        ThreadList{
+            testing::workThread(testing::fixedID(1), QStringLiteral("Quarterly numbers"),
+                                {testing::update(testing::fixedID(2), Date(0), QStringLiteral("Sent"))})});
+    ASSERT_TRUE(store.loadError());
+    PlacePageTitles pageTitles{std::nullopt, {}};
+    AppPreferences preferences;
+    FakeDesktopWindows desktop;
+    OverlayController controller({.store = store,
+                                  .pageTitles = pageTitles,
+                                  .preferences = preferences,
+                                  .desktop = &desktop,
+                                  .isEnabled = true,
+                                  .onSound = {},
+                                  .onOpenSettings = {},
+                                  .canCheckForUpdates = [] { return false; },
+                                  .onCheckForUpdates = {},
+                                  .openURL = {}});
+    controller.show(false);
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(store.loadError(), std::nullopt);
+    ASSERT_NE(controller.session(), nullptr);
+    EXPECT_EQ(controller.session()->selectedID(), std::optional(testing::fixedID(1)));
+    controller.dismiss(false);
+    controller.show(false);
+    EXPECT_EQ(opens, 2) << "a loaded store is not opened again";
 }
 
 TEST(OverlayControllerDisabledTest, ADisabledControllerNeverShows) {

@@ -131,11 +131,11 @@ TEST_F(VorlaLaunchTest, SigtermEndsItAsQuittingDoesAndAnIdleRunWritesNothing) {
     }
 }
 
-TEST_F(VorlaLaunchTest, WithoutARuntimeFolderItRefusesAStandInFolderOthersCanEnter) {
+TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    // Whoever made the stand-in folder first, open to all, could pose as the running instance.
+    // Anyone can make a folder in /tmp first, by the name Vorla once used there.
     const QString temporary = home.filePath(QStringLiteral("tmp"));
     const QString planted = temporary + QStringLiteral("/vorla-") + QString::number(geteuid());
     ASSERT_TRUE(QDir().mkpath(planted));
@@ -144,14 +144,20 @@ TEST_F(VorlaLaunchTest, WithoutARuntimeFolderItRefusesAStandInFolderOthersCanEnt
                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
-    EXPECT_EQ(vorla.exitCode(), 1);
-    const QString said = QString::fromUtf8(vorla.readAllStandardError());
-    EXPECT_TRUE(said.contains(QStringLiteral("Vorla could not make sure it runs only once: the folder %1 is "
-                                             "open to other users.")
-                                  .arg(planted)))
+    QProcess& first = start(environment);
+    ASSERT_FALSE(waitForErrorLine(first, QStringLiteral("Press Alt+Space to open Vorla.")).isEmpty())
+        << "exit code " << first.exitCode();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // It still runs only once: the stand-in folder is its own, in the user's cache folder.
+    QProcess& second = start(environment);
+    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0);
+    // Qt may note the missing runtime folder on a line of its own first.
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(said.trimmed().split(u'\n').constLast(), QStringLiteral("Vorla is already running."))
         << said.toStdString();
+    EXPECT_TRUE(QDir(planted).isEmpty());
 }
 
 TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {

@@ -40,9 +40,11 @@ QString ThreadStore::defaultFilePath(const QString& applicationIdentifier) {
 ThreadStore::ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads,
                          const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
     : QObject(parent)
+    , m_openDatabase(openDatabase)
+    , m_seed{threads, tags}
     , m_calendar(calendar)
     , m_searchCache(std::make_unique<ThreadSearchCache>()) {
-    load(openDatabase, ThreadSnapshot{threads, tags});
+    load();
 }
 
 ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads,
@@ -51,8 +53,15 @@ ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadLis
 
 ThreadStore::~ThreadStore() = default;
 
-void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed) {
-    auto database = openDatabase();
+void ThreadStore::retryLoad() {
+    if (m_loadError) {
+        load();
+    }
+}
+
+void ThreadStore::load() {
+    const ThreadSnapshot& seed = m_seed;
+    auto database = m_openDatabase();
     if (!database) {
         setLoadError(database.error().message);
         return;
@@ -82,6 +91,12 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
         return;
     }
     m_database = std::move(*database);
+    m_openDatabase = nullptr;
+    m_seed = {};
+    if (m_loadError) {
+        m_loadError.reset();
+        Q_EMIT loadErrorChanged();
+    }
     publish(*loaded);
     // The overlay's first keystroke should find the search ready.
     m_searchCache->prepareAll(m_threads, m_tags);

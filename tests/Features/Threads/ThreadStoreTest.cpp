@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 
 namespace vorla::testing {
 namespace {
@@ -224,6 +225,37 @@ TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
               Kind::invalidStatus);
     EXPECT_EQ(store->renameTag(id, QStringLiteral("#")).error(), Kind::invalidTagName);
     EXPECT_FALSE(store->canUndo());
+}
+
+// Another program can hold the database busy past the wait at start-up; the threads are not lost for the
+// whole session, only until the next attempt.
+TEST_F(ThreadStoreTest, ALoadThatFailedLoadsWhenTriedAgain) {
+    const WorkThread thread = simpleThread(1, QStringLiteral("Kept"), now);
+    int attempts = 0;
+    ThreadStore store(
+        [&]() -> std::expected<std::shared_ptr<SqliteConnection>, SqliteError> {
+            if (++attempts == 1) {
+                return std::unexpected(SqliteError{SQLITE_BUSY, QStringLiteral("database is locked")});
+            }
+            return ThreadDatabase::open(std::nullopt);
+        },
+        ThreadList{thread}, {}, berlinCalendar());
+    ASSERT_EQ(store.loadError(), QStringLiteral("database is locked"));
+    QStringList heard;
+    QObject::connect(&store, &ThreadStore::loadErrorChanged, [&] { heard << QStringLiteral("error"); });
+    QObject::connect(&store, &ThreadStore::threadsChanged, [&] {
+        // Whoever hears of the threads finds the store loaded.
+        heard << (store.loadError() ? QStringLiteral("threads, still failed") : QStringLiteral("threads"));
+    });
+
+    store.retryLoad();
+    EXPECT_EQ(store.loadError(), std::nullopt);
+    EXPECT_TRUE(store.threads() == ThreadList{thread});
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("error"), QStringLiteral("threads")}));
+    EXPECT_TRUE(store.rename(thread.id, QStringLiteral("Renamed")).has_value());
+
+    store.retryLoad();
+    EXPECT_EQ(attempts, 2) << "a loaded store opens nothing again";
 }
 
 TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {

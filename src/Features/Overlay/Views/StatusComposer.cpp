@@ -192,7 +192,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
         text->setFont(VorlaFont::system(14));
-        text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+        text->openLink = [this](const QUrl& url) { m_session.openStatusLink(url); };
         row->addWidget(text, 1);
         if (update.previousPlaces) {
             auto* changed = new QLabel(QStringLiteral("Places updated"));

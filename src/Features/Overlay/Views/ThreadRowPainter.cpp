@@ -39,8 +39,19 @@ qreal lineHeight(const QFont& font) {
     return std::ceil(QFontMetricsF(font).height());
 }
 
+// A row shows two lines at most, so it renders no more of a text than two lines could ever hold: a title
+// or status of a hundred thousand characters costs a row what a short one does. What is cut ends in "…".
+QString rowText(const QString& text) {
+    constexpr qsizetype shownAtMost = 1000;
+    if (text.size() <= shownAtMost) {
+        return text;
+    }
+    const qsizetype cut = text[shownAtMost].isLowSurrogate() ? shownAtMost - 1 : shownAtMost;
+    return text.left(cut) + QChar(0x2026);
+}
+
 StyledText titleText(const ThreadMatch& match, bool searchHit) {
-    const QString title = match.thread.displayTitle();
+    const QString title = rowText(match.thread.displayTitle());
     if (searchHit) {
         return SearchHighlight::text(title, match.titleHighlights, match.thread.title.isEmpty());
     }
@@ -187,16 +198,18 @@ void ThreadRowPainter::paintMain(QPainter& painter, const QRectF& rect, const Ro
     const QColor secondary = VorlaColor::secondaryLabel(palette);
     const qreal subtitleLine = lineHeight(subtitleFont());
     if (!row.text.isSearchHit()) {
-        drawStyled(painter, InlineMarkdown::render(row.text.subtitle()), subtitleFont(), secondary,
+        drawStyled(painter, InlineMarkdown::render(rowText(row.text.subtitle())), subtitleFont(), secondary,
                    QRectF(rect.left(), y, rect.width(), subtitleLine), 1, palette);
         return;
     }
     const std::optional<QString> source = row.text.sourceLine();
     const int lines = source ? 1 : 2;
-    y += drawStyled(painter, SearchHighlight::text(row.match.subtitle, row.match.subtitleHighlights, true),
-                    subtitleFont(), secondary, QRectF(rect.left(), y, rect.width(), subtitleLine * lines), lines, palette);
+    y += drawStyled(painter,
+                    SearchHighlight::text(rowText(row.match.subtitle), row.match.subtitleHighlights, true),
+                    subtitleFont(), secondary, QRectF(rect.left(), y, rect.width(), subtitleLine * lines),
+                    lines, palette);
     if (source) {
-        drawStyled(painter, StyledText::plain(*source), captionFont(), secondary,
+        drawStyled(painter, StyledText::plain(rowText(*source)), captionFont(), secondary,
                    QRectF(rect.left(), y, rect.width(), subtitleLine), 1, palette);
     }
 }

@@ -99,7 +99,7 @@ QWidget* ThreadTimelineView::makeRow(const ThreadTimelineRow& row) {
     line->setSpacing(6);
     auto* text = new MarkdownText(row.text);
     text->setFont(VorlaFont::system(14));
-    text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+    text->openLink = [this](const QUrl& url) { m_session.openStatusLink(url); };
     ThreadDetailControlsStyle::setTextColor(*text, row.startsTurn ? VorlaColor::label(colors) : secondary);
     line->addWidget(text, 1);
     if (row.foldedCount) {
