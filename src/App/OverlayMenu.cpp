@@ -47,11 +47,13 @@ void OverlayMenu::setRegistrationError(const std::optional<QString>& error) {
 }
 
 void OverlayMenu::setLoadError(const std::optional<QString>& error) {
-    const std::optional<QString> problem =
-        error ? std::optional(QStringLiteral("Saved threads could not be loaded. ") + *error) : std::nullopt;
-    showError(m_loadError, problem);
-    // Seen on hovering the icon, before the menu is ever opened.
-    m_trayIcon.setToolTip(problem ? QStringLiteral("Vorla\n") + *problem : QStringLiteral("Vorla"));
+    // The reason may quote a thread's title: an "&" in it stays a character.
+    showError(m_loadError, error ? std::optional(QStringLiteral("Saved threads could not be loaded. ") +
+                                                 QString(*error).replace(u'&', QStringLiteral("&&")))
+                                 : std::nullopt);
+    // Seen on hovering the icon, before the menu is ever opened; the reason itself is in the menu.
+    m_trayIcon.setToolTip(error ? QStringLiteral("Vorla\nSaved threads could not be loaded.")
+                                : QStringLiteral("Vorla"));
 }
 
 void OverlayMenu::showError(QAction* action, const std::optional<QString>& error) {
