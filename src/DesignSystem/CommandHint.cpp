@@ -31,8 +31,9 @@ CommandHint::CommandHint(Content content, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_content.action) {
-            m_content.action();
+        // A copy runs: the action may lead to new content for this very hint.
+        if (const std::function<void()> action = m_content.action) {
+            action();
         }
     });
     apply();

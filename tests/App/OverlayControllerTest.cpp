@@ -158,6 +158,28 @@ TEST_F(OverlayControllerTest, APanelTheWindowManagerHidLeavesTheControllerReadyT
     EXPECT_EQ(cues, (QList{SoundCue::overlayOpened, SoundCue::overlayOpened}));
 }
 
+// Toggles that come before the window system has carried out the last one wait for it, and each counts.
+TEST_F(OverlayControllerTest, QuickTogglesEachCountOnceAfterTheLastHasTakenEffect) {
+    for (const int toggles : {1, 2, 3, 6}) {
+        cues.clear();
+        for (int toggle = 0; toggle < toggles; ++toggle) {
+            controller.toggle(static_cast<quint32>(100 + toggle));
+        }
+        const bool shows = toggles % 2 == 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return controller.isVisible() == shows && controller.panel()->windowHandle()->isExposed() == shows; },
+            5000))
+            << toggles;
+        // Pairs that came while one was under way cancel out.
+        EXPECT_LE(cues.size(), toggles) << toggles;
+        EXPECT_EQ(cues.size() % 2, toggles % 2) << toggles;
+        if (shows) {
+            controller.dismiss(false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.panel()->windowHandle()->isExposed(); }, 5000));
+        }
+    }
+}
+
 TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
     QWidget settings;
     settings.setObjectName(QStringLiteral("Vorla.settings"));

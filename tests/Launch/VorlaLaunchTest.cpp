@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,33 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
                                                         "using it."))
                      .isEmpty());
     EXPECT_EQ(other.state(), QProcess::Running);
+}
+
+// The desktop ends its session with SIGTERM: Vorla stops as when quit from its menu, and an idle run leaves
+// the database as it found it, every change having been saved when it was made.
+TEST_F(VorlaLaunchTest, SigtermEndsItAsQuittingDoesAndAnIdleRunWritesNothing) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    const QFileInfo database(home.filePath(QStringLiteral(".local/share/app.vorla.Vorla/threads.sqlite")));
+    const auto stamp = [&database] {
+        QFileInfo now(database);
+        now.refresh();
+        return QString::number(now.size()) + u' ' + now.lastModified().toString(Qt::ISODateWithMs);
+    };
+    // The first run makes the database; the second finds it and is left idle.
+    for (const bool firstRun : {true, false}) {
+        QProcess& vorla = start(environment);
+        ASSERT_FALSE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).isEmpty()) << firstRun;
+        const QString before = stamp();
+        vorla.terminate();
+        ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds)) << firstRun;
+        EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit) << firstRun;
+        EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+        if (!firstRun) {
+            EXPECT_EQ(stamp(), before);
+        }
+    }
 }
 
 TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {

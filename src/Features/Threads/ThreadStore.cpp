@@ -19,14 +19,15 @@ constexpr qsizetype historyLimit = 100;
 
 using Kind = ThreadStoreError::Kind;
 
-// Why loading stopped: a database failure or an invalid snapshot, kept as the text the user sees.
+// Why loading stopped: a database failure or the rule the saved snapshot breaks, kept as the text the
+// user sees.
 struct LoadFailure {
     QString description;
 
     LoadFailure(const SqliteError& error)
         : description(error.message) {}
-    LoadFailure(const ThreadStoreError& error)
-        : description(error.errorDescription()) {}
+    explicit LoadFailure(QString brokenRule)
+        : description(std::move(brokenRule)) {}
 };
 
 } // namespace
@@ -75,8 +76,8 @@ void ThreadStore::load() {
             const ThreadSnapshot& snapshot = empty ? seed : *fetched;
             // Checked before the seed is written, so that an invalid seed is refused as invalid rather than
             // by whichever table constraint it happens to break first.
-            if (!snapshot.isValid()) {
-                return std::unexpected(ThreadStoreError(Kind::storeUnavailable));
+            if (std::optional<QString> broken = snapshot.brokenRule()) {
+                return std::unexpected(LoadFailure(std::move(*broken)));
             }
             if (empty) {
                 if (auto saved = seed.save(*fetched, connection); !saved) {

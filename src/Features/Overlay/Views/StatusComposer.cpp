@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/StatusComposer.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/VorlaColor.h"
@@ -163,10 +164,7 @@ void StatusComposer::refresh() {
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    while (QLayoutItem* item = m_accumulatedLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deferredRemoval::clear(*m_accumulatedLayout);
     const std::optional<WorkThread> thread = m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_session.isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
