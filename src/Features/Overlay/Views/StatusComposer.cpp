@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/StatusComposer.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/VorlaColor.h"
@@ -8,6 +9,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/StatusComposerOption.h"
@@ -169,10 +171,7 @@ void StatusComposer::refresh() {
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    while (QLayoutItem* item = m_accumulatedLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deferredRemoval::clear(*m_accumulatedLayout);
     const std::optional<WorkThread> thread =
         m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_session.composer().isChangingResponsibility()
@@ -201,7 +200,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
         text->setFont(VorlaFont::system(14));
-        text->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
+        text->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
         row->addWidget(text, 1);
         if (update.previousPlaces) {
             auto* changed = new QLabel(QStringLiteral("Places updated"));

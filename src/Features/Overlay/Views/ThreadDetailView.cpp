@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/ThreadDetailView.h"
 
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/SlimScrollBar.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
@@ -53,8 +55,11 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_focus(focus)
     , m_wasChangingResponsibility(session.composer().isChangingResponsibility()) {
     setFrameShape(QFrame::NoFrame);
+    // A click on the pane's chips and text leaves the keyboard with the field the user writes in.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slimScrollBar::apply(*verticalScrollBar());
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -68,7 +73,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_goneNotice->setFont(VorlaFont::system(13));
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
-    m_timeline->openLink = [this](const QUrl& url) { m_session.places().openPlaceURL(url); };
+    m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
     auto* timelineBox = new QVBoxLayout;
     timelineBox->setContentsMargins(8, 0, 8, 0);
     timelineBox->setSpacing(0);
@@ -104,10 +109,22 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
 }
 
 ThreadDetailView::~ThreadDetailView() {
-    // Deleting a focused child moves the application's focus while this view is half gone.
+    releaseFields();
+}
+
+void ThreadDetailView::retire() {
+    releaseFields();
+    deferredRemoval::remove(*this);
+}
+
+void ThreadDetailView::releaseFields() {
+    // Deleting or hiding a focused child moves the application's focus while this view is on its way out.
     disconnect(qApp, nullptr, this, nullptr);
-    m_focus.unbind(OverlayField::title);
-    m_focus.unbind(OverlayField::status);
+    if (m_holdsFields) {
+        m_focus.unbind(OverlayField::title);
+        m_focus.unbind(OverlayField::status);
+        m_holdsFields = false;
+    }
 }
 
 QWidget* ThreadDetailView::makeHeader() {

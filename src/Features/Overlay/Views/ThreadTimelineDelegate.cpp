@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadTimelineDelegate.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "DesignSystem/StyledTextDocument.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
@@ -222,7 +223,7 @@ bool ThreadTimelineDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vie
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPos(), tip.toHtmlEscaped(), view);
+        QToolTip::showText(event->globalPos(), escapedForRichText(tip), view);
     }
     return true;
 }

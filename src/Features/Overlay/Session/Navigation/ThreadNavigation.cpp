@@ -7,6 +7,7 @@
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Places/PlaceURLs.h"
 #include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -126,17 +127,39 @@ void ThreadNavigation::openLinkedThread(const ThreadReference& place) {
     if (!place.targetThreadID) {
         return;
     }
-    const QUuid targetID = *place.targetThreadID;
     const std::optional<WorkThread> source = m_session.thread();
-    if (source && source->id == targetID) {
+    if (source && source->id == *place.targetThreadID) {
         return;
     }
-    if (!m_session.store().thread(targetID)) {
+    if (!m_session.store().thread(*place.targetThreadID)) {
         m_session.setError(QStringLiteral("This thread is no longer available. You can remove its place."));
         return;
     }
+    followThread(*place.targetThreadID, place.id);
+}
+
+void ThreadNavigation::openStatusLink(const QUrl& url) {
+    const std::optional<QUuid> targetID = ThreadLink::targetID(url.toString(QUrl::FullyEncoded));
+    if (!targetID) {
+        if (const std::optional<QUrl> link = PlaceURLs::statusLinkURL(url)) {
+            m_session.places().openPlaceURL(*link);
+        }
+        return;
+    }
+    const std::optional<WorkThread> source = m_session.thread();
+    if (source && source->id == *targetID) {
+        return;
+    }
+    if (!m_session.store().thread(*targetID)) {
+        m_session.setError(QStringLiteral("This thread is no longer available."));
+        return;
+    }
+    followThread(*targetID, std::nullopt);
+}
+
+void ThreadNavigation::followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID) {
     PlacesEditor::Snapshot places = m_session.places().snapshot();
-    places.preferredPlaceID = place.id;
+    places.preferredPlaceID = preferredPlaceID;
     ThreadVisitStack visits = m_visits;
     visits.push({m_session.screen(), m_session.tool(), m_session.composer().snapshot(), places,
                  m_session.list().place(), m_session.history().updatesExpanded()});

@@ -5,6 +5,7 @@
 #include "Foundation/Date.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QUuid>
 #include <functional>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     // False, changing nothing, when no followed link leads back.
     bool returnToSourceThread();
     void openLinkedThread(const ThreadReference& place);
+    // A link in a status's text: a thread link opens its thread here, with the way back kept; a web, mail
+    // or file link opens as a Place would; a link of any other scheme stays shut.
+    void openStatusLink(const QUrl& url);
     // Copies a link to the thread (by default the selected or open one).
     bool copyThread(const std::optional<QUuid>& id = std::nullopt);
     // After the open thread left the list (resolved, snoozed or deleted): back where a link was followed
@@ -60,6 +64,8 @@ Q_SIGNALS:
 
 private:
     void setVisits(const ThreadVisitStack& visits);
+    // Opens an existing thread other than the one shown, keeping the way back on the visit stack.
+    void followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID);
     // The composer's Places draft and draft steps end with the composer they belong to.
     void dropDrafts();
 
