@@ -2,7 +2,7 @@
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Pasteboard.h"
-#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadDatabase.h"

@@ -8,12 +8,12 @@
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Views/OverlayErrorBanner.h"
-#include "Features/Overlay/Views/OverlayFooter.h"
+#include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
+#include "Features/Overlay/Views/Common/OverlayFooter.h"
+#include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
-#include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
-#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QGraphicsOpacityEffect>

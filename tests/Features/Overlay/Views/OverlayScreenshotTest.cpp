@@ -1,9 +1,9 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/OverlayView.h"
-#include "Features/Overlay/Views/ScaleFadeEffect.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "support/TestAppearance.h"
 

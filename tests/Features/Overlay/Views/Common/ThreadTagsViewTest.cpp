@@ -1,0 +1,107 @@
+#include "Features/Overlay/Views/Common/ThreadTagsView.h"
+
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ThreadTagsViewTest : public OverlaySessionTest {
+protected:
+    void show(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
+        start(threads, tags);
+        view = new ThreadTagsView(
+            *session, [this] { ++edits; }, &footer);
+        view->resize(400, 40);
+        footer.resize(400, 40);
+        footer.show();
+    }
+
+    // The pills as a screen reader names them, left to right.
+    QStringList spokenPills() const {
+        QStringList names;
+        for (const QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
+            if (pill->isVisibleTo(view)) {
+                names.append(pill->accessibleName());
+            }
+        }
+        return names;
+    }
+
+    WorkTag zeta{QUuid::createUuid(), u"zeta"_s};
+    WorkTag alpha{QUuid::createUuid(), u"alpha"_s};
+    WorkThread plain = makeThread(u"Plain"_s, ThreadTurn::mine, now.addingSeconds(-60));
+    WorkThread tagged =
+        makeThread(u"Tagged"_s, ThreadTurn::mine, now.addingSeconds(-60), {}, {zeta.id, alpha.id});
+    int edits = 0;
+    QWidget footer;
+    ThreadTagsView* view = nullptr;
+};
+
+TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOffer) {
+    show({plain});
+    EXPECT_TRUE(view->isHidden()) << "the list shows no tag row";
+    session->navigation().open(plain.id);
+    EXPECT_EQ(view->pillTexts(), QStringList{u"+ Add tag"_s});
+    EXPECT_EQ(spokenPills(), QStringList{u"Add tag"_s});
+
+    ASSERT_TRUE(store->addTags(plain.id, {u"ops"_s}));
+    EXPECT_EQ(view->pillTexts(), QStringList{u"#ops"_s});
+    EXPECT_EQ(spokenPills(), QStringList{u"Tag ops, edit tags"_s});
+}
+
+TEST_F(ThreadTagsViewTest, AThreadKeepsItsOwnTagOrderAndANewThreadSortsItsTagsOnce) {
+    show({tagged}, {zeta, alpha});
+    session->navigation().open(tagged.id);
+    EXPECT_EQ(view->pillTexts(), (QStringList{u"#zeta"_s, u"#alpha"_s}));
+
+    session->navigation().back();
+    session->navigation().create();
+    ASSERT_TRUE(session->tags().toggle(u"mid"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Plan #zeta #mid"_s));
+    EXPECT_EQ(view->pillTexts(), (QStringList{u"#mid"_s, u"#zeta"_s}));
+}
+
+TEST_F(ThreadTagsViewTest, EveryPillRunsTheEditAction) {
+    show({tagged, plain}, {zeta, alpha});
+    for (const WorkThread& thread : {tagged, plain}) {
+        session->navigation().open(thread.id);
+        for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
+            if (pill->isVisibleTo(view)) {
+                QTest::mouseClick(pill, Qt::LeftButton);
+            }
+        }
+    }
+    EXPECT_EQ(edits, 3);
+}
+
+TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
+    QList<WorkTag> many;
+    WorkThread crowded = plain;
+    for (int index = 0; index < 30; ++index) {
+        many.append({QUuid::createUuid(), u"tag%1"_s.arg(index)});
+        crowded.tagIDs.append(many.last().id);
+    }
+    show({crowded}, many);
+    session->navigation().open(crowded.id);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_LE(view->height(), 40) << "one row of pills";
+}
+
+TEST_F(ThreadTagsViewTest, ADeletedThreadShowsNoTagRow) {
+    show({tagged, plain}, {zeta, alpha});
+    session->navigation().open(tagged.id);
+    ASSERT_FALSE(view->isHidden());
+    deleteFromStore(tagged.id);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_TRUE(view->pillTexts().isEmpty());
+}
+
+} // namespace
+} // namespace vorla::testing
