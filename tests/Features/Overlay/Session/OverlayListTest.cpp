@@ -6,19 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Counts the whole searches the store runs.
-class CountingStore final : public ThreadStore {
-public:
-    using ThreadStore::ThreadStore;
-
-    QList<ListedThread> matches(const ThreadQuery& query) const override {
-        ++searches;
-        return ThreadStore::matches(query);
-    }
-
-    mutable int searches = 0;
-};
-
 // Two open threads that the search tells apart, and nothing else: the list with no view on it.
 class OverlayListTest : public OverlaySessionTest {
 protected:
@@ -28,14 +15,14 @@ protected:
         invoices = makeThread(u"Invoice run"_s, ThreadTurn::mine, now.addingSeconds(-7200), {},
                               {billing.id, ops.id});
         deploy = makeThread(u"Deploy review"_s, ThreadTurn::mine, now.addingSeconds(-60));
-        start<CountingStore>({invoices, deploy}, {billing, ops});
+        start<CountingThreadStore>({invoices, deploy}, {billing, ops});
     }
 
     OverlayList& list() { return session->list(); }
 
     // The searches run by the action.
     int searchesFor(const std::function<void()>& action) {
-        auto& counting = static_cast<CountingStore&>(*store);
+        auto& counting = static_cast<CountingThreadStore&>(*store);
         const int before = counting.searches;
         action();
         return counting.searches - before;

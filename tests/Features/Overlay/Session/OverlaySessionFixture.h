@@ -43,6 +43,19 @@ inline ThreadReference makePlace(const QString& label) {
     return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
 }
 
+// A store that counts the whole searches it runs.
+class CountingThreadStore final : public ThreadStore {
+public:
+    using ThreadStore::ThreadStore;
+
+    QList<ListedThread> matches(const ThreadQuery& query) const override {
+        ++searches;
+        return ThreadStore::matches(query);
+    }
+
+    mutable int searches = 0;
+};
+
 // A session over an in-memory store, with the clock pinned and the cues it plays recorded.
 class OverlaySessionTest : public ::testing::Test {
 protected:

@@ -44,8 +44,9 @@ protected:
         view->show();
     }
 
-    // The footer's hints as the user reads them, left to right.
+    // The footer's hints as the user reads them, left to right, once the views have caught up.
     QStringList hints() const {
+        QCoreApplication::processEvents();
         QList<CommandHint*> shown;
         for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
             if (hint->isVisibleTo(view.get())) {
@@ -63,6 +64,7 @@ protected:
 
     // The footer's hint with that title.
     CommandHint* hint(const QString& title) const {
+        QCoreApplication::processEvents();
         for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
             if (shown->isVisibleTo(view.get()) && shown->title() == title) {
                 return shown;
@@ -225,14 +227,6 @@ TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolved
     build({open});
     session->navigation().create();
     view->focus().setField(OverlayField::status);
-    const auto hint = [this](const QString& title) {
-        for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
-            if (shown->isVisibleTo(view.get()) && shown->title() == title) {
-                return shown;
-            }
-        }
-        return static_cast<CommandHint*>(nullptr);
-    };
     ASSERT_TRUE(hint(QStringLiteral("Add title")));
     QTest::mouseClick(hint(QStringLiteral("Add title")), Qt::LeftButton);
     EXPECT_EQ(view->focus().field(), OverlayField::title);
@@ -258,6 +252,7 @@ TEST_F(OverlayViewTest, TheFooterShowsTheOpenThreadsTagsAndTheirPillsOpenTheTagP
     ASSERT_NE(tags, nullptr);
     EXPECT_FALSE(tags->isVisibleTo(view.get())) << "the list has no tag row";
     session->navigation().open(tagged.id);
+    QCoreApplication::processEvents();
     EXPECT_EQ(tags->pillTexts(), QStringList{QStringLiteral("#billing")});
     QTest::mouseClick(tags->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
     ASSERT_TRUE(session->tool());

@@ -7,6 +7,7 @@
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -60,11 +61,12 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     layout->addLayout(trailing);
     setFixedHeight(barHeight + 2 * spacing::points(Spacing::medium));
 
-    connect(&session, &OverlaySession::screenChanged, this, &OverlayFooter::refresh);
-    connect(&session.list(), &OverlayList::queryChanged, this, &OverlayFooter::refresh);
-    connect(&session.composer(), &ThreadComposer::changed, this, &OverlayFooter::refresh);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &OverlayFooter::refresh);
-    connect(&focus, &OverlayFocus::fieldChanged, this, &OverlayFooter::refresh);
+    auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    refresher->follow(&session, &OverlaySession::screenChanged);
+    refresher->follow(&session.list(), &OverlayList::queryChanged);
+    refresher->follow(&session.composer(), &ThreadComposer::changed);
+    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&focus, &OverlayFocus::fieldChanged);
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/TagPill.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -35,10 +36,11 @@ ThreadTagsView::ThreadTagsView(OverlaySession& session, std::function<void()> ed
     m_strip->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    connect(&session, &OverlaySession::screenChanged, this, &ThreadTagsView::refresh);
-    connect(&session.composer(), &ThreadComposer::changed, this, &ThreadTagsView::refresh);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadTagsView::refresh);
-    connect(&session.store(), &ThreadStore::tagsChanged, this, &ThreadTagsView::refresh);
+    auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    refresher->follow(&session, &OverlaySession::screenChanged);
+    refresher->follow(&session.composer(), &ThreadComposer::changed);
+    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&session.store(), &ThreadStore::tagsChanged);
     refresh();
 }
 

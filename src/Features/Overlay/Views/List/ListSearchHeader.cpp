@@ -8,6 +8,7 @@
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/List/FilterPill.h"
@@ -97,8 +98,10 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    connect(&session.list(), &OverlayList::queryChanged, this, &ListSearchHeader::rebuildTagPills);
-    connect(&session.store(), &ThreadStore::tagsChanged, this, &ListSearchHeader::rebuildTagPills);
+    auto* tagPills = new CoalescedRefresh([this] { rebuildTagPills(); }, this);
+    tagPills->follow(&session.list(), &OverlayList::queryChanged);
+    tagPills->follow(&session.store(), &ThreadStore::tagsChanged);
+    // The model rebuilds once per turn, for the query, the list and the store together.
     connect(&model, &ThreadListModel::rebuilt, this, &ListSearchHeader::refresh);
     rebuildTagPills();
     refresh();

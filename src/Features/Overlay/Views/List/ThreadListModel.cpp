@@ -2,7 +2,7 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/List/ThreadRowText.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadStore.h"
@@ -18,15 +18,19 @@ constexpr int dimmingMilliseconds = 240;
 
 } // namespace
 
-ThreadListModel::ThreadListModel(OverlaySession& session, AppPreferences& preferences, QObject* parent)
+ThreadListModel::ThreadListModel(OverlayList& list, const ThreadStore& store, AppPreferences& preferences,
+                                 Date now, QObject* parent)
     : QAbstractListModel(parent)
-    , m_session(session)
+    , m_list(list)
+    , m_store(store)
     , m_preferences(preferences)
-    , m_now(session.services().clock.now()) {
-    connect(&session.list(), &OverlayList::queryChanged, this, &ThreadListModel::rebuild);
-    connect(&session.list(), &OverlayList::selectionChanged, this, &ThreadListModel::refreshSelection);
-    connect(&session.list(), &OverlayList::matchesChanged, this, &ThreadListModel::rebuild);
-    connect(&preferences, &AppPreferences::agingChanged, this, &ThreadListModel::rebuild);
+    , m_now(now)
+    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this)) {
+    // A store change that moves the selection changes the query, the matches and the selection at once.
+    m_rebuild->follow(&list, &OverlayList::queryChanged);
+    m_rebuild->follow(&list, &OverlayList::matchesChanged);
+    m_rebuild->follow(&preferences, &AppPreferences::agingChanged);
+    connect(&list, &OverlayList::selectionChanged, this, &ThreadListModel::refreshSelection);
     m_dimming.setDuration(dimmingMilliseconds);
     m_dimming.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_dimming, &QVariantAnimation::valueChanged, this,
@@ -37,7 +41,7 @@ ThreadListModel::ThreadListModel(OverlaySession& session, AppPreferences& prefer
 void ThreadListModel::setNow(Date now) {
     if (now != m_now) {
         m_now = now;
-        rebuild();
+        m_rebuild->request();
     }
 }
 
@@ -62,19 +66,19 @@ bool ThreadListModel::isSearching() const {
 }
 
 ThreadListText::ListState ThreadListModel::listState() const {
-    const ThreadListQuery& query = m_session.list().query();
+    const ThreadListQuery& query = m_list.query();
     return {query.text(), !query.filterTagIDs().isEmpty(), query.showingResolved(), query.showingSnoozed()};
 }
 
 void ThreadListModel::rebuild() {
-    const QList<ListedThread> matches = m_session.list().matches(m_now);
+    const QList<ListedThread> matches = m_list.matches(m_now);
     beginResetModel();
-    m_query = m_session.list().searchQuery();
+    m_query = m_list.searchQuery();
     m_matchCount = matches.size();
     m_details.clear();
     m_veryStale.clear();
     m_tagNames.clear();
-    for (const WorkTag& tag : m_session.store().tags()) {
+    for (const WorkTag& tag : m_store.tags()) {
         m_tagNames.insert(tag.id, tag.name);
     }
     m_items = itemsFor(matches);
@@ -86,7 +90,7 @@ void ThreadListModel::rebuild() {
 QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>& matches) const {
     QList<Item> items;
     items.reserve(matches.size() + 3);
-    const std::optional<QUuid>& selected = m_session.list().selectedID();
+    const std::optional<QUuid>& selected = m_list.selectedID();
     if (matches.isEmpty()) {
         items.append({.kind = Item::Kind::empty});
         return items;
@@ -182,7 +186,7 @@ int ThreadListModel::rowCount(const QModelIndex& parent) const {
 const ThreadMatch& ThreadListModel::details(int row) const {
     auto found = m_details.constFind(row);
     if (found == m_details.constEnd()) {
-        found = m_details.insert(row, m_session.store().matchDetails(*m_items.at(row).listed, m_query));
+        found = m_details.insert(row, m_store.matchDetails(*m_items.at(row).listed, m_query));
     }
     return *found;
 }

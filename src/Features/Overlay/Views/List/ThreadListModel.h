@@ -16,11 +16,14 @@
 namespace vorla {
 
 class AppPreferences;
-class OverlaySession;
+class CoalescedRefresh;
+class OverlayList;
+class ThreadStore;
 
-// The list screen's rows as the session lists them: section headers with their threads while nothing is
-// typed, one flat list of results while searching, or the empty state. It follows the session, the store
-// and the preferences by itself; only the moment the list is drawn for comes from outside.
+// The list screen's rows as the overlay's list holds them: section headers with their threads while nothing
+// is typed, one flat list of results while searching, or the empty state. It follows the list and the
+// preferences by itself, rebuilding once per turn of the event loop; only the moment the list is drawn for
+// comes from outside.
 class ThreadListModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -35,7 +38,9 @@ public:
         bool selected = false;
     };
 
-    ThreadListModel(OverlaySession& session, AppPreferences& preferences, QObject* parent = nullptr);
+    // Drawn for `now` until told another moment.
+    ThreadListModel(OverlayList& list, const ThreadStore& store, AppPreferences& preferences, Date now,
+                    QObject* parent = nullptr);
 
     void setNow(Date now);
     Date now() const { return m_now; }
@@ -71,7 +76,8 @@ private:
     // A Waiting header, or a Waiting row that is not very stale: it fades with its section.
     bool isDimmable(int row) const;
 
-    OverlaySession& m_session;
+    OverlayList& m_list;
+    const ThreadStore& m_store;
     AppPreferences& m_preferences;
     const Calendar m_calendar = Calendar::current();
     Date m_now;
@@ -84,6 +90,7 @@ private:
     mutable QHash<int, bool> m_veryStale;
     qreal m_waitingOpacity = 1;
     QVariantAnimation m_dimming;
+    CoalescedRefresh* m_rebuild;
 };
 
 } // namespace vorla

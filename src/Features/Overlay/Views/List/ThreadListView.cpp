@@ -21,7 +21,8 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     : QWidget(parent)
     , m_session(session)
     , m_focus(focus)
-    , m_model(new ThreadListModel(session, preferences, this))
+    , m_model(new ThreadListModel(session.list(), session.store(), preferences,
+                                  session.services().clock.now(), this))
     , m_header(new ListSearchHeader(session, focus, *m_model, this))
     , m_list(new QListView(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -46,10 +47,9 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
     connect(&session.list(), &OverlayList::selectionChanged, this, &ThreadListView::scrollToSelection);
-    // A new query, filter or list keeps the selection, or selects before the model has caught up: either
-    // way the rows are new, and the selected one must be in sight. The model rebuilds first, connected
-    // before this view.
-    connect(&session.list(), &OverlayList::queryChanged, this, &ThreadListView::scrollToSelection);
+    // A new query, filter, list or store keeps the selection or selects anew: either way the rows are new,
+    // and the selected one must be in sight.
+    connect(m_model, &ThreadListModel::rebuilt, this, &ThreadListView::scrollToSelection);
     connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
 }
 

@@ -9,9 +9,9 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/StatusComposerText.h"
@@ -91,10 +91,11 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     placesHolder->setLayout(placesBox);
     layout->addWidget(placesHolder);
 
-    connect(&session.composer(), &ThreadComposer::changed, this, &StatusComposer::refresh);
-    connect(&session, &OverlaySession::screenChanged, this, &StatusComposer::refresh);
-    connect(&session.places(), &PlacesEditor::changed, this, &StatusComposer::refresh);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &StatusComposer::refresh);
+    auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
+    refresher->follow(&session.composer(), &ThreadComposer::changed);
+    refresher->follow(&session, &OverlaySession::screenChanged);
+    refresher->follow(&session.places(), &PlacesEditor::changed);
+    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
     refresh();
 }
 
@@ -204,7 +205,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
         text->setFont(VorlaFont::system(14));
-        text->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
+        text->openLink = openLink;
         row->addWidget(text, 1);
         if (update.previousPlaces) {
             auto* changed = new QLabel(QStringLiteral("Places updated"));

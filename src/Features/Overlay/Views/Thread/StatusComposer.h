@@ -3,7 +3,9 @@
 #include "Foundation/Date.h"
 
 #include <QList>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -24,6 +26,9 @@ class StatusComposer final : public QWidget {
 
 public:
     StatusComposer(OverlaySession& session, OverlayFocus& focus, QWidget* parent = nullptr);
+
+    // Where a link in an update's text goes when clicked.
+    std::function<void(const QUrl&)> openLink;
 
     void setNow(Date now);
     StatusTextEditor* editor() const { return m_editor; }

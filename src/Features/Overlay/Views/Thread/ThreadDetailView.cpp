@@ -12,6 +12,7 @@
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Thread/StatusComposer.h"
@@ -53,7 +54,8 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_session(session)
     , m_preferences(preferences)
     , m_focus(focus)
-    , m_wasChangingResponsibility(session.composer().isChangingResponsibility()) {
+    , m_wasChangingResponsibility(session.composer().isChangingResponsibility())
+    , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setFrameShape(QFrame::NoFrame);
     // A click on the pane's chips and text leaves the keyboard with the field the user writes in.
     setFocusPolicy(Qt::NoFocus);
@@ -74,6 +76,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
     m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
+    m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
     timelineBox->setContentsMargins(8, 0, 8, 0);
     timelineBox->setSpacing(0);
@@ -96,15 +99,16 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
-    connect(&session, &OverlaySession::screenChanged, this, &ThreadDetailView::refresh);
-    connect(&session.composer(), &ThreadComposer::changed, this, &ThreadDetailView::refresh);
-    connect(&session.navigation(), &ThreadNavigation::visitsChanged, this, &ThreadDetailView::refresh);
-    connect(&session.places(), &PlacesEditor::changed, this, &ThreadDetailView::refresh);
+    m_refresh->follow(&session, &OverlaySession::screenChanged);
+    m_refresh->follow(&session.composer(), &ThreadComposer::changed);
+    m_refresh->follow(&session.navigation(), &ThreadNavigation::visitsChanged);
+    m_refresh->follow(&session.places(), &PlacesEditor::changed);
+    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
+    m_refresh->follow(&preferences, &AppPreferences::agingChanged);
+    // Every change of the composer counts: the moment the turn starts to differ is the one that collapses.
     connect(&session.composer(), &ThreadComposer::changed, this,
             &ThreadDetailView::collapseOnResponsibilityChange);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &ThreadDetailView::refresh);
-    connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadDetailView::refresh);
-    connect(&preferences, &AppPreferences::agingChanged, this, &ThreadDetailView::refresh);
     refresh();
 }
 
@@ -207,7 +211,7 @@ void ThreadDetailView::setNow(Date now) {
     m_now = now;
     m_composer->setNow(now);
     m_timeline->setNow(now);
-    refresh();
+    m_refresh->request();
 }
 
 void ThreadDetailView::refresh() {
@@ -274,7 +278,7 @@ void ThreadDetailView::noteFocus(QWidget* now) {
     } else if (now == m_composer->editor()) {
         m_focus.noteFocused(OverlayField::status);
     }
-    refresh();
+    m_refresh->request();
 }
 
 void ThreadDetailView::collapseOnResponsibilityChange() {
@@ -288,7 +292,7 @@ void ThreadDetailView::collapseOnResponsibilityChange() {
 void ThreadDetailView::changeEvent(QEvent* event) {
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        refresh();
+        m_refresh->request();
     }
 }
 

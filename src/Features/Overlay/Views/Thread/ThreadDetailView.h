@@ -10,6 +10,7 @@ class QPushButton;
 namespace vorla {
 
 class AppPreferences;
+class CoalescedRefresh;
 class MarkdownText;
 class OverlayFocus;
 class OverlaySession;
@@ -52,6 +53,7 @@ private:
     Date m_now = Date::now();
     bool m_wasChangingResponsibility = false;
     bool m_holdsFields = true;
+    CoalescedRefresh* m_refresh;
     QPushButton* m_back = nullptr;
     OverlayTextField* m_title = nullptr;
     MarkdownText* m_titleLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -22,8 +23,20 @@ protected:
         footer.show();
     }
 
+    // The pills' texts, left to right, once the row has caught up with the changes made so far.
+    QStringList pills() const {
+        QCoreApplication::processEvents();
+        return view->pillTexts();
+    }
+
+    bool hidden() const {
+        QCoreApplication::processEvents();
+        return view->isHidden();
+    }
+
     // The pills as a screen reader names them, left to right.
     QStringList spokenPills() const {
+        QCoreApplication::processEvents();
         QStringList names;
         for (const QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
             if (pill->isVisibleTo(view)) {
@@ -45,32 +58,33 @@ protected:
 
 TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOffer) {
     show({plain});
-    EXPECT_TRUE(view->isHidden()) << "the list shows no tag row";
+    EXPECT_TRUE(hidden()) << "the list shows no tag row";
     session->navigation().open(plain.id);
-    EXPECT_EQ(view->pillTexts(), QStringList{u"+ Add tag"_s});
+    EXPECT_EQ(pills(), QStringList{u"+ Add tag"_s});
     EXPECT_EQ(spokenPills(), QStringList{u"Add tag"_s});
 
     ASSERT_TRUE(store->addTags(plain.id, {u"ops"_s}));
-    EXPECT_EQ(view->pillTexts(), QStringList{u"#ops"_s});
+    EXPECT_EQ(pills(), QStringList{u"#ops"_s});
     EXPECT_EQ(spokenPills(), QStringList{u"Tag ops, edit tags"_s});
 }
 
 TEST_F(ThreadTagsViewTest, AThreadKeepsItsOwnTagOrderAndANewThreadSortsItsTagsOnce) {
     show({tagged}, {zeta, alpha});
     session->navigation().open(tagged.id);
-    EXPECT_EQ(view->pillTexts(), (QStringList{u"#zeta"_s, u"#alpha"_s}));
+    EXPECT_EQ(pills(), (QStringList{u"#zeta"_s, u"#alpha"_s}));
 
     session->navigation().back();
     session->navigation().create();
     ASSERT_TRUE(session->tags().toggle(u"mid"_s));
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Plan #zeta #mid"_s));
-    EXPECT_EQ(view->pillTexts(), (QStringList{u"#mid"_s, u"#zeta"_s}));
+    EXPECT_EQ(pills(), (QStringList{u"#mid"_s, u"#zeta"_s}));
 }
 
 TEST_F(ThreadTagsViewTest, EveryPillRunsTheEditAction) {
     show({tagged, plain}, {zeta, alpha});
     for (const WorkThread& thread : {tagged, plain}) {
         session->navigation().open(thread.id);
+        QCoreApplication::processEvents();
         for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
             if (pill->isVisibleTo(view)) {
                 QTest::mouseClick(pill, Qt::LeftButton);
@@ -89,6 +103,7 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
     }
     show({crowded}, many);
     session->navigation().open(crowded.id);
+    QCoreApplication::processEvents();
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_LE(view->height(), 40) << "one row of pills";
@@ -97,10 +112,10 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
 TEST_F(ThreadTagsViewTest, ADeletedThreadShowsNoTagRow) {
     show({tagged, plain}, {zeta, alpha});
     session->navigation().open(tagged.id);
-    ASSERT_FALSE(view->isHidden());
+    ASSERT_FALSE(hidden());
     deleteFromStore(tagged.id);
-    EXPECT_TRUE(view->isHidden());
-    EXPECT_TRUE(view->pillTexts().isEmpty());
+    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(pills().isEmpty());
 }
 
 } // namespace

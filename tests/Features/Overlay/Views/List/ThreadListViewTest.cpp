@@ -10,6 +10,7 @@
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -61,6 +62,30 @@ protected:
     OverlayFocus focus;
     std::unique_ptr<ThreadListView> view;
 };
+
+TEST_F(ThreadListViewTest, AKeystrokeOrAStoreChangeSearchesOnceForTheListTheSelectionAndTheCount) {
+    const WorkThread invoices = makeThread(u"Invoice run"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    const WorkThread deploy = makeThread(u"Deploy review"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
+    start<CountingThreadStore>({invoices, deploy});
+    view = std::make_unique<ThreadListView>(*session, preferences, focus);
+    view->resize(640, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    const int& searches = static_cast<CountingThreadStore&>(*store).searches;
+    const auto searchesFor = [&](const std::function<void()>& change) {
+        const int before = searches;
+        change();
+        QCoreApplication::processEvents();
+        return searches - before;
+    };
+
+    EXPECT_EQ(searchesFor([&] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"re"_s)); }), 1);
+    EXPECT_EQ(lines(), QStringList{u"Deploy review"_s});
+    EXPECT_EQ(searchesFor([&] { session->list().moveSelection(1, Wrapping::clamped); }), 0);
+    EXPECT_EQ(searchesFor([&] { ASSERT_TRUE(store->addTags(deploy.id, {u"release"_s})); }), 1)
+        << "the threads and the tags change together";
+    EXPECT_EQ(searchesFor([&] { view->setNow(now.addingSeconds(60)); }), 0) << "a minute goes by";
+}
 
 TEST_F(ThreadListViewTest, GroupsBySectionAndLeavesOutEmptySections) {
     show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9)),

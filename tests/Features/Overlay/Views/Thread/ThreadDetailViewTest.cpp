@@ -89,6 +89,7 @@ bool showsText(const QWidget& view, const QString& part) {
 }
 
 QAbstractButton* buttonNamed(const QWidget& view, const QString& part) {
+    QCoreApplication::processEvents();
     for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
         if (button->isVisibleTo(&view) && button->text().contains(part)) {
             return button;
