@@ -57,7 +57,8 @@ protected:
             const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
             return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
         }));
-        // Laid out for what the arrangement changed, as the next turn of the event loop would.
+        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return view.grab().toImage();
     }

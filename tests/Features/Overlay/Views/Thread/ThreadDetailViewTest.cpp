@@ -372,6 +372,7 @@ TEST_F(ThreadDetailViewTest, TheOverlaysSurfaceShowsAroundAndBelowTheContent) {
         } else {
             session->navigation().open(waiting.id);
         }
+        QCoreApplication::processEvents();
         const QImage picture = surface.grab().toImage();
         EXPECT_EQ(picture.pixelColor(4, 4), Surface::color) << "the margin, new thread " << creating;
         EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 4), Surface::color)
@@ -393,6 +394,8 @@ TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
         for (const bool dark : {false, true}) {
             view->setPalette(appearance(dark));
             view->setAutoFillBackground(true);
+            // The pane draws what it shows once it has refreshed for the screen and the appearance.
+            QCoreApplication::processEvents();
             const QString path = u"screenshots/thread-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s);
             EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
         }
