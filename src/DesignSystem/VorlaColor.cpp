@@ -28,6 +28,22 @@ QColor VorlaColor::material(const QPalette& palette) {
     return isDark(palette) ? QColor(38, 38, 40, 235) : QColor(246, 246, 247, 235);
 }
 
+QColor VorlaColor::orange(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 159, 10) : QColor(240, 134, 0);
+}
+
+QColor VorlaColor::red(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 69, 58) : QColor(224, 42, 34);
+}
+
+QColor VorlaColor::yellow(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 214, 10) : QColor(240, 186, 0);
+}
+
+QColor VorlaColor::blue(const QPalette& palette) {
+    return isDark(palette) ? QColor(10, 132, 255) : QColor(0, 122, 255);
+}
+
 QColor VorlaColor::primaryAt(const QPalette& palette, qreal opacity) {
     return withAlpha(primary(palette), opacity);
 }

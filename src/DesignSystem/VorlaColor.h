@@ -5,9 +5,9 @@
 
 namespace vorla {
 
-// The shared translucent fills and outlines of every view. Each is a base colour at a fixed opacity; the
-// base follows the appearance by itself (dark on a light palette, light on a dark one), so there are no
-// separate light and dark values.
+// Every colour a view draws with. The shared translucent fills and outlines are each a base colour at a
+// fixed opacity; the base follows the appearance by itself (dark on a light palette, light on a dark one), so
+// they have no separate light and dark values. The named colours below them do.
 class VorlaColor {
 public:
     // Backgrounds of editors and controls.
@@ -37,6 +37,17 @@ public:
     static QColor accent(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Highlight); }
     // The thick translucent fill that stands in for a blurred material behind floating cards.
     static QColor material(const QPalette& palette);
+
+    // The named colours, each with its own value for the light and the dark appearance (on a light ground
+    // a little deeper, so that text and thin symbols in them keep their contrast).
+    // Whose turn it is and aging warnings.
+    static QColor orange(const QPalette& palette);
+    // Errors, destructive actions and the very stale.
+    static QColor red(const QPalette& palette);
+    // The stale.
+    static QColor yellow(const QPalette& palette);
+    // Waiting on others.
+    static QColor blue(const QPalette& palette);
 
     static QColor primaryAt(const QPalette& palette, qreal opacity);
     static QColor accentAt(const QPalette& palette, qreal opacity);
