@@ -7,3 +7,11 @@ void paint(QPainter& painter, const QPalette& palette) {
     const int issue = 12; // "#12 is an issue number, not a colour"
     painter.setBrush(Qt::NoBrush);
 }
+// Nor are steps of the scale, named lengths and zero margins spacing literals.
+void lay(QBoxLayout& layout) {
+    layout.setContentsMargins(spacing::margins(Spacing::medium));
+    layout.setContentsMargins(0, 0, 0, 0);
+    layout.setSpacing(spacing::points(Spacing::xxSmall));
+    layout.addSpacing(markSide);
+    layout.setContentsMargins({});
+}
