@@ -6,7 +6,7 @@
 namespace vorla {
 
 ShortcutController::ShortcutController(AppPreferences& preferences, QObject* parent)
-    : QObject(parent)
+    : ShortcutSettings(parent)
     , m_preferences(preferences) {}
 
 ShortcutController::~ShortcutController() = default;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Features/Settings/OverlayShortcut.h"
+#include "Features/Settings/Shortcuts/ShortcutSettings.h"
 
-#include <QObject>
-#include <QString>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -16,7 +14,7 @@ class AppPreferences;
 // registered, then stored), lets go of the hot key while a new one is recorded, and tells the tray menu
 // and Settings what went wrong. It reaches the hot key only through the two operations the delegate
 // gives it in live runs; without them every registration step is skipped.
-class ShortcutController final : public QObject {
+class ShortcutController final : public ShortcutSettings {
     Q_OBJECT
 
 public:
@@ -27,27 +25,22 @@ public:
     explicit ShortcutController(AppPreferences& preferences, QObject* parent = nullptr);
     ~ShortcutController() override;
 
-    // Why the saved shortcut could not be registered; none after it was.
-    const std::optional<QString>& registrationError() const { return m_registrationError; }
-    // Why the last change of the shortcut was refused; none after a change succeeded.
-    const std::optional<QString>& changeError() const { return m_changeError; }
+    const std::optional<QString>& registrationError() const override { return m_registrationError; }
+    const std::optional<QString>& changeError() const override { return m_changeError; }
     bool isRegistered() const { return m_isRegistered; }
 
     // Set once by the delegate in live runs, before the first registerSavedShortcut().
     void setOperations(Register registerShortcut, Unregister unregister);
 
     void registerSavedShortcut();
-    // Makes the shortcut the global one, or says in changeError() why not; a refused shortcut is never
-    // stored and the saved one is registered again.
-    void setShortcut(const OverlayShortcut& shortcut);
+    // A refused shortcut is never stored, and the saved one is registered again.
+    void setShortcut(const OverlayShortcut& shortcut) override;
     // While a new shortcut is recorded the hot key is let go, so pressing it reaches the recorder.
-    void recordingChanged(bool recording);
+    void recordingChanged(bool recording) override;
     // Lets go of the hot key for good.
     void stop();
 
 Q_SIGNALS:
-    void registrationErrorChanged();
-    void changeErrorChanged();
     void isRegisteredChanged();
 
 private:

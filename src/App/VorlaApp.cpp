@@ -1,6 +1,6 @@
 #include "App/VorlaApp.h"
 
-#include "Features/Settings/Tags/TagsSettingsView.h"
+#include "App/SettingsWindowPages.h"
 #include "Foundation/KeyGlyphs.h"
 #include "Platform/X11Display.h"
 
@@ -68,15 +68,8 @@ void VorlaApp::openSettingsWindow() {
         return;
     }
     const QString version = QCoreApplication::applicationVersion();
-    m_settingsWindow = new SettingsWindow({
-        .preferences = &m_delegate.preferences(),
-        .launchAtLogin = &m_delegate.launchAtLogin(),
-        .notifications = &m_notificationSettings,
-        .releaseVersion = version.isEmpty() ? std::nullopt : std::optional(version),
-        .tagsPage = [&store = m_delegate.store()](QWidget* parent) -> QWidget* {
-            return new TagsSettingsView(store, parent);
-        },
-    });
+    m_settingsWindow = new SettingsWindow(settingsWindowPages(
+        m_delegate, &m_notificationSettings, version.isEmpty() ? std::nullopt : std::optional(version)));
     m_settingsWindow->show();
 }
 

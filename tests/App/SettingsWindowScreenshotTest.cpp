@@ -1,7 +1,7 @@
 #include "App/AppDelegate.h"
+#include "App/SettingsWindowPages.h"
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
-#include "Features/Settings/Tags/TagsSettingsView.h"
 #include "support/TestAppearance.h"
 
 #include <QApplication>
@@ -36,12 +36,7 @@ TEST(SettingsWindowScreenshotTest, EveryPageRendersInLightAndDark) {
     for (const auto& [appearance, palette] :
          {std::pair{"light", testing::appearance(false)}, std::pair{"dark", testing::appearance(true)}}) {
         QApplication::setPalette(palette);
-        SettingsWindow window({
-            .preferences = &delegate.preferences(),
-            .launchAtLogin = &delegate.launchAtLogin(),
-            .releaseVersion = QStringLiteral("0.1.0"),
-            .tagsPage = [&store](QWidget* parent) -> QWidget* { return new TagsSettingsView(store, parent); },
-        });
+        SettingsWindow window(settingsWindowPages(delegate, nullptr, QStringLiteral("0.1.0")));
         window.show();
         for (const SettingsSection section : allSettingsSections()) {
             window.root().select(section);

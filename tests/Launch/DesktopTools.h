@@ -44,6 +44,62 @@ inline std::optional<QPixmap> paintedWindow(const QString& window) {
     return painted ? std::optional(picture) : std::nullopt;
 }
 
+// The test's own X11 client, apart from Qt's: it holds grabs as another application would.
+class X11Client {
+public:
+    // The space bar and the K key of the evdev key map Xvfb starts with.
+    static constexpr xcb_keycode_t spaceKey = 65;
+    static constexpr xcb_keycode_t kKey = 45;
+
+    X11Client()
+        : m_connection(xcb_connect(nullptr, nullptr))
+        , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root) {}
+    ~X11Client() { xcb_disconnect(m_connection); }
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    // The key with the modifiers and each lock variant, as any launcher holds a combination; false when
+    // another client holds any of them.
+    bool grab(xcb_keycode_t key, std::uint16_t modifiers) {
+        bool grabbed = true;
+        for (const std::uint16_t locks : lockVariants) {
+            const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+                m_connection, 0, m_root, modifiers | locks, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(
+                xcb_request_check(m_connection, cookie), &free);
+            grabbed = grabbed && !error;
+        }
+        return grabbed;
+    }
+
+    void ungrab(xcb_keycode_t key, std::uint16_t modifiers) {
+        for (const std::uint16_t locks : lockVariants) {
+            xcb_ungrab_key(m_connection, key, m_root, modifiers | locks);
+        }
+        xcb_flush(m_connection);
+    }
+
+    bool grabAltSpace() { return grab(spaceKey, XCB_MOD_MASK_1); }
+
+private:
+    static constexpr std::uint16_t lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                                     XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+};
+
+// Presses the keys and waits until the overlay is on screen, painted and has the keyboard.
+inline std::optional<QString> showOverlayWith(const QString& keys) {
+    xdotool({QStringLiteral("key"), keys});
+    std::optional<QString> overlay;
+    const bool shown =
+        QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds) &&
+        QTest::qWaitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == *overlay; },
+                        timeoutMilliseconds) &&
+        paintedWindow(*overlay).has_value();
+    return shown ? overlay : std::nullopt;
+}
+
 // Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
 // Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
 class WindowManager {

@@ -77,17 +77,7 @@ protected:
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
     }
 
-    // Presses the hot key and waits until the overlay is on screen, painted and has the keyboard.
-    static std::optional<QString> showOverlay() {
-        press(QStringLiteral("alt+space"));
-        std::optional<QString> overlay;
-        const bool shown =
-            QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds) &&
-            QTest::qWaitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == *overlay; },
-                            timeoutMilliseconds) &&
-            paintedWindow(*overlay).has_value();
-        return shown ? overlay : std::nullopt;
-    }
+    static std::optional<QString> showOverlay() { return showOverlayWith(QStringLiteral("alt+space")); }
 
     // The text of the line the caret is on, up to the caret, as the field that has the keyboard holds it:
     // selecting it puts it in the primary selection, and the caret goes back to the end.

@@ -21,33 +21,6 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
 };
 
-// The test's own X11 client, apart from Qt's: it holds grabs as another application would.
-class X11Client {
-public:
-    X11Client()
-        : m_connection(xcb_connect(nullptr, nullptr))
-        , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root) {}
-    ~X11Client() { xcb_disconnect(m_connection); }
-
-    // Alt+Space with each lock variant, as any launcher holds it.
-    bool grabAltSpace() {
-        bool grabbed = true;
-        for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
-            const xcb_void_cookie_t cookie = xcb_grab_key_checked(
-                m_connection, 0, m_root, std::uint16_t(XCB_MOD_MASK_1 | locks), spaceKey, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-            std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(xcb_request_check(m_connection, cookie), &free);
-            grabbed = grabbed && !error;
-        }
-        return grabbed;
-    }
-
-private:
-    // The space bar of the evdev key map Xvfb starts with.
-    static constexpr xcb_keycode_t spaceKey = 65;
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-};
-
 class OverlayHotKeyLaunchTest : public LaunchFixture, public testing::WithParamInterface<bool> {
 protected:
     // Starts Vorla and waits until its hot key is registered (its start-up line says so without a tray).
@@ -84,7 +57,8 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
 
         xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
         std::optional<QString> overlay;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds))
             << show;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return xdotool({QStringLiteral("getwindowfocus")}) == *overlay && !other.isActive(); },
@@ -101,8 +75,10 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
         xdotool({QStringLiteral("type"), typed});
         xdotool({QStringLiteral("key"), QStringLiteral("shift+Home")});
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == typed; }, timeoutMilliseconds))
-            << "show " << show << ": " << QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
+            [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == typed; },
+            timeoutMilliseconds))
+            << "show " << show << ": "
+            << QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
         xdotool({QStringLiteral("key"), QStringLiteral("End")});
         EXPECT_EQ(other.keyPresses, keysBefore) << show;
 

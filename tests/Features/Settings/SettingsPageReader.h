@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,58 +1,19 @@
 #include "Features/Sounds/SoundFeedback.h"
 
+#include "Features/Sounds/RecordingSoundOutput.h"
 #include "support/TestPrinters.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <limits>
-#include <set>
 
 namespace vorla {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Records what the player asks of the audio output, one line per request.
-struct OutputLog {
-    QStringList lines;
-    std::set<SoundCue> missing;
-    std::set<SoundCue> failingToStart;
-};
-
-class FakeSound final : public SoundOutput::Sound {
-public:
-    FakeSound(OutputLog& log, SoundCue cue)
-        : m_log(log)
-        , m_cue(cue) {}
-    void stop() override { m_log.lines << QStringLiteral("stop %1").arg(rawValue(m_cue)); }
-    void setVolume(float volume) override {
-        m_log.lines << QStringLiteral("volume %1 %2").arg(rawValue(m_cue)).arg(double(volume), 0, 'g', 4);
-    }
-    bool playFromStart() override {
-        m_log.lines << QStringLiteral("play %1").arg(rawValue(m_cue));
-        return !m_log.failingToStart.contains(m_cue);
-    }
-
-private:
-    OutputLog& m_log;
-    SoundCue m_cue;
-};
-
-class FakeOutput final : public SoundOutput {
-public:
-    explicit FakeOutput(OutputLog& log)
-        : m_log(log) {}
-    std::unique_ptr<Sound> load(SoundCue cue) override {
-        m_log.lines << QStringLiteral("load %1").arg(rawValue(cue));
-        if (m_log.missing.contains(cue)) {
-            return nullptr;
-        }
-        return std::make_unique<FakeSound>(m_log, cue);
-    }
-
-private:
-    OutputLog& m_log;
-};
+using testing::OutputLog;
+using testing::RecordingSoundOutput;
 
 QStringList requests(std::initializer_list<const char*> lines) {
     QStringList list;
@@ -62,17 +23,17 @@ QStringList requests(std::initializer_list<const char*> lines) {
     return list;
 }
 
-class SoundFeedbackTest : public testing::Test {
+class SoundFeedbackTest : public ::testing::Test {
 protected:
     SoundFeedback makePlayer() {
         return SoundFeedback({.enabled = [this] { return enabled; },
                               .volume = [this] { return volume; },
                               .setVolume = [this](double value) { volume = value; }},
-                             std::make_unique<FakeOutput>(log), MonotonicClock{[this] { return now; }});
+                             std::make_unique<RecordingSoundOutput>(log),
+                             MonotonicClock{[this] { return now; }});
     }
 
-    // The log since the last call, so each step of a test reads only its own requests.
-    QStringList take() { return std::exchange(log.lines, {}); }
+    QStringList take() { return log.take(); }
 
     bool enabled = true;
     double volume = 0.5;

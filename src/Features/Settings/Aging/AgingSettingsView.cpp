@@ -1,9 +1,9 @@
 #include "Features/Settings/Aging/AgingSettingsView.h"
 
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Root/SettingsFormSection.h"
-#include "Features/Settings/Root/SettingsStepper.h"
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsStepper.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
-#include "Features/Settings/Root/SettingsFormSection.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
-#include "Features/Settings/Root/SettingsText.h"
 
 #include <QLabel>
 

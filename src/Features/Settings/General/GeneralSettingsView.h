@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsPage.h"
 
 #include <optional>
 

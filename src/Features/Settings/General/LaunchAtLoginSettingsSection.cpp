@@ -1,10 +1,9 @@
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 
+#include "Features/Settings/Controls/SettingsErrorFooter.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
-#include "Features/Settings/Root/VorlaSettingsRowLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,15 +28,9 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_section);
 
-    auto* launchRow = new QWidget(this);
-    auto* launchLayout = new QHBoxLayout(launchRow);
-    launchLayout->setContentsMargins(0, 0, 0, 0);
-    launchLayout->setSpacing(16);
-    launchLayout->addWidget(new VorlaSettingsRowLabel(launchTitle, launchCaption, launchRow), 1);
-    m_switch = new SettingsSwitch(launchTitle, launchRow);
+    m_switch = new SettingsSwitch(launchTitle, this);
     m_switch->setAccessibleDescription(launchCaption);
-    launchLayout->addWidget(m_switch, 0, Qt::AlignVCenter);
-    m_section->addRow(launchRow);
+    m_section->addRow(launchTitle, launchCaption, m_switch);
 
     auto* approval = new QWidget(this);
     auto* approvalLayout = new QHBoxLayout(approval);
@@ -50,15 +43,7 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     approvalLayout->addWidget(m_openLoginItems, 0, Qt::AlignVCenter);
     m_approvalRow = m_section->addRow(approval);
 
-    m_footer = new QWidget(this);
-    auto* footerLayout = new QHBoxLayout(m_footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->setSpacing(6);
-    m_footerIcon = new QLabel(m_footer);
-    m_footerIcon->setAlignment(Qt::AlignTop);
-    footerLayout->addWidget(m_footerIcon, 0, Qt::AlignTop);
-    m_footerText = makeCaptionLabel(QString(), m_footer);
-    footerLayout->addWidget(m_footerText, 1);
+    m_footer = new SettingsErrorFooter(this);
     m_section->setFooter(m_footer);
 
     if (m_controller != nullptr) {
@@ -111,14 +96,8 @@ void LaunchAtLoginSettingsSection::render() {
     m_approvalRow->setVisible(needsApproval);
     m_openLoginItems->setVisible(m_controller && m_controller->canOpenLoginItems());
 
-    m_footer->setVisible(error.has_value());
     // While approval is pending the error is expected, so it is told more quietly.
-    const QColor color = needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette());
-    m_footerText->setText(error.value_or(QString()));
-    setTextColor(*m_footerText, color);
-    const int symbolSize = m_footerText->fontMetrics().height();
-    m_footerIcon->setPixmap(settingsSymbolPixmap(QStringLiteral("exclamationmark.triangle"), symbolSize,
-                                                 color, devicePixelRatioF()));
+    m_footer->setError(error, needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette()));
 }
 
 } // namespace vorla

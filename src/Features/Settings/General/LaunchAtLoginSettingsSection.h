@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
 
-class QLabel;
 class QPushButton;
 
 namespace vorla {
 
 class LaunchAtLoginSettings;
+class SettingsErrorFooter;
 class SettingsSwitch;
 
 // The "App" section: launching Vorla at login. The switch shows the login item's status as the
@@ -34,9 +34,7 @@ private:
     bool m_awaitingFirstActivation = false;
     QWidget* m_approvalRow;
     QPushButton* m_openLoginItems;
-    QWidget* m_footer;
-    QLabel* m_footerIcon;
-    QLabel* m_footerText;
+    SettingsErrorFooter* m_footer;
 };
 
 } // namespace vorla

@@ -1,7 +1,7 @@
 #include "Features/Settings/Reminders/DefaultDateTimeControls.h"
 
-#include "Features/Settings/Root/SettingsFormSection.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
 
 #include <QSignalBlocker>
 #include <QTimeEdit>

@@ -1,9 +1,9 @@
 #include "Features/Settings/Reminders/NotificationSettingsSection.h"
 
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Reminders/NotificationSettings.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
-#include "Features/Settings/Root/SettingsText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

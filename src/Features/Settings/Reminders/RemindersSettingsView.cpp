@@ -1,9 +1,9 @@
 #include "Features/Settings/Reminders/RemindersSettingsView.h"
 
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
 #include "Features/Settings/Reminders/DefaultDateTimeControls.h"
 #include "Features/Settings/Reminders/NotificationSettingsSection.h"
-#include "Features/Settings/Root/SettingsFormSection.h"
 
 namespace vorla {
 namespace {

@@ -1,13 +1,9 @@
 #include "Features/Settings/Root/SettingsRootView.h"
 
-#include "Features/Settings/Aging/AgingSettingsView.h"
-#include "Features/Settings/Aging/OverlaySettingsSection.h"
-#include "Features/Settings/General/GeneralSettingsView.h"
-#include "Features/Settings/Reminders/RemindersSettingsView.h"
-#include "Features/Settings/Root/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Root/SettingsSidebarIcon.h"
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -75,9 +71,9 @@ QString sidebarStyle(const QPalette& palette) {
 
 } // namespace
 
-SettingsRootView::SettingsRootView(SettingsEnvironment environment, QWidget* parent)
+SettingsRootView::SettingsRootView(SettingsPages pages, QWidget* parent)
     : QWidget(parent)
-    , m_environment(std::move(environment))
+    , m_pages(std::move(pages))
     , m_splitter(new QSplitter(Qt::Horizontal, this)) {
     setMinimumSize(780, 520);
     auto* layout = new QHBoxLayout(this);
@@ -166,31 +162,11 @@ void SettingsRootView::showSelectedPage() {
 }
 
 QWidget* SettingsRootView::makePage(SettingsSection section) {
-    const SettingsEnvironment& env = m_environment;
-    const auto provided = [this](const std::function<QWidget*(QWidget*)>& build) -> QWidget* {
-        return build ? build(this) : new SettingsPage(this);
-    };
-    switch (section) {
-    case SettingsSection::general:
-        return new GeneralSettingsView(*env.preferences, env.launchAtLogin, env.releaseVersion, this);
-    case SettingsSection::aging:
-        return new AgingSettingsView(*env.preferences, this);
-    case SettingsSection::reminders:
-        return new RemindersSettingsView(*env.preferences, env.notifications, this);
-    case SettingsSection::sounds:
-        return provided(env.soundsPage);
-    case SettingsSection::shortcuts: {
-        auto* page = new SettingsPage(this);
-        if (env.shortcutSection) {
-            page->addSection(env.shortcutSection(page));
-        }
-        page->addSection(new OverlaySettingsSection(*env.preferences, page));
-        return page;
+    const auto registered = m_pages.find(section);
+    if (registered == m_pages.end() || !registered->second) {
+        return new SettingsPage(this);
     }
-    case SettingsSection::tags:
-        return provided(env.tagsPage);
-    }
-    return new SettingsPage(this);
+    return registered->second(this);
 }
 
 } // namespace vorla

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsEnvironment.h"
+#include "Features/Settings/Root/SettingsPages.h"
 #include "Features/Settings/Root/SettingsSection.h"
 
 #include <QWidget>
@@ -13,11 +13,12 @@ namespace vorla {
 
 // The Settings window's content: a sidebar of the six pages under the app's mark, and the selected page.
 // Each change of the selection builds the page afresh, so nothing typed or scrolled on a page outlives it.
+// An entry without a registered page shows an empty one.
 class SettingsRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsRootView(SettingsEnvironment environment, QWidget* parent = nullptr);
+    explicit SettingsRootView(SettingsPages pages, QWidget* parent = nullptr);
 
     // The selected page; none while the sidebar has no row selected, when the General page shows.
     std::optional<SettingsSection> selectedSection() const;
@@ -37,7 +38,7 @@ private:
     QWidget* makePage(SettingsSection section);
     void showSelectedPage();
 
-    const SettingsEnvironment m_environment;
+    const SettingsPages m_pages;
     QSplitter* m_splitter;
     QListWidget* m_list = nullptr;
     QWidget* m_page = nullptr;

@@ -1,6 +1,6 @@
 #include "Features/Settings/Root/SettingsSidebarIcon.h"
 
-#include "Features/Settings/Root/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
 
 #include <QEvent>
 #include <QLinearGradient>

@@ -6,9 +6,9 @@
 
 namespace vorla {
 
-SettingsWindow::SettingsWindow(SettingsEnvironment environment, QWidget* parent)
+SettingsWindow::SettingsWindow(SettingsPages pages, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_root(new SettingsRootView(std::move(environment), this)) {
+    , m_root(new SettingsRootView(std::move(pages), this)) {
     setObjectName(identifier());
     setWindowRole(identifier());
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsEnvironment.h"
+#include "Features/Settings/Root/SettingsPages.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,7 +18,7 @@ public:
     // The window's own identifier (object name and X11 window role), by which the app finds it.
     static QString identifier() { return QStringLiteral("Vorla.settings"); }
 
-    explicit SettingsWindow(SettingsEnvironment environment, QWidget* parent = nullptr);
+    explicit SettingsWindow(SettingsPages pages, QWidget* parent = nullptr);
 
     SettingsRootView& root() const { return *m_root; }
 

@@ -1,7 +1,7 @@
 #include "Features/Settings/Tags/TagEditorMessage.h"
 
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Features/Settings/Tags/TagEditorView.h"
 
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagEditorMessage.h"
 #include "Features/Settings/Tags/TagListing.h"
 #include "Features/Threads/TagInput.h"

@@ -1,7 +1,7 @@
 #include "Features/Settings/Tags/TagSettingsRowDelegate.h"
 
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagSettingsListModel.h"
 
 #include <QAbstractItemView>

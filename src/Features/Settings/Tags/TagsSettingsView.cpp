@@ -1,9 +1,9 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
-#include "Features/Settings/Root/SettingsFormSection.h"
-#include "Features/Settings/Root/SettingsPage.h"
-#include "Features/Settings/Root/SettingsSymbol.h"
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagEditorView.h"
 #include "Features/Settings/Tags/TagListing.h"
 #include "Features/Settings/Tags/TagSettingsList.h"

@@ -1,9 +1,8 @@
 #include "Features/Settings/Aging/AgingSettingsView.h"
 
-#include "Features/Settings/Aging/OverlaySettingsSection.h"
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Controls/SettingsStepper.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
-#include "Features/Settings/Root/SettingsStepper.h"
 #include "Features/Settings/SettingsPageReader.h"
 
 #include <QSignalSpy>
@@ -93,21 +92,6 @@ TEST(AgingSettingsViewTest, AScreenReaderHearsTheRowTitleAndTheDays) {
     EXPECT_EQ(stale->accessibleDescription(), QStringLiteral("4 days"));
     EXPECT_EQ(control<SettingsStepper>(page, QStringLiteral("Very stale"))->accessibleDescription(),
               QStringLiteral("9 days"));
-}
-
-TEST(OverlaySettingsSectionTest, CloseWithBackspaceStartsOnAndWritesThePreference) {
-    InMemoryUserDefaults defaults;
-    AppPreferences preferences(&defaults);
-    OverlaySettingsSection section(preferences);
-    SettingsSwitch& toggle = testing::switchNamed(section, QStringLiteral("Close with Backspace"));
-    EXPECT_TRUE(toggle.isChecked());
-
-    testing::press(toggle);
-    EXPECT_FALSE(preferences.backspaceClosesOverlay());
-    EXPECT_EQ(defaults.object(QStringLiteral("backspaceClosesOverlay")), UserDefaults::Value(false));
-
-    preferences.setBackspaceClosesOverlay(true);
-    EXPECT_TRUE(toggle.isChecked());
 }
 
 } // namespace

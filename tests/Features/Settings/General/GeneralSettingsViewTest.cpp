@@ -1,9 +1,9 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
-#include "Features/Settings/Root/SettingsText.h"
 #include "Features/Settings/SettingsPageReader.h"
 
 #include <QPushButton>

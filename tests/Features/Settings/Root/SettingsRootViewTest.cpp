@@ -1,9 +1,6 @@
 #include "Features/Settings/Root/SettingsRootView.h"
 
-#include "Features/Settings/Aging/AgingSettingsView.h"
-#include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/General/GeneralSettingsView.h"
-#include "Features/Settings/Reminders/RemindersSettingsView.h"
+#include "Features/Settings/Controls/SettingsPage.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/SettingsPageReader.h"
 
@@ -22,24 +19,30 @@ QStringList sidebarTitles(const SettingsRootView& root) {
     return titles;
 }
 
-// A stand-in for the Tags page, with a search field whose text must not outlive the page.
-QWidget* searchPage(QWidget* parent) {
-    auto* page = new QWidget(parent);
-    (new QLineEdit(page))->setObjectName(QStringLiteral("search"));
-    return page;
+// Stand-in pages named by their section, each with a search field whose text must not outlive the page.
+SettingsPages standInPages() {
+    SettingsPages pages;
+    for (const SettingsSection section : allSettingsSections()) {
+        pages[section] = [section](QWidget* parent) {
+            auto* page = new QWidget(parent);
+            page->setObjectName(settingsSectionTitle(section));
+            (new QLineEdit(page))->setObjectName(QStringLiteral("search"));
+            return page;
+        };
+    }
+    return pages;
 }
 
 class SettingsRootViewTest : public ::testing::Test {
 protected:
-    AppPreferences preferences;
-    SettingsEnvironment environment{.preferences = &preferences, .tagsPage = searchPage};
+    SettingsPages pages = standInPages();
 };
 
 TEST_F(SettingsRootViewTest, ANewWindowShowsTheGeneralPageUnderItsTitle) {
-    SettingsWindow window(environment);
+    SettingsWindow window(pages);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("General"));
     EXPECT_EQ(window.root().selectedSection(), SettingsSection::general);
-    EXPECT_NE(qobject_cast<GeneralSettingsView*>(window.root().page()), nullptr);
+    EXPECT_EQ(window.root().page()->objectName(), QStringLiteral("General"));
     EXPECT_EQ(sidebarTitles(window.root()),
               (QStringList{QStringLiteral("General"), QStringLiteral("Aging"), QStringLiteral("Reminders"),
                            QStringLiteral("Sounds"), QStringLiteral("Shortcuts"), QStringLiteral("Tags")}));
@@ -48,34 +51,41 @@ TEST_F(SettingsRootViewTest, ANewWindowShowsTheGeneralPageUnderItsTitle) {
 }
 
 TEST_F(SettingsRootViewTest, TheKeyboardWalksTheSidebarAndEachPageShowsUnderItsTitle) {
-    SettingsWindow window(environment);
+    SettingsWindow window(pages);
     window.show();
     QListWidget& sidebar = window.root().sidebar();
     sidebar.setFocus();
-    QTest::keyClick(&sidebar, Qt::Key_Down);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Aging"));
-    EXPECT_NE(qobject_cast<AgingSettingsView*>(window.root().page()), nullptr);
-    QTest::keyClick(&sidebar, Qt::Key_Down);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Reminders"));
-    EXPECT_NE(qobject_cast<RemindersSettingsView*>(window.root().page()), nullptr);
-    QTest::keyClick(&sidebar, Qt::Key_Down);
-    QTest::keyClick(&sidebar, Qt::Key_Down);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Shortcuts"));
-    EXPECT_TRUE(testing::shows(*window.root().page(), QStringLiteral("Close with Backspace")));
+    for (const QString& title :
+         {QStringLiteral("Aging"), QStringLiteral("Reminders"), QStringLiteral("Sounds"),
+          QStringLiteral("Shortcuts"), QStringLiteral("Tags")}) {
+        QTest::keyClick(&sidebar, Qt::Key_Down);
+        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_EQ(window.root().page()->objectName(), title);
+    }
+}
+
+TEST_F(SettingsRootViewTest, AnEntryWithoutARegisteredPageShowsAnEmptyPage) {
+    pages.erase(SettingsSection::sounds);
+    SettingsRootView root(pages);
+    root.select(SettingsSection::sounds);
+    EXPECT_EQ(root.navigationTitle(), QStringLiteral("Sounds"));
+    auto* empty = qobject_cast<SettingsPage*>(root.page());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(testing::visibleTexts(*empty).isEmpty());
 }
 
 TEST_F(SettingsRootViewTest, WithNoRowSelectedTheGeneralPageShowsUnderGeneral) {
-    SettingsWindow window(environment);
+    SettingsWindow window(pages);
     window.root().select(SettingsSection::reminders);
     ASSERT_EQ(window.windowTitle(), QStringLiteral("Reminders"));
     window.root().select(std::nullopt);
     EXPECT_EQ(window.root().selectedSection(), std::nullopt);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("General"));
-    EXPECT_NE(qobject_cast<GeneralSettingsView*>(window.root().page()), nullptr);
+    EXPECT_EQ(window.root().page()->objectName(), QStringLiteral("General"));
 }
 
 TEST_F(SettingsRootViewTest, ChangingPagesBuildsThePageAfresh) {
-    SettingsRootView root(environment);
+    SettingsRootView root(pages);
     root.select(SettingsSection::tags);
     auto* search = root.page()->findChild<QLineEdit*>(QStringLiteral("search"));
     ASSERT_NE(search, nullptr);
@@ -86,7 +96,7 @@ TEST_F(SettingsRootViewTest, ChangingPagesBuildsThePageAfresh) {
 }
 
 TEST_F(SettingsRootViewTest, TheWindowAndTheSidebarKeepTheirLimits) {
-    SettingsWindow window(environment);
+    SettingsWindow window(pages);
     window.show();
     window.resize(500, 300);
     EXPECT_EQ(window.size(), QSize(780, 520));

@@ -1,4 +1,3 @@
-#include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Root/SettingsRootView.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/Tags/TagsSettingsFixture.h"
@@ -26,14 +25,12 @@ TEST_F(TagsSettingsTest, DrawsThePageAndItsSheetsInTheLightAndTheDarkAppearance)
            {fixedID(5), u"customer-onboarding-and-renewals-2026"_s}});
     ASSERT_TRUE(store->renameTag(homeTag.id, u"garden"_s));
     QDir().mkpath(u"screenshots"_s);
-    AppPreferences preferences;
     for (const bool dark : {false, true}) {
         QApplication::setPalette(appearance(dark));
         const QString suffix = dark ? u"dark"_s : u"light"_s;
-        SettingsWindow window(
-            SettingsEnvironment{.preferences = &preferences, .tagsPage = [this](QWidget* parent) -> QWidget* {
+        SettingsWindow window({{SettingsSection::tags, [this](QWidget* parent) -> QWidget* {
                                     return new TagsSettingsView(*store, parent);
-                                }});
+                                }}});
         window.show();
         window.root().select(SettingsSection::tags);
         auto& page = *qobject_cast<TagsSettingsView*>(window.root().page());

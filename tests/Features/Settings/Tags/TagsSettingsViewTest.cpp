@@ -1,6 +1,6 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagsSettingsFixture.h"
 
 #include <QContextMenuEvent>

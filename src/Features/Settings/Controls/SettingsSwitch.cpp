@@ -1,4 +1,4 @@
-#include "Features/Settings/Root/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,11 +6,11 @@ namespace vorla {
 
 // A row's title with its caption below, taking all the width the row leaves so that a control after it
 // sits at the trailing edge. The caption wraps and is never cut off.
-class VorlaSettingsRowLabel final : public QWidget {
+class SettingsRowLabel final : public QWidget {
     Q_OBJECT
 
 public:
-    VorlaSettingsRowLabel(const QString& title, const QString& description, QWidget* parent = nullptr);
+    SettingsRowLabel(const QString& title, const QString& description, QWidget* parent = nullptr);
 };
 
 } // namespace vorla

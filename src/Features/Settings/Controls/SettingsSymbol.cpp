@@ -1,4 +1,4 @@
-#include "Features/Settings/Root/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
 
 #include <QPainter>
 #include <QPainterPath>

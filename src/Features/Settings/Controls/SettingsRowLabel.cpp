@@ -1,14 +1,13 @@
-#include "Features/Settings/Root/VorlaSettingsRowLabel.h"
+#include "Features/Settings/Controls/SettingsRowLabel.h"
 
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace vorla {
 
-VorlaSettingsRowLabel::VorlaSettingsRowLabel(const QString& title, const QString& description,
-                                             QWidget* parent)
+SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

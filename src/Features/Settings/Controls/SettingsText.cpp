@@ -1,6 +1,6 @@
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
-#include "Features/Settings/Root/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "Features/Settings/Root/SettingsStepper.h"
+#include "Features/Settings/Controls/SettingsStepper.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "Features/Settings/Aging/OverlaySettingsSection.h"
+#include "Features/Settings/Shortcuts/OverlaySettingsSection.h"
 
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Root/SettingsSwitch.h"
+#include "Features/Settings/Controls/SettingsSwitch.h"
 
 namespace vorla {
 

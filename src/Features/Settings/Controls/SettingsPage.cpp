@@ -1,4 +1,4 @@
-#include "Features/Settings/Root/SettingsPage.h"
+#include "Features/Settings/Controls/SettingsPage.h"
 
 #include <QVBoxLayout>
 
@@ -9,6 +9,9 @@ SettingsPage::SettingsPage(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the page leaves the keyboard where it was: a control that takes the keyboard for a moment
+    // (the shortcut recorder) gives it back there. Tab still reaches the page to scroll it.
+    setFocusPolicy(Qt::TabFocus);
     auto* content = new QWidget(this);
     content->setBackgroundRole(QPalette::Window);
     m_sections = new QVBoxLayout(content);

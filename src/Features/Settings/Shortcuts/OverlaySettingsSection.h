@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Root/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
 
 namespace vorla {
 

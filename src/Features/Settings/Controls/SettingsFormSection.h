@@ -20,6 +20,8 @@ public:
     QWidget* addRow(QWidget* content);
     // A row of a title on the leading edge and a control at the trailing edge.
     QWidget* addRow(const QString& title, QWidget* control);
+    // The same with a caption below the title.
+    QWidget* addRow(const QString& title, const QString& caption, QWidget* control);
 
     // The footer's plain text below the card; an empty text leaves no footer.
     QLabel* setFooterText(const QString& text);
@@ -27,6 +29,8 @@ public:
     void setFooter(QWidget* footer);
 
 private:
+    QWidget* addLabelledRow(QWidget* label, QWidget* control);
+
     QVBoxLayout* m_rows;
     QVBoxLayout* m_layout;
     QWidget* m_footer = nullptr;

@@ -1,6 +1,7 @@
-#include "Features/Settings/Root/SettingsFormSection.h"
+#include "Features/Settings/Controls/SettingsFormSection.h"
 
-#include "Features/Settings/Root/SettingsText.h"
+#include "Features/Settings/Controls/SettingsRowLabel.h"
+#include "Features/Settings/Controls/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,13 +87,21 @@ QWidget* SettingsFormSection::addRow(QWidget* content) {
 }
 
 QWidget* SettingsFormSection::addRow(const QString& title, QWidget* control) {
+    auto* label = new QLabel(title, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(control);
+    return addLabelledRow(label, control);
+}
+
+QWidget* SettingsFormSection::addRow(const QString& title, const QString& caption, QWidget* control) {
+    return addLabelledRow(new SettingsRowLabel(title, caption, this), control);
+}
+
+QWidget* SettingsFormSection::addLabelledRow(QWidget* label, QWidget* control) {
     auto* content = new QWidget(this);
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    auto* label = new QLabel(title, content);
-    label->setTextFormat(Qt::PlainText);
-    label->setBuddy(control);
     layout->addWidget(label, 1);
     layout->addWidget(control, 0, Qt::AlignVCenter);
     return addRow(content);

@@ -1,0 +1,331 @@
+#include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
+
+#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Settings/Controls/SettingsSymbol.h"
+#include "Features/Settings/Controls/SettingsText.h"
+#include "Foundation/KeyGlyphs.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vorla {
+namespace {
+
+constexpr int minimumContentWidth = 80;
+constexpr int verticalPadding = 6;
+constexpr int horizontalPadding = 8;
+// The Linux key names end in "+" ("Alt+"), which already joins them to the key; a wide gap would split them.
+constexpr int modifierSpacing = 2;
+constexpr qreal cornerRadius = 8;
+
+const QString pressShortcut = QStringLiteral("Press shortcut");
+const QString unsupportedShortcut = QStringLiteral("Unsupported shortcut");
+const QString restHint = QStringLiteral("Press to record a replacement shortcut.");
+const QString failureHint =
+    QStringLiteral("This shortcut is unavailable to Vorla. Press to record a replacement.");
+const QString recordingHint =
+    QStringLiteral("Press a shortcut including Command, Control, or Option. Press Escape to cancel.");
+const QString recordingBegan =
+    QStringLiteral("Recording overlay shortcut. Press a shortcut including Command, Control, or Option.");
+const QString keyRefused =
+    QStringLiteral("Unsupported shortcut. Include Command, Control, or Option. Press Escape to cancel.");
+
+// Keys that only modify others: pressing one alone is no attempt at a shortcut.
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The four modifiers in the hot key's encoding.
+quint32 hotKeyModifiers(KeyModifiers modifiers) {
+    quint32 flags = 0;
+    const std::pair<KeyModifier, quint32> table[] = {
+        {KeyModifier::control, OverlayShortcut::controlModifier},
+        {KeyModifier::option, OverlayShortcut::optionModifier},
+        {KeyModifier::shift, OverlayShortcut::shiftModifier},
+        {KeyModifier::command, OverlayShortcut::commandModifier},
+    };
+    for (const auto& [modifier, flag] : table) {
+        if (modifiers.testFlag(modifier)) {
+            flags |= flag;
+        }
+    }
+    return flags;
+}
+
+// The shortcut of a key press, or none when the press cannot be one. The key's label is what it types
+// without modifiers, so Alt+K is labelled K whatever Alt+K types on the user's layout.
+std::optional<OverlayShortcut> shortcutOf(const QKeyEvent& event) {
+    const std::optional<OverlayKeyEvent> key =
+        OverlayKeyEvent::translate(event.key(), event.modifiers(), event.text(), event.isAutoRepeat());
+    if (!key || key->keyCode < 0) {
+        return std::nullopt;
+    }
+    return OverlayShortcut::fromKeyPress(quint32(key->keyCode), hotKeyModifiers(key->modifiers),
+                                         key->keyText);
+}
+
+QColor orange(const QPalette& palette) {
+    return isDarkAppearance(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00);
+}
+
+QColor withAlpha(QColor color, float alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QFont boldFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+ShortcutRecorderButton::ShortcutRecorderButton(QWidget* parent)
+    : QAbstractButton(parent) {
+    // A click does not move the keyboard here: recording takes it, and gives it back when it ends.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setAccessibleName(QStringLiteral("Overlay shortcut"));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_isRecording) {
+            beginRecording();
+        }
+    });
+    describe();
+}
+
+ShortcutRecorderButton::~ShortcutRecorderButton() {
+    // A page replaced while recording still tells its listener that recording is over.
+    if (m_isRecording) {
+        m_isRecording = false;
+        Q_EMIT recordingChanged(false);
+    }
+}
+
+void ShortcutRecorderButton::setShortcut(const OverlayShortcut& shortcut) {
+    if (m_shortcut != shortcut) {
+        m_shortcut = shortcut;
+        updateGeometry();
+        update();
+        describe();
+    }
+}
+
+void ShortcutRecorderButton::setHasRegistrationFailure(bool failure) {
+    if (m_hasRegistrationFailure != failure) {
+        m_hasRegistrationFailure = failure;
+        update();
+        describe();
+    }
+}
+
+QSize ShortcutRecorderButton::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    int contentWidth = 0;
+    if (m_isRecording) {
+        contentWidth = metrics.horizontalAdvance(m_showsInvalidKey ? unsupportedShortcut : pressShortcut);
+    } else {
+        const QString modifiers = keyGlyphs::linuxText(m_shortcut.modifierDisplayText());
+        contentWidth =
+            QFontMetrics(boldFont(font())).horizontalAdvance(keyGlyphs::linuxText(m_shortcut.keyLabel));
+        if (!modifiers.isEmpty()) {
+            contentWidth += metrics.horizontalAdvance(modifiers) + modifierSpacing;
+        }
+    }
+    return {std::max(contentWidth, minimumContentWidth) + 2 * horizontalPadding,
+            metrics.height() + 2 * verticalPadding};
+}
+
+bool ShortcutRecorderButton::event(QEvent* event) {
+    if (m_isRecording) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Claimed, so that combinations the application uses (Ctrl+Q) arrive here as key presses.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            // Tab included, which would otherwise move the keyboard on before the press is seen.
+            keyPressedWhileRecording(*static_cast<QKeyEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void ShortcutRecorderButton::keyPressedWhileRecording(const QKeyEvent& key) {
+    if (isModifierKey(key.key())) {
+        return;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        finishRecording(Focus::restore);
+        return;
+    }
+    if (const std::optional<OverlayShortcut> shortcut = shortcutOf(key)) {
+        // The end of recording is told before the new shortcut, so the listener registers the saved one
+        // again before the new one replaces it.
+        finishRecording(Focus::restore);
+        announce(QStringLiteral("Recorded shortcut %1.").arg(keyGlyphs::linuxText(shortcut->displayText())));
+        Q_EMIT shortcutRecorded(*shortcut);
+        return;
+    }
+    QApplication::beep();
+    setShowsInvalidKey(true);
+    announce(keyRefused);
+}
+
+void ShortcutRecorderButton::beginRecording() {
+    m_isRecording = true;
+    m_showsInvalidKey = false;
+    updateGeometry();
+    update();
+    describe();
+    Q_EMIT recordingChanged(true);
+    m_previousFocus = QApplication::focusWidget();
+    setFocus(Qt::OtherFocusReason);
+    announce(recordingBegan);
+}
+
+void ShortcutRecorderButton::finishRecording(Focus focus) {
+    if (!m_isRecording) {
+        return;
+    }
+    m_isRecording = false;
+    m_showsInvalidKey = false;
+    updateGeometry();
+    update();
+    describe();
+    Q_EMIT recordingChanged(false);
+    const QPointer<QWidget> previous = std::exchange(m_previousFocus, nullptr);
+    // Back to the control that had the keyboard (a keyboard user's is this one); without one in this
+    // window, the window keeps it.
+    if (focus == Focus::restore && hasFocus() && previous != this) {
+        if (previous && previous->window() == window()) {
+            previous->setFocus(Qt::OtherFocusReason);
+        } else {
+            clearFocus();
+        }
+    }
+}
+
+void ShortcutRecorderButton::setShowsInvalidKey(bool shows) {
+    if (m_showsInvalidKey != shows) {
+        m_showsInvalidKey = shows;
+        updateGeometry();
+        update();
+        describe();
+    }
+}
+
+void ShortcutRecorderButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    // Another window or application took the keyboard, or a click elsewhere in this window did.
+    finishRecording(event->reason() == Qt::ActiveWindowFocusReason ? Focus::restore : Focus::leave);
+}
+
+void ShortcutRecorderButton::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    finishRecording(Focus::restore);
+}
+
+void ShortcutRecorderButton::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        finishRecording(Focus::restore);
+    }
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
+        update();
+    }
+}
+
+void ShortcutRecorderButton::describe() {
+    QString value;
+    QString hint;
+    if (m_isRecording) {
+        value = m_showsInvalidKey ? unsupportedShortcut : QStringLiteral("Recording");
+        hint = recordingHint;
+    } else {
+        value = keyGlyphs::linuxText(m_shortcut.displayText());
+        hint = m_hasRegistrationFailure ? failureHint : restHint;
+    }
+    setAccessibleDescription(value + QStringLiteral(". ") + hint);
+}
+
+void ShortcutRecorderButton::announce(const QString& text) {
+    // Qt has no announcement of its own: a screen reader speaks the change of the focused control's
+    // description, which the next change of state replaces.
+    setAccessibleDescription(text);
+}
+
+void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QColor accent = colours.color(QPalette::Highlight);
+    const QColor primary = colours.color(QPalette::WindowText);
+
+    QColor fill = colours.color(QPalette::Window);
+    QColor border = isEnabled() ? primary : secondaryTextColor(colours);
+    if (m_isRecording) {
+        fill = withAlpha(accent, 0.2F);
+        border = m_showsInvalidKey ? errorTextColor(colours) : accent;
+    } else if (m_hasRegistrationFailure) {
+        fill = withAlpha(orange(colours), 0.12F);
+        border = orange(colours);
+    }
+    // The border is a stroke along the outline whose outer half is clipped away: only its inner half shows.
+    const qreal borderWidth = (m_isRecording ? 3 : 2) / 2.0;
+    const qreal inset = borderWidth / 2;
+    const QRectF shape = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setPen(QPen(border, borderWidth));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);
+
+    const QRect content =
+        rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    if (m_isRecording) {
+        painter.setPen(m_showsInvalidKey ? errorTextColor(colours) : primary);
+        painter.drawText(content, Qt::AlignCenter, m_showsInvalidKey ? unsupportedShortcut : pressShortcut);
+        return;
+    }
+    const QString modifiers = keyGlyphs::linuxText(m_shortcut.modifierDisplayText());
+    const QString key = keyGlyphs::linuxText(m_shortcut.keyLabel);
+    const QFont bold = boldFont(font());
+    const int modifiersWidth =
+        modifiers.isEmpty() ? 0 : fontMetrics().horizontalAdvance(modifiers) + modifierSpacing;
+    const int width = modifiersWidth + QFontMetrics(bold).horizontalAdvance(key);
+    int x = content.left() + (content.width() - width) / 2;
+    if (!modifiers.isEmpty()) {
+        painter.setPen(isEnabled() ? secondaryTextColor(colours) : withAlpha(primary, 0.35F));
+        painter.drawText(QRect(x, content.top(), modifiersWidth, content.height()), Qt::AlignVCenter,
+                         modifiers);
+        x += modifiersWidth;
+    }
+    painter.setPen(isEnabled() ? primary : secondaryTextColor(colours));
+    painter.setFont(bold);
+    painter.drawText(QRect(x, content.top(), content.right() - x + 1, content.height()), Qt::AlignVCenter,
+                     key);
+}
+
+} // namespace vorla

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Features/Settings/OverlayShortcut.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class QKeyEvent;
+
+namespace vorla {
+
+// The control with which the user records a new global shortcut. At rest it shows the current shortcut;
+// clicked, it takes the keyboard and reports the next key combination that can be a shortcut. A
+// combination that cannot beeps and shows "Unsupported shortcut" while recording goes on; Escape cancels.
+// While it records, every key reaches it, also combinations the application would take as shortcuts
+// (Ctrl+Q). It stores nothing: the page passes a recorded shortcut on.
+//
+// Screen readers read each step from the accessible description, which carries the control's state and
+// the latest announcement.
+class ShortcutRecorderButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit ShortcutRecorderButton(QWidget* parent = nullptr);
+    ~ShortcutRecorderButton() override;
+
+    // The shortcut shown at rest.
+    void setShortcut(const OverlayShortcut& shortcut);
+    // The current shortcut could not be registered or the last change was refused: shown in orange.
+    void setHasRegistrationFailure(bool failure);
+
+    bool isRecording() const { return m_isRecording; }
+    // The last key pressed while recording could not be a shortcut.
+    bool showsInvalidKey() const { return m_showsInvalidKey; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    // True when recording begins and false when it ends, once each.
+    void recordingChanged(bool recording);
+    // A recorded shortcut, told after the end of recording.
+    void shortcutRecorded(const OverlayShortcut& shortcut);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Focus { restore, leave };
+
+    void beginRecording();
+    void finishRecording(Focus focus);
+    void keyPressedWhileRecording(const QKeyEvent& key);
+    void setShowsInvalidKey(bool shows);
+    void describe();
+    void announce(const QString& text);
+
+    OverlayShortcut m_shortcut;
+    bool m_hasRegistrationFailure = false;
+    bool m_isRecording = false;
+    bool m_showsInvalidKey = false;
+    // The widget that had the keyboard before recording took it, to give it back.
+    QPointer<QWidget> m_previousFocus;
+};
+
+} // namespace vorla

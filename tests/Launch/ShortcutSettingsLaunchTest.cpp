@@ -1,0 +1,150 @@
+#include "DesktopTools.h"
+#include "LaunchFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vorla {
+namespace {
+
+class ShortcutSettingsLaunchTest : public LaunchFixture {
+protected:
+    static void press(const QString& keys) { xdotool({QStringLiteral("key"), keys}); }
+
+    // The visible window with exactly this title, once it has the keyboard.
+    static std::optional<QString> focusedWindowNamed(const QString& title) {
+        std::optional<QString> found;
+        const bool focused = QTest::qWaitFor(
+            [&] {
+                const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--name"), u'^' + title + u'$'});
+                found = ids.isEmpty() ? std::nullopt : std::optional(ids.section(u'\n', 0, 0));
+                return found && xdotool({QStringLiteral("getwindowfocus")}) == *found;
+            },
+            timeoutMilliseconds);
+        return focused ? found : std::nullopt;
+    }
+
+    // The stored shortcut as another program reads the preferences file: the JSON object held, base64
+    // encoded, under "overlayShortcut".
+    QJsonObject storedShortcut() const {
+        QFile file(home.filePath(QStringLiteral(".config/app.vorla.Vorla/preferences.json")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QJsonObject preferences = QJsonDocument::fromJson(file.readAll()).object();
+        const QByteArray data = QByteArray::fromBase64(preferences.value(QStringLiteral("overlayShortcut"))
+                                                           .toObject()
+                                                           .value(QStringLiteral("data"))
+                                                           .toString()
+                                                           .toLatin1());
+        return QJsonDocument::fromJson(data).object();
+    }
+
+    bool waitForStoredShortcut(int keyCode, int modifiers, const QString& label) const {
+        const QJsonObject expected{{QStringLiteral("keyCode"), keyCode},
+                                   {QStringLiteral("carbonModifiers"), modifiers},
+                                   {QStringLiteral("keyLabel"), label}};
+        return QTest::qWaitFor([&] { return storedShortcut() == expected; }, timeoutMilliseconds);
+    }
+
+    static bool overlayHides(const QString& keys) {
+        press(keys);
+        return QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds);
+    }
+
+    static void keep(const QPixmap& picture, const QString& name) {
+        QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
+        picture.save(QStringLiteral(VORLA_SCREENSHOT_DIR "/%1.png").arg(name));
+    }
+};
+
+// The smallest rectangle around what is drawn in the text colour inside `area`: on the Shortcuts page's
+// light card, the trailing end of a row holds nothing else but its control.
+std::optional<QRect> darkArea(const QImage& page, const QRect& area) {
+    QRect dark;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(page.pixel(x, y)) < 90) {
+                dark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return dark.isEmpty() ? std::nullopt : std::optional(dark);
+}
+
+// The trailing end of the page's first rows, where the recorder and "Restore Default" sit.
+QRect trailingEnd(const QImage& page, int top, int height) {
+    return {page.width() * 2 / 3, top, page.width() / 3 - 8, height};
+}
+
+void click(const QString& window, QPoint point) {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
+             QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDefaultIsRestored) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+
+    // Settings opens from the overlay with Ctrl+comma; its sidebar has the keyboard and walks to Shortcuts.
+    ASSERT_TRUE(showOverlayWith(QStringLiteral("alt+space")));
+    press(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(focusedWindowNamed(QStringLiteral("General")));
+    for (int step = 0; step < 4; ++step) {
+        press(QStringLiteral("Down"));
+    }
+    const std::optional<QString> settings = focusedWindowNamed(QStringLiteral("Shortcuts"));
+    ASSERT_TRUE(settings);
+    const std::optional<QPixmap> page = paintedWindow(*settings);
+    ASSERT_TRUE(page);
+    keep(*page, QStringLiteral("launch-settings-shortcuts"));
+
+    // Clicked, the recorder takes the next combination, which the app's preferences then hold.
+    const std::optional<QRect> recorder = darkArea(page->toImage(), trailingEnd(page->toImage(), 0, 100));
+    ASSERT_TRUE(recorder) << "no recorder on the Shortcuts page";
+    click(*settings, recorder->center());
+    press(QStringLiteral("ctrl+alt+k"));
+    ASSERT_TRUE(waitForStoredShortcut(40, 0x900, QStringLiteral("K")))
+        << "stored: " << QJsonDocument(storedShortcut()).toJson(QJsonDocument::Compact).toStdString();
+
+    // Ctrl+Alt+K now toggles the overlay, and Alt+Space is free for another application to take.
+    ASSERT_TRUE(showOverlayWith(QStringLiteral("ctrl+alt+k")));
+    ASSERT_TRUE(overlayHides(QStringLiteral("ctrl+alt+k")));
+    X11Client other;
+    EXPECT_TRUE(other.grabAltSpace()) << "Vorla still holds Alt+Space";
+    other.ungrab(X11Client::spaceKey, XCB_MOD_MASK_1);
+    EXPECT_FALSE(other.grab(X11Client::kKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1))
+        << "Vorla does not hold Ctrl+Alt+K";
+
+    // "Restore Default" shows below the recorder once the page has drawn the new shortcut.
+    std::optional<QRect> restore;
+    QImage recorded;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            recorded = QGuiApplication::primaryScreen()->grabWindow(settings->toULongLong()).toImage();
+            return (restore = darkArea(recorded, trailingEnd(recorded, recorder->bottom() + 8, 50)))
+                .has_value();
+        },
+        timeoutMilliseconds));
+    ASSERT_TRUE(restore) << "no Restore Default below the recorder";
+    keep(QPixmap::fromImage(recorded), QStringLiteral("launch-settings-shortcuts-recorded"));
+    click(*settings, restore->center());
+    ASSERT_TRUE(waitForStoredShortcut(49, 0x800, QStringLiteral("Space")));
+    ASSERT_TRUE(showOverlayWith(QStringLiteral("alt+space")));
+    ASSERT_TRUE(overlayHides(QStringLiteral("alt+space")));
+    EXPECT_TRUE(other.grab(X11Client::kKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1))
+        << "Ctrl+Alt+K is free again";
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace vorla
