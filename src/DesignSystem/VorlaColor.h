@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QGradient>
 #include <QPalette>
 
 namespace vorla {
@@ -10,6 +11,9 @@ namespace vorla {
 // they have no separate light and dark values. The named colours below them do.
 class VorlaColor {
 public:
+    // A colour by name (&VorlaColor::orange), for views that keep it and read it from their palette later.
+    using Named = QColor (*)(const QPalette& palette);
+
     // Backgrounds of editors and controls.
     static QColor subtleFill(const QPalette& palette) { return primaryAt(palette, 0.035); }
     // Key caps, tag pills, result counts.
@@ -48,6 +52,24 @@ public:
     static QColor yellow(const QPalette& palette);
     // Waiting on others.
     static QColor blue(const QPalette& palette);
+    // The tints of the Settings pages' tiles that no state above claims.
+    static QColor gray(const QPalette& palette);
+    static QColor purple(const QPalette& palette);
+    static QColor green(const QPalette& palette);
+
+    // What is drawn on a coloured fill, such as a switch's knob: white in either appearance.
+    static QColor onColor() { return Qt::white; }
+    // Shadows are black in either appearance; only their strength differs.
+    static QColor shadow(qreal opacity);
+
+    // The tile behind a Settings page's symbol: an opaque grey, a sheen from top to bottom (dark only) and
+    // a one-point border.
+    static QColor tileFill(const QPalette& palette);
+    static QGradientStops tileSheen(const QPalette& palette);
+    static QColor tileBorder(const QPalette& palette);
+
+    // The opaque colour that a translucent fill shows over an opaque ground.
+    static QColor over(const QColor& fill, const QColor& ground);
 
     static QColor primaryAt(const QPalette& palette, qreal opacity);
     static QColor accentAt(const QPalette& palette, qreal opacity);
