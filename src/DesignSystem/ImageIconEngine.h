@@ -23,7 +23,7 @@ public:
 private:
     QColor tint(QIcon::Mode mode) const;
 
-    const ImageResource& m_image;
+    const ImageResource m_image;
     QColor m_tint;
 };
 

@@ -12,7 +12,7 @@ class QSizeF;
 namespace vorla {
 
 // One of the application's thirteen images, drawn as vectors for this app and rendered at the size and
-// pixel density a view asks for. Most are monochrome symbols that take the colour of the text they stand
+// pixel density a view asks for. A small value: copies name the same image. Most are monochrome symbols that take the colour of the text they stand
 // beside (so they follow the light and dark palettes with it); the application's mark keeps its own colours.
 class ImageResource {
 public:
@@ -37,6 +37,7 @@ public:
 
     // The asset name ("vorla.back", "VorlaMark").
     const QString& name() const { return m_name; }
+    bool operator==(const ImageResource& other) const { return m_name == other.m_name; }
     Rendering rendering() const { return m_rendering; }
 
     // The image fitted into a square of `size` logical pixels (centred in a wider or taller size), rendered

@@ -19,7 +19,7 @@ public:
 
     void setImage(const ImageResource& image);
     void setTint(Tint tint);
-    const ImageResource& image() const { return *m_image; }
+    const ImageResource& image() const { return m_image; }
 
     QSize sizeHint() const override { return {m_side, m_side}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const ImageResource* m_image;
+    ImageResource m_image;
     int m_side;
     Tint m_tint;
 };

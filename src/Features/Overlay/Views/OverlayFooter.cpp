@@ -9,7 +9,6 @@
 #include "Features/Threads/ThreadStore.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 
 namespace vorla {
 
@@ -73,7 +72,7 @@ void OverlayFooter::refresh() {
     if (onList && (m_session.showingResolved() || m_session.showingSnoozed())) {
         m_leading->setContent({.title = tr("Back to threads"),
                                .key = QStringLiteral("esc"),
-                               .icon = style()->standardIcon(QStyle::SP_ArrowBack),
+                               .icon = ImageResource::vorlaBack(),
                                .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
     } else if (onList) {
