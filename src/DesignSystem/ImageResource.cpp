@@ -121,6 +121,17 @@ const ImageResource& ImageResource::vorlaYourTurn() {
     return image;
 }
 
+std::optional<ImageResource> ImageResource::named(const QString& name) {
+    for (const auto image : {&vorlaMark, &vorlaBrandMark, &vorlaAddReference, &vorlaBack, &vorlaDelete, &vorlaError,
+                             &vorlaNote, &vorlaReference, &vorlaReopen, &vorlaResolved, &vorlaThread, &vorlaWaiting,
+                             &vorlaYourTurn}) {
+        if (image().name() == name) {
+            return image();
+        }
+    }
+    return std::nullopt;
+}
+
 QPixmap ImageResource::pixmap(const QSizeF& size, qreal devicePixelRatio, const QColor& tint) const {
     const int pixels = std::max(1, qRound(side(size) * devicePixelRatio));
     const QColor color = m_rendering == Rendering::tinted ? tint : QColor();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QIcon;
 class QPainter;
@@ -34,6 +35,8 @@ public:
     static const ImageResource& vorlaThread();
     static const ImageResource& vorlaWaiting();
     static const ImageResource& vorlaYourTurn();
+    // The image of an asset name, or none for a name that is not one of the thirteen.
+    static std::optional<ImageResource> named(const QString& name);
 
     // The asset name ("vorla.back", "VorlaMark").
     const QString& name() const { return m_name; }

@@ -58,6 +58,12 @@ QColor VorlaColor::green(const QPalette& palette) {
 
 QColor VorlaColor::shadow(qreal opacity) { return withAlpha(Qt::black, opacity); }
 
+QColor VorlaColor::overlayWash(const QPalette& palette) {
+    return withAlpha(isDark(palette) ? Qt::black : Qt::white, 0.6);
+}
+
+QColor VorlaColor::scrollThumb() { return QColor(128, 128, 128, 110); }
+
 QColor VorlaColor::tileFill(const QPalette& palette) {
     const float level = isDark(palette) ? 0.07F : 0.9F;
     return QColor::fromRgbF(level, level, level);

@@ -61,6 +61,11 @@ public:
     static QColor onColor() { return Qt::white; }
     // Shadows are black in either appearance; only their strength differs.
     static QColor shadow(qreal opacity);
+    // The wash over the overlay's material that lifts it towards the page: white on a light palette, black
+    // on a dark one.
+    static QColor overlayWash(const QPalette& palette);
+    // A scroll bar's thumb: a mid grey that reads on the light and the dark panel alike.
+    static QColor scrollThumb();
 
     // The tile behind a Settings page's symbol: an opaque grey, a sheen from top to bottom (dark only) and
     // a one-point border.

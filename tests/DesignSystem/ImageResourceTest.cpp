@@ -61,6 +61,7 @@ TEST(ImageResourceTest, EveryAssetIsArtworkOfItsNameInTheTintOrItsOwnColours) {
     for (const Asset& asset : allAssets()) {
         SCOPED_TRACE(asset.name.toStdString());
         EXPECT_EQ(asset.image.name(), asset.name);
+        EXPECT_EQ(ImageResource::named(asset.name), asset.image);
         const QImage image = asset.image.pixmap(QSizeF(24, 24), 1.0, tint).toImage();
         ASSERT_EQ(image.size(), QSize(24, 24));
         const Coverage drawn = coverage(image);
@@ -75,6 +76,7 @@ TEST(ImageResourceTest, EveryAssetIsArtworkOfItsNameInTheTintOrItsOwnColours) {
         }
     }
     EXPECT_EQ(ImageResource::vorlaMark().rendering(), ImageResource::Rendering::original);
+    EXPECT_EQ(ImageResource::named(u"moon.zzz"_s), std::nullopt);
 }
 
 TEST(ImageResourceTest, RendersForThePixelDensityOfTheScreen) {

@@ -8,6 +8,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/PlacesUpdatedIndicator.h"
 #include "Features/Overlay/Views/StatusComposerOption.h"
 #include "Features/Overlay/Views/StatusComposerText.h"
 #include "Features/Overlay/Views/StatusTextEditor.h"
@@ -197,10 +198,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
         row->addWidget(text, 1);
         if (update.previousPlaces) {
-            auto* changed = new QLabel(QStringLiteral("Places updated"));
-            changed->setFont(VorlaFont::system(11, QFont::Medium));
-            changed->setToolTip(changed->text());
-            row->addWidget(changed, 0, Qt::AlignTop);
+            row->addWidget(new PlacesUpdatedIndicator, 0, Qt::AlignTop);
         }
         m_accumulatedLayout->addWidget(entry);
     }

@@ -37,7 +37,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
     , m_focus(focus)
     , m_dates(new QWidget(this))
     , m_datesLayout(new QHBoxLayout(m_dates))
-    , m_places(new ThreadDetailControlsChip(ListGlyph::Kind::reference, QString(), this))
+    , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))
     , m_age(new QLabel(this)) {
     setSizePolicy([] {
@@ -165,7 +165,7 @@ void ThreadDetailControls::clearDates() {
 
 void ThreadDetailControls::addReminder(const ThreadReminder& reminder, Date now) {
     const Calendar calendar = m_session.services().clock.calendar();
-    auto* chip = new ThreadDetailControlsChip(ListGlyph::Kind::calendar, reminder.label(now, calendar));
+    auto* chip = new ThreadDetailControlsChip(ListGlyph::Symbol::calendar, reminder.label(now, calendar));
     chip->setObjectName(QStringLiteral("reminderChip"));
     chip->setColor(ThreadDetailControlsStyle::reminderColor(reminder, now, calendar, palette()));
     chip->setAccessibleName(QStringLiteral("Edit reminder"));
@@ -180,7 +180,7 @@ void ThreadDetailControls::addReminder(const ThreadReminder& reminder, Date now)
 }
 
 void ThreadDetailControls::addSnooze(const QString& label) {
-    auto* chip = new ThreadDetailControlsChip(ListGlyph::Kind::snoozed, label);
+    auto* chip = new ThreadDetailControlsChip(ListGlyph::Symbol::snoozed, label);
     chip->setObjectName(QStringLiteral("snoozeChip"));
     chip->setAccessibleName(QStringLiteral("Edit snooze"));
     chip->setAccessibleDescription(label);

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadListView.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ListSearchHeader.h"
@@ -43,10 +44,10 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     // desktop style's arrow buttons.
     m_list->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 4px;"
-        " min-height: 32px; }"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+        .arg(VorlaColor::scrollThumb().name(QColor::HexArgb)));
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
