@@ -158,12 +158,7 @@ void AppDelegate::toggleOverlay(std::optional<quint32> userTime) {
     if (m_environment == AppRuntimeEnvironment::isolated) {
         return;
     }
-    OverlayController& overlay = overlayController();
-    if (overlay.isVisible()) {
-        overlay.dismiss(true);
-    } else {
-        overlay.show(true, userTime);
-    }
+    overlayController().toggle(userTime);
 }
 
 QString AppDelegate::databaseFile() {

@@ -16,9 +16,19 @@
 
 namespace vorla {
 
+namespace {
+// How often a waiting toggle looks whether the last one has taken effect, and how long it waits at most:
+// a window manager that never shows the panel must not hold every later toggle back.
+constexpr std::chrono::milliseconds settlingCheck{10};
+constexpr qint64 longestSettling = 500;
+} // namespace
+
 OverlayController::OverlayController(Services services, QObject* parent)
     : QObject(parent)
-    , m_services(std::move(services)) {}
+    , m_services(std::move(services)) {
+    m_settling.setInterval(settlingCheck);
+    connect(&m_settling, &QTimer::timeout, this, &OverlayController::settle);
+}
 
 OverlayController::~OverlayController() {
     removeDismissalWatch();
@@ -35,6 +45,9 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     if (!m_services.isEnabled || m_isVisible) {
         return;
     }
+    // Threads that could not be loaded, say while another program held the database busy, are tried
+    // again whenever the user comes back for them.
+    m_services.store.retryLoad();
     if (!m_panel) {
         m_panel = std::make_unique<OverlayPanel>(QRect(QPoint(0, 0), OverlayPlacement::defaultSize.toSize()));
     }
@@ -78,6 +91,45 @@ void OverlayController::dismiss(bool explicitly) {
     // A panel the window manager had already hidden is only forgotten: the user closed nothing.
     if (explicitly && onScreen && m_services.onSound) {
         m_services.onSound(SoundCue::overlayClosed);
+    }
+}
+
+void OverlayController::toggle(std::optional<quint32> userTime) {
+    if (m_settling.isActive()) {
+        m_togglePending = !m_togglePending;
+        m_pendingUserTime = userTime;
+        return;
+    }
+    applyToggle(userTime);
+}
+
+void OverlayController::applyToggle(std::optional<quint32> userTime) {
+    if (m_isVisible) {
+        dismiss(true);
+    } else {
+        show(true, userTime);
+    }
+    m_sinceToggle.start();
+    if (isSettling()) {
+        m_settling.start();
+    }
+}
+
+// The panel's window has not yet appeared, or not yet gone, as the last toggle asked: the window
+// manager's answer to it is still on its way.
+bool OverlayController::isSettling() const {
+    return m_panel && m_panel->windowHandle()->isExposed() != m_isVisible &&
+           m_sinceToggle.elapsed() < longestSettling;
+}
+
+void OverlayController::settle() {
+    if (isSettling()) {
+        return;
+    }
+    m_settling.stop();
+    if (m_togglePending) {
+        m_togglePending = false;
+        applyToggle(m_pendingUserTime);
     }
 }
 
@@ -159,8 +211,13 @@ void OverlayController::installDismissalWatch() {
     // Clicks inside Vorla's other windows are seen here; clicks elsewhere make another application active
     // or take the keyboard away, which the two watches below see.
     qApp->installEventFilter(this);
-    m_dismissalWatch << connect(m_services.desktop, &DesktopWindows::otherApplicationActivated, this,
-                                [this] { dismiss(false); });
+    // Another application that became active before the panel came on screen was the window manager's
+    // answer to the last dismissal, not the user's move.
+    m_dismissalWatch << connect(m_services.desktop, &DesktopWindows::otherApplicationActivated, this, [this] {
+        if (m_wasExposed) {
+            dismiss(false);
+        }
+    });
     // Only the keyboard leaving the overlay counts: a focus change still on its way from the previous
     // dismissal must not close the panel before it had the keyboard. Looked at on the next turn, once the
     // new focus window has settled.

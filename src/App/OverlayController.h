@@ -4,9 +4,11 @@
 #include "Foundation/MonotonicClock.h"
 #include "Platform/ClipboardPasteboard.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <functional>
@@ -62,6 +64,10 @@ public:
     void show(bool audible, std::optional<quint32> userTime = std::nullopt);
     // `explicitly`: the user closed it, and hears the closing cue.
     void dismiss(bool explicitly);
+    // Shows the overlay when it is hidden and hides it when it shows, with their cues. A toggle that comes
+    // while the window system still carries out the last one waits for it, so that each toggle counts
+    // once however fast they come.
+    void toggle(std::optional<quint32> userTime = std::nullopt);
     // Shows the overlay silently and hands the thread to the session.
     void openNotification(const std::optional<QUuid>& threadID);
 
@@ -83,6 +89,9 @@ private:
     void resetIfHiddenByWindowManager();
     bool belongsToOverlay(const QWindow* window) const;
     void setIsVisible(bool visible);
+    void applyToggle(std::optional<quint32> userTime);
+    bool isSettling() const;
+    void settle();
 
     Services m_services;
     std::unique_ptr<OverlayPanel> m_panel;
@@ -95,6 +104,12 @@ private:
     // The panel has been on screen since it was last shown.
     bool m_wasExposed = false;
     bool m_isVisible = false;
+    // While the panel has not yet appeared or gone as last toggled, for at most a moment.
+    QTimer m_settling;
+    QElapsedTimer m_sinceToggle;
+    // Toggles that came meanwhile, of which only an odd count changes anything.
+    bool m_togglePending = false;
+    std::optional<quint32> m_pendingUserTime;
 };
 
 } // namespace vorla

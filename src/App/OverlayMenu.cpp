@@ -12,13 +12,13 @@ OverlayMenu::OverlayMenu(QObject* parent)
     , m_toggleOverlay(
           m_menu.addAction(QStringLiteral("Show Vorla"), this, &OverlayMenu::toggleOverlayRequested))
     , m_errorSeparator(m_menu.addSeparator())
-    , m_registrationError(m_menu.addAction(QString()))
+    , m_registrationError(m_menu.addAction(QString(), this, &OverlayMenu::shortcutSettingsRequested))
     , m_loadError(m_menu.addAction(QString())) {
     m_errorSeparator->setVisible(false);
-    for (QAction* error : {m_registrationError, m_loadError}) {
-        error->setVisible(false);
-        error->setEnabled(false);
-    }
+    m_registrationError->setVisible(false);
+    // Only the shortcut's problem has a remedy at hand: recording it again, or choosing another.
+    m_loadError->setVisible(false);
+    m_loadError->setEnabled(false);
 
     m_menu.addSeparator();
     m_menu.addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
@@ -63,7 +63,13 @@ void OverlayMenu::setRegistrationError(const std::optional<QString>& error) {
 }
 
 void OverlayMenu::setLoadError(const std::optional<QString>& error) {
-    showError(m_loadError, error);
+    // The reason may quote a thread's title: an "&" in it stays a character.
+    showError(m_loadError, error ? std::optional(QStringLiteral("Saved threads could not be loaded. ") +
+                                                 QString(*error).replace(u'&', QStringLiteral("&&")))
+                                 : std::nullopt);
+    // Seen on hovering the icon, before the menu is ever opened; the reason itself is in the menu.
+    m_trayIcon.setToolTip(error ? QStringLiteral("Vorla\nSaved threads could not be loaded.")
+                                : QStringLiteral("Vorla"));
 }
 
 void OverlayMenu::showError(QAction* action, const std::optional<QString>& error) {

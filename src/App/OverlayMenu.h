@@ -7,8 +7,9 @@
 
 namespace vorla {
 
-// The tray icon and its menu: show or hide the overlay, the hot key's registration error, why the threads
-// could not be loaded, Settings, updates and quitting. It only reports what was chosen; the app decides what happens.
+// The tray icon and its menu: show or hide the overlay, the hot key's registration error (which leads to
+// the shortcut's settings), why the threads could not be loaded, Settings, updates and quitting. It only
+// reports what was chosen; the app decides what happens.
 class OverlayMenu final : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
 Q_SIGNALS:
     void toggleOverlayRequested();
     void settingsRequested();
+    void shortcutSettingsRequested();
     void checkForUpdatesRequested();
     void quitRequested();
 

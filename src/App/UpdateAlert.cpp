@@ -1,5 +1,6 @@
 #include "App/UpdateAlert.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "Platform/DesktopUrlOpener.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ QMessageBox* alert(const QString& text, const QString& detail) {
     box->setWindowTitle(QStringLiteral("Software Update"));
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
-    box->setInformativeText(detail);
+    box->setInformativeText(escapedForRichText(detail));
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "App/VorlaApp.h"
 
 #include "App/SettingsWindowPages.h"
+#include "Features/Settings/Root/SettingsRootView.h"
 #include "Foundation/KeyGlyphs.h"
 #include "Platform/X11Display.h"
 
@@ -20,6 +21,8 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
         m_overlayMenu = std::make_unique<OverlayMenu>();
         connect(m_overlayMenu.get(), &OverlayMenu::settingsRequested, &m_delegate,
                 &AppDelegate::showSettings);
+        connect(m_overlayMenu.get(), &OverlayMenu::shortcutSettingsRequested, this,
+                &VorlaApp::showShortcutSettings);
         connect(m_overlayMenu.get(), &OverlayMenu::checkForUpdatesRequested, &m_delegate,
                 &AppDelegate::checkForUpdates);
         connect(&m_delegate.softwareUpdates(), &SoftwareUpdateController::canCheckForUpdatesChanged,
@@ -60,6 +63,13 @@ std::optional<QString> VorlaApp::hotKeyProblem() {
 
 VorlaApp::~VorlaApp() {
     delete m_settingsWindow;
+}
+
+void VorlaApp::showShortcutSettings() {
+    m_delegate.showSettings();
+    if (m_settingsWindow) {
+        m_settingsWindow->root().select(SettingsSection::shortcuts);
+    }
 }
 
 void VorlaApp::openSettingsWindow() {

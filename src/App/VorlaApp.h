@@ -28,6 +28,7 @@ public:
 
 private:
     void openSettingsWindow();
+    void showShortcutSettings();
 
     AppDelegate m_delegate;
     std::unique_ptr<OverlayMenu> m_overlayMenu;

@@ -2,6 +2,7 @@
 #include "App/VorlaApp.h"
 #include "Foundation/KeyGlyphs.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/TerminationSignals.h"
 #include "Platform/X11Display.h"
 
 #include <QApplication>
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     }
 
     vorla::VorlaApp app(environment, QApplication::arguments());
+    // Stopped by the session or a terminal, Vorla quits as from its menu.
+    vorla::TerminationSignals termination;
+    QObject::connect(&termination, &vorla::TerminationSignals::terminationRequested, &application,
+                     &QCoreApplication::quit);
     if (app.overlayMenu() != nullptr && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray this line is the only place to learn that the hot key does not work.
         const std::optional<QString> problem = app.hotKeyProblem();

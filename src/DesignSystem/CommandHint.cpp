@@ -1,5 +1,6 @@
 #include "DesignSystem/CommandHint.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/ShortcutKeycap.h"
 #include "DesignSystem/Spacing.h"
@@ -10,7 +11,6 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextDocument>
 #include <algorithm>
 
 namespace vorla {
@@ -31,8 +31,9 @@ CommandHint::CommandHint(Content content, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_content.action) {
-            m_content.action();
+        // A copy runs: the action may lead to new content for this very hint.
+        if (const std::function<void()> action = m_content.action) {
+            action();
         }
     });
     apply();
@@ -49,8 +50,7 @@ void CommandHint::apply() {
     setAccessibleName(m_content.title);
     const QString key = keyText();
     const QString help = key.isEmpty() ? m_content.title : m_content.title + QStringLiteral(" (") + key + u')';
-    // Tooltips read rich text; the help text goes through as escaped plain text.
-    setToolTip(Qt::convertFromPlainText(help, Qt::WhiteSpaceNormal));
+    setToolTip(escapedForRichText(help));
     updateGeometry();
     update();
 }

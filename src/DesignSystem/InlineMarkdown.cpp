@@ -1,6 +1,7 @@
 #include "DesignSystem/InlineMarkdown.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <cmark.h>
 #include <memory>
 
@@ -76,6 +77,36 @@ Document parseAsParagraph(QString line) {
     return nullptr;
 }
 
+// Where a "~~…~~" span's two markers stand.
+struct StrikeSpan {
+    qsizetype open;
+    qsizetype close;
+};
+
+bool isStrikeEdge(QChar character) {
+    return character != u'~' && !character.isSpace();
+}
+
+// The first span at or after `from`: "~~" that no third "~" touches, opening before and closing after a
+// character that is neither white space nor "~", the closing one the nearest such. Found in one pass: an
+// opening marker without a closing one after it means no later one has one either.
+std::optional<StrikeSpan> nextStrike(QStringView text, qsizetype from) {
+    const auto isMarker = [text](qsizetype at) {
+        return at + 1 < text.size() && text[at] == u'~' && text[at + 1] == u'~' &&
+               (at == 0 || text[at - 1] != u'~') && (at + 2 == text.size() || text[at + 2] != u'~');
+    };
+    qsizetype open = from;
+    while (open + 2 < text.size() && !(isMarker(open) && isStrikeEdge(text[open + 2]))) {
+        ++open;
+    }
+    for (qsizetype close = open + 3; close + 1 < text.size(); ++close) {
+        if (isMarker(close) && isStrikeEdge(text[close - 1])) {
+            return StrikeSpan{open, close};
+        }
+    }
+    return std::nullopt;
+}
+
 class Builder {
 public:
     void enter(cmark_node* node) {
@@ -131,12 +162,12 @@ public:
 private:
     // Strikethrough is no CommonMark syntax, so it is found inside the parser's plain text runs.
     void appendText(const QString& literal) {
-        static const QRegularExpression strike(QStringLiteral("(?<!~)~~(?=[^\\s~])(.*?[^\\s~])~~(?!~)"));
         qsizetype consumed = 0;
-        for (const QRegularExpressionMatch& match : strike.globalMatch(literal)) {
-            append(literal.mid(consumed, match.capturedStart() - consumed), {});
-            append(match.captured(1), StyledText::Style::strikethrough);
-            consumed = match.capturedEnd();
+        while (const std::optional<StrikeSpan> span = nextStrike(literal, consumed)) {
+            append(literal.mid(consumed, span->open - consumed), {});
+            append(literal.mid(span->open + 2, span->close - span->open - 2),
+                   StyledText::Style::strikethrough);
+            consumed = span->close + 2;
         }
         append(literal.mid(consumed), {});
     }

@@ -1,5 +1,6 @@
 #include "DesignSystem/MarkdownText.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "DesignSystem/InlineMarkdown.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -76,6 +78,20 @@ QSize MarkdownText::sizeHint() const {
 
 QSize MarkdownText::minimumSizeHint() const {
     return {0, fontMetrics().height()};
+}
+
+bool MarkdownText::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<QUrl> link = linkAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), escapedForRichText(link->toString(QUrl::FullyEncoded)),
+                               this);
+            return true;
+        }
+        // Off the link, its address must not linger over the rest of the text.
+        QToolTip::hideText();
+    }
+    return QWidget::event(event);
 }
 
 void MarkdownText::paintEvent(QPaintEvent*) {

@@ -12,8 +12,8 @@ namespace vorla {
 
 // A status text with its inline Markdown rendered, wrapping to the width it is given. The text is drawn
 // from the parsed runs, never handed to a rich-text reader, so markup the user typed stays text. A link
-// opens only through openLink, which the overlay routes through the session's Place opening (the same
-// checks as a Place); without it links are inert.
+// opens only through openLink, which the overlay routes through the session's checks of a status's links;
+// without it links are inert. Hovering a link shows where it leads, whatever its text claims.
 class MarkdownText final : public QWidget {
     Q_OBJECT
 
@@ -34,6 +34,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

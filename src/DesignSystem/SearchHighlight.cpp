@@ -2,6 +2,7 @@
 
 #include "DesignSystem/InlineMarkdown.h"
 
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -51,15 +52,6 @@ struct StyleMap {
     }
 };
 
-bool isCharacterBoundary(const QString& text, qsizetype position) {
-    if (position == 0 || position == text.size()) {
-        return true;
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(position);
-    return finder.isAtBoundary();
-}
-
 // A position between the two halves of a surrogate pair names no character of the text.
 bool splitsSurrogatePair(const QString& text, qsizetype position) {
     return position > 0 && position < text.size() && text[position].isLowSurrogate() &&
@@ -71,18 +63,30 @@ bool isUsable(const QString& text, TextRange range) {
            !splitsSurrogatePair(text, range.location) && !splitsSurrogatePair(text, range.end());
 }
 
-// Marks every occurrence of each matched term in the shown text; whether anything was marked.
+// Marks every occurrence of each matched term in the shown text; whether anything was marked. The shown
+// text's character boundaries are found once: a long title can hold thousands of occurrences.
 bool markTerms(const QString& source, const QList<TextRange>& ranges, const QString& shown, StyleMap& map) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, shown);
+    const auto isCharacterBoundary = [&](qsizetype position) {
+        characters.setPosition(position);
+        return characters.isAtBoundary();
+    };
+    // A term marked once is marked alike again: the search reports one range per occurrence.
+    QSet<QString> terms;
     bool marked = false;
     for (const TextRange range : ranges) {
         if (!isUsable(source, range)) {
             continue;
         }
         const QString term = source.mid(range.location, range.length);
+        if (terms.contains(term)) {
+            continue;
+        }
+        terms.insert(term);
         for (qsizetype found = shown.indexOf(term, 0, Qt::CaseSensitive); found >= 0;
              found = shown.indexOf(term, found + term.size(), Qt::CaseSensitive)) {
             // An occurrence that starts or ends inside a character is no occurrence of the characters.
-            if (isCharacterBoundary(shown, found) && isCharacterBoundary(shown, found + term.size())) {
+            if (isCharacterBoundary(found) && isCharacterBoundary(found + term.size())) {
                 map.markStrong({found, term.size()});
                 marked = true;
             }

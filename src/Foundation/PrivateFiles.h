@@ -4,11 +4,13 @@
 #include <QFileDevice>
 #include <QString>
 #include <expected>
+#include <optional>
 
 namespace vorla {
 
 // The user's notes, preferences and titles are nobody else's business: every folder the app keeps files
-// in is readable by its owner alone, and so is every file it writes there.
+// in is readable by its owner alone, and so is every file it writes there. The app's own small files are
+// only ever its own regular files: a link, a pipe or a device in their place is neither followed nor read.
 struct PrivateFiles {
     PrivateFiles() = delete;
 
@@ -20,12 +22,20 @@ struct PrivateFiles {
     // was created world-readable by an earlier version. Returns the error the user sees.
     static std::expected<void, QString> makeFolder(const QString& folder);
 
-    // Replaces the file at `path` atomically with `contents`, private, in a private folder.
+    // The contents of the app's file at `path`, none when nothing is there. Fails, saying why (for the
+    // journal, after the path), when what is there is not a regular file (a link in its place is not
+    // followed, a pipe is not waited on), holds more than `maximumBytes`, or cannot be read: the caller
+    // treats it as unreadable.
+    static std::expected<std::optional<QByteArray>, QString> read(const QString& path, qint64 maximumBytes);
+
+    // Replaces the file at `path` atomically with `contents`, private, in a private folder. Fails when
+    // something other than a regular file stands at the path: nothing is ever written through a link.
     static std::expected<void, QString> write(const QString& path, const QByteArray& contents);
 
-    // Moves a file the app could not read out of the way, to "<name>.unreadable" (or "-2", "-3", … when that
-    // is taken), so that the next write does not destroy what the user may still recover. Returns where it
-    // went; nothing happens when there is no such file.
+    // Moves whatever the app could not read out of the way (a link itself, not what it points to; never a
+    // folder), to "<name>.unreadable" (or "-2", "-3", … when that is taken), so that the next write does
+    // not destroy what the user may still recover. Returns where it went; nothing happens when nothing is
+    // there.
     static std::expected<QString, QString> moveAside(const QString& path);
 };
 

@@ -64,6 +64,10 @@ bool isWhiteSpaceCollapsed(QStringView text) {
     return !afterSpace || text.isEmpty();
 }
 
+QString withoutNul(QString text) {
+    return text.contains(QChar(u'\0')) ? text.remove(QChar(u'\0')) : text;
+}
+
 bool isBlank(QStringView text) {
     return text.trimmed().isEmpty();
 }

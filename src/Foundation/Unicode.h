@@ -22,6 +22,10 @@ QString collapseWhiteSpace(QStringView text);
 // single spaces between words. Allocates nothing.
 bool isWhiteSpaceCollapsed(QStringView text);
 
+// The text without U+0000, which nothing a user means to write holds: the database reads a text only up
+// to its first NUL, so one at the start would make the text empty to the database's own checks.
+QString withoutNul(QString text);
+
 // Whether nothing but white space and line breaks remains once both ends are trimmed.
 bool isBlank(QStringView text);
 

@@ -1,5 +1,6 @@
 #include "Platform/DesktopNotificationCenter.h"
 
+#include "Foundation/LogCategories.h"
 #include "Platform/PendingNotificationFile.h"
 #include "Platform/SystemWakeMonitor.h"
 
@@ -9,7 +10,6 @@
 #include <QDBusPendingReply>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,8 +19,6 @@ namespace vorla {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcNotifications, "vorla.notifications")
 
 constexpr auto service = "org.freedesktop.Notifications"_L1;
 constexpr auto path = "/org/freedesktop/Notifications"_L1;
@@ -136,7 +134,7 @@ void DesktopNotificationCenter::removePendingRequests(const QStringList& identif
     }
     m_pending = kept;
     if (const auto stored = store(m_pending); !stored) {
-        qCWarning(lcNotifications) << "Could not keep the pending notifications:" << stored.error();
+        qCWarning(logs::notifications) << "Could not keep the pending notifications:" << stored.error();
     }
     rearm();
 }
@@ -179,7 +177,7 @@ void DesktopNotificationCenter::deliverDue() {
         // Taken off before they are shown, as the desktop would: a request is shown once at most.
         m_pending = later;
         if (const auto stored = store(m_pending); !stored) {
-            qCWarning(lcNotifications) << "Could not keep the pending notifications:" << stored.error();
+            qCWarning(logs::notifications) << "Could not keep the pending notifications:" << stored.error();
         }
         std::ranges::stable_sort(due, {}, &PendingNotification::delivery);
         for (const PendingNotification& request : std::as_const(due)) {
@@ -203,7 +201,8 @@ void DesktopNotificationCenter::probe(std::function<void(std::optional<QStringLi
 void DesktopNotificationCenter::show(const PendingNotification& request) {
     probe([this, request](const std::optional<QStringList>& capabilities) {
         if (!capabilities) {
-            qCWarning(lcNotifications) << "No notification service answers; not shown:" << request.identifier;
+            qCWarning(logs::notifications)
+                << "No notification service answers; not shown:" << request.identifier;
             return;
         }
         notify(request, *capabilities);
@@ -234,7 +233,7 @@ void DesktopNotificationCenter::notify(const PendingNotification& request, const
     };
     call(m_busName, u"Notify"_s, arguments, this, [this, request](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            qCWarning(lcNotifications)
+            qCWarning(logs::notifications)
                 << "The notification service refused" << request.identifier << ":" << reply.errorMessage();
             return;
         }

@@ -1,8 +1,8 @@
 #include "Platform/PendingNotificationFile.h"
 
+#include "Foundation/LogCategories.h"
 #include "Foundation/PrivateFiles.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +12,9 @@ namespace vorla {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Thousands of reminders; a file larger than this is none the app wrote.
+constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
 
 std::optional<PendingNotification> fromJson(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
@@ -46,12 +49,19 @@ QJsonObject toJson(const PendingNotification& request) {
 } // namespace
 
 QList<PendingNotification> PendingNotificationFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::expected<std::optional<QByteArray>, QString> contents =
+        PrivateFiles::read(path, maximumFileBytes);
+    if (!contents) {
+        // The next write must not go through whatever stands there, nor lose what the user may recover.
+        const std::expected<QString, QString> aside = PrivateFiles::moveAside(path);
+        qCWarning(logs::notifications).noquote()
+            << QStringLiteral("Could not read the pending notifications in %1 (%2); %3")
+                   .arg(path, contents.error(),
+                        aside ? QStringLiteral("moved it aside to %1.").arg(*aside) : aside.error());
         return {};
     }
     QList<PendingNotification> requests;
-    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const QJsonValue& entry : QJsonDocument::fromJson(contents->value_or(QByteArray())).array()) {
         if (std::optional<PendingNotification> request = fromJson(entry)) {
             requests.append(std::move(*request));
         }

@@ -8,6 +8,24 @@
 
 namespace vorla {
 
+namespace {
+
+// In our own words: a reply's error text quotes what the server wrote in its status line, and what a server
+// writes has no place in the app's alert.
+QString failure(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        return QStringLiteral("The update server could not be reached.");
+    }
+    const int code = status.toInt();
+    if (code < 200 || code >= 300) {
+        return QStringLiteral("The update server answered with status %1.").arg(code);
+    }
+    return QStringLiteral("The update information could not be read.");
+}
+
+} // namespace
+
 ReleaseFeedUpdater::ReleaseFeedUpdater(QUrl feed, QVersionNumber running, QObject* parent)
     : ReleaseFeedUpdater(std::move(feed), std::move(running), Limits{}, parent) {}
 
@@ -50,7 +68,7 @@ void ReleaseFeedUpdater::checkForUpdates() {
 
 void ReleaseFeedUpdater::finish(QNetworkReply* reply) {
     reply->deleteLater();
-    UpdateCheckOutcome outcome = UpdateCheckFailed{reply->errorString()};
+    UpdateCheckOutcome outcome = UpdateCheckFailed{failure(*reply)};
     if (reply->error() == QNetworkReply::NoError) {
         const auto newest = ReleaseFeed::newestRelease(
             reply->readAll(), allowedChannels ? allowedChannels() : QStringList(), m_running);

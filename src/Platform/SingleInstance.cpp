@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,12 +50,18 @@ std::expected<QString, SingleInstance::ClaimError> privateFolder(const QString& 
     return path;
 }
 
+// Without a runtime folder, a folder of the app's own in the user's cache folder: the shared temporary
+// folder is no place for it, since anyone can make a folder of that name there first.
 std::expected<QString, SingleInstance::ClaimError> runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
         return runtime;
     }
-    return privateFolder(QDir::tempPath() + QStringLiteral("/vorla-") + QString::number(geteuid()));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!QDir().mkpath(cache)) {
+        return std::unexpected(unavailable(QStringLiteral("the folder %1 could not be made").arg(cache)));
+    }
+    return privateFolder(cache + u'/' + QStringLiteral(VORLA_APPLICATION_ID));
 }
 
 QString lockFailure(const QLockFile& lock, const QString& lockPath) {

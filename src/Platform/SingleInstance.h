@@ -20,7 +20,7 @@ public:
     };
 
     // The socket in the user's private runtime folder, named after the application identifier. Without a
-    // runtime folder, a folder of our own in the temporary folder stands in; it is refused unless it is
+    // runtime folder, a folder of our own in the user's cache folder stands in; it is refused unless it is
     // the user's alone, since whoever can write there could pose as the running instance or lock us out.
     static std::expected<QString, ClaimError> defaultSocketPath();
 

@@ -13,9 +13,6 @@ namespace vorla {
 namespace {
 
 constexpr xcb_keysym_t numLockSymbol = 0xff7f;
-// X autorepeat starts after about 660 ms and then repeats every 40 ms or so; a press of a key we think
-// held that comes later than this means its release was lost, so it counts again.
-constexpr std::uint32_t repeatWindowMilliseconds = 1000;
 
 // The stored virtual key codes, which name positions of the Mac's US keyboard, as the X11 key symbols of
 // those positions; the server's key map turns a symbol into the key that types it.
@@ -98,7 +95,7 @@ void X11HotKeyGrabber::removeHandler() {
     if (m_handlerInstalled) {
         qApp->removeNativeEventFilter(this);
         m_handlerInstalled = false;
-        m_heldKey.reset();
+        m_repeats.reset();
     }
 }
 
@@ -208,22 +205,13 @@ bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
         return false;
     }
     if (type == XCB_KEY_RELEASE) {
-        if (m_heldKey == key->detail) {
-            m_heldKey.reset();
-            m_lastKeyTime = key->time;
-        }
+        m_repeats.release(key->detail, key->time);
         return true;
     }
     if (!matches(key->detail, key->state)) {
         return true;
     }
-    // Without detectable autorepeat a held key sends release and press with one time stamp; with it,
-    // presses alone.
-    const bool repeat = m_heldKey == key->detail ? key->time - m_lastKeyTime < repeatWindowMilliseconds
-                                                 : key->time == m_lastKeyTime && m_lastKeyTime != 0;
-    m_heldKey = key->detail;
-    m_lastKeyTime = key->time;
-    if (!repeat) {
+    if (m_repeats.press(key->detail, key->time)) {
         const std::uint32_t time = key->time;
         // Reported on the next turn of the event loop, outside the X event dispatch.
         QTimer::singleShot(0, this, [this, time] { Q_EMIT pressed(time); });

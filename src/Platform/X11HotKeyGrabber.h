@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/HotKeyGrabber.h"
+#include "Platform/HotKeyRepeatFilter.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
@@ -45,8 +46,7 @@ private:
     QList<Grab> m_grabs;
     int m_nextGrab = 1;
     // A held key repeats as further presses; only the first counts.
-    std::optional<std::uint8_t> m_heldKey;
-    std::uint32_t m_lastKeyTime = 0;
+    HotKeyRepeatFilter m_repeats;
 };
 
 } // namespace vorla

@@ -5,20 +5,23 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
+#include "support/TestThreads.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace vorla {
 namespace {
 
 using namespace std::chrono_literals;
 
-class OverlayControllerTest : public testing::Test {
+class OverlayControllerTest : public ::testing::Test {
 protected:
     OverlayController::Services services(bool enabled = true) {
         return {
@@ -155,6 +158,28 @@ TEST_F(OverlayControllerTest, APanelTheWindowManagerHidLeavesTheControllerReadyT
     EXPECT_EQ(cues, (QList{SoundCue::overlayOpened, SoundCue::overlayOpened}));
 }
 
+// Toggles that come before the window system has carried out the last one wait for it, and each counts.
+TEST_F(OverlayControllerTest, QuickTogglesEachCountOnceAfterTheLastHasTakenEffect) {
+    for (const int toggles : {1, 2, 3, 6}) {
+        cues.clear();
+        for (int toggle = 0; toggle < toggles; ++toggle) {
+            controller.toggle(static_cast<quint32>(100 + toggle));
+        }
+        const bool shows = toggles % 2 == 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return controller.isVisible() == shows && controller.panel()->windowHandle()->isExposed() == shows; },
+            5000))
+            << toggles;
+        // Pairs that came while one was under way cancel out.
+        EXPECT_LE(cues.size(), toggles) << toggles;
+        EXPECT_EQ(cues.size() % 2, toggles % 2) << toggles;
+        if (shows) {
+            controller.dismiss(false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.panel()->windowHandle()->isExposed(); }, 5000));
+        }
+    }
+}
+
 TEST_F(OverlayControllerTest, TheOutsideWorldDismissesSilently) {
     QWidget settings;
     settings.setObjectName(QStringLiteral("Vorla.settings"));
@@ -182,6 +207,44 @@ TEST_F(OverlayControllerTest, ANotificationShowsTheOverlayWithoutTheOpeningCue) 
     controller.openNotification(std::nullopt);
     EXPECT_TRUE(controller.isVisible());
     EXPECT_TRUE(cues.isEmpty());
+}
+
+// The database was busy past the wait when Vorla started: summoning the overlay tries again, and the user
+// finds the threads instead of a banner for the rest of the session.
+TEST(OverlayControllerLoadTest, ThreadsThatCouldNotBeLoadedAreLoadedWhenTheOverlayIsNextShown) {
+    int opens = 0;
+    ThreadStore store(
+        [&opens]() -> std::expected<std::shared_ptr<SqliteConnection>, SqliteError> {
+            if (++opens == 1) {
+                return std::unexpected(SqliteError{SQLITE_BUSY, QStringLiteral("database is locked")});
+            }
+            return ThreadDatabase::open(std::nullopt);
+        },
+        ThreadList{
+            testing::workThread(testing::fixedID(1), QStringLiteral("Quarterly numbers"),
+                                {testing::update(testing::fixedID(2), Date(0), QStringLiteral("Sent"))})});
+    ASSERT_TRUE(store.loadError());
+    PlacePageTitles pageTitles{std::nullopt, {}};
+    AppPreferences preferences;
+    FakeDesktopWindows desktop;
+    OverlayController controller({.store = store,
+                                  .pageTitles = pageTitles,
+                                  .preferences = preferences,
+                                  .desktop = &desktop,
+                                  .isEnabled = true,
+                                  .onSound = {},
+                                  .onOpenSettings = {},
+                                  .canCheckForUpdates = [] { return false; },
+                                  .onCheckForUpdates = {},
+                                  .openURL = {}});
+    controller.show(false);
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(store.loadError(), std::nullopt);
+    ASSERT_NE(controller.session(), nullptr);
+    EXPECT_EQ(controller.session()->selectedID(), std::optional(testing::fixedID(1)));
+    controller.dismiss(false);
+    controller.show(false);
+    EXPECT_EQ(opens, 2) << "a loaded store is not opened again";
 }
 
 TEST(OverlayControllerDisabledTest, ADisabledControllerNeverShows) {

@@ -52,7 +52,7 @@ TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
     menu.setRegistrationError(QStringLiteral("Alt+Space is already used by another application."));
     menu.setCanCheckForUpdates(true);
     EXPECT_EQ(seen(menu.menu()),
-              lines({"Hide Vorla", "---", "[Alt+Space is already used by another application.]", "---",
+              lines({"Hide Vorla", "---", "Alt+Space is already used by another application.", "---",
                      "Settings…\tCtrl+,", "Check for Updates…", "---", "Quit Vorla\tCtrl+Q"}));
 
     menu.setOverlayVisible(false);
@@ -62,27 +62,39 @@ TEST(OverlayMenuTest, ShowsItsItemsAndFollowsTheOverlayTheHotKeyAndTheUpdater) {
                                         "---", "Quit Vorla\tCtrl+Q"}));
 }
 
+// The reason is read in the menu; before the menu is opened, the icon's tooltip says the threads are missing.
 TEST(OverlayMenuTest, ShowsWhyTheThreadsCouldNotBeLoaded) {
     OverlayMenu menu;
     const QString loadError = QStringLiteral("The database was saved by a newer version of Vorla.");
     menu.setLoadError(loadError);
-    EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]",
-                                        "---", "Settings…\tCtrl+,", "[Check for Updates…]", "---",
-                                        "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(seen(menu.menu()),
+              lines({"Show Vorla", "---",
+                     "[Saved threads could not be loaded. The database was "
+                     "saved by a newer version of Vorla.]",
+                     "---", "Settings…\tCtrl+,", "[Check for Updates…]", "---", "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(menu.trayIcon().toolTip(), QStringLiteral("Vorla\nSaved threads could not be loaded."));
     menu.setRegistrationError(QStringLiteral("Alt+Space is taken."));
     menu.setRegistrationError(std::nullopt);
-    EXPECT_EQ(seen(menu.menu()).mid(0, 3),
-              lines({"Show Vorla", "---", "[The database was saved by a newer version of Vorla.]"}));
+    EXPECT_EQ(seen(menu.menu()).mid(0, 3), lines({"Show Vorla", "---",
+                                                  "[Saved threads could not be loaded. The "
+                                                  "database was saved by a newer version of Vorla.]"}));
+    // A title quoted in the reason keeps its "&" rather than turning it into a mnemonic.
+    menu.setLoadError(QStringLiteral("The thread “R&D plan” has no status."));
+    EXPECT_EQ(seen(menu.menu()).at(2),
+              QStringLiteral("[Saved threads could not be loaded. The thread “R&&D plan” has no status.]"));
     menu.setLoadError(std::nullopt);
     EXPECT_EQ(seen(menu.menu()), lines({"Show Vorla", "---", "Settings…\tCtrl+,", "[Check for Updates…]",
                                         "---", "Quit Vorla\tCtrl+Q"}));
+    EXPECT_EQ(menu.trayIcon().toolTip(), QStringLiteral("Vorla"));
 }
 
 TEST(OverlayMenuTest, EachCommandReportsItsChoice) {
     OverlayMenu menu;
     menu.setCanCheckForUpdates(true);
+    menu.setRegistrationError(QStringLiteral("Alt+Space is taken."));
     const std::pair<const char*, void (OverlayMenu::*)()> commands[] = {
         {"Show Vorla", &OverlayMenu::toggleOverlayRequested},
+        {"Alt+Space is taken.", &OverlayMenu::shortcutSettingsRequested},
         {"Settings…", &OverlayMenu::settingsRequested},
         {"Check for Updates…", &OverlayMenu::checkForUpdatesRequested},
         {"Quit Vorla", &OverlayMenu::quitRequested},

@@ -16,7 +16,7 @@ constexpr quint32 option = OverlayShortcut::optionModifier;
 constexpr quint32 control = OverlayShortcut::controlModifier;
 const OverlayShortcut optionSpace = OverlayShortcut::defaultShortcut();
 const OverlayShortcut controlOptionK{40, control | option, QStringLiteral("K")};
-const QString invalidMessage = QStringLiteral("Choose a shortcut that includes Command, Control, or Option.");
+const QString invalidMessage = QStringLiteral("Choose a shortcut that includes Ctrl, Super, or Alt.");
 
 // The controller wired as in a live run: to a hot key over grabs in memory.
 struct ShortcutControllerTest : testing::Test {

@@ -4,7 +4,9 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 #include "Platform/SoundEffectOutput.h"
 
+#include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -61,6 +63,24 @@ TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) 
     chooseSettings(app);
     ASSERT_EQ(settingsWindows().size(), 1);
     EXPECT_EQ(settingsWindows().front()->size(), QSize(900, 600));
+}
+
+// Offscreen no hot key can be grabbed: the tray says so, and its line leads to where the shortcut is set.
+TEST(VorlaAppTest, TheTrayLineOfAShortcutThatDidNotRegisterOpensTheShortcutsPage) {
+    VorlaApp app(AppRuntimeEnvironment::live, {});
+    const std::optional<QString> problem = app.hotKeyProblem();
+    ASSERT_TRUE(problem);
+    const QList<QAction*> actions = app.overlayMenu()->menu().actions();
+    const auto line = std::ranges::find(actions, *problem, &QAction::text);
+    ASSERT_NE(line, actions.end());
+    EXPECT_TRUE((*line)->isEnabled());
+    (*line)->trigger();
+    ASSERT_EQ(settingsWindows().size(), 1);
+    auto* window = static_cast<SettingsWindow*>(settingsWindows().front());
+    EXPECT_EQ(window->root().selectedSection(), SettingsSection::shortcuts);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Shortcuts"));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(VorlaAppTest, AnIsolatedRunHasNoTrayMenuAndNeverOpensSettings) {

@@ -1,5 +1,7 @@
 #include "DesignSystem/InlineMarkdown.h"
 
+#include "DesignSystem/StyledSpans.h"
+
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -30,6 +32,28 @@ TEST(InlineMarkdownTest, ShowsInlineMarkupWithoutItsMarkers) {
     EXPECT_EQ(stylesOf(text, u"care"_s), Styles(Style::emphasis));
     EXPECT_EQ(stylesOf(text, u"later"_s), Styles(Style::strikethrough));
     EXPECT_EQ(stylesOf(text, u"Ship "_s), Styles());
+}
+
+TEST(InlineMarkdownTest, StrikethroughNeedsTwoTildesHuggingTheTextOnBothSides) {
+    struct Case {
+        QString source;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"~~gone~~ and ~~this too~~"_s, u"~gone~ and ~this too~"_s},
+        {u"~~a~~~~b~~"_s, u"~a~~~~b~"_s},
+        {u"~~ spaced~~ ~~spaced ~~"_s, u"~~ spaced~~ ~~spaced ~~"_s},
+        {u"~~~three~~~ ~single~"_s, u"~~~three~~~ ~single~"_s},
+        {u"~~open ~~a ~~b~~"_s, u"~open ~~a ~~b~"_s},
+        {u"~~never closed ~~a ~~b"_s, u"~~never closed ~~a ~~b"_s},
+        {u"~~🎉~~ ~~a\n~~"_s, u"~🎉~ ~~a\n~~"_s},
+        {u"~~across\nlines~~"_s, u"~across\nlines~"_s},
+    };
+    for (const Case& example : cases) {
+        EXPECT_EQ(testing::marked(InlineMarkdown::render(example.source), Style::strikethrough, u'~', u'~'),
+                  example.shown)
+            << example.source.toStdString();
+    }
 }
 
 TEST(InlineMarkdownTest, KeepsWhiteSpaceAndBlockSyntaxAsTyped) {

@@ -1,5 +1,7 @@
 #include "DesignSystem/SearchHighlight.h"
 
+#include "DesignSystem/StyledSpans.h"
+
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -12,17 +14,7 @@ using Styles = StyledText::Styles;
 
 // The visible text with each strong span in brackets: what the row shows in bold.
 QString bolded(const StyledText& text) {
-    QString shown;
-    qsizetype position = 0;
-    for (const StyledText::Run& run : text.runs) {
-        if (!run.styles.testFlag(Style::strong)) {
-            continue;
-        }
-        shown += text.text.mid(position, run.range.location - position) + u'[' +
-                 text.text.mid(run.range.location, run.range.length) + u']';
-        position = run.range.end();
-    }
-    return shown + text.text.mid(position);
+    return testing::marked(text, Style::strong, u'[', u']');
 }
 
 TEST(SearchHighlightTest, EmphasisesEveryOccurrenceOfTheMatchedText) {

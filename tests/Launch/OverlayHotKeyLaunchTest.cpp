@@ -101,6 +101,56 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, OverlayHotKeyLaunchTest, testing::Bool(
                              return info.param ? "Openbox" : "BareServer";
                          });
 
+using OverlayHotKeyBurstLaunchTest = LaunchFixture;
+
+// However fast the presses come, each toggles the overlay once: an odd count leaves it open with the
+// keyboard, an even one closed, and the next press opens it again.
+TEST_F(OverlayHotKeyBurstLaunchTest, EachOfManyQuickPressesTogglesTheOverlayOnce) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    QString said = waitForErrorLine(vorla, QStringLiteral("to open Vorla."));
+    ASSERT_TRUE(said.contains(u"Press Alt+Space to open Vorla.")) << said.toStdString();
+
+    const auto pressQuickly = [](int count) {
+        QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
+        for (int press = 0; press < count; ++press) {
+            arguments << QStringLiteral("alt+space");
+        }
+        xdotool(arguments);
+    };
+    // Typing lands in the overlay's search field: it is open and has the keyboard.
+    const auto takesTheKeyboard = [](const QString& typed) {
+        xdotool({QStringLiteral("type"), typed});
+        xdotool({QStringLiteral("key"), QStringLiteral("shift+Home")});
+        const bool selected = QTest::qWaitFor(
+            [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == typed; },
+            timeoutMilliseconds);
+        xdotool({QStringLiteral("key"), QStringLiteral("End")});
+        return selected;
+    };
+
+    pressQuickly(49);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds));
+    EXPECT_TRUE(takesTheKeyboard(QStringLiteral("odd")));
+    EXPECT_TRUE(shownOverlay()) << "no late press or focus change took it away";
+
+    pressQuickly(49);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds))
+        << "one more press opens it: the count was even";
+    EXPECT_TRUE(takesTheKeyboard(QStringLiteral("again")));
+
+    vorla.terminate();
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    said += QString::fromUtf8(vorla.readAllStandardError());
+    EXPECT_FALSE(said.contains(u"setNetWmStateOnUnmappedWindow")) << said.toStdString();
+}
+
 using OverlayHotKeyTakenLaunchTest = LaunchFixture;
 
 TEST_F(OverlayHotKeyTakenLaunchTest, AHotKeyHeldByAnotherClientIsAlreadyInUse) {

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,11 +104,38 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     EXPECT_EQ(other.state(), QProcess::Running);
 }
 
-TEST_F(VorlaLaunchTest, WithoutARuntimeFolderItRefusesAStandInFolderOthersCanEnter) {
+// The desktop ends its session with SIGTERM: Vorla stops as when quit from its menu, and an idle run leaves
+// the database as it found it, every change having been saved when it was made.
+TEST_F(VorlaLaunchTest, SigtermEndsItAsQuittingDoesAndAnIdleRunWritesNothing) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    // Whoever made the stand-in folder first, open to all, could pose as the running instance.
+    const QFileInfo database(home.filePath(QStringLiteral(".local/share/app.vorla.Vorla/threads.sqlite")));
+    const auto stamp = [&database] {
+        QFileInfo now(database);
+        now.refresh();
+        return QString::number(now.size()) + u' ' + now.lastModified().toString(Qt::ISODateWithMs);
+    };
+    // The first run makes the database; the second finds it and is left idle.
+    for (const bool firstRun : {true, false}) {
+        QProcess& vorla = start(environment);
+        ASSERT_FALSE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).isEmpty()) << firstRun;
+        const QString before = stamp();
+        vorla.terminate();
+        ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds)) << firstRun;
+        EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit) << firstRun;
+        EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+        if (!firstRun) {
+            EXPECT_EQ(stamp(), before);
+        }
+    }
+}
+
+TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    // Anyone can make a folder in /tmp first, by the name Vorla once used there.
     const QString temporary = home.filePath(QStringLiteral("tmp"));
     const QString planted = temporary + QStringLiteral("/vorla-") + QString::number(geteuid());
     ASSERT_TRUE(QDir().mkpath(planted));
@@ -116,14 +144,20 @@ TEST_F(VorlaLaunchTest, WithoutARuntimeFolderItRefusesAStandInFolderOthersCanEnt
                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
-    EXPECT_EQ(vorla.exitCode(), 1);
-    const QString said = QString::fromUtf8(vorla.readAllStandardError());
-    EXPECT_TRUE(said.contains(QStringLiteral("Vorla could not make sure it runs only once: the folder %1 is "
-                                             "open to other users.")
-                                  .arg(planted)))
+    QProcess& first = start(environment);
+    ASSERT_FALSE(waitForErrorLine(first, QStringLiteral("Press Alt+Space to open Vorla.")).isEmpty())
+        << "exit code " << first.exitCode();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // It still runs only once: the stand-in folder is its own, in the user's cache folder.
+    QProcess& second = start(environment);
+    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0);
+    // Qt may note the missing runtime folder on a line of its own first.
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_EQ(said.trimmed().split(u'\n').constLast(), QStringLiteral("Vorla is already running."))
         << said.toStdString();
+    EXPECT_TRUE(QDir(planted).isEmpty());
 }
 
 TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {

@@ -46,7 +46,8 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& path) {
         connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_abandonedConnections; });
         return;
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(route.status) + " Test\r\nConnection: close\r\n";
+    QByteArray response =
+        "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + route.reason + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : route.headers) {
         response += name + ": " + value + "\r\n";
     }

@@ -27,6 +27,7 @@ public:
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        QByteArray reason = "Test"; // the status line's reason phrase
     };
 
     LocalHttpServer();

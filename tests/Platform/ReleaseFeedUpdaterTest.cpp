@@ -64,12 +64,30 @@ TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsT
     const auto upToDate = check(current);
     EXPECT_TRUE(upToDate && std::holds_alternative<UpToDate>(*upToDate));
 
-    for (const QByteArray& path : {QByteArray("/missing"), QByteArray("/huge")}) {
-        ReleaseFeedUpdater failing(server.url(path), QVersionNumber(1, 0), {.maximumBytes = 64 * 1024});
+    // The message is the app's own: a server's status line can say anything, links included.
+    server.route("/busy", {LocalHttpServer::Route::Kind::answer,
+                           503,
+                           {},
+                           "busy",
+                           R"(<a href="file:///tmp/run.desktop">Retry</a>)"});
+    QUrl closed;
+    {
+        LocalHttpServer gone;
+        closed = gone.url("/feed");
+    }
+    const std::pair<QUrl, QString> failures[] = {
+        {server.url("/missing"), QStringLiteral("The update server answered with status 404.")},
+        {server.url("/busy"), QStringLiteral("The update server answered with status 503.")},
+        {server.url("/huge"), QStringLiteral("The update information could not be read.")},
+        {closed, QStringLiteral("The update server could not be reached.")},
+    };
+    for (const auto& [url, message] : failures) {
+        ReleaseFeedUpdater failing(url, QVersionNumber(1, 0), {.maximumBytes = 64 * 1024});
         failing.start();
         const auto failed = check(failing);
-        ASSERT_TRUE(failed && std::holds_alternative<UpdateCheckFailed>(*failed)) << path.toStdString();
-        EXPECT_FALSE(std::get<UpdateCheckFailed>(*failed).message.isEmpty());
+        ASSERT_TRUE(failed && std::holds_alternative<UpdateCheckFailed>(*failed))
+            << url.toString().toStdString();
+        EXPECT_EQ(std::get<UpdateCheckFailed>(*failed).message, message) << url.toString().toStdString();
     }
 }
 

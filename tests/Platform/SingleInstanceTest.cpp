@@ -60,20 +60,24 @@ TEST_F(SingleInstanceTest, AnUnusableFolderIsReportedNotMistakenForARunningInsta
                   .arg(folder.filePath(QStringLiteral("missing/app.vorla.Vorla.instance.lock"))));
 }
 
-// Runs without a runtime folder, with a temporary folder of the test's own standing in for /tmp.
+// Runs without a runtime folder, with folders of the test's own standing in for the user's cache folder
+// and for /tmp.
 class SingleInstanceFallbackTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(temporary.isValid());
+        ASSERT_TRUE(temporary.isValid() && home.isValid());
         // The shared temporary folder is open to all with the sticky bit, as /tmp is.
         ASSERT_EQ(chmod(QFile::encodeName(temporary.path()).constData(), 01777), 0);
         qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("cache"))));
     }
 
     void TearDown() override {
         restore("XDG_RUNTIME_DIR", runtime);
         restore("TMPDIR", tmp);
+        restore("XDG_CACHE_HOME", cache);
     }
 
     static void restore(const char* name, const std::optional<QByteArray>& value) {
@@ -94,13 +98,13 @@ protected:
         return status.st_mode;
     }
 
-    QString fallbackFolder() const {
-        return temporary.filePath(QStringLiteral("vorla-") + QString::number(geteuid()));
-    }
+    QString fallbackFolder() const { return home.filePath(QStringLiteral("cache/app.vorla.Vorla")); }
 
     const std::optional<QByteArray> runtime = saved("XDG_RUNTIME_DIR");
     const std::optional<QByteArray> tmp = saved("TMPDIR");
+    const std::optional<QByteArray> cache = saved("XDG_CACHE_HOME");
     QTemporaryDir temporary;
+    QTemporaryDir home;
 };
 
 TEST_F(SingleInstanceFallbackTest, MakesAFolderOnlyTheUserCanEnterAndClaimsInIt) {
@@ -118,6 +122,18 @@ TEST_F(SingleInstanceFallbackTest, MakesAFolderOnlyTheUserCanEnterAndClaimsInIt)
     const auto later = SingleInstance::claim(*again);
     ASSERT_FALSE(later.has_value());
     EXPECT_EQ(later.error().kind, SingleInstance::ClaimError::Kind::alreadyRunning);
+}
+
+// Anyone can make a folder in /tmp first, under any name: nothing there may keep Vorla from starting.
+TEST_F(SingleInstanceFallbackTest, AFolderPlantedInTheSharedTemporaryFolderChangesNothing) {
+    const QString planted = temporary.filePath(QStringLiteral("vorla-") + QString::number(geteuid()));
+    ASSERT_TRUE(QDir().mkdir(planted));
+    ASSERT_EQ(chmod(QFile::encodeName(planted).constData(), 0777), 0);
+    const auto path = SingleInstance::defaultSocketPath();
+    ASSERT_TRUE(path.has_value()) << path.error().message.toStdString();
+    EXPECT_EQ(QFileInfo(*path).absolutePath(), fallbackFolder());
+    EXPECT_TRUE(SingleInstance::claim(*path).has_value());
+    EXPECT_TRUE(QDir(planted).isEmpty());
 }
 
 TEST_F(SingleInstanceFallbackTest, AFolderPlantedInItsPlaceIsRefusedWithTheReason) {

@@ -1,5 +1,6 @@
 #include "Features/Places/HtmlPageTitle.h"
 
+#include "Features/Places/Iso885916.h"
 #include "Features/Places/WebEncodingLabels.h"
 #include "Foundation/IcuText.h"
 
@@ -134,6 +135,9 @@ QString decode(QByteArrayView bytes, QByteArrayView declaredCharset) {
     const std::optional<QByteArray> converterName = webEncodingConverter(charset);
     if (!converterName || *converterName == "UTF-8") {
         return QString::fromUtf8(bytes);
+    }
+    if (*converterName == "ISO-8859-16") {
+        return decodeIso885916(bytes);
     }
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(converterName->constData(), &status);

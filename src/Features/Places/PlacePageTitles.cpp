@@ -4,7 +4,6 @@
 #include "Foundation/PrivateFiles.h"
 #include "Foundation/Unicode.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +27,9 @@ PageTitleError reported(const QString& message) {
 QString titleKey(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
+
+// Tens of thousands of titles; a file larger than this is none the app wrote.
+constexpr qint64 maximumFileBytes = 16 * 1024 * 1024;
 
 std::optional<QHash<QString, QString>> decodeTitles(const QByteArray& data) {
     const QJsonDocument document = QJsonDocument::fromJson(data);
@@ -68,14 +70,12 @@ PlacePageTitles::PlacePageTitles(std::optional<QString> filePath, FetchTitle fet
     if (!m_filePath) {
         return;
     }
-    QFile file(*m_filePath);
-    if (!file.exists()) {
+    const std::expected<std::optional<QByteArray>, QString> contents =
+        PrivateFiles::read(*m_filePath, maximumFileBytes);
+    if (contents && !*contents) {
         return;
     }
-    std::optional<QHash<QString, QString>> titles;
-    if (file.open(QIODevice::ReadOnly)) {
-        titles = decodeTitles(file.readAll());
-    }
+    const std::optional<QHash<QString, QString>> titles = contents ? decodeTitles(**contents) : std::nullopt;
     if (!titles) {
         // Overwriting it with the few titles of this run would lose every title it holds.
         qCWarning(logs::places).noquote()

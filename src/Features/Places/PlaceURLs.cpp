@@ -39,6 +39,18 @@ std::optional<QUrl> PlaceURLs::openableURL(const QString& text) {
     return url;
 }
 
+std::optional<QUrl> PlaceURLs::statusLinkURL(const QUrl& link) {
+    const std::optional<QUrl> url = openableURL(absoluteText(link));
+    if (!url) {
+        return std::nullopt;
+    }
+    const QString scheme = url->scheme().toLower();
+    if (!isWebScheme(scheme) && scheme != u"mailto" && scheme != u"file") {
+        return std::nullopt;
+    }
+    return url;
+}
+
 std::optional<QUrl> PlaceURLs::bareURL(const QString& text) {
     static const QRegularExpression bareLink(
         QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]*://|mailto:|tel:)\\S+$"),

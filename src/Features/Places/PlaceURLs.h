@@ -14,6 +14,11 @@ public:
     // for script and data links, and for web links without a host.
     static std::optional<QUrl> openableURL(const QString& text);
 
+    // The URL to open for a link written in a status's text: a web page, a mail address or a local file,
+    // never another application's scheme, whose text can claim any address while it hands the desktop
+    // something else. None for any other link.
+    static std::optional<QUrl> statusLinkURL(const QUrl& link);
+
     // The URL when the whole text, trimmed, is one link.
     static std::optional<QUrl> bareURL(const QString& text);
 

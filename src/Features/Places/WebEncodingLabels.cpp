@@ -14,8 +14,9 @@ struct Encoding {
 };
 
 // The web's encodings with every label browsers recognise for them, and the ICU converter that decodes
-// each one. The "replacement" and "x-user-defined" encodings are left out: a title read from them falls
-// back to UTF-8 like one with an unknown label.
+// each one (ISO-8859-16, which Debian's ICU lacks, is decoded by a table of our own). The "replacement" and
+// "x-user-defined" encodings are left out: a title read from them falls back to UTF-8 like one with an
+// unknown label.
 const Encoding webEncodings[] = {
     {"UTF-8", {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}},
     {"ibm-866", {"866", "cp866", "csibm866", "ibm866"}},

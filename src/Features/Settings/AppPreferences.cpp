@@ -87,7 +87,8 @@ ThreadReminder applyingTime(const ThreadReminder& reminder, std::optional<qint64
 } // namespace
 
 QString AppPreferences::InvalidShortcut::message() const {
-    return QStringLiteral("Choose a shortcut that includes Command, Control, or Option.");
+    // The modifiers are named as a Linux keyboard labels them: Command is Ctrl, Control is Super, Option is Alt.
+    return QStringLiteral("Choose a shortcut that includes Ctrl, Super, or Alt.");
 }
 
 QString AppPreferences::overlayShortcutKey() {

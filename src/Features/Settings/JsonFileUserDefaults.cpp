@@ -3,7 +3,6 @@
 #include "Foundation/LogCategories.h"
 #include "Foundation/PrivateFiles.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QVariant>
@@ -56,21 +55,25 @@ std::optional<UserDefaults::Value> fromJson(const QJsonValue& json) {
     }
 }
 
+// Far more than every preference there is will ever take.
+constexpr qint64 maximumFileBytes = 1024 * 1024;
+
 // The preferences in the file: empty when there is none, nothing when it cannot be read or parsed.
 std::optional<QJsonObject> readObject(const QString& filePath) {
-    QFile file(filePath);
-    if (!file.exists()) {
-        return QJsonObject();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::expected<std::optional<QByteArray>, QString> contents =
+        PrivateFiles::read(filePath, maximumFileBytes);
+    if (!contents) {
         qCWarning(logs::settings).noquote()
             << QStringLiteral("Could not read the preferences in %1 (%2); the defaults apply and the file "
                               "will be kept aside.")
-                   .arg(filePath, file.errorString());
+                   .arg(filePath, contents.error());
         return std::nullopt;
     }
+    if (!*contents) {
+        return QJsonObject();
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(**contents, &error);
     if (!document.isObject()) {
         qCWarning(logs::settings).noquote()
             << QStringLiteral("The preferences in %1 are not a JSON object (%2); the defaults apply and the "

@@ -103,8 +103,8 @@ ThreadReference::ThreadReference(QUuid id, const QString& label, const std::opti
                                  std::optional<PlaceIcon> icon, std::optional<QUuid> targetThreadID,
                                  Date addedAt)
     : id(id)
-    , label(unicode::collapseWhiteSpace(label))
-    , value(value ? singleLineValue(*value) : std::nullopt)
+    , label(unicode::collapseWhiteSpace(unicode::withoutNul(label)))
+    , value(value ? singleLineValue(unicode::withoutNul(*value)) : std::nullopt)
     , icon(icon)
     , targetThreadID(targetThreadID)
     , addedAt(addedAt) {}

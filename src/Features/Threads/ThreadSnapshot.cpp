@@ -293,67 +293,104 @@ QSet<QUuid> idsOf(const QList<WorkTag>& tags) {
     return ids;
 }
 
-// The ids of the tags, or nothing when a tag breaks a rule.
-std::optional<QSet<QUuid>> validTagIDs(const QList<WorkTag>& tags) {
+// How a broken rule names the thread it found it in: by its title, else by its id.
+QString threadName(const WorkThread& thread) {
+    constexpr qsizetype longest = 60;
+    if (thread.title.isEmpty()) {
+        return QStringLiteral("The thread ") + thread.id.toString(QUuid::WithoutBraces);
+    }
+    const QString title =
+        thread.title.size() > longest ? thread.title.left(longest) + QChar(0x2026) : thread.title;
+    return QStringLiteral("The thread “") + title + QStringLiteral("”");
+}
+
+QString idText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces);
+}
+
+// The ids of the tags, or the rule a tag breaks.
+std::expected<QSet<QUuid>, QString> validTagIDs(const QList<WorkTag>& tags) {
     QSet<QUuid> tagIDs;
     QSet<QString> tagNames;
     for (const WorkTag& tag : tags) {
-        if (!insertNew(tagIDs, tag.id) || !insertNew(tagNames, tag.name) ||
-            TagInput::normalizedName(tag.name) != tag.name) {
-            return std::nullopt;
+        if (!insertNew(tagIDs, tag.id)) {
+            return std::unexpected(QStringLiteral("Two tags have the id %1.").arg(idText(tag.id)));
+        }
+        if (!insertNew(tagNames, tag.name)) {
+            return std::unexpected(QStringLiteral("Two tags are named “%1”.").arg(tag.name));
+        }
+        if (TagInput::normalizedName(tag.name) != tag.name) {
+            return std::unexpected(
+                QStringLiteral("The tag name “%1” is not in its normal form.").arg(tag.name));
         }
     }
     return tagIDs;
 }
 
-bool hasValidTagLinks(const WorkThread& thread, const QSet<QUuid>& tagIDs) {
+std::optional<QString> tagLinkProblem(const WorkThread& thread, const QSet<QUuid>& tagIDs) {
     QSet<QUuid> threadTagIDs;
-    return std::ranges::all_of(thread.tagIDs, [&](const QUuid& tagID) {
-        return insertNew(threadTagIDs, tagID) && tagIDs.contains(tagID);
-    });
+    for (const QUuid& tagID : thread.tagIDs) {
+        if (!insertNew(threadTagIDs, tagID)) {
+            return threadName(thread) + QStringLiteral(" has the tag %1 twice.").arg(idText(tagID));
+        }
+        if (!tagIDs.contains(tagID)) {
+            return threadName(thread) +
+                   QStringLiteral(" has the tag %1, which does not exist.").arg(idText(tagID));
+        }
+    }
+    return std::nullopt;
 }
 
-bool hasValidTimeline(const WorkThread& thread, QSet<QUuid>& eventIDs) {
-    if (thread.timeline.isEmpty() || thread.timeline.first().isResolution()) {
-        return false;
+std::optional<QString> timelineProblem(const WorkThread& thread, QSet<QUuid>& eventIDs) {
+    if (thread.timeline.isEmpty()) {
+        return threadName(thread) + QStringLiteral(" has no status.");
+    }
+    if (thread.timeline.first().isResolution()) {
+        return threadName(thread) + QStringLiteral(" starts with a resolution.");
     }
     bool afterResolution = false;
     for (const ThreadEvent& event : thread.timeline) {
         if (!insertNew(eventIDs, event.id())) {
-            return false;
+            return QStringLiteral("Two statuses have the id %1.").arg(idText(event.id()));
         }
         if (const ThreadEvent::Update* update = event.update();
             update != nullptr && unicode::isBlank(update->text)) {
-            return false;
+            return threadName(thread) + QStringLiteral(" has a blank status.");
         }
         if (event.isResolution() && afterResolution) {
-            return false;
+            return threadName(thread) + QStringLiteral(" is resolved twice in a row.");
         }
         afterResolution = event.isResolution();
     }
-    return true;
+    return std::nullopt;
 }
 
-// The rules of one thread. Place and event ids are collected in the given sets, which a whole snapshot
-// shares across its threads. A title and Places equal to those of `previous`, a version of the thread that
-// kept the rules when it was written, are not checked again: most saves change neither.
-bool isValidThread(const WorkThread& thread, const WorkThread* previous, const QSet<QUuid>& tagIDs,
-                   QSet<QUuid>& placeIDs, QSet<QUuid>& eventIDs) {
-    if (!hasValidTagLinks(thread, tagIDs)) {
-        return false;
+// The rule one thread breaks, if any. Place and event ids are collected in the given sets, which a whole
+// snapshot shares across its threads. A title and Places equal to those of `previous`, a version of the
+// thread that kept the rules when it was written, are not checked again: most saves change neither.
+std::optional<QString> threadProblem(const WorkThread& thread, const WorkThread* previous,
+                                     const QSet<QUuid>& tagIDs, QSet<QUuid>& placeIDs,
+                                     QSet<QUuid>& eventIDs) {
+    if (std::optional<QString> problem = tagLinkProblem(thread, tagIDs)) {
+        return problem;
     }
     if ((previous == nullptr || previous->title != thread.title) && !isWhiteSpaceNormalised(thread.title)) {
-        return false;
+        return threadName(thread) + QStringLiteral(" has a title with loose white space.");
     }
     if (previous == nullptr || previous->references != thread.references) {
         for (const ThreadReference& place : thread.references) {
-            if (!insertNew(placeIDs, place.id) || !isWhiteSpaceNormalised(place.label) ||
-                (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString())))) {
-                return false;
+            if (!insertNew(placeIDs, place.id)) {
+                return QStringLiteral("Two Places have the id %1.").arg(idText(place.id));
+            }
+            if (!isWhiteSpaceNormalised(place.label)) {
+                return threadName(thread) + QStringLiteral(" has a Place whose label has loose white space.");
+            }
+            if (place.label.isEmpty() && unicode::isBlank(place.value.value_or(QString()))) {
+                return threadName(thread) + QStringLiteral(" has a Place with neither a label nor a value.");
             }
         }
     }
-    return hasValidTimeline(thread, eventIDs);
+    return timelineProblem(thread, eventIDs);
 }
 
 // A thread of the newer snapshot at its index there that is not the very one the older snapshot holds at
@@ -426,7 +463,7 @@ bool threadsKeepTheRules(const QList<ChangedThread>& changed, const QSet<QUuid>&
     return std::ranges::all_of(changed, [&](const ChangedThread& change) {
         QSet<QUuid> placeIDs;
         QSet<QUuid> eventIDs;
-        return isValidThread(*change.thread, change.previous, tagIDs, placeIDs, eventIDs);
+        return !threadProblem(*change.thread, change.previous, tagIDs, placeIDs, eventIDs);
     });
 }
 
@@ -436,7 +473,7 @@ bool threadsKeepTheRules(const QList<ChangedThread>& changed, const QSet<QUuid>&
 bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& older,
                          const QList<ChangedThread>& changed) {
     const bool tagsKept = newer.tags == older.tags;
-    const std::optional<QSet<QUuid>> tagIDs = tagsKept ? idsOf(newer.tags) : validTagIDs(newer.tags);
+    const std::expected<QSet<QUuid>, QString> tagIDs = tagsKept ? idsOf(newer.tags) : validTagIDs(newer.tags);
     if (!tagIDs) {
         return false;
     }
@@ -447,7 +484,7 @@ bool changesKeepTheRules(const ThreadSnapshot& newer, const ThreadSnapshot& olde
         return true;
     }
     for (qsizetype index = 0; index < newer.threads.size(); ++index) {
-        if (!hasValidTagLinks(newer.threads[index], *tagIDs)) {
+        if (tagLinkProblem(newer.threads[index], *tagIDs)) {
             return false;
         }
     }
@@ -472,10 +509,10 @@ std::expected<void, SqliteError> saveThreads(SqliteConnection& connection,
 
 } // namespace
 
-bool ThreadSnapshot::isValid() const {
-    const std::optional<QSet<QUuid>> tagIDs = validTagIDs(tags);
+std::optional<QString> ThreadSnapshot::brokenRule() const {
+    const std::expected<QSet<QUuid>, QString> tagIDs = validTagIDs(tags);
     if (!tagIDs) {
-        return false;
+        return tagIDs.error();
     }
     QSet<QUuid> threadIDs;
     QSet<QUuid> placeIDs;
@@ -491,12 +528,14 @@ bool ThreadSnapshot::isValid() const {
     eventIDs.reserve(eventCount);
     for (qsizetype index = 0; index < threads.size(); ++index) {
         const WorkThread& thread = threads[index];
-        if (!insertNew(threadIDs, thread.id) ||
-            !isValidThread(thread, nullptr, *tagIDs, placeIDs, eventIDs)) {
-            return false;
+        if (!insertNew(threadIDs, thread.id)) {
+            return QStringLiteral("Two threads have the id %1.").arg(idText(thread.id));
+        }
+        if (std::optional<QString> problem = threadProblem(thread, nullptr, *tagIDs, placeIDs, eventIDs)) {
+            return problem;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnection& connection) {

@@ -5,6 +5,7 @@
 #include "Foundation/Sqlite/SqliteConnection.h"
 
 #include <QList>
+#include <QString>
 #include <expected>
 #include <optional>
 
@@ -18,9 +19,11 @@ struct ThreadSnapshot {
     // Reads the whole database; the caller holds a transaction so that the five tables agree.
     static std::expected<ThreadSnapshot, SqliteError> fetch(SqliteConnection& connection);
 
-    // Whether loading would accept this snapshot: ids unique, tag names unique and normalised, texts with
-    // their white space collapsed, every timeline starting with an update.
-    bool isValid() const;
+    // What loading would refuse in this snapshot, as the user reads it: ids unique, tag names unique and
+    // normalised, texts with their white space collapsed, every timeline starting with an update. None when
+    // it keeps every rule.
+    std::optional<QString> brokenRule() const;
+    bool isValid() const { return !brokenRule(); }
 
     // Writes this snapshot as its difference from `older`, which the database is taken to hold. Runs
     // no statement for what did not change, and none at all when what changed breaks a rule of

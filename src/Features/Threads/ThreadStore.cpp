@@ -19,14 +19,15 @@ constexpr qsizetype historyLimit = 100;
 
 using Kind = ThreadStoreError::Kind;
 
-// Why loading stopped: a database failure or an invalid snapshot, kept as the text the user sees.
+// Why loading stopped: a database failure or the rule the saved snapshot breaks, kept as the text the
+// user sees.
 struct LoadFailure {
     QString description;
 
     LoadFailure(const SqliteError& error)
         : description(error.message) {}
-    LoadFailure(const ThreadStoreError& error)
-        : description(error.errorDescription()) {}
+    explicit LoadFailure(QString brokenRule)
+        : description(std::move(brokenRule)) {}
 };
 
 } // namespace
@@ -39,9 +40,11 @@ QString ThreadStore::defaultFilePath(const QString& applicationIdentifier) {
 ThreadStore::ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads,
                          const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
     : QObject(parent)
+    , m_openDatabase(openDatabase)
+    , m_seed{threads, tags}
     , m_calendar(calendar)
     , m_searchCache(std::make_unique<ThreadSearchCache>()) {
-    load(openDatabase, ThreadSnapshot{threads, tags});
+    load();
 }
 
 ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads,
@@ -50,8 +53,15 @@ ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadLis
 
 ThreadStore::~ThreadStore() = default;
 
-void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed) {
-    auto database = openDatabase();
+void ThreadStore::retryLoad() {
+    if (m_loadError) {
+        load();
+    }
+}
+
+void ThreadStore::load() {
+    const ThreadSnapshot& seed = m_seed;
+    auto database = m_openDatabase();
     if (!database) {
         setLoadError(database.error().message);
         return;
@@ -66,8 +76,8 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
             const ThreadSnapshot& snapshot = empty ? seed : *fetched;
             // Checked before the seed is written, so that an invalid seed is refused as invalid rather than
             // by whichever table constraint it happens to break first.
-            if (!snapshot.isValid()) {
-                return std::unexpected(ThreadStoreError(Kind::storeUnavailable));
+            if (std::optional<QString> broken = snapshot.brokenRule()) {
+                return std::unexpected(LoadFailure(std::move(*broken)));
             }
             if (empty) {
                 if (auto saved = seed.save(*fetched, connection); !saved) {
@@ -81,6 +91,12 @@ void ThreadStore::load(const DatabaseOpener& openDatabase, const ThreadSnapshot&
         return;
     }
     m_database = std::move(*database);
+    m_openDatabase = nullptr;
+    m_seed = {};
+    if (m_loadError) {
+        m_loadError.reset();
+        Q_EMIT loadErrorChanged();
+    }
     publish(*loaded);
     // The overlay's first keystroke should find the search ready.
     m_searchCache->prepareAll(m_threads, m_tags);

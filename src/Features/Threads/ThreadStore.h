@@ -26,7 +26,7 @@ class ThreadSearchCache;
 // The one owner of every thread and tag while the application runs. It loads the database once, then
 // only writes to it: every change runs on copies (of the one thread it touches, or of the lists), is saved
 // as the difference in one transaction, and only after the commit is published and made undoable. A store
-// that could not load stays empty and refuses every change.
+// that could not load stays empty and refuses every change until a retry loads it.
 class ThreadStore : public QObject {
     Q_OBJECT
 
@@ -50,6 +50,10 @@ public:
     const ThreadList& threads() const { return m_threads; }
     const QList<WorkTag>& tags() const { return m_tags; }
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // Loads again after a failed load, as at creation: another program may only have held the database
+    // busy for longer than the wait allows. Clears loadError() and publishes the threads when it succeeds;
+    // does nothing for a store that loaded.
+    void retryLoad();
 
     bool canUndo() const { return !m_undoHistory.isEmpty(); }
     bool canRedo() const { return !m_redoHistory.isEmpty(); }
@@ -129,7 +133,7 @@ private:
     using ThreadChange = std::function<std::expected<void, ThreadStoreError>(WorkThread&, QList<WorkTag>&)>;
     using Save = std::function<std::expected<void, SqliteError>(SqliteConnection&)>;
 
-    void load(const DatabaseOpener& openDatabase, const ThreadSnapshot& seed);
+    void load();
 
     std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
     // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
@@ -156,6 +160,9 @@ private:
     ThreadList m_threads;
     QList<WorkTag> m_tags;
     std::optional<QString> m_loadError;
+    // Kept until a load succeeds, for a retry.
+    DatabaseOpener m_openDatabase;
+    ThreadSnapshot m_seed;
     std::shared_ptr<SqliteConnection> m_database;
     QList<HistoryEntry> m_undoHistory;
     QList<HistoryEntry> m_redoHistory;

@@ -11,11 +11,13 @@ namespace {
 
 using Kind = ThreadStoreError::Kind;
 
+// The status as it is saved.
 std::expected<QString, ThreadStoreError> requiredStatus(const QString& text) {
-    if (unicode::isBlank(text)) {
+    QString status = unicode::withoutNul(text);
+    if (unicode::isBlank(status)) {
         return std::unexpected(Kind::invalidStatus);
     }
-    return text;
+    return status;
 }
 
 qsizetype tagIndex(const QUuid& id, const QList<WorkTag>& tags) {
@@ -71,7 +73,7 @@ QList<ThreadReference> addingUniqueReferences(const QList<ThreadReference>& addi
 
 // A typed title: its hashtags add tags to the thread, the rest becomes the title.
 void applyTitle(WorkThread& thread, const QString& typedTitle, QList<WorkTag>& tags) {
-    const TagInput parsed = TagInput::parse(typedTitle);
+    const TagInput parsed = TagInput::parse(unicode::withoutNul(typedTitle));
     thread.title = unicode::collapseWhiteSpace(parsed.title);
     if (!parsed.tagNames.isEmpty()) {
         thread.tagIDs = unique(thread.tagIDs + tagIDsForNames(parsed.tagNames, tags));
@@ -86,18 +88,19 @@ std::expected<void, ThreadStoreError> recordStatus(WorkThread& thread, const QSt
     if (references && *references != thread.references) {
         previousPlaces = thread.references;
     }
-    QString status = text;
+    QString status = unicode::withoutNul(text);
     if (unicode::isBlank(status) && previousPlaces) {
         status = QStringLiteral("Updated places.");
     }
-    if (auto required = requiredStatus(status); !required) {
+    const auto required = requiredStatus(status);
+    if (!required) {
         return std::unexpected(required.error());
     }
     if (references) {
         thread.references = *references;
     }
     thread.timeline.append(
-        ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), now, status, turn, previousPlaces}});
+        ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), now, *required, turn, previousPlaces}});
     return {};
 }
 
@@ -132,7 +135,7 @@ std::expected<QUuid, ThreadStoreError>
 ThreadStore::create(const QString& title, const QString& status, ThreadTurn turn,
                     const std::optional<ThreadReminder>& reminder, const QList<QUuid>& tagIDs,
                     const QList<ThreadReference>& references, Date now) {
-    const TagInput parsed = TagInput::parse(title);
+    const TagInput parsed = TagInput::parse(unicode::withoutNul(title));
     auto text = requiredStatus(status);
     if (!text) {
         return std::unexpected(text.error());
@@ -195,7 +198,8 @@ ThreadStore::resolve(const QUuid& id, const QString& text, ThreadTurn turn,
             if (thread.isResolved()) {
                 return std::unexpected(Kind::threadAlreadyResolved);
             }
-            if (!unicode::isBlank(text) || (references && *references != thread.references)) {
+            if (!unicode::isBlank(unicode::withoutNul(text)) ||
+                (references && *references != thread.references)) {
                 if (auto recorded = recordStatus(thread, text, turn, references, now); !recorded) {
                     return recorded;
                 }
@@ -260,7 +264,8 @@ std::expected<void, ThreadStoreError> ThreadStore::rename(const QUuid& id, const
 std::expected<void, ThreadStoreError> ThreadStore::editStatus(const QUuid& id, const QUuid& eventID,
                                                               const QString& text, ThreadTurn turn,
                                                               bool revertPlaces) {
-    if (auto required = requiredStatus(text); !required) {
+    const auto required = requiredStatus(text);
+    if (!required) {
         return std::unexpected(required.error());
     }
     return mutateThread(QStringLiteral("Edit Status in"), id,
@@ -281,7 +286,7 @@ std::expected<void, ThreadStoreError> ThreadStore::editStatus(const QUuid& id, c
                                 thread.references = *edited.previousPlaces;
                             }
                             thread.timeline[*eventIndex] = ThreadEvent{
-                                ThreadEvent::Update{edited.id, edited.timestamp, text, turn,
+                                ThreadEvent::Update{edited.id, edited.timestamp, *required, turn,
                                                     revertPlaces ? std::nullopt : edited.previousPlaces}};
                             return {};
                         });

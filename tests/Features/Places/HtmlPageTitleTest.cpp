@@ -54,6 +54,12 @@ TEST(HtmlPageTitleTest, DecodesWithTheByteOrderMarkThenTheServersThenThePagesCha
         {"unknown charset", "<title>Caf\xC3\xA9</title>", "x-no-such-charset", u"Café"_s},
         {"a label browsers know, any case", "<title>\x80</title>", " Latin1 ", u"€"_s},
         {"Korean under its web label", "<title>\xC7\xD1</title>", "ks_c_5601-1987", u"한"_s},
+        // Debian's ICU has no converter for Latin-10.
+        {"Romanian in ISO-8859-16",
+         "<meta charset=iso-8859-16><title>\xAA"
+         "coal\xE3 \xDE"
+         "ar\xE3 \xA4</title>",
+         "", u"Școală Țară €"_s},
         // ICU decodes far more than the web uses; a page naming one of those is read as UTF-8.
         {"BOCU-1 declared by the server", "<title>Caf\xC3\xA9</title>", "BOCU-1", u"Café"_s},
         {"BOCU-1 declared by the page", "<meta charset=BOCU-1><title>Caf\xC3\xA9</title>", "", u"Café"_s},

@@ -1,6 +1,7 @@
 #include "Features/Places/PlacePageTitles.h"
 
 #include "support/CapturedLog.h"
+#include "support/PlantedFiles.h"
 #include "support/TestPrinters.h"
 
 #include <QDir>
@@ -391,6 +392,29 @@ TEST_F(PlacePageTitlesFileTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     fetchOne(cache, fetcher, "https://example.com/", QStringLiteral("Home"));
     EXPECT_EQ(readFile(filePath() + QStringLiteral(".unreadable")), QByteArray());
     EXPECT_EQ(readFile(filePath() + QStringLiteral(".unreadable-2")), "[]");
+}
+
+// Only the cache's own regular file is read: anything else in its place is kept aside like an unreadable
+// file, and whatever a link points to is neither read nor written.
+TEST_F(PlacePageTitlesFileTest, AnythingButItsOwnFileIsNeitherReadNorWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.json"));
+    const QByteArray victimContents = R"({"https://example.com/": "Not a title"})";
+    writeFile(victim, victimContents);
+    for (const vorla::testing::PlantedFile& planted : vorla::testing::plantedFiles(victim)) {
+        vorla::testing::plant(planted, filePath());
+        FakeFetcher fetcher;
+        PlacePageTitles cache(filePath(), fetcher.fetchTitle());
+        EXPECT_TRUE(cache.titles().isEmpty()) << planted.name;
+        EXPECT_EQ(fetchOne(cache, fetcher, "https://example.com/new", QStringLiteral("New")),
+                  titled(QStringLiteral("New")))
+            << planted.name;
+        EXPECT_EQ(readJson(filePath()),
+                  (QJsonObject{{QStringLiteral("https://example.com/new"), QStringLiteral("New")}}))
+            << planted.name;
+        EXPECT_FALSE(QFileInfo(filePath()).isSymLink()) << planted.name;
+    }
+    EXPECT_EQ(readFile(victim), victimContents);
 }
 
 TEST_F(PlacePageTitlesFileTest, TheJournalSaysWhatWasKeptAsideAndWhatCouldNotBeWritten) {

@@ -26,6 +26,28 @@ QStringList texts(const QList<QUrl>& urls) {
 
 } // namespace
 
+// A status's link text can claim any address: only schemes whose target the user can judge are opened.
+TEST(PlaceURLsTest, AStatusLinkOpensOnlyAsAWebPageAMailAddressOrAFile) {
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {QStringLiteral("https://bank.example/login"), QStringLiteral("https://bank.example/login")},
+        {QStringLiteral("HTTP://example.com"), QStringLiteral("http://example.com")},
+        {QStringLiteral("mailto:ana@example.com"), QStringLiteral("mailto:ana@example.com")},
+        {QStringLiteral("file:///home/ana/notes.txt"), QStringLiteral("file:///home/ana/notes.txt")},
+        {QStringLiteral("ssh://attacker.example/"), std::nullopt},
+        {QStringLiteral("tel:+4930123"), std::nullopt},
+        {QStringLiteral("slack://channel?id=1"), std::nullopt},
+        {QStringLiteral("smb://server/share"), std::nullopt},
+        {QStringLiteral("javascript:alert(1)"), std::nullopt},
+        {QStringLiteral("https:nohost"), std::nullopt},
+        {QStringLiteral("notes.txt"), std::nullopt},
+    };
+    for (const auto& [link, expected] : cases) {
+        EXPECT_EQ(text(PlaceURLs::statusLinkURL(QUrl(link))), expected) << link.toStdString();
+    }
+    // A Place still opens what a Place may hold.
+    EXPECT_TRUE(PlaceURLs::openableURL(QStringLiteral("slack://channel?id=1")));
+}
+
 TEST(PlaceURLsTest, OpenableURLRefusesWhiteSpaceScriptsAndHostlessWebLinks) {
     const std::pair<QString, std::optional<QString>> cases[] = {
         {QStringLiteral("https://example.com/a"), QStringLiteral("https://example.com/a")},

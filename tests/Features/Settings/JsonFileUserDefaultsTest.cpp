@@ -1,6 +1,7 @@
 #include "Features/Settings/JsonFileUserDefaults.h"
 
 #include "support/CapturedLog.h"
+#include "support/PlantedFiles.h"
 #include "support/TestPrinters.h"
 
 #include <QDir>
@@ -93,6 +94,39 @@ TEST_F(JsonFileUserDefaultsTest, AnUnreadableFileIsMovedAsideBeforeTheFirstWrite
                     .contains(QStringLiteral("Moved the unreadable preferences %1 aside to %1.unreadable.")
                                   .arg(path())))
         << log.warnings("vorla.settings").join(u'\n').toStdString();
+}
+
+// Only the app's own regular file is read: anything else in its place reads as no preferences and is
+// moved aside before the first write, and whatever a link points to is neither read nor written.
+TEST_F(JsonFileUserDefaultsTest, AnythingButItsOwnFileIsNeitherReadNorWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.json"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"flag": true})");
+    }
+    for (const vorla::testing::PlantedFile& planted : vorla::testing::plantedFiles(victim)) {
+        vorla::testing::plant(planted, path());
+        vorla::testing::CapturedLog log;
+        {
+            JsonFileUserDefaults defaults(path());
+            EXPECT_EQ(defaults.object(QStringLiteral("flag")), std::nullopt) << planted.name;
+            defaults.set(QStringLiteral("volume"), 0.5);
+        }
+        EXPECT_EQ(JsonFileUserDefaults(path()).object(QStringLiteral("volume")), UserDefaults::Value(0.5))
+            << planted.name;
+        EXPECT_FALSE(QFileInfo(path()).isSymLink()) << planted.name;
+        EXPECT_TRUE(QFileInfo(path() + QStringLiteral(".unreadable")).isSymLink() ||
+                    QFileInfo::exists(path() + QStringLiteral(".unreadable")))
+            << planted.name;
+        const QStringList warnings = log.warnings("vorla.settings");
+        EXPECT_TRUE(
+            !warnings.isEmpty() &&
+            warnings.front().startsWith(QStringLiteral("Could not read the preferences in %1 (").arg(path())))
+            << planted.name << ": " << warnings.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(vorla::testing::readAll(victim), R"({"flag": true})");
 }
 
 TEST_F(JsonFileUserDefaultsTest, TheFileAndItsFolderAreTheUsersAlone) {

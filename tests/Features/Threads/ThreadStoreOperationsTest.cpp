@@ -338,6 +338,34 @@ TEST_F(ThreadStoreOperationsTest, RemovedTagsStayUntilAThreadCarryingThemIsDelet
     expectSaved();
 }
 
+// The database reads a text only up to a NUL: a status or label starting with one passed the store's
+// checks and then failed the database's, and no retry could help. NUL never reaches a saved text.
+TEST_F(ThreadStoreOperationsTest, ANulCharacterIsDroppedFromEveryTextTheUserWrites) {
+    const QString nul(QChar(u'\0'));
+    const ThreadReference labelled(fixedID(61), nul + QStringLiteral("Notes"), std::nullopt, std::nullopt,
+                                   std::nullopt, now);
+    const auto created = store->create(nul + QStringLiteral("Plan"), nul + QStringLiteral("Started"),
+                                       ThreadTurn::mine, std::nullopt, {}, {labelled}, now);
+    ASSERT_TRUE(created.has_value()) << created.error().errorDescription().toStdString();
+    WorkThread saved = thread(*created);
+    EXPECT_EQ(saved.title, QStringLiteral("Plan"));
+    EXPECT_EQ(saved.firstStatus(), QStringLiteral("Started"));
+    EXPECT_EQ(saved.references.value(0).label, QStringLiteral("Notes"));
+
+    ASSERT_TRUE(store->update(*created, nul + QStringLiteral("Sent"), ThreadTurn::theirs,
+                              nul + QStringLiteral("Plan B"), std::nullopt, now));
+    ASSERT_TRUE(store->editStatus(*created, saved.timeline.first().id(), QStringLiteral("Begun") + nul,
+                                  ThreadTurn::mine, false));
+    saved = thread(*created);
+    EXPECT_EQ(saved.title, QStringLiteral("Plan B"));
+    EXPECT_EQ(saved.currentStatus(), QStringLiteral("Sent"));
+    EXPECT_EQ(saved.firstStatus(), QStringLiteral("Begun"));
+    expectSaved();
+
+    EXPECT_EQ(store->update(*created, nul, ThreadTurn::mine, std::nullopt, std::nullopt, now).error(),
+              Kind::invalidStatus);
+}
+
 TEST_F(ThreadStoreOperationsTest, RenameParsesHashtagsAndNormalisesTheTitle) {
     ASSERT_TRUE(store->rename(alphaID, QStringLiteral("  New\n name #acme #fresh")).has_value());
     const WorkThread alpha = thread(alphaID);

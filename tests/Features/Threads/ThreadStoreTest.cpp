@@ -2,13 +2,13 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 
 namespace vorla::testing {
 namespace {
 
 using Kind = ThreadStoreError::Kind;
-
-const QString unavailable = QStringLiteral("The saved threads could not be loaded. Changes are disabled.");
+using namespace Qt::StringLiterals;
 
 WorkThread simpleThread(int number, const QString& title, Date at) {
     WorkThread thread;
@@ -85,12 +85,12 @@ TEST_F(ThreadStoreTest, AStoredTagOutOfNormalFormFailsTheLoad) {
     const QString path = folder.filePath(QStringLiteral("threads.sqlite"));
     ASSERT_NO_FATAL_FAILURE(storeTagRow(path, "Acme"));
     ThreadStore store(path, {}, {}, berlinCalendar());
-    EXPECT_EQ(store.loadError(), unavailable);
+    EXPECT_EQ(store.loadError(), u"The tag name “Acme” is not in its normal form."_s);
     EXPECT_TRUE(store.tags().isEmpty());
 }
 
-// Every rule the loaded snapshot must keep; the seed of an empty database is held to the same rules,
-// and a refused seed is not written.
+// Every rule the loaded snapshot must keep, and the reason the user reads for each; the seed of an empty
+// database is held to the same rules, and a refused seed is not written.
 TEST_F(ThreadStoreTest, SnapshotsBreakingARuleFailTheLoadAndLeaveTheDatabaseEmpty) {
     const WorkTag acme{fixedID(50), QStringLiteral("acme")};
     const auto with = [&](const std::function<void(WorkThread&)>& change) {
@@ -103,54 +103,83 @@ TEST_F(ThreadStoreTest, SnapshotsBreakingARuleFailTheLoadAndLeaveTheDatabaseEmpt
         const char* name;
         ThreadList threads;
         QList<WorkTag> tags;
+        QString reason;
     };
+    const QString id50 = u"00000000-0000-4000-8000-000000000050"_s;
     const Case cases[] = {
-        {"two tags with one id", {}, {acme, {fixedID(50), QStringLiteral("other")}}},
-        {"two tags with one name", {}, {acme, {fixedID(51), QStringLiteral("acme")}}},
-        {"a tag out of normal form", {}, {{fixedID(50), QStringLiteral("Acme")}}},
+        {"two tags with one id",
+         {},
+         {acme, {fixedID(50), QStringLiteral("other")}},
+         u"Two tags have the id "_s + id50 + u"."_s},
+        {"two tags with one name",
+         {},
+         {acme, {fixedID(51), QStringLiteral("acme")}},
+         u"Two tags are named “acme”."_s},
+        {"a tag out of normal form",
+         {},
+         {{fixedID(50), QStringLiteral("Acme")}},
+         u"The tag name “Acme” is not in its normal form."_s},
         {"a tag linked twice",
          {with([](WorkThread& t) {
              t.tagIDs = {fixedID(50), fixedID(50)};
          })},
-         {acme}},
-        {"a link to no tag", {with([](WorkThread& t) { t.tagIDs = {fixedID(51)}; })}, {acme}},
+         {acme},
+         u"The thread “Valid” has the tag "_s + id50 + u" twice."_s},
+        {"a link to no tag",
+         {with([](WorkThread& t) { t.tagIDs = {fixedID(51)}; })},
+         {acme},
+         u"The thread “Valid” has the tag 00000000-0000-4000-8000-000000000051, which does not exist."_s},
         {"two threads with one id",
          {valid, with([](WorkThread& t) { t.timeline[0] = update(fixedID(2000), Date(1), u"x"_qs); })},
-         {}},
+         {},
+         u"Two threads have the id 00000000-0000-4000-8000-000000000001."_s},
         {"a title with two spaces",
          {with([](WorkThread& t) { t.title = QStringLiteral("Two  spaces"); })},
-         {}},
-        {"a title with a tab", {with([](WorkThread& t) { t.title = QStringLiteral("Tab\there"); })}, {}},
+         {},
+         u"The thread “Two  spaces” has a title with loose white space."_s},
+        {"a title with a tab",
+         {with([](WorkThread& t) { t.title = QStringLiteral("Tab\there"); })},
+         {},
+         u"The thread “Tab\there” has a title with loose white space."_s},
         {"a Place with no label and a blank value",
          {with([](WorkThread& t) {
              t.references = {
                  ThreadReference::stored(fixedID(60), {}, QStringLiteral("   "), {}, {}, Date(0))};
          })},
-         {}},
+         {},
+         u"The thread “Valid” has a Place with neither a label nor a value."_s},
         {"a Place label with a line break",
          {with([](WorkThread& t) {
              t.references = {
                  ThreadReference::stored(fixedID(60), QStringLiteral("a\nb"), {}, {}, {}, Date(0))};
          })},
-         {}},
-        {"no events", {with([](WorkThread& t) { t.timeline.clear(); })}, {}},
+         {},
+         u"The thread “Valid” has a Place whose label has loose white space."_s},
+        {"no events",
+         {with([](WorkThread& t) { t.timeline.clear(); })},
+         {},
+         u"The thread “Valid” has no status."_s},
         {"a resolution first",
          {with([](WorkThread& t) { t.timeline = {resolution(fixedID(2000), Date(1))}; })},
-         {}},
+         {},
+         u"The thread “Valid” starts with a resolution."_s},
         {"two resolutions in a row",
          {with([](WorkThread& t) {
              t.timeline += {resolution(fixedID(2000), Date(1)), resolution(fixedID(2001), Date(2))};
          })},
-         {}},
+         {},
+         u"The thread “Valid” is resolved twice in a row."_s},
         {"a blank update",
          {with([](WorkThread& t) { t.timeline += update(fixedID(2000), Date(1), u" \n"_qs); })},
-         {}},
+         {},
+         u"The thread “Valid” has a blank status."_s},
         {"one event id in two threads",
          {valid, with([](WorkThread& t) {
               t.id = fixedID(2);
               t.timeline = {update(fixedID(1001), Date(1), QStringLiteral("Same id"))};
           })},
-         {}},
+         {},
+         u"Two statuses have the id 00000000-0000-4000-8000-000000001001."_s},
         {"one Place id in two threads",
          {with([](WorkThread& t) { t.references = {place(fixedID(60), QStringLiteral("Doc"), {})}; }),
           with([](WorkThread& t) {
@@ -158,12 +187,13 @@ TEST_F(ThreadStoreTest, SnapshotsBreakingARuleFailTheLoadAndLeaveTheDatabaseEmpt
               t.timeline = {update(fixedID(1002), Date(1), QStringLiteral("Other"))};
               t.references = {place(fixedID(60), QStringLiteral("Doc"), {})};
           })},
-         {}},
+         {},
+         u"Two Places have the id 00000000-0000-4000-8000-000000000060."_s},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         auto store = open(testCase.threads, testCase.tags);
-        EXPECT_EQ(store->loadError(), unavailable);
+        EXPECT_EQ(store->loadError(), testCase.reason);
         EXPECT_TRUE(store->threads().isEmpty());
         EXPECT_TRUE(store->tags().isEmpty());
         EXPECT_TRUE(stored() == ThreadSnapshot{});
@@ -195,6 +225,37 @@ TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
               Kind::invalidStatus);
     EXPECT_EQ(store->renameTag(id, QStringLiteral("#")).error(), Kind::invalidTagName);
     EXPECT_FALSE(store->canUndo());
+}
+
+// Another program can hold the database busy past the wait at start-up; the threads are not lost for the
+// whole session, only until the next attempt.
+TEST_F(ThreadStoreTest, ALoadThatFailedLoadsWhenTriedAgain) {
+    const WorkThread thread = simpleThread(1, QStringLiteral("Kept"), now);
+    int attempts = 0;
+    ThreadStore store(
+        [&]() -> std::expected<std::shared_ptr<SqliteConnection>, SqliteError> {
+            if (++attempts == 1) {
+                return std::unexpected(SqliteError{SQLITE_BUSY, QStringLiteral("database is locked")});
+            }
+            return ThreadDatabase::open(std::nullopt);
+        },
+        ThreadList{thread}, {}, berlinCalendar());
+    ASSERT_EQ(store.loadError(), QStringLiteral("database is locked"));
+    QStringList heard;
+    QObject::connect(&store, &ThreadStore::loadErrorChanged, [&] { heard << QStringLiteral("error"); });
+    QObject::connect(&store, &ThreadStore::threadsChanged, [&] {
+        // Whoever hears of the threads finds the store loaded.
+        heard << (store.loadError() ? QStringLiteral("threads, still failed") : QStringLiteral("threads"));
+    });
+
+    store.retryLoad();
+    EXPECT_EQ(store.loadError(), std::nullopt);
+    EXPECT_TRUE(store.threads() == ThreadList{thread});
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("error"), QStringLiteral("threads")}));
+    EXPECT_TRUE(store.rename(thread.id, QStringLiteral("Renamed")).has_value());
+
+    store.retryLoad();
+    EXPECT_EQ(attempts, 2) << "a loaded store opens nothing again";
 }
 
 TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {

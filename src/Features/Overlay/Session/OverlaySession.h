@@ -138,7 +138,10 @@ public:
     bool isChangingResponsibility() const;
     void copyPlaceValue(const ThreadReference& place);
     void activatePlace(const ThreadReference& place);
-    void openPlaceURL(const QUrl& url); // also the links in a status's text
+    void openPlaceURL(const QUrl& url);
+    // A link in a status's text: a thread link opens its thread here, with the way back kept; a web, mail
+    // or file link opens as a Place would; a link of any other scheme stays shut.
+    void openStatusLink(const QUrl& url);
     void fetchPlacePageTitle(const QUrl& url);
     std::optional<OverlayField> placesFocus() const;
     void setDraftReferences(const QList<ThreadReference>& references);
@@ -223,6 +226,8 @@ private:
     struct State;
 
     void restoreHistory(bool redo);
+    // Opens an existing thread other than the one shown, keeping the way back on the visit stack.
+    void followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID);
 
     const OverlaySessionServices m_services;
     const std::unique_ptr<State> m_state;

@@ -1,11 +1,13 @@
 // Thread links: copying a thread as a link, pasting one into the Places, recognising one typed into the
-// Place editor, naming thread Places, and following a link with the way back kept on a stack.
+// Place editor, naming thread Places, and following a link, from a Place or a status, with the way back
+// kept on a stack.
 
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/PlaceEditorDraft.h"
 #include "Features/Places/PlacePageTitles.h"
+#include "Features/Places/PlaceURLs.h"
 #include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -152,15 +154,38 @@ void OverlaySession::openLinkedThread(const ThreadReference& place) {
     if (!place.targetThreadID) {
         return;
     }
-    const QUuid targetID = *place.targetThreadID;
     const std::optional<WorkThread> source = thread();
-    if (source && source->id == targetID) {
+    if (source && source->id == *place.targetThreadID) {
         return;
     }
-    if (!store().thread(targetID)) {
+    if (!store().thread(*place.targetThreadID)) {
         setError(QStringLiteral("This thread is no longer available. You can remove its place."));
         return;
     }
+    followThread(*place.targetThreadID, place.id);
+}
+
+void OverlaySession::openStatusLink(const QUrl& url) {
+    const std::optional<QUuid> targetID = ThreadLink::targetID(url.toString(QUrl::FullyEncoded));
+    if (!targetID) {
+        if (const std::optional<QUrl> link = PlaceURLs::statusLinkURL(url)) {
+            openPlaceURL(*link);
+        }
+        return;
+    }
+    const std::optional<WorkThread> source = thread();
+    if (source && source->id == *targetID) {
+        return;
+    }
+    if (!store().thread(*targetID)) {
+        setError(QStringLiteral("This thread is no longer available."));
+        return;
+    }
+    followThread(*targetID, std::nullopt);
+}
+
+void OverlaySession::followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID) {
+    const std::optional<WorkThread> source = thread();
     ThreadVisit visit;
     visit.screen = m_state->screen;
     visit.title = m_state->titleInput;
@@ -172,7 +197,7 @@ void OverlaySession::openLinkedThread(const ThreadReference& place) {
     visit.places = m_state->placesDraft;
     visit.draftHistory = m_state->draftHistory;
     visit.tool = m_state->tool;
-    visit.preferredPlaceID = place.id;
+    visit.preferredPlaceID = preferredPlaceID;
     visit.selectedID = m_state->selectedID;
     visit.reviewPosition = m_state->reviewPosition;
     visit.historyExpanded = m_state->historyUpdatesExpanded;

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ListSearchHeader.h"
 
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
@@ -60,7 +61,8 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::points(Spacing::large), 0, spacing::points(Spacing::large), 0);
     layout->setSpacing(spacing::points(Spacing::medium));
-    layout->addSpacing(markSide);
+    // A spacer takes no spacing of the layout's own: the gap after the mark is part of it.
+    layout->addSpacing(markSide + spacing::points(Spacing::medium));
     layout->addWidget(m_resolvedPill);
     layout->addWidget(m_snoozedPill);
     layout->addWidget(m_tagArea);
@@ -82,6 +84,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     // The scroll area gives what it holds an opaque background; the header's surface shows instead.
     m_tagStrip->setAutoFillBackground(false);
     m_tagArea->setFrameShape(QFrame::NoFrame);
+    m_tagArea->setFocusPolicy(Qt::NoFocus);
     m_tagArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tagArea->viewport()->setAutoFillBackground(false);
@@ -140,7 +143,9 @@ void ListSearchHeader::rebuildTagPills() {
         !std::equal(shown.cbegin(), shown.cend(), m_tagPills.cbegin(), [](const QUuid& id, const FilterPill* pill) {
             return pill->property("tagID").toUuid() == id;
         })) {
-        qDeleteAll(m_tagPills);
+        for (FilterPill* pill : std::as_const(m_tagPills)) {
+            deferredRemoval::remove(*pill);
+        }
         m_tagPills.clear();
         for (const QUuid& id : shown) {
             const auto tag = std::ranges::find(m_session.store().tags(), id, &WorkTag::id);

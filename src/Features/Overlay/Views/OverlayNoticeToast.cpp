@@ -14,6 +14,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace vorla {
 
@@ -95,6 +96,17 @@ bool OverlayNoticeToast::offersUndo() const {
     return !m_undo->isHidden();
 }
 
+QSize OverlayNoticeToast::fittedSize(int width) const {
+    const QMargins padding = m_card->layout()->contentsMargins();
+    int line = QFontMetrics(m_text->font()).horizontalAdvance(m_text->text()) + padding.left() +
+               padding.right() + 2 * shadowRoom;
+    if (!m_undo->isHidden()) {
+        line += m_card->layout()->spacing() + m_undo->sizeHint().width();
+    }
+    const int fitted = std::min(line, width);
+    return {fitted, heightForWidth(fitted)};
+}
+
 void OverlayNoticeToast::animateTo(qreal progress) {
     m_animation->stop();
     m_animation->setStartValue(m_transition->progress());
@@ -116,7 +128,6 @@ void OverlayNoticeToast::showNotice() {
     const bool inHistory = m_session.isShowingHistory();
     m_undo->setVisible(notice->offersDraftUndo && !inHistory && !m_session.draftUndoHistory().isEmpty());
     setAttribute(Qt::WA_TransparentForMouseEvents, !notice->offersDraftUndo);
-    adjustSize();
     if (isHidden() || m_animation->endValue() == 0.0) {
         if (isHidden()) {
             m_transition->setProgress(0);
@@ -131,6 +142,7 @@ void OverlayNoticeToast::showNotice() {
                 [this, id] { m_session.dismissNotice(id); });
     }
     raise();
+    Q_EMIT contentChanged();
 }
 
 } // namespace vorla

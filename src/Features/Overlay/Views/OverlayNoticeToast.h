@@ -35,6 +35,13 @@ public:
     QString text() const;
     // Whether the "Undo" button is shown.
     bool offersUndo() const;
+    // Its size, shadow room included, for its text on one line, or wrapped onto at most two within the
+    // width when one line would be wider.
+    QSize fittedSize(int width) const;
+
+Q_SIGNALS:
+    // A notice with new content came: its size may have changed.
+    void contentChanged();
 
 private:
     void showNotice();

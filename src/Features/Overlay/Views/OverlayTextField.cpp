@@ -5,11 +5,18 @@
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCharFormat>
 
 namespace vorla {
 
 namespace {
+
+// The room the line edit keeps between its contents rectangle and its text.
+constexpr int textHorizontalMargin = 2;
+constexpr int textVerticalMargin = 1;
 
 bool fits(const TextRange& selection, const QString& text) {
     return selection.location >= 0 && selection.length >= 0 && selection.location <= text.size() &&
@@ -183,6 +190,27 @@ void OverlayTextField::changeEvent(QEvent* event) {
         applyColors();
         highlightTags();
     }
+}
+
+// Away from the keyboard a text too long for the field shows its beginning, cut off with "…" after a whole
+// character; the line edit itself would show the end, where the caret stays.
+void OverlayTextField::paintEvent(QPaintEvent* event) {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area =
+        style()
+            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+            .marginsRemoved(textMargins())
+            .adjusted(textHorizontalMargin, textVerticalMargin, -textHorizontalMargin, -textVerticalMargin);
+    const QFontMetrics metrics = fontMetrics();
+    if (hasFocus() || metrics.horizontalAdvance(text()) <= area.width()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 } // namespace vorla

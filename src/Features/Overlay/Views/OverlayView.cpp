@@ -53,7 +53,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
           new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the keyboard when no field does, but a click on the card's chrome leaves it where it is.
+    setFocusPolicy(Qt::TabFocus);
     m_focus.bindNone([this] { setFocus(Qt::OtherFocusReason); });
 
     auto* layout = new QVBoxLayout(this);
@@ -68,7 +69,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     });
     connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
     connect(&session.store(), &ThreadStore::loadErrorChanged, this, &OverlayView::showBanner);
-    connect(&session, &OverlaySession::noticeChanged, this, &OverlayView::placeToast);
+    connect(m_toast, &OverlayNoticeToast::contentChanged, this, &OverlayView::placeToast);
     connect(m_wakeUp, &OverlaySnoozeWakeUp::woke, this, &OverlayView::refreshNow);
     m_minuteTimer.setInterval(refreshPeriod);
     connect(&m_minuteTimer, &QTimer::timeout, this, &OverlayView::refreshNow);
@@ -109,8 +110,11 @@ void OverlayView::showScreen() {
     m_list->setAttribute(Qt::WA_TransparentForMouseEvents, !onList);
     fade(m_listOpacity, onList ? 1 : 0);
     if (onList) {
-        // Gone at once: its fields must not keep the focus bindings a new detail view takes.
-        delete m_detail.data();
+        // Its fields must not keep the focus bindings a new detail view takes.
+        if (m_detail) {
+            m_detail->retire();
+            m_detail = nullptr;
+        }
         return;
     }
     if (m_detail) {
@@ -145,14 +149,13 @@ void OverlayView::refreshNow() {
 }
 
 void OverlayView::placeToast() {
-    // The card keeps 24 from the sides and 12 from the bottom; the toast around it holds its shadow.
+    // The card keeps 24 from the sides and stands above the footer, whose hints stay in sight; the toast
+    // around it holds its shadow.
     const int room = OverlayNoticeToast::shadowRoom;
     const int sideRoom = spacing::points(Spacing::xLarge);
-    const QSize size =
-        m_toast->sizeHint().boundedTo(QSize(width() - 2 * sideRoom + 2 * room, height()));
-    m_toast->setGeometry(QRect(
-        QPoint((width() - size.width()) / 2, height() - spacing::points(Spacing::medium) + room - size.height()),
-        size));
+    const QSize size = m_toast->fittedSize(width() - 2 * sideRoom + 2 * room);
+    const int bottom = m_footer->mapTo(this, QPoint()).y() - spacing::points(Spacing::small);
+    m_toast->setGeometry(QRect(QPoint((width() - size.width()) / 2, bottom + room - size.height()), size));
 }
 
 void OverlayView::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/StatusComposer.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/VorlaColor.h"
@@ -164,10 +165,7 @@ void StatusComposer::refresh() {
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    while (QLayoutItem* item = m_accumulatedLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deferredRemoval::clear(*m_accumulatedLayout);
     const std::optional<WorkThread> thread = m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_session.isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
@@ -195,7 +193,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
         text->setFont(VorlaFont::system(14));
-        text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+        text->openLink = [this](const QUrl& url) { m_session.openStatusLink(url); };
         row->addWidget(text, 1);
         if (update.previousPlaces) {
             row->addWidget(new PlacesUpdatedIndicator, 0, Qt::AlignTop);

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <algorithm>
 
 namespace vorla {
@@ -37,6 +38,22 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
     , m_focus(focus)
     , m_dates(new QWidget(this))
     , m_datesLayout(new QHBoxLayout(m_dates))
+    , m_reminder(makeDateChip({.glyph = ListGlyph::Symbol::calendar,
+                               .name = QStringLiteral("reminderChip"),
+                               .accessibleName = QStringLiteral("Edit reminder"),
+                               .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
+                               .open = [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); },
+                               .removal = QStringLiteral("Remove reminder"),
+                               .remove = [this] { m_session.setReminder(std::nullopt); }}))
+    , m_snooze(makeDateChip(
+          {.glyph = ListGlyph::Symbol::snoozed,
+           .name = QStringLiteral("snoozeChip"),
+           .accessibleName = QStringLiteral("Edit snooze"),
+           .help = keyGlyphs::linuxText(u"Edit snooze (⌘S)"),
+           .open = [this] { OverlayCommands(m_session, m_focus).showSnoozeEditor(); },
+           .removal = QStringLiteral("Remove snooze"),
+           // The moment of the click, not the minute the header was drawn for.
+           .remove = [this] { m_session.setSnooze(std::nullopt, m_session.services().clock.now()); }}))
     , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))
     , m_age(new QLabel(this)) {
@@ -62,15 +79,9 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
 
 void ThreadDetailControls::present(const WorkThread& thread, Date now) {
     m_shown = std::pair(thread, now);
-    clearDates();
-    const Calendar calendar = m_session.services().clock.calendar();
-    if (!thread.isResolved() && thread.reminder) {
-        addReminder(*thread.reminder, now);
-    }
-    if (const std::optional<QString> snooze = thread.isResolved() ? std::nullopt : thread.snoozeLabel(now, calendar)) {
-        addSnooze(*snooze);
-    }
-    m_dates->setHidden(m_datesLayout->isEmpty());
+    showReminder(thread, now);
+    showSnooze(thread, now);
+    m_dates->setHidden(m_reminder->isHidden() && m_snooze->isHidden());
     showPlaces(thread);
     showAge(thread, now);
     updateGeometry();
@@ -156,43 +167,51 @@ void ThreadDetailControls::layOut() {
         QRect(QPoint(body.right() + 1 + rowSpacing, origin.y() + (rowHeight - age.height()) / 2), age));
 }
 
-void ThreadDetailControls::clearDates() {
-    while (QLayoutItem* item = m_datesLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+ThreadDetailControlsChip* ThreadDetailControls::makeDateChip(DateChip look) {
+    auto* chip = new ThreadDetailControlsChip(look.glyph, QString(), m_dates);
+    chip->setObjectName(look.name);
+    chip->setAccessibleName(look.accessibleName);
+    chip->setToolTip(look.help);
+    chip->hide();
+    connect(chip, &QAbstractButton::clicked, this, std::move(look.open));
+    // The removal runs once its menu has closed: it may take the chip's pane away, which must not happen
+    // while the menu's own event loop still runs inside the chip.
+    chip->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chip, &QWidget::customContextMenuRequested, this,
+            [chip, removal = look.removal, remove = std::move(look.remove)](const QPoint& position) {
+                QMenu menu;
+                const QAction* chosen = menu.addAction(removal);
+                if (menu.exec(chip->mapToGlobal(position)) == chosen) {
+                    remove();
+                }
+            });
+    m_datesLayout->addWidget(chip);
+    return chip;
+}
+
+// A resolved thread's stored reminder is not shown.
+void ThreadDetailControls::showReminder(const WorkThread& thread, Date now) {
+    const std::optional<ThreadReminder>& reminder = thread.reminder;
+    m_reminder->setVisible(!thread.isResolved() && reminder);
+    if (m_reminder->isHidden()) {
+        return;
     }
-}
-
-void ThreadDetailControls::addReminder(const ThreadReminder& reminder, Date now) {
     const Calendar calendar = m_session.services().clock.calendar();
-    auto* chip = new ThreadDetailControlsChip(ListGlyph::Symbol::calendar, reminder.label(now, calendar));
-    chip->setObjectName(QStringLiteral("reminderChip"));
-    chip->setColor(ThreadDetailControlsStyle::reminderColor(reminder, now, calendar, palette()));
-    chip->setAccessibleName(QStringLiteral("Edit reminder"));
-    chip->setAccessibleDescription(reminder.label(now, calendar));
-    chip->setToolTip(keyGlyphs::linuxText(u"Edit reminder (⌘R)"));
-    connect(chip, &QAbstractButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); });
-    auto* remove = new QAction(QStringLiteral("Remove reminder"), chip);
-    connect(remove, &QAction::triggered, this, [this] { m_session.setReminder(std::nullopt); });
-    chip->addAction(remove);
-    chip->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_datesLayout->addWidget(chip);
+    const QString label = reminder->label(now, calendar);
+    m_reminder->setText(label);
+    m_reminder->setAccessibleDescription(label);
+    m_reminder->setColor(ThreadDetailControlsStyle::reminderColor(*reminder, now, calendar, palette()));
 }
 
-void ThreadDetailControls::addSnooze(const QString& label) {
-    auto* chip = new ThreadDetailControlsChip(ListGlyph::Symbol::snoozed, label);
-    chip->setObjectName(QStringLiteral("snoozeChip"));
-    chip->setAccessibleName(QStringLiteral("Edit snooze"));
-    chip->setAccessibleDescription(label);
-    chip->setToolTip(keyGlyphs::linuxText(u"Edit snooze (⌘S)"));
-    connect(chip, &QAbstractButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).showSnoozeEditor(); });
-    auto* remove = new QAction(QStringLiteral("Remove snooze"), chip);
-    // The moment of the click, not the minute the header was drawn for.
-    connect(remove, &QAction::triggered, this,
-            [this] { m_session.setSnooze(std::nullopt, m_session.services().clock.now()); });
-    chip->addAction(remove);
-    chip->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_datesLayout->addWidget(chip);
+// Shown while the snooze lies after `now`.
+void ThreadDetailControls::showSnooze(const WorkThread& thread, Date now) {
+    const std::optional<QString> label =
+        thread.isResolved() ? std::nullopt : thread.snoozeLabel(now, m_session.services().clock.calendar());
+    m_snooze->setVisible(label.has_value());
+    if (label) {
+        m_snooze->setText(*label);
+        m_snooze->setAccessibleDescription(*label);
+    }
 }
 
 void ThreadDetailControls::showPlaces(const WorkThread& thread) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Features/Overlay/Views/ListGlyph.h"
 #include "Features/Threads/ThreadModels.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -40,9 +42,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void clearDates();
-    void addReminder(const ThreadReminder& reminder, Date now);
-    void addSnooze(const QString& label);
+    struct DateChip {
+        ListGlyph::Icon glyph;
+        QString name;
+        QString accessibleName;
+        QString help;
+        std::function<void()> open;
+        QString removal;
+        std::function<void()> remove;
+    };
+    ThreadDetailControlsChip* makeDateChip(DateChip chip);
+    void showReminder(const WorkThread& thread, Date now);
+    void showSnooze(const WorkThread& thread, Date now);
     void showPlaces(const WorkThread& thread);
     void showAge(const WorkThread& thread, Date now);
     QSize metadataSize() const;
@@ -55,6 +66,10 @@ private:
     OverlayFocus& m_focus;
     QWidget* m_dates;
     QHBoxLayout* m_datesLayout;
+    // The chips stay for the view's life and only change: one of them may hold the pointer or be
+    // handling the click or menu that led to a new render.
+    ThreadDetailControlsChip* m_reminder;
+    ThreadDetailControlsChip* m_snooze;
     ThreadDetailControlsChip* m_places;
     ThreadDetailControlsPulse* m_pulse;
     QLabel* m_age;

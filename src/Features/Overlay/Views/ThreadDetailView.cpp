@@ -1,9 +1,11 @@
 #include "Features/Overlay/Views/ThreadDetailView.h"
 
 #include "DesignSystem/CornerRadius.h"
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/ImageResource.h"
 #include "DesignSystem/ImageView.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/SlimScrollBar.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
@@ -60,8 +62,11 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_focus(focus)
     , m_wasChangingResponsibility(session.isChangingResponsibility()) {
     setFrameShape(QFrame::NoFrame);
+    // A click on the pane's chips and text leaves the keyboard with the field the user writes in.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slimScrollBar::apply(*verticalScrollBar());
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -110,10 +115,22 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
 }
 
 ThreadDetailView::~ThreadDetailView() {
-    // Deleting a focused child moves the application's focus while this view is half gone.
+    releaseFields();
+}
+
+void ThreadDetailView::retire() {
+    releaseFields();
+    deferredRemoval::remove(*this);
+}
+
+void ThreadDetailView::releaseFields() {
+    // Deleting or hiding a focused child moves the application's focus while this view is on its way out.
     disconnect(qApp, nullptr, this, nullptr);
-    m_focus.unbind(OverlayField::title);
-    m_focus.unbind(OverlayField::status);
+    if (m_holdsFields) {
+        m_focus.unbind(OverlayField::title);
+        m_focus.unbind(OverlayField::status);
+        m_holdsFields = false;
+    }
 }
 
 QWidget* ThreadDetailView::makeHeader() {

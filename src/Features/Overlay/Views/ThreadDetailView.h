@@ -31,6 +31,9 @@ public:
     ~ThreadDetailView() override;
 
     void setNow(Date now);
+    // Leaves the overlay at once, giving up the title and status fields so that a new pane can take them,
+    // and is deleted once the event under way is done: one of its controls may be handling it.
+    void retire();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,12 +45,14 @@ private:
     void refreshBadge(bool shows);
     void noteFocus(QWidget* now);
     void collapseOnResponsibilityChange();
+    void releaseFields();
 
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
     Date m_now = Date::now();
     bool m_wasChangingResponsibility = false;
+    bool m_holdsFields = true;
     QPushButton* m_back = nullptr;
     OverlayTextField* m_title = nullptr;
     MarkdownText* m_titleLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadListModel.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ThreadRowText.h"
 #include "Features/Settings/AppPreferences.h"
@@ -231,7 +232,7 @@ QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
     const ThreadMatch& match = details(index.row());
     const ThreadRowText text(match, tagNames(match.thread), m_now, m_calendar, m_preferences.aging());
     if (role == Qt::ToolTipRole) {
-        return text.helpText();
+        return escapedForRichText(text.helpText());
     }
     return role == Qt::AccessibleTextRole ? text.accessibilityLabel() : text.accessibilityValue();
 }

@@ -1,6 +1,6 @@
 #include "Features/Overlay/Views/ThreadListView.h"
 
-#include "DesignSystem/VorlaColor.h"
+#include "DesignSystem/SlimScrollBar.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/ListSearchHeader.h"
@@ -40,18 +40,15 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(QStringLiteral("Threads"));
-    // A slim grey thumb on no track, readable on the light and the dark panel alike, without the
-    // desktop style's arrow buttons.
-    m_list->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-        "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-        .arg(VorlaColor::scrollThumb().name(QColor::HexArgb)));
+    slimScrollBar::apply(*m_list->verticalScrollBar());
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
     connect(&session, &OverlaySession::selectedIDChanged, this, &ThreadListView::scrollToSelection);
+    // A new query, filter or list keeps the selection, or selects before the model has caught up: either
+    // way the rows are new, and the selected one must be in sight. The model rebuilds first, connected
+    // before this view.
+    connect(&session, &OverlaySession::listQueryChanged, this, &ThreadListView::scrollToSelection);
     connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
 }
 

@@ -7,6 +7,7 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/ElidedTextLayout.h"
 #include "Features/Overlay/Views/ListGlyph.h"
 
 #include <QFontMetricsF>
@@ -38,8 +39,19 @@ qreal lineHeight(const QFont& font) {
     return std::ceil(QFontMetricsF(font).height());
 }
 
+// A row shows two lines at most, so it renders no more of a text than two lines could ever hold: a title
+// or status of a hundred thousand characters costs a row what a short one does. What is cut ends in "…".
+QString rowText(const QString& text) {
+    constexpr qsizetype shownAtMost = 1000;
+    if (text.size() <= shownAtMost) {
+        return text;
+    }
+    const qsizetype cut = text[shownAtMost].isLowSurrogate() ? shownAtMost - 1 : shownAtMost;
+    return text.left(cut) + QChar(0x2026);
+}
+
 StyledText titleText(const ThreadMatch& match, bool searchHit) {
-    const QString title = match.thread.displayTitle();
+    const QString title = rowText(match.thread.displayTitle());
     if (searchHit) {
         return SearchHighlight::text(title, match.titleHighlights, match.thread.title.isEmpty());
     }
@@ -91,44 +103,13 @@ QColor ThreadRowPainter::toneColor(ThreadRowText::Tone tone, const QPalette& pal
 qreal ThreadRowPainter::drawStyled(QPainter& painter, const StyledText& text, const QFont& font,
                                    const QColor& color, const QRectF& rect, int maxLines,
                                    const QPalette& palette) {
-    QString shown = text.text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font);
-    layout.setFormats(text.formats(font, palette));
-    QTextOption option;
-    option.setWrapMode(maxLines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    const qreal ellipsisWidth = QFontMetricsF(font).horizontalAdvance(QChar(0x2026));
-    qreal y = 0;
-    bool truncated = false;
-    layout.beginLayout();
-    for (int count = 0; count < maxLines; ++count) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(rect.width());
-        const bool last = count == maxLines - 1;
-        if (last && line.textStart() + line.textLength() < shown.size()) {
-            line.setLineWidth(std::max(0.0, rect.width() - ellipsisWidth));
-            truncated = true;
-        }
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
+    const ElidedTextLayout layout(text, font, palette, rect.width(), maxLines);
     painter.save();
     painter.setPen(color);
     painter.setClipRect(rect.adjusted(0, 0, 0, 1));
-    layout.draw(&painter, rect.topLeft());
-    if (truncated && layout.lineCount() > 0) {
-        const QTextLine line = layout.lineAt(layout.lineCount() - 1);
-        painter.setFont(font);
-        painter.drawText(rect.topLeft() + QPointF(line.naturalTextWidth(), line.y() + line.ascent()),
-                         QString(QChar(0x2026)));
-    }
+    layout.draw(painter, rect.topLeft());
     painter.restore();
-    return y;
+    return layout.height();
 }
 
 void ThreadRowPainter::paint(QPainter& painter, const QRectF& rect, const Row& row, const QPalette& palette) {
@@ -216,16 +197,18 @@ void ThreadRowPainter::paintMain(QPainter& painter, const QRectF& rect, const Ro
     const QColor secondary = VorlaColor::secondaryLabel(palette);
     const qreal subtitleLine = lineHeight(subtitleFont());
     if (!row.text.isSearchHit()) {
-        drawStyled(painter, InlineMarkdown::render(row.text.subtitle()), subtitleFont(), secondary,
+        drawStyled(painter, InlineMarkdown::render(rowText(row.text.subtitle())), subtitleFont(), secondary,
                    QRectF(rect.left(), y, rect.width(), subtitleLine), 1, palette);
         return;
     }
     const std::optional<QString> source = row.text.sourceLine();
     const int lines = source ? 1 : 2;
-    y += drawStyled(painter, SearchHighlight::text(row.match.subtitle, row.match.subtitleHighlights, true),
-                    subtitleFont(), secondary, QRectF(rect.left(), y, rect.width(), subtitleLine * lines), lines, palette);
+    y += drawStyled(painter,
+                    SearchHighlight::text(rowText(row.match.subtitle), row.match.subtitleHighlights, true),
+                    subtitleFont(), secondary, QRectF(rect.left(), y, rect.width(), subtitleLine * lines),
+                    lines, palette);
     if (source) {
-        drawStyled(painter, StyledText::plain(*source), captionFont(), secondary,
+        drawStyled(painter, StyledText::plain(rowText(*source)), captionFont(), secondary,
                    QRectF(rect.left(), y, rect.width(), subtitleLine), 1, palette);
     }
 }

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadTagsView.h"
 
+#include "DesignSystem/DeferredRemoval.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/TagPill.h"
 #include "Features/Threads/ThreadStore.h"
@@ -69,9 +70,7 @@ void ThreadTagsView::refresh() {
     }
     // Pills are kept and relabelled: a pill may be the one whose press led here.
     while (m_pills.size() > texts.size()) {
-        TagPill* pill = m_pills.takeLast();
-        pill->hide();
-        pill->deleteLater();
+        deferredRemoval::remove(*m_pills.takeLast());
     }
     while (m_pills.size() < texts.size()) {
         auto* pill = new TagPill(QString(), m_strip);

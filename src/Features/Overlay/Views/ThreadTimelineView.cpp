@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/ThreadTimelineView.h"
 
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
@@ -46,10 +47,7 @@ void ThreadTimelineView::setNow(Date now) {
 }
 
 void ThreadTimelineView::refresh() {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    deferredRemoval::clear(*m_layout);
     const std::optional<WorkThread> thread = m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     if (!thread) {
         return;
@@ -101,7 +99,7 @@ QWidget* ThreadTimelineView::makeRow(const ThreadTimelineRow& row) {
     line->setSpacing(6);
     auto* text = new MarkdownText(row.text);
     text->setFont(VorlaFont::system(14));
-    text->openLink = [this](const QUrl& url) { m_session.openPlaceURL(url); };
+    text->openLink = [this](const QUrl& url) { m_session.openStatusLink(url); };
     ThreadDetailControlsStyle::setTextColor(*text, row.startsTurn ? VorlaColor::label(colors) : secondary);
     line->addWidget(text, 1);
     if (row.foldedCount) {

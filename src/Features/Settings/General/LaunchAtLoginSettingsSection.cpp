@@ -18,7 +18,7 @@ namespace vorla {
 namespace {
 
 const QString launchTitle = QStringLiteral("Launch Vorla at login");
-const QString launchCaption = QStringLiteral("Keep Vorla ready in the menu bar after you sign in.");
+const QString launchCaption = QStringLiteral("Keep Vorla ready in the tray after you sign in.");
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
+#include "Foundation/KeyGlyphs.h"
 
 namespace vorla {
 
@@ -12,9 +13,9 @@ OverlaySettingsSection::OverlaySettingsSection(AppPreferences& preferences, QWid
                                         &AppPreferences::setBackspaceClosesOverlay,
                                         &AppPreferences::backspaceClosesOverlayChanged, this));
     setFooterText(
-        QStringLiteral("When the search is empty and no filters are active, Backspace or "
-                       "Command-Backspace selects the first thread. Press again to close the overlay, "
-                       "or close immediately if the first thread is already selected."));
+        keyGlyphs::linuxText(u"When the search is empty and no filters are active, Backspace or "
+                             u"⌘Backspace selects the first thread. Press again to close the overlay, "
+                             u"or close immediately if the first thread is already selected."));
 }
 
 } // namespace vorla

@@ -28,11 +28,11 @@ const QString restHint = QStringLiteral("Press to record a replacement shortcut.
 const QString failureHint =
     QStringLiteral("This shortcut is unavailable to Vorla. Press to record a replacement.");
 const QString recordingHint =
-    QStringLiteral("Press a shortcut including Command, Control, or Option. Press Escape to cancel.");
+    QStringLiteral("Press a shortcut including Ctrl, Super, or Alt. Press Escape to cancel.");
 const QString recordingBegan =
-    QStringLiteral("Recording overlay shortcut. Press a shortcut including Command, Control, or Option.");
+    QStringLiteral("Recording overlay shortcut. Press a shortcut including Ctrl, Super, or Alt.");
 const QString keyRefused =
-    QStringLiteral("Unsupported shortcut. Include Command, Control, or Option. Press Escape to cancel.");
+    QStringLiteral("Unsupported shortcut. Include Ctrl, Super, or Alt. Press Escape to cancel.");
 
 // Keys that only modify others: pressing one alone is no attempt at a shortcut.
 bool isModifierKey(int key) {

@@ -1,5 +1,6 @@
 #include "Features/Settings/Tags/TagSettingsListModel.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "Features/Settings/Tags/TagListing.h"
 
 namespace vorla {
@@ -26,7 +27,7 @@ QVariant TagSettingsListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return row.tag.name;
     case Qt::ToolTipRole:
-        return u'#' + row.tag.name;
+        return escapedForRichText(u'#' + row.tag.name);
     case threadCountTextRole:
         return tagListing::threadCountText(row.threadCount);
     case Qt::AccessibleTextRole:

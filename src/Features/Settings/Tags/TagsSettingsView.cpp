@@ -1,5 +1,6 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
@@ -176,7 +177,8 @@ void TagsSettingsView::refresh() {
     refreshList();
     const std::optional<QString> newest = m_store.undoActionName();
     m_undo->setEnabled(newest.has_value());
-    m_undo->setToolTip(newest ? QStringLiteral("Undo ") + *newest : QStringLiteral("Undo"));
+    m_undo->setToolTip(
+        escapedForRichText(newest ? QStringLiteral("Undo ") + *newest : QStringLiteral("Undo")));
     const std::optional<QString> problem = m_error ? m_error : m_store.loadError();
     m_errorLine->setText(problem.value_or(QString()));
     m_errorLine->setVisible(problem.has_value());

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QListView>
+#include <QScrollBar>
 
 namespace vorla::testing {
 namespace {
@@ -45,6 +47,7 @@ protected:
         view.setPalette(appearance(dark));
         view.resize(700, 540);
         view.show();
+        grabbed = &view;
         arrange();
         // The screen and the notice have finished coming in.
         EXPECT_TRUE(eventually([&view] {
@@ -55,6 +58,8 @@ protected:
             const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
             return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
         }));
+        // Laid out for what the arrangement changed, as the next turn of the event loop would.
+        QCoreApplication::processEvents();
         return view.grab().toImage();
     }
 
@@ -70,6 +75,8 @@ protected:
     QList<WorkTag> tags;
     QList<WorkThread> threads;
     AppPreferences preferences;
+    // The view being drawn, while it is.
+    OverlayView* grabbed = nullptr;
 };
 
 TEST_F(OverlayScreenshotTest, DrawsTheListScreen) {
@@ -81,6 +88,25 @@ TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
         session->open(threads[0].id, false);
         session->copyThread(threads[0].id);
     });
+}
+
+// The first result is selected and in sight, though the list was scrolled to its end before the search.
+TEST_F(OverlayScreenshotTest, DrawsASearchTypedWithTheListScrolledToItsEnd) {
+    for (int day = 1; day <= 24; ++day) {
+        threads.append(makeThread(u"Quarterly review %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day)));
+    }
+    save(u"list-searched-after-scrolling"_s, [this] {
+        QCoreApplication::processEvents();
+        QScrollBar* bar = grabbed->findChild<QListView*>()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        session->setSearchInput(OverlayTextInput::caretAtEnd(u"quarterly"_s));
+    });
+}
+
+TEST_F(OverlayScreenshotTest, DrawsASnoozedThreadsChips) {
+    threads[0].snoozedUntil = berlin(2026, 3, 11, 9);
+    save(u"snoozed-thread"_s, [this] { session->open(threads[0].id, false); });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {

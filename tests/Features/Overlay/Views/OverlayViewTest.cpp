@@ -1,24 +1,39 @@
-#include "Features/Overlay/Views/OverlayFooter.h"
 #include "Features/Overlay/Views/OverlayView.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/FloatingSurface.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/FilterPill.h"
+#include "Features/Overlay/Views/ListSearchHeader.h"
 #include "Features/Overlay/Views/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/OverlayFooter.h"
 #include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayTextField.h"
+#include "Features/Overlay/Views/StatusTextEditor.h"
+#include "Features/Overlay/Views/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/ThreadListModel.h"
 #include "Features/Overlay/Views/ThreadListView.h"
 #include "Features/Overlay/Views/ThreadTagsView.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class OverlayViewTest : public OverlaySessionTest {
 protected:
@@ -44,6 +59,57 @@ protected:
             texts.append(hint->title() + QLatin1Char(' ') + hint->keyText());
         }
         return texts;
+    }
+
+    // The footer's hint with that title.
+    CommandHint* hint(const QString& title) const {
+        for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
+            if (shown->isVisibleTo(view.get()) && shown->title() == title) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+
+    // The chip of the pane on screen; a pane that left is hidden until it is deleted.
+    ThreadDetailControlsChip* chip(const QString& name) const {
+        for (ThreadDetailView* detail : view->findChildren<ThreadDetailView*>()) {
+            if (detail->isVisibleTo(view.get())) {
+                return detail->findChild<ThreadDetailControlsChip*>(name);
+            }
+        }
+        return nullptr;
+    }
+
+    // The pointer comes to rest on the widget, as it does before a click.
+    static void hover(QWidget& widget) {
+        QTest::mouseMove(&widget, widget.rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the widget's context menu and chooses the item, as a secondary click does.
+    static void chooseFromMenu(QWidget& widget, const QString& item) {
+        QTimer::singleShot(0, [item] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == item) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                }
+            }
+            if (menu->isVisible()) {
+                menu->close();
+            }
+        });
+        const QPoint centre = widget.rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, widget.mapToGlobal(centre));
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    // The widget that has the keyboard once the events under way are done.
+    static QWidget* keyboardHolder() {
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
     }
 
     WorkThread open = makeThread(QStringLiteral("Invoice run"), ThreadTurn::mine, now.addingSeconds(-60));
@@ -76,7 +142,8 @@ TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheL
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
     EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Shift+Ctrl+↩")));
     session->back();
-    EXPECT_FALSE(view->findChild<ThreadDetailView*>());
+    EXPECT_FALSE(view->findChild<ThreadDetailView*>()->isVisibleTo(view.get()));
+    EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
 }
 
 TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
@@ -209,6 +276,168 @@ TEST_F(OverlayViewTest, TheListStaysUnderEveryScreenAndFadesAwayBehindTheDetail)
     session->back();
     EXPECT_FALSE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(eventually([&] { return listOpacity() == 1.0; }));
+}
+
+TEST_F(OverlayViewTest, TheLoadErrorBannerSaysItsSentenceOnceAndThenWhy) {
+    WorkThread statusless = open;
+    statusless.timeline.clear();
+    store = std::make_unique<ThreadStore>([] { return ThreadDatabase::open(std::nullopt); },
+                                          ThreadList({statusless}), QList<WorkTag>{}, berlinCalendar());
+    ASSERT_TRUE(store->loadError());
+    session = std::make_unique<OverlaySession>(services(pageTitles));
+    view = std::make_unique<OverlayView>(*session, preferences);
+    view->resize(700, 540);
+    view->show();
+    auto* banner = view->findChild<OverlayErrorBanner*>();
+    EXPECT_TRUE(banner->isVisibleTo(view.get()));
+    EXPECT_EQ(banner->message(), u"Saved threads could not be loaded. Changes are disabled. "
+                                 u"The thread “Invoice run” has no status."_s);
+}
+
+TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
+    build({open});
+    session->copyThread(open.id);
+    auto* toast = view->findChild<OverlayNoticeToast*>();
+    ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
+    const auto* card = toast->findChild<FloatingSurface*>();
+    const QRect cardFrame(card->mapTo(view.get(), QPoint()), card->size());
+    const auto* text = card->findChild<QLabel*>();
+    EXPECT_LT(text->height(), 2 * QFontMetrics(text->font()).lineSpacing()) << text->text().toStdString();
+    EXPECT_LT(cardFrame.bottom(), view->findChild<OverlayFooter*>()->mapTo(view.get(), QPoint()).y());
+    EXPECT_GE(cardFrame.left(), 24);
+    EXPECT_LE(cardFrame.right(), view->width() - 24);
+}
+
+// A chip that leads to a new render of its own row, by its click or its menu, with the pointer resting on
+// it all along: the app keeps running and does what was asked.
+TEST_F(OverlayViewTest, ChipsSurviveTheRenderTheirOwnClickOrMenuLeadsTo) {
+    WorkThread dated = open;
+    dated.reminder = ThreadReminder::day(2026, 3, 11);
+    dated.snoozedUntil = now.addingSeconds(24 * 3600);
+    build({dated});
+    QApplication::setActiveWindow(view.get());
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    } cases[] = {
+        {"a click",
+         [this] {
+             hover(*chip(u"reminderChip"_s));
+             QTest::mouseClick(chip(u"reminderChip"_s), Qt::LeftButton);
+         },
+         [this] { return session->tool() && session->tool()->kind() == OverlayTool::Kind::reminder; }},
+        {"a click after the minute refresh",
+         [this] {
+             hover(*chip(u"snoozeChip"_s));
+             for (ThreadDetailView* detail : view->findChildren<ThreadDetailView*>()) {
+                 detail->setNow(now.addingSeconds(60));
+             }
+             QTest::mouseClick(chip(u"snoozeChip"_s), Qt::LeftButton);
+         },
+         [this] { return session->tool() && session->tool()->kind() == OverlayTool::Kind::snooze; }},
+        {"Remove reminder", [this] { chooseFromMenu(*chip(u"reminderChip"_s), u"Remove reminder"_s); },
+         [this] { return !store->thread(open.id)->reminder; }},
+        {"Remove snooze", [this] { chooseFromMenu(*chip(u"snoozeChip"_s), u"Remove snooze"_s); },
+         [this] { return !store->thread(open.id)->snoozedUntil; }},
+    };
+    for (const auto& test : cases) {
+        session->back();
+        session->open(open.id, false);
+        view->focus().setField(OverlayField::status);
+        test.act();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(test.done()) << test.name;
+        session->setTool(std::nullopt);
+    }
+}
+
+TEST_F(OverlayViewTest, TheSelectedRowStaysInSightAfterAQueryAFilterAListSwitchAndAnArrowKey) {
+    const WorkTag late{QUuid::createUuid(), u"late"_s};
+    QList<WorkThread> threads;
+    for (int index = 0; index < 90; ++index) {
+        WorkThread thread =
+            makeThread(u"Thread %1"_s.arg(index), ThreadTurn::mine, now.addingSeconds(-600.0 * (index + 1)));
+        thread.tagIDs = index % 2 == 1 ? QList<QUuid>{late.id} : QList<QUuid>{};
+        threads.append(index % 3 == 2 ? resolvedThread(thread, now) : thread);
+    }
+    start(threads, {late});
+    view = std::make_unique<OverlayView>(*session, preferences);
+    view->resize(700, 540);
+    view->show();
+    auto* list = view->findChild<QListView*>();
+    const auto& model = static_cast<const ThreadListModel&>(*list->model());
+    const auto selectedInSight = [&] {
+        const std::optional<int> row = model.selectedRow();
+        return row && list->viewport()->rect().contains(list->visualRect(model.index(*row)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> change;
+    } changes[] = {
+        {"a query", [] {}, [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s)); }},
+        {"a tag filter", [this] { session->setSearchInput({}); },
+         [this] {
+             session->setSearchInput(OverlayTextInput::caretAtEnd(u"#late"_s));
+             session->acceptTag(u"late"_s, OverlayField::search);
+         }},
+        {"the resolved list", [this] { session->setFilterTagIDs({}); },
+         [this] { session->toggleResolvedThreads(); }},
+        {"an arrow key", [] {}, [this] { session->moveSelection(1, false); }},
+    };
+    for (const auto& test : changes) {
+        test.prepare();
+        QCoreApplication::processEvents();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        ASSERT_FALSE(selectedInSight()) << test.name << ": the list is scrolled away from the selection";
+        test.change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(selectedInSight()) << test.name;
+    }
+}
+
+// Typing goes on where it was going: a click on a hint, a pill, a chip or the text around them moves no
+// keyboard focus.
+TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTypedIn) {
+    const WorkTag billing{QUuid::createUuid(), u"billing"_s};
+    WorkThread tagged = open;
+    tagged.tagIDs = {billing.id};
+    start({tagged, makeThread(u"Other"_s, ThreadTurn::theirs, now)}, {billing});
+    view = std::make_unique<OverlayView>(*session, preferences);
+    view->resize(700, 540);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    session->setFilterTagIDs({billing.id});
+
+    auto& search = view->findChild<ThreadListView*>()->searchField();
+    view->focus().setField(OverlayField::search);
+    ASSERT_EQ(keyboardHolder(), &search);
+    QTest::mouseClick(hint(u"Actions"_s), Qt::LeftButton);
+    EXPECT_EQ(keyboardHolder(), &search) << "the Actions hint";
+    QTest::mouseClick(view->findChild<ListSearchHeader*>(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(keyboardHolder(), &search) << "the header's margin";
+    const QList<FilterPill*> pills = view->findChildren<FilterPill*>();
+    const auto tagPill = std::ranges::find(pills, u"#billing"_s, &FilterPill::text);
+    ASSERT_NE(tagPill, pills.end());
+    QTest::mouseClick(*tagPill, Qt::LeftButton);
+    EXPECT_TRUE(session->filterTagIDs().isEmpty());
+    EXPECT_EQ(keyboardHolder(), &search) << "a filter pill";
+    QTest::keyClicks(keyboardHolder(), u"inv"_s);
+    EXPECT_TRUE(eventually([this] { return session->searchInput().text == u"inv"_s; }));
+
+    session->open(tagged.id, false);
+    view->focus().setField(OverlayField::status);
+    auto* status = view->findChild<StatusTextEditor*>();
+    ASSERT_EQ(keyboardHolder(), status);
+    QWidget* const beside[] = {hint(u"Actions"_s), view->findChild<QLabel*>(u"ageText"_s),
+                               view->findChild<ThreadDetailView*>()->viewport()};
+    for (QWidget* widget : beside) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(keyboardHolder(), status) << widget->metaObject()->className();
+    }
+    QTest::keyClicks(keyboardHolder(), u"Sent"_s);
+    EXPECT_TRUE(eventually([this] { return session->statusInput().text == u"Sent"_s; }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -243,6 +244,67 @@ TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInThei
         }
         EXPECT_GT(tinted, 8) << label.toStdString();
     }
+}
+
+// The chips follow the thread's values on every render of the shown pane, the same minute or the next.
+TEST_F(ThreadDetailViewTest, TheDateChipsFollowTheThreadOnEveryRender) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 12);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    view->show();
+    session->open(dated.id, false);
+    const auto chipsShown = [this] {
+        QCoreApplication::processEvents();
+        return std::pair(buttonNamed(*view, u"Reminder"_s) != nullptr,
+                         buttonNamed(*view, u"Snoozed until"_s) != nullptr);
+    };
+    for (const Date moment : {now, now, now.addingSeconds(60)}) {
+        view->setNow(moment);
+        EXPECT_EQ(chipsShown(), std::pair(true, true)) << moment.secondsSinceReferenceDate();
+    }
+    ASSERT_TRUE(session->setReminder(std::nullopt));
+    EXPECT_EQ(chipsShown(), std::pair(false, true));
+    ASSERT_TRUE(session->setReminder(ThreadReminder::day(2026, 3, 13)));
+    EXPECT_EQ(chipsShown(), std::pair(true, true));
+    view->setNow(berlin(2026, 3, 11, 10));
+    EXPECT_EQ(chipsShown(), std::pair(true, false)) << "the snooze has ended";
+}
+
+// Away from the keyboard the title shows how it begins, whatever its end.
+TEST_F(ThreadDetailViewTest, ALongTitleShowsItsBeginning) {
+    const QString beginning = u"Quarterly planning with "_s + QString(u"finance "_s).repeated(600);
+    const auto titlePicture = [&](const QString& ending) {
+        WorkThread titled = waiting;
+        titled.title = beginning + ending;
+        view.reset();
+        startWith({titled});
+        view->show();
+        session->open(titled.id, false);
+        focus.setField(OverlayField::status);
+        QCoreApplication::processEvents();
+        auto* title = view->findChild<OverlayTextField*>();
+        EXPECT_FALSE(title->hasFocus());
+        return title->grab().toImage();
+    };
+    EXPECT_EQ(titlePicture(u"and the board"_s), titlePicture(u"then nothing at all"_s));
+}
+
+TEST_F(ThreadDetailViewTest, ALongThreadScrollsWithTheListsSlimThumb) {
+    WorkThread talkative = waiting;
+    for (int index = 0; index < 40; ++index) {
+        talkative.timeline.append(update(QUuid::createUuid(), berlin(2026, 3, 10, 11, 31 + index % 20),
+                                         u"Update %1"_s.arg(index),
+                                         index % 2 ? ThreadTurn::mine : ThreadTurn::theirs));
+    }
+    startWith({talkative});
+    view->show();
+    session->open(talkative.id, false);
+    QCoreApplication::processEvents();
+    const QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The desktop's classic bar, with its arrow buttons, is at least 14 wide in every style.
+    EXPECT_LE(bar->width(), 10);
 }
 
 TEST_F(ThreadDetailViewTest, EveryPasteOfPlacesBouncesThePlacesCountWhichStillCountsTheSavedOnes) {

@@ -3,6 +3,7 @@
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/ListSearchHeader.h"
 #include "Features/Overlay/Views/OverlayTextField.h"
 #include "Features/Overlay/Views/SavedHistoryMenu.h"
 #include "Features/Overlay/Views/ThreadListModel.h"
@@ -129,6 +130,23 @@ TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {
     QTest::keyClicks(&field, QStringLiteral("zzz"));
     ASSERT_TRUE(eventually([&] { return countText() == QStringLiteral("0 results"); }));
     EXPECT_EQ(lines(), QStringList{u"No matching threads"_s});
+}
+
+// The field's text, and the selection behind it, keep the designed gap from the mark.
+TEST_F(ThreadListViewTest, TheSearchFieldKeepsItsGapFromTheMark) {
+    show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
+    auto* header = view->findChild<ListSearchHeader*>();
+    const QImage picture = header->grab().toImage();
+    const int middle = picture.height() / 2;
+    int markRight = -1;
+    for (int x = 0; x < picture.width() / 3; ++x) {
+        const QColor pixel = picture.pixelColor(x, middle);
+        if (pixel.blue() > 200 && pixel.red() < 170) {
+            markRight = x;
+        }
+    }
+    ASSERT_GE(markRight, 0) << "the mark is drawn";
+    EXPECT_GE(view->searchField().mapTo(header, QPoint()).x() - (markRight + 1), 12);
 }
 
 TEST_F(ThreadListViewTest, EmptyListInvitesTheFirstThread) {

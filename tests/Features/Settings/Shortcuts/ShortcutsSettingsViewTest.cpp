@@ -22,9 +22,9 @@ const OverlayShortcut controlOptionK{40, OverlayShortcut::controlModifier | Over
                                      QStringLiteral("K")};
 const QString restoreDefault = QStringLiteral("[Restore Default]");
 const QString recordingBegan =
-    QStringLiteral("Recording overlay shortcut. Press a shortcut including Command, Control, or Option.");
+    QStringLiteral("Recording overlay shortcut. Press a shortcut including Ctrl, Super, or Alt.");
 const QString keyRefused =
-    QStringLiteral("Unsupported shortcut. Include Command, Control, or Option. Press Escape to cancel.");
+    QStringLiteral("Unsupported shortcut. Include Ctrl, Super, or Alt. Press Escape to cancel.");
 
 // The page in a shown, active window, after a search field that has the keyboard, as in the Settings
 // window; a window shortcut stands for the application's own Ctrl+Q.
@@ -210,7 +210,7 @@ TEST_F(ShortcutsSettingsViewTest, RestoreDefaultShowsWhileAnyPartDiffersAndBring
 TEST_F(ShortcutsSettingsViewTest, TheFooterShowsTheRefusedChangeFirstThenTheRegistrationError) {
     const QString unavailable =
         QStringLiteral("Alt+Space is unavailable because another app is already using it.");
-    const QString refused = QStringLiteral("Choose a shortcut that includes Command, Control, or Option.");
+    const QString refused = QStringLiteral("Choose a shortcut that includes Ctrl, Super, or Alt.");
     EXPECT_EQ(labelShowing(*page, unavailable), nullptr);
 
     controller.setRegistrationError(unavailable);
