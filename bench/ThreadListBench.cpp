@@ -1,7 +1,8 @@
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Pasteboard.h"
-#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadDatabase.h"
@@ -52,7 +53,7 @@ void keystrokeToRepaint(benchmark::State& state) {
     qsizetype next = 0;
     for (auto _ : state) {
         const QString query = queries.at(next++ % queries.size());
-        session.setSearchInput({query, {query.size(), 0}});
+        session.list().setSearchInput({query, {query.size(), 0}});
         view.repaint();
         benchmark::DoNotOptimize(view.size());
     }

@@ -4,7 +4,7 @@
 # DesignSystem/VorlaColor.* holds the colour values.
 # - A colour literal is a QColor built from numbers, a hex text or a name, a global Qt colour other than
 #   Qt::transparent, a QColor::from… call, a raw QRgb value, or a hex or rgb() colour in a style sheet.
-# - A spacing literal is a number other than 0 given (as an argument, or added to one) to a layout's margins
+# - A spacing literal is a number other than 0 given (as an argument, a choice or added to one) to a layout's margins
 #   or spacing, or to QMargins: it should be a step of Spacing, or a named constant where a view's design
 #   asks for a length off the scale.
 #
@@ -28,7 +28,7 @@ set(colour_patterns
   "(^|[^A-Za-z_])QRgb([^A-Za-z_]|$)"
 )
 set(spacing_patterns
-  "(setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setViewportMargins|QMargins)[ \t]*[({](.*[-+,(])?[ \t]*[1-9][0-9]*[ \t]*([-+,)}]|$)"
+  "(setContentsMargins|setSpacing|addSpacing|setHorizontalSpacing|setVerticalSpacing|setViewportMargins|QMargins)[ \t]*[({](.*[-+,(?:])?[ \t]*[1-9][0-9]*[ \t]*([-+,)}:]|$)"
 )
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"

@@ -2,6 +2,7 @@
 
 #include "App/OverlayPanel.h"
 #include "App/OverlaySessionReuse.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Threads/ThreadStore.h"
@@ -136,7 +137,7 @@ void OverlayController::settle() {
 void OverlayController::openNotification(const std::optional<QUuid>& threadID) {
     show(false);
     if (m_session) {
-        m_session->openNotification(threadID);
+        m_session->navigation().openNotification(threadID);
     }
     if (m_panel && m_isVisible) {
         activateKeyWindow(std::nullopt);
@@ -175,10 +176,6 @@ void OverlayController::buildSession() {
         .onCheckForUpdates = m_services.onCheckForUpdates,
         .openURL = m_services.openURL,
     });
-    const OverlaySessionServices::Clock& clock = m_session->services().clock;
-    const QList<ListedThread> matches =
-        m_services.store.matches({.now = clock.now(), .calendar = clock.calendar()});
-    m_session->setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
     m_panel->setContent(new OverlayView(*m_session, m_services.preferences));
 }
 

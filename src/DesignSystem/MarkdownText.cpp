@@ -2,12 +2,12 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/InlineMarkdown.h"
+#include "DesignSystem/StyledTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QToolTip>
 #include <cmath>
 #include <memory>
@@ -21,8 +21,6 @@ MarkdownText::MarkdownText(const QString& text, QWidget* parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setMouseTracking(true);
-    m_document.setDocumentMargin(0);
-    m_document.setUndoRedoEnabled(false);
     setText(text);
 }
 
@@ -36,28 +34,8 @@ void MarkdownText::setText(const QString& text) {
     rebuild();
 }
 
-// The document is filled through a cursor, piece by piece as plain strings with their formats.
 void MarkdownText::rebuild() {
-    m_document.clear();
-    m_document.setDefaultFont(font());
-    QTextOption option = m_document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_document.setDefaultTextOption(option);
-    QTextCursor cursor(&m_document);
-    const QString& text = m_rendered.text;
-    qsizetype position = 0;
-    const auto insertPlain = [&](qsizetype end) {
-        if (end > position) {
-            cursor.insertText(text.mid(position, end - position), QTextCharFormat());
-        }
-        position = end;
-    };
-    for (const QTextLayout::FormatRange& range : m_rendered.formats(font(), palette())) {
-        insertPlain(range.start);
-        cursor.insertText(text.mid(range.start, range.length), range.format);
-        position = range.start + range.length;
-    }
-    insertPlain(text.size());
+    StyledTextDocument::fill(m_document, m_rendered, font(), palette());
     m_document.setTextWidth(width() > 0 ? width() : -1);
     updateGeometry();
     update();

@@ -2,6 +2,8 @@
 
 #include "App/OverlayPanel.h"
 #include "FakeDesktopWindows.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
@@ -89,8 +91,9 @@ TEST_F(OverlayControllerTest, EveryShowAsksForTheKeyboardWithItsOwnInputTime) {
         // The search kept from the last show is selected, so what is typed replaces it. The field publishes
         // its edits on the next turn of the event loop.
         QTest::keyClicks(&searchField(), typed);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.session()->searchInput().text == typed; }, 5000))
-            << time << ": " << controller.session()->searchInput().text.toStdString();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return controller.session()->list().searchInput().text == typed; }, 5000))
+            << time << ": " << controller.session()->list().searchInput().text.toStdString();
         controller.dismiss(false);
     }
     QList<std::optional<quint32>> times;
@@ -120,7 +123,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
     now += 60s;
     controller.show(true);
-    EXPECT_EQ(controller.session()->searchInput().text, QString());
+    EXPECT_EQ(controller.session()->list().searchInput().text, QString());
     EXPECT_EQ(searchField().text(), QString());
     EXPECT_EQ(controller.session()->presentationRevision(), 1);
     EXPECT_EQ(controller.panel()->size(), zoomed);
@@ -128,7 +131,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
 TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
     controller.show(true);
-    controller.session()->create();
+    controller.session()->navigation().create();
     QTest::keyClicks(&searchField(), QStringLiteral("draft"));
     controller.dismiss(true);
     now += 10min;
@@ -167,7 +170,10 @@ TEST_F(OverlayControllerTest, QuickTogglesEachCountOnceAfterTheLastHasTakenEffec
         }
         const bool shows = toggles % 2 == 1;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return controller.isVisible() == shows && controller.panel()->windowHandle()->isExposed() == shows; },
+            [&] {
+                return controller.isVisible() == shows &&
+                       controller.panel()->windowHandle()->isExposed() == shows;
+            },
             5000))
             << toggles;
         // Pairs that came while one was under way cancel out.
@@ -175,7 +181,8 @@ TEST_F(OverlayControllerTest, QuickTogglesEachCountOnceAfterTheLastHasTakenEffec
         EXPECT_EQ(cues.size() % 2, toggles % 2) << toggles;
         if (shows) {
             controller.dismiss(false);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.panel()->windowHandle()->isExposed(); }, 5000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !controller.panel()->windowHandle()->isExposed(); }, 5000));
         }
     }
 }
@@ -241,7 +248,7 @@ TEST(OverlayControllerLoadTest, ThreadsThatCouldNotBeLoadedAreLoadedWhenTheOverl
     EXPECT_EQ(opens, 2);
     EXPECT_EQ(store.loadError(), std::nullopt);
     ASSERT_NE(controller.session(), nullptr);
-    EXPECT_EQ(controller.session()->selectedID(), std::optional(testing::fixedID(1)));
+    EXPECT_EQ(controller.session()->list().selectedID(), std::optional(testing::fixedID(1)));
     controller.dismiss(false);
     controller.show(false);
     EXPECT_EQ(opens, 2) << "a loaded store is not opened again";

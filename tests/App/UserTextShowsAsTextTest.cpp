@@ -63,15 +63,15 @@ protected:
 TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
     lookAt("the list");
     for (const QString& query : {u"Quarterly"_s, u"Dana"_s, u"img"_s}) {
-        session->setSearchInput(OverlayTextInput::caretAtEnd(query));
+        session->list().setSearchInput(OverlayTextInput::caretAtEnd(query));
         lookAt("search results");
     }
-    session->setSearchInput({});
+    session->list().setSearchInput({});
 
     for (const QUuid& id : {titled.id, untitled.id}) {
-        session->open(id, false);
+        session->navigation().open(id);
         lookAt("a thread");
-        session->toggleTurn();
+        session->composer().toggleTurn();
         lookAt("a thread changing hands");
         for (const OverlayTool& tool :
              {OverlayTool::places(), OverlayTool::history(), OverlayTool::reminder(), OverlayTool::snooze(),
@@ -80,7 +80,7 @@ TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
             lookAt("a tool");
         }
         session->setTool(std::nullopt);
-        session->back();
+        session->navigation().back();
     }
     session->setError(hostileTitle);
     lookAt("an error");

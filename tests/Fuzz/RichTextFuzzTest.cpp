@@ -1,7 +1,7 @@
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/InlineMarkdown.h"
 #include "DesignSystem/SearchHighlight.h"
-#include "Features/Overlay/Views/ThreadRowPainter.h"
+#include "Features/Overlay/Views/List/ThreadRowPainter.h"
 #include "support/TestCalendar.h"
 #include "support/TestThreads.h"
 

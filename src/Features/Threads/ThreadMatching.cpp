@@ -179,6 +179,32 @@ QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>&
     return found;
 }
 
+ListingPeriod listingPeriod(const ThreadList& threads, Date now, const Calendar& calendar) {
+    // Whether a reminder is due today changes only with the day.
+    const Date today = calendar.startOfDay(now);
+    ListingPeriod period{today, calendar.addingDays(today, 1).value_or(Date::distantFuture())};
+    const auto changesAt = [&period, now](Date moment) {
+        if (moment <= now) {
+            period.start = std::max(period.start, moment);
+        } else {
+            period.end = std::min(period.end, moment);
+        }
+    };
+    // A resolved thread is listed and ordered alike at every moment.
+    for (const WorkThread& thread : threads) {
+        if (thread.isResolved()) {
+            continue;
+        }
+        if (thread.snoozedUntil) {
+            changesAt(*thread.snoozedUntil);
+        }
+        if (thread.reminder) {
+            changesAt(thread.reminder->overdueDate(calendar));
+        }
+    }
+    return period;
+}
+
 ThreadMatch matchDetails(const ListedThread& listed, const QList<WorkTag>& tags, const QString& queryText) {
     if (const std::optional<ThreadSearch::Query> search = searchOf(queryText)) {
         if (std::optional<ThreadMatch> match = ThreadSearch::match(listed.thread, tags, *search)) {

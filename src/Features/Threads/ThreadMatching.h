@@ -39,6 +39,17 @@ struct ListedThread {
 QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
                                 const ThreadQuery& query, ThreadSearchCache* cache = nullptr);
 
+// The stretch of time around a moment in which time alone changes nothing that listThreads() lists or how
+// it orders it, whatever the query: it ends where a snooze ends, a reminder falls due or another day begins.
+struct ListingPeriod {
+    Date start; // included
+    Date end;   // excluded
+
+    bool contains(Date date) const { return start <= date && date < end; }
+};
+
+ListingPeriod listingPeriod(const ThreadList& threads, Date now, const Calendar& calendar);
+
 // The full match of one thread that listThreads() listed for `queryText` with the same tags: subtitle, its
 // source and date, and the highlights. Costs one thread's search.
 ThreadMatch matchDetails(const ListedThread& listed, const QList<WorkTag>& tags, const QString& queryText);

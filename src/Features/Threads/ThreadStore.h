@@ -67,8 +67,8 @@ public:
     // The overlay's list for a query, tag filters and the two list switches, in display order; a row's
     // subtitle and highlights come from matchDetails() when the row is shown. Rows hold copies of the
     // threads, so they stay valid after a change, until the list is asked for again on threadsChanged or
-    // tagsChanged.
-    QList<ListedThread> matches(const ThreadQuery& query) const;
+    // tagsChanged. Each call runs a whole search; a test store counts them through the override.
+    virtual QList<ListedThread> matches(const ThreadQuery& query) const;
     ThreadMatch matchDetails(const ListedThread& listed, const QString& queryText) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;

@@ -230,3 +230,49 @@ TEST(ThreadMatchingTest, CacheGivesTheSameMatchesAndFollowsChanges) {
     matchAll(threads, tags, {.text = u"status"_s, .now = now, .calendar = berlinCalendar()}, &cache);
     EXPECT_LE(cache.size(), threads.size());
 }
+
+TEST(ThreadMatchingTest, TheListingPeriodEndsWhereASnoozeEndsAReminderFallsDueOrTheDayTurns) {
+    const Date midnight = berlin(2024, 3, 10);
+    const Date nextMidnight = berlin(2024, 3, 11);
+    const struct {
+        const char* name;
+        QList<WorkThread> threads;
+        Date start;
+        Date end;
+    } cases[] = {
+        {"no thread: the day", {}, midnight, nextMidnight},
+        {"a snooze ending later today",
+         {make({.number = 1, .snoozedUntil = now.addingSeconds(90)})},
+         midnight,
+         now.addingSeconds(90)},
+        {"a snooze that ended this morning",
+         {make({.number = 1, .snoozedUntil = berlin(2024, 3, 10, 8)})},
+         berlin(2024, 3, 10, 8),
+         nextMidnight},
+        {"a snooze ending at this very moment is over",
+         {make({.number = 1, .snoozedUntil = now})},
+         now,
+         nextMidnight},
+        {"a timed reminder falling due this afternoon",
+         {make({.number = 1, .reminder = ThreadReminder::time(berlin(2024, 3, 10, 15))})},
+         midnight,
+         berlin(2024, 3, 10, 15)},
+        {"a day reminder, due from the next day",
+         {make({.number = 1, .reminder = ThreadReminder::day(2024, 3, 9)})},
+         midnight,
+         nextMidnight},
+        {"a resolved thread's snooze and reminder count for nothing",
+         {make({.number = 1,
+                .resolvedAt = berlin(2024, 3, 2),
+                .reminder = ThreadReminder::time(berlin(2024, 3, 10, 15)),
+                .snoozedUntil = now.addingSeconds(90)})},
+         midnight,
+         nextMidnight},
+    };
+    for (const auto& test : cases) {
+        const ListingPeriod period = listingPeriod(ThreadList(test.threads), now, berlinCalendar());
+        EXPECT_EQ(period.start, test.start) << test.name;
+        EXPECT_EQ(period.end, test.end) << test.name;
+        EXPECT_TRUE(period.contains(now)) << test.name;
+    }
+}

@@ -2,6 +2,7 @@
 // edited), once the overlay-wide keys are past.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -13,42 +14,42 @@ namespace {
 using namespace keyModifiers;
 
 bool inEditor(const OverlayKeyContext& context) {
-    return context.session.isEditingHistory();
+    return context.session.isToolOpen(OverlayTool::Kind::historyEditor);
 }
 
 bool inList(const OverlayKeyContext& context) {
-    return !context.session.isEditingHistory();
+    return !context.session.isToolOpen(OverlayTool::Kind::historyEditor);
 }
 
 KeyVerdict saveEditedStatus(OverlayKeyContext& context) {
-    if (!context.key.isRepeat && context.session.saveHistoryStatus()) {
+    if (!context.key.isRepeat && context.session.history().saveStatus()) {
         context.focus.setField(std::nullopt);
     }
     return KeyVerdict::consume;
 }
 
 KeyVerdict switchEditedTurn(OverlayKeyContext& context) {
-    context.session.toggleHistoryTurn();
+    context.session.history().toggleTurn();
     context.focus.setField(OverlayField::historyStatus);
     return KeyVerdict::consume;
 }
 
-KeyVerdict moveHistorySelection(OverlayKeyContext& context, qsizetype offset, bool wrapping) {
-    context.session.moveHistorySelection(offset, wrapping);
+KeyVerdict moveHistorySelection(OverlayKeyContext& context, qsizetype offset, Wrapping wrapping) {
+    context.session.history().moveSelection(offset, wrapping);
     return KeyVerdict::consume;
 }
 
 KeyVerdict plainListKey(OverlayKeyContext& context) {
     const OverlayKeyEvent& key = context.key;
     if (key.keyCode == keyCode::downArrow || key.keyText == u"j") {
-        return moveHistorySelection(context, 1, false);
+        return moveHistorySelection(context, 1, Wrapping::clamped);
     }
     if (key.keyCode == keyCode::upArrow || key.keyText == u"k") {
-        return moveHistorySelection(context, -1, false);
+        return moveHistorySelection(context, -1, Wrapping::clamped);
     }
     if (key.isReturn()) {
         if (!key.isRepeat) {
-            context.session.showHistoryEditor();
+            context.session.history().showEditor();
         }
         return KeyVerdict::consume;
     }
@@ -88,7 +89,7 @@ const std::array<OverlayKeyStep, 9> steps{{
     {"historyPlacesReversion",
      [](const OverlayKeyContext& c) { return inEditor(c) && c.key.is(u"p", shiftCommand); },
      [](OverlayKeyContext& c) {
-         c.session.toggleHistoryPlacesReversion();
+         c.session.history().togglePlacesReversion();
          return KeyVerdict::consume;
      }},
     {"historySave",
@@ -106,7 +107,9 @@ const std::array<OverlayKeyStep, 9> steps{{
      [](const OverlayKeyContext& c) {
          return inList(c) && c.key.keyCode == keyCode::tab && (c.key.has(none) || c.key.has(shift));
      },
-     [](OverlayKeyContext& c) { return moveHistorySelection(c, c.key.has(shift) ? -1 : 1, true); }},
+     [](OverlayKeyContext& c) {
+         return moveHistorySelection(c, c.key.has(shift) ? -1 : 1, Wrapping::wrapping);
+     }},
     {"historyListKeys", [](const OverlayKeyContext& c) { return inList(c) && c.key.has(none); },
      plainListKey},
     {"historyModifiedKeys", inList, modifiedListKey},

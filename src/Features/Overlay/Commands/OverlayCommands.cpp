@@ -1,8 +1,14 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Foundation/Unicode.h"
 
 #include <algorithm>
@@ -14,11 +20,12 @@ OverlayCommands::OverlayCommands(OverlaySession& session, OverlayFocus& focus)
     , m_focus(&focus) {}
 
 std::optional<OverlayField> OverlayCommands::composerFocus() const {
-    return m_session->canCompose() ? std::optional<OverlayField>(OverlayField::status) : std::nullopt;
+    return m_session->composer().canCompose() ? std::optional<OverlayField>(OverlayField::status)
+                                              : std::nullopt;
 }
 
 void OverlayCommands::focusCurrentSurface() {
-    if (const PlaceEditorDraft* draft = m_session->placeEditor()) {
+    if (const PlaceEditorDraft* draft = m_session->places().placeEditor()) {
         // A new Place starts in its value; a Place with a value but no title, and a thread link (edited only
         // by its title), start in the title.
         const bool titleFirst = draft->targetThreadID().has_value() ||
@@ -26,12 +33,13 @@ void OverlayCommands::focusCurrentSurface() {
         m_focus->setField(titleFirst ? OverlayField::referenceLabel : OverlayField::referenceValue);
         return;
     }
-    if (m_session->isEditingHistory()) {
+    if (m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
         m_focus->setField(OverlayField::historyStatus);
         return;
     }
     if (m_session->tool()) {
-        m_focus->setField(m_session->isShowingPlaces() ? m_session->placesFocus() : std::nullopt);
+        m_focus->setField(m_session->isShowing(OverlayTool::Panel::places) ? m_session->places().placesFocus()
+                                                                           : std::nullopt);
         return;
     }
     switch (m_session->screen().kind()) {
@@ -43,43 +51,43 @@ void OverlayCommands::focusCurrentSurface() {
         return;
     case OverlayScreen::Kind::create:
         // A ticket number taken from a pasted link leaves "ABC-12: " in the title for the user to finish.
-        const bool ticketPrefilled = !m_session->draftReferences().isEmpty() &&
-                                     m_session->titleInput().text.endsWith(QStringLiteral(": "));
+        const bool ticketPrefilled = !m_session->places().draftReferences().isEmpty() &&
+                                     m_session->composer().titleInput().text.endsWith(QStringLiteral(": "));
         m_focus->setField(ticketPrefilled ? OverlayField::title : OverlayField::status);
         return;
     }
 }
 
 void OverlayCommands::open(const QUuid& id) {
-    m_session->open(id, false);
+    m_session->navigation().open(id);
     m_focus->setField(composerFocus());
 }
 
 void OverlayCommands::create() {
-    m_session->create();
+    m_session->navigation().create();
     m_focus->setField(OverlayField::status);
 }
 
 void OverlayCommands::toggleResolvedThreads() {
-    m_session->toggleResolvedThreads();
+    m_session->list().toggleResolvedThreads();
     m_focus->setField(OverlayField::search);
 }
 
 void OverlayCommands::toggleSnoozedThreads() {
-    m_session->toggleSnoozedThreads();
+    m_session->list().toggleSnoozedThreads();
     m_focus->setField(OverlayField::search);
 }
 
 void OverlayCommands::showPlaces() {
-    m_session->showPlaces();
-    m_focus->setField(m_session->placesFocus());
+    m_session->places().showPlaces();
+    m_focus->setField(m_session->places().placesFocus());
 }
 
 void OverlayCommands::showHistory() {
-    if (m_session->screen().kind() == OverlayScreen::Kind::list && m_session->selectedID()) {
-        open(*m_session->selectedID());
+    if (m_session->screen().kind() == OverlayScreen::Kind::list && m_session->list().selectedID()) {
+        open(*m_session->list().selectedID());
     }
-    m_session->showHistory();
+    m_session->history().show();
     m_focus->setField(std::nullopt);
 }
 
@@ -92,7 +100,7 @@ void OverlayCommands::showSnoozeEditor() {
 }
 
 void OverlayCommands::showTagPicker() {
-    if (!m_session->thread() && !m_session->isCreating()) {
+    if (!m_session->thread() && m_session->screen().kind() != OverlayScreen::Kind::create) {
         return;
     }
     m_focus->setField(std::nullopt);
@@ -105,52 +113,58 @@ void OverlayCommands::closeTagPicker() {
 }
 
 void OverlayCommands::finishTitleEditing() {
-    if (m_session->commitTitle()) {
+    if (m_session->composer().commitTitle()) {
         m_focus->setField(composerFocus());
     }
 }
 
 void OverlayCommands::cancelTitleEditing() {
     const std::optional<WorkThread> open = m_session->thread();
-    const QString saved = open ? open->title : m_session->titleBeforeEditing();
-    m_session->setTitleInput(OverlayTextInput::caretAtEnd(saved));
+    const QString saved = open ? open->title : m_session->composer().titleBeforeEditing();
+    m_session->composer().setTitleInput(OverlayTextInput::caretAtEnd(saved));
     m_session->setError(std::nullopt);
-    m_session->endTagCycle();
-    m_session->setDismissedCompletion(std::nullopt);
+    m_session->tags().forget();
     m_focus->setField(composerFocus());
 }
 
 void OverlayCommands::save(Dismissal dismissal) {
-    if (!m_session->saveUpdate(dismissal == Dismissal::dismiss)) {
+    if (!m_session->composer().save(m_session->services().clock.now())) {
         return;
+    }
+    // A notified thread that the save let open stays on screen.
+    ThreadNavigation& navigation = m_session->navigation();
+    const qint64 revision = navigation.notificationNavigationRevision();
+    navigation.resumePendingNotification();
+    if (dismissal == Dismissal::dismiss && revision == navigation.notificationNavigationRevision()) {
+        m_session->services().onDismiss(false);
     }
     const bool onList = m_session->screen().kind() == OverlayScreen::Kind::list;
     m_focus->setField(onList ? OverlayField::search : OverlayField::status);
 }
 
 void OverlayCommands::resolve() {
-    if (m_session->resolve(m_session->services().clock.now())) {
+    if (m_session->composer().resolve(m_session->services().clock.now())) {
         focusCurrentSurface();
     }
 }
 
 void OverlayCommands::requestStatusDeletion() {
-    if (m_session->canDeleteHistoryStatus() && !m_session->isEditingHistory()) {
+    if (m_session->history().canDeleteStatus() && !m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
         m_session->setConfirmation(OverlayConfirmation::deleteStatus);
     }
 }
 
 void OverlayCommands::back() {
-    if (m_session->isShowingHistory()) {
+    if (m_session->isShowing(OverlayTool::Panel::history)) {
         backFromHistory();
         return;
     }
-    if (m_session->isEditingPlace()) {
+    if (m_session->isToolOpen(OverlayTool::Kind::placeEditor)) {
         cancelReference();
         return;
     }
-    if (m_session->isShowingPlaces()) {
-        m_session->back();
+    if (m_session->isShowing(OverlayTool::Panel::places)) {
+        m_session->navigation().back();
         m_focus->setField(composerFocus());
         return;
     }
@@ -158,9 +172,9 @@ void OverlayCommands::back() {
         backFromThread();
         return;
     }
-    if (m_session->showingSnoozed()) {
+    if (m_session->list().query().showingSnoozed()) {
         toggleSnoozedThreads();
-    } else if (m_session->showingResolved()) {
+    } else if (m_session->list().query().showingResolved()) {
         toggleResolvedThreads();
     } else {
         m_session->services().onDismiss(true);
@@ -168,53 +182,53 @@ void OverlayCommands::back() {
 }
 
 void OverlayCommands::backFromHistory() {
-    if (m_session->isEditingHistory() && m_session->hasHistoryChanges()) {
+    if (m_session->isToolOpen(OverlayTool::Kind::historyEditor) && m_session->history().hasChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardHistory);
         return;
     }
-    m_session->back();
-    m_focus->setField(m_session->isShowingHistory() ? std::nullopt : composerFocus());
+    m_session->navigation().back();
+    m_focus->setField(m_session->isShowing(OverlayTool::Panel::history) ? std::nullopt : composerFocus());
 }
 
 void OverlayCommands::backFromThread() {
     // An edited title is saved on the way out; when the store refuses it, the user stays to fix it.
-    if (m_session->thread() && !m_session->commitTitle()) {
+    if (m_session->thread() && !m_session->composer().commitTitle()) {
         m_focus->setField(OverlayField::title);
         return;
     }
-    m_session->back();
+    m_session->navigation().back();
     focusCurrentSurface();
 }
 
 void OverlayCommands::cancelReference() {
-    if (m_session->hasReferenceChanges()) {
+    if (m_session->places().hasReferenceChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardPlace);
     } else {
-        m_session->closePlaceEditor();
+        m_session->places().closePlaceEditor();
     }
 }
 
 void OverlayCommands::addReference() {
-    m_session->addReference();
+    m_session->places().addReference();
 }
 
 void OverlayCommands::deleteEditedReference() {
-    const PlaceEditorDraft* draft = m_session->placeEditor();
+    const PlaceEditorDraft* draft = m_session->places().placeEditor();
     if (draft == nullptr || !draft->referenceID()) {
         return;
     }
-    if (m_session->removeReference(*draft->referenceID())) {
-        m_session->closePlaceEditor();
-        m_focus->setField(m_session->placesFocus());
+    if (m_session->places().removeReference(*draft->referenceID())) {
+        m_session->places().closePlaceEditor();
+        m_focus->setField(m_session->places().placesFocus());
     }
 }
 
 void OverlayCommands::removeReference(const QUuid& id) {
-    m_session->removeReference(id);
-    const QList<ThreadReference> shown = m_session->displayedPlaces();
+    m_session->places().removeReference(id);
+    const QList<ThreadReference> shown = m_session->places().displayedPlaces();
     const bool stillShown =
         std::ranges::any_of(shown, [&id](const ThreadReference& place) { return place.id == id; });
-    m_focus->setField(stillShown ? OverlayField::referenceRow(id) : m_session->placesFocus());
+    m_focus->setField(stillShown ? OverlayField::referenceRow(id) : m_session->places().placesFocus());
 }
 
 } // namespace vorla

@@ -3,7 +3,9 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -51,13 +53,13 @@ std::optional<ThreadReference> OverlayCommands::selectedPlace() const {
     if (!focused || focused->kind != OverlayField::reference) {
         return std::nullopt;
     }
-    const QList<ThreadReference> shown = m_session->displayedPlaces();
+    const QList<ThreadReference> shown = m_session->places().displayedPlaces();
     const auto found = std::ranges::find(shown, focused->placeID, &ThreadReference::id);
     return found == shown.end() ? std::nullopt : std::optional(*found);
 }
 
 QList<OverlayAction> OverlayCommands::placeActions(const ThreadReference& place) const {
-    if (m_session->isPlaceRemoved(place.id)) {
+    if (m_session->places().isPlaceRemoved(place.id)) {
         return {placeAction(PlaceCommand::restore, place)};
     }
     QList<PlaceCommand> commands{PlaceCommand::edit};
@@ -82,10 +84,10 @@ QList<OverlayAction> OverlayCommands::placeActions(const ThreadReference& place)
 }
 
 OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadReference& place) const {
-    const bool removed = m_session->isPlaceRemoved(place.id);
-    const bool editable = m_session->canCompose() && !removed;
+    const bool removed = m_session->places().isPlaceRemoved(place.id);
+    const bool editable = m_session->composer().canCompose() && !removed;
     const std::optional<QUrl> url = placeURL(place);
-    const QList<ThreadReference> draft = m_session->draftReferences();
+    const QList<ThreadReference> draft = m_session->places().draftReferences();
     OverlayAction row{rowID(command), {}, {}, {}, editable, {}};
     OverlayCommands commands = *this;
     switch (command) {
@@ -93,31 +95,30 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.title = QStringLiteral("Edit place");
         row.shortcut = QStringLiteral("↩");
         row.perform = [commands, place]() mutable {
-            commands.m_session->showReferenceEditor(place);
+            commands.m_session->places().showReferenceEditor(place);
             commands.focusCurrentSurface();
         };
         break;
     case PlaceCommand::copy:
         row.title = place.targetThreadID ? QStringLiteral("Copy thread") : QStringLiteral("Copy value");
         row.shortcut = url || place.targetThreadID ? QStringLiteral("⌘C") : QStringLiteral("⌘↩ / ⌘C");
-        row.enabled = !removed && !(place.targetThreadID && m_session->isThreadLinkUnavailable(place)) &&
+        row.enabled = !removed &&
+                      !(place.targetThreadID && m_session->places().isThreadLinkUnavailable(place)) &&
                       (place.value || place.targetThreadID);
-        row.perform = [commands, place] {
-            commands.m_session->copyPlaceValue(place);
-        };
+        row.perform = [commands, place] { commands.m_session->places().copyPlaceValue(place); };
         break;
     case PlaceCommand::open:
         row.title = place.targetThreadID ? QStringLiteral("Open thread") : QStringLiteral("Open place");
         row.shortcut = QStringLiteral("⌘↩");
         row.enabled = !removed && (url || place.targetThreadID);
-        row.perform = [commands, place] { commands.m_session->activatePlace(place); };
+        row.perform = [commands, place] { commands.m_session->places().activatePlace(place); };
         break;
     case PlaceCommand::fetchTitle:
         row.title = QStringLiteral("Fetch page title");
         row.enabled = !removed && fetchesTitle(url);
         row.perform = [commands, url] {
             if (url) {
-                commands.m_session->fetchPlacePageTitle(*url);
+                commands.m_session->places().fetchPlacePageTitle(*url);
             }
         };
         break;
@@ -127,7 +128,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = QStringLiteral("⌘↑");
         row.detail = first ? QStringLiteral("Already the first place.") : QString();
         row.enabled = editable && !first;
-        row.perform = [commands, id = place.id] { commands.m_session->moveReference(id, -1); };
+        row.perform = [commands, id = place.id] { commands.m_session->places().moveReference(id, -1); };
         break;
     }
     case PlaceCommand::moveDown: {
@@ -136,7 +137,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = QStringLiteral("⌘↓");
         row.detail = last ? QStringLiteral("Already the last place.") : QString();
         row.enabled = editable && !last;
-        row.perform = [commands, id = place.id] { commands.m_session->moveReference(id, 1); };
+        row.perform = [commands, id = place.id] { commands.m_session->places().moveReference(id, 1); };
         break;
     }
     case PlaceCommand::remove:
@@ -147,9 +148,9 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
     case PlaceCommand::restore:
         row.title = QStringLiteral("Restore place");
         row.shortcut = QStringLiteral("⌘⌫");
-        row.enabled = m_session->canCompose() && removed;
+        row.enabled = m_session->composer().canCompose() && removed;
         row.perform = [commands, id = place.id] {
-            commands.m_session->restorePlace(id);
+            commands.m_session->places().restorePlace(id);
             commands.m_focus->setField(OverlayField::referenceRow(id));
         };
         break;
@@ -170,30 +171,31 @@ void OverlayCommands::copySelectedPlaceValue() {
 }
 
 void OverlayCommands::focusPlacesListOr(const std::optional<OverlayField>& elsewhere) {
-    m_focus->setField(m_session->isShowingPlaces() ? m_session->placesFocus() : elsewhere);
+    m_focus->setField(m_session->isShowing(OverlayTool::Panel::places) ? m_session->places().placesFocus()
+                                                                       : elsewhere);
 }
 
 void OverlayCommands::resetPlaces() {
-    m_session->resetPlaces();
+    m_session->places().resetPlaces();
     focusPlacesListOr(OverlayField::status);
 }
 
 void OverlayCommands::resetComposer() {
-    m_session->resetComposer();
+    m_session->composer().resetComposer();
     focusPlacesListOr(composerFocus());
 }
 
 QList<OverlayAction> OverlayCommands::composerResetActions() const {
     OverlayCommands commands = *this;
     return {
-        OverlayAction{QStringLiteral("resetPlaces"), QStringLiteral("Reset Places changes"),
-                      QStringLiteral("⇧⌘P"),
-                      QStringLiteral("Discard pending Places changes and keep your status text."),
-                      m_session->hasPlacesChanges(), [commands]() mutable { commands.resetPlaces(); }},
+        OverlayAction{
+            QStringLiteral("resetPlaces"), QStringLiteral("Reset Places changes"), QStringLiteral("⇧⌘P"),
+            QStringLiteral("Discard pending Places changes and keep your status text."),
+            m_session->places().hasPlacesChanges(), [commands]() mutable { commands.resetPlaces(); }},
         OverlayAction{
             QStringLiteral("resetComposer"), QStringLiteral("Reset composer"), QString(),
             QStringLiteral("Clear the status, reset responsibility, and discard pending Places changes."),
-            m_session->canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
+            m_session->composer().canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
     };
 }
 

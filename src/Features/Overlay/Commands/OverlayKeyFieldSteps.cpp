@@ -3,7 +3,11 @@
 // numbered and arrow-key navigation. The Place editor's and the Places tool's steps end the chain.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <algorithm>
@@ -16,11 +20,11 @@ namespace {
 using namespace keyModifiers;
 
 bool inTextFields(const OverlayKeyContext& context) {
-    return !context.session.isShowingPlaces();
+    return !context.session.isShowing(OverlayTool::Panel::places);
 }
 
 bool inPlaceEditor(const OverlayKeyContext& context) {
-    return context.session.isEditingPlace();
+    return context.session.isToolOpen(OverlayTool::Kind::placeEditor);
 }
 
 bool inPlacesList(const OverlayKeyContext& context) {
@@ -44,9 +48,9 @@ bool closesFromEmptySearch(const OverlayKeyContext& context) {
     const OverlaySession& session = context.session;
     return inTextFields(context) && context.key.keyCode == keyCode::backspace &&
            (context.key.has(none) || context.key.has(command)) && context.onList() &&
-           context.focusIs(OverlayField::search) && session.searchInput().text.isEmpty() &&
-           session.filterTagIDs().isEmpty() && !session.showingResolved() && !session.showingSnoozed() &&
-           context.preferences.backspaceClosesOverlay();
+           context.focusIs(OverlayField::search) && session.list().searchInput().text.isEmpty() &&
+           session.list().query().filterTagIDs().isEmpty() && !session.list().query().showingResolved() &&
+           !session.list().query().showingSnoozed() && context.preferences.backspaceClosesOverlay();
 }
 
 // The first Backspace brings the selection back to the top; with the top thread selected it closes.
@@ -54,11 +58,11 @@ KeyVerdict closeFromEmptySearch(OverlayKeyContext& context) {
     if (context.key.isRepeat) {
         return KeyVerdict::consume;
     }
-    const QList<ListedThread> matches = context.session.matches(context.now());
-    if (matches.isEmpty() || matches.first().id() == context.session.selectedID()) {
+    const QList<ListedThread> matches = context.session.list().matches(context.now());
+    if (matches.isEmpty() || matches.first().id() == context.session.list().selectedID()) {
         context.commands.back();
     } else {
-        context.session.setSelectedID(matches.first().id());
+        context.session.list().select(matches.first().id());
     }
     return KeyVerdict::consume;
 }
@@ -67,26 +71,25 @@ KeyVerdict completeTag(OverlayKeyContext& context) {
     OverlaySession& session = context.session;
     const OverlayField field = *context.focus.field();
     const bool inSearch = field.kind == OverlayField::search;
-    if (context.key.isReturn() && session.confirmTag(field)) {
+    if (context.key.isReturn() && session.tags().confirm(field)) {
         return KeyVerdict::consume;
     }
-    if (!session.tagSuggestions(field).isEmpty()) {
+    if (!session.tags().suggestions(field).isEmpty()) {
         if (context.key.keyCode == keyCode::tab) {
-            session.cycleTag(field);
+            session.tags().cycle(field);
             return KeyVerdict::consume;
         }
         if (context.key.keyCode == keyCode::escape) {
             // The suggestions stay away until the text changes.
-            session.setDismissedCompletion(inSearch ? session.searchInput().text : session.titleInput().text);
-            session.endTagCycle();
+            session.tags().dismiss(field);
             return KeyVerdict::consume;
         }
     }
     // Tab does not leave the title while a new hashtag is being typed.
-    if (context.key.keyCode == keyCode::tab && !inSearch && session.completion(field)) {
+    if (context.key.keyCode == keyCode::tab && !inSearch && session.tags().completion(field)) {
         return KeyVerdict::consume;
     }
-    if (inSearch && context.key.keyCode == keyCode::backspace && session.backspaceSearchFilter()) {
+    if (inSearch && context.key.keyCode == keyCode::backspace && session.list().backspaceSearchFilter()) {
         return KeyVerdict::consume;
     }
     return KeyVerdict::next;
@@ -104,7 +107,7 @@ KeyVerdict deleteEditedPlace(OverlayKeyContext& context) {
 
 // Between the Place editor's title and value; a thread link is edited by its title alone.
 KeyVerdict switchPlaceField(OverlayKeyContext& context, OverlayField::Kind away) {
-    const PlaceEditorDraft* draft = context.session.placeEditor();
+    const PlaceEditorDraft* draft = context.session.places().placeEditor();
     const OverlayField::Kind other =
         away == OverlayField::referenceLabel ? OverlayField::referenceValue : OverlayField::referenceLabel;
     if (draft->targetThreadID()) {
@@ -138,7 +141,7 @@ bool isCommandLetter(const OverlayKeyEvent& key, std::initializer_list<const cha
 // The Places rows in list order.
 QList<OverlayField> placeRows(const OverlaySession& session) {
     QList<OverlayField> rows;
-    for (const ThreadReference& place : session.displayedPlaces()) {
+    for (const ThreadReference& place : session.places().displayedPlaces()) {
         rows.append(OverlayField::referenceRow(place.id));
     }
     return rows;
@@ -172,11 +175,11 @@ KeyVerdict placesListKey(OverlayKeyContext& context) {
         return KeyVerdict::consume;
     }
     if (const std::optional<qsizetype> number = placeNumber(key.keyText)) {
-        const QList<ThreadReference> places = context.session.displayedPlaces();
+        const QList<ThreadReference> places = context.session.places().displayedPlaces();
         if (*number <= places.size()) {
             const ThreadReference& place = places.at(*number - 1);
             context.focus.setField(OverlayField::referenceRow(place.id));
-            context.session.activatePlace(place);
+            context.session.places().activatePlace(place);
         }
         return KeyVerdict::consume;
     }
@@ -201,7 +204,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     OverlaySession& session = context.session;
     const std::optional<ThreadReference> place = context.commands.selectedPlace();
     if (key.keyText == u"c") {
-        if (!place || session.isPlaceRemoved(place->id) || context.editableText() ||
+        if (!place || session.places().isPlaceRemoved(place->id) || context.editableText() ||
             (context.textControl != nullptr && context.textControl->hasSelection())) {
             return KeyVerdict::passOn;
         }
@@ -212,7 +215,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
         if (key.isRepeat || !place) {
             return KeyVerdict::consume;
         }
-        return runPlaceAction(context, session.isPlaceRemoved(place->id)
+        return runPlaceAction(context, session.places().isPlaceRemoved(place->id)
                                            ? OverlayCommands::PlaceCommand::restore
                                            : OverlayCommands::PlaceCommand::remove);
     }
@@ -223,7 +226,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
         return runPlaceAction(context, OverlayCommands::PlaceCommand::moveUp);
     }
     if (key.keyText == u"n") {
-        session.showReferenceEditor(std::nullopt);
+        session.places().showReferenceEditor(std::nullopt);
         return KeyVerdict::consume;
     }
     if (!key.isReturn() && isCommandLetter(key, {u"t", u"k", u"p", u"e", u"r", u"s"})) {
@@ -231,7 +234,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     }
     if (key.isReturn()) {
         if (place) {
-            session.activatePlace(*place);
+            session.places().activatePlace(*place);
         }
         return KeyVerdict::consume;
     }
@@ -250,7 +253,7 @@ const std::array<OverlayKeyStep, 17> steps{{
      [](const OverlayKeyContext& c) {
          return inTextFields(c) && c.key.is(keyCode::backspace, none) &&
                 c.session.screen().kind() == OverlayScreen::Kind::detail && c.focusIs(OverlayField::status) &&
-                c.session.statusInput().text.isEmpty();
+                c.session.composer().statusInput().text.isEmpty();
      },
      leaveEmptyStatus},
     {"closeFromEmptySearch", closesFromEmptySearch, closeFromEmptySearch},
@@ -269,7 +272,7 @@ const std::array<OverlayKeyStep, 17> steps{{
          if (c.composing()) {
              return KeyVerdict::passOn;
          }
-         c.session.cycleReferenceIcon();
+         c.session.places().cycleReferenceIcon();
          return KeyVerdict::consume;
      }},
     {"switchPlaceField",
@@ -298,7 +301,9 @@ const std::array<OverlayKeyStep, 17> steps{{
          return swallowed ? KeyVerdict::consume : KeyVerdict::passOn;
      }},
     {"resetPlaces",
-     [](const OverlayKeyContext& c) { return c.key.is(u"p", shiftCommand) && c.session.canCompose(); },
+     [](const OverlayKeyContext& c) {
+         return c.key.is(u"p", shiftCommand) && c.session.composer().canCompose();
+     },
      [](OverlayKeyContext& c) {
          c.commands.resetPlaces();
          return KeyVerdict::consume;
@@ -310,10 +315,11 @@ const std::array<OverlayKeyStep, 17> steps{{
      }},
     {"placesTool",
      [](const OverlayKeyContext& c) {
-         return c.key.is(u"p", command) && (c.session.thread() || c.session.isCreating());
+         return c.key.is(u"p", command) &&
+                (c.session.thread() || c.session.screen().kind() == OverlayScreen::Kind::create);
      },
      [](OverlayKeyContext& c) {
-         if (c.session.isShowingPlaces()) {
+         if (c.session.isShowing(OverlayTool::Panel::places)) {
              c.commands.back();
          } else {
              c.commands.showPlaces();

@@ -3,7 +3,12 @@
 // the hand-over to History; and the Command keys of a thread that work on most screens.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Pasteboard.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Foundation/Unicode.h"
 
@@ -22,53 +27,55 @@ bool isUndoKey(const OverlayKeyEvent& key) {
 // Whether the focused text control keeps the undo key to itself, or passes on to the saved changes.
 // Draft steps of the composer go before the text's own undo while the status text is as a draft step left
 // it; fields holding unsaved text never undo a saved change underneath.
-bool undoInTextControl(OverlayKeyContext& context, bool redo) {
+bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
     OverlaySession& session = context.session;
+    ThreadComposer& composer = session.composer();
     FocusedTextControl& text = *context.textControl;
     if (text.isComposing()) {
         return true;
     }
-    if (context.focusIs(OverlayField::status) && session.draftHistoryPrecedesText(redo) &&
-        session.restoreDraft(redo)) {
+    if (context.focusIs(OverlayField::status) && composer.draftHistoryPrecedesText(direction) &&
+        composer.restoreDraft(direction)) {
         return true;
     }
     if (text.canUndo() || text.canRedo()) {
-        if (redo && text.canRedo()) {
+        if (direction == UndoDirection::redo && text.canRedo()) {
             text.redo();
-        } else if (!redo && text.canUndo()) {
+        } else if (direction == UndoDirection::undo && text.canUndo()) {
             text.undo();
         }
         return true;
     }
-    if (session.restoreDraft(redo) || session.isEditingPlace() || session.isEditingHistory() ||
-        session.isCreating()) {
+    if (composer.restoreDraft(direction) || session.isToolOpen(OverlayTool::Kind::placeEditor) ||
+        session.isToolOpen(OverlayTool::Kind::historyEditor) ||
+        session.screen().kind() == OverlayScreen::Kind::create) {
         return true;
     }
-    if (context.focusIs(OverlayField::search) && !session.searchInput().text.isEmpty()) {
+    if (context.focusIs(OverlayField::search) && !session.list().searchInput().text.isEmpty()) {
         return true;
     }
     if (context.focusIs(OverlayField::title)) {
         const std::optional<WorkThread> open = session.thread();
-        if (!open || !unicode::canonicallyEqual(session.titleInput().text, open->title)) {
+        if (!open || !unicode::canonicallyEqual(composer.titleInput().text, open->title)) {
             return true;
         }
     }
-    return context.focusIs(OverlayField::status) && session.hasStatusDraft();
+    return context.focusIs(OverlayField::status) && composer.hasStatusDraft();
 }
 
 KeyVerdict undoOrRedo(OverlayKeyContext& context) {
-    const bool redo = context.key.modifiers.testFlag(KeyModifier::shift);
+    const UndoDirection direction =
+        context.key.modifiers.testFlag(KeyModifier::shift) ? UndoDirection::redo : UndoDirection::undo;
     OverlaySession& session = context.session;
-    if (context.editableText() && undoInTextControl(context, redo)) {
+    if (context.editableText() && undoInTextControl(context, direction)) {
         return KeyVerdict::consume;
     }
-    if (session.isEditingPlace() || session.isEditingHistory()) {
+    if (session.isToolOpen(OverlayTool::Kind::placeEditor) ||
+        session.isToolOpen(OverlayTool::Kind::historyEditor)) {
         return KeyVerdict::consume;
     }
-    if (redo && session.canRedo()) {
-        session.redo();
-    } else if (!redo && session.canUndo()) {
-        session.undo();
+    if (session.canStep(direction)) {
+        session.step(direction);
     }
     return KeyVerdict::consume;
 }
@@ -80,19 +87,20 @@ KeyVerdict handToHistory(OverlayKeyContext& context) {
 }
 
 KeyVerdict toggleAccumulatedUpdates(OverlayKeyContext& context) {
-    context.session.setHistoryUpdatesExpanded(!context.session.historyUpdatesExpanded());
+    context.session.history().setUpdatesExpanded(!context.session.history().updatesExpanded());
     context.focus.setField(OverlayField::status);
     return KeyVerdict::consume;
 }
 
 bool showsAccumulatedUpdates(const OverlayKeyContext& context) {
     const std::optional<WorkThread> open = context.session.thread();
-    return !context.session.isShowingPlaces() && context.session.canCompose() && open &&
-           !open->accumulatedUpdates().isEmpty();
+    return !context.session.isShowing(OverlayTool::Panel::places) &&
+           context.session.composer().canCompose() && open && !open->accumulatedUpdates().isEmpty();
 }
 
 KeyVerdict showHistory(OverlayKeyContext& context) {
-    if (context.session.isShowingPlaces() || (!context.session.thread() && !context.onList())) {
+    if (context.session.isShowing(OverlayTool::Panel::places) ||
+        (!context.session.thread() && !context.onList())) {
         return KeyVerdict::consume;
     }
     context.commands.showHistory();
@@ -104,8 +112,7 @@ KeyVerdict copyThreadLink(OverlayKeyContext& context) {
     if (context.composing() || (context.textControl != nullptr && context.textControl->hasSelection())) {
         return KeyVerdict::passOn;
     }
-    return context.session.copyThread(std::nullopt) ? KeyVerdict::consume
-                                                                        : KeyVerdict::passOn;
+    return context.session.navigation().copyThread(std::nullopt) ? KeyVerdict::consume : KeyVerdict::passOn;
 }
 
 KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
@@ -116,8 +123,8 @@ KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
     if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    return context.session.pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
-                                                                               : KeyVerdict::next;
+    return context.session.places().pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
+                                                                          : KeyVerdict::next;
 }
 
 KeyVerdict pastePlaces(OverlayKeyContext& context) {
@@ -129,8 +136,11 @@ KeyVerdict pastePlaces(OverlayKeyContext& context) {
         return KeyVerdict::next;
     }
     OverlaySession& session = context.session;
-    if (session.pastePlaces(*text, context.preferences.prefillTicketNumbers(), context.now())) {
-        const QList<ThreadReference> draft = session.draftReferences();
+    const PlacesEditor::TicketTitle ticketTitle = context.preferences.prefillTicketNumbers()
+                                                      ? PlacesEditor::TicketTitle::prefill
+                                                      : PlacesEditor::TicketTitle::leave;
+    if (session.places().pastePlaces(*text, ticketTitle, context.now())) {
+        const QList<ThreadReference> draft = session.places().draftReferences();
         context.focus.setField(draft.isEmpty() ? std::nullopt
                                                : std::optional(OverlayField::referenceRow(draft.last().id)));
     }
@@ -155,7 +165,8 @@ const std::array<OverlayKeyStep, 15> steps{{
     {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
     {"actionsPalette",
      [](const OverlayKeyContext& c) {
-         return c.key.is(u"k", command) && !c.session.isPickingTags() && !c.session.isEditingDate();
+         return c.key.is(u"k", command) && !c.session.isToolOpen(OverlayTool::Kind::tags) &&
+                !c.session.isShowing(OverlayTool::Panel::dateEditor);
      },
      [](OverlayKeyContext& c) {
          if (c.showActions) {
@@ -164,7 +175,10 @@ const std::array<OverlayKeyStep, 15> steps{{
          return KeyVerdict::consume;
      }},
     {"toolKeepsKeys",
-     [](const OverlayKeyContext& c) { return c.session.isPickingTags() || c.session.isEditingDate(); },
+     [](const OverlayKeyContext& c) {
+         return c.session.isToolOpen(OverlayTool::Kind::tags) ||
+                c.session.isShowing(OverlayTool::Panel::dateEditor);
+     },
      passOn},
     {"resolvedList", [](const OverlayKeyContext& c) { return c.key.is(u"r", shiftCommand) && c.onList(); },
      [](OverlayKeyContext& c) {
@@ -182,7 +196,8 @@ const std::array<OverlayKeyStep, 15> steps{{
          return KeyVerdict::consume;
      }},
     {"undoRedo", [](const OverlayKeyContext& c) { return isUndoKey(c.key); }, undoOrRedo},
-    {"history", [](const OverlayKeyContext& c) { return c.session.isShowingHistory(); }, handToHistory},
+    {"history", [](const OverlayKeyContext& c) { return c.session.isShowing(OverlayTool::Panel::history); },
+     handToHistory},
     {"accumulatedUpdates",
      [](const OverlayKeyContext& c) { return c.key.is(u"u", shiftCommand) && showsAccumulatedUpdates(c); },
      toggleAccumulatedUpdates},
@@ -197,14 +212,15 @@ const std::array<OverlayKeyStep, 15> steps{{
      pasteThreadLink},
     {"pastePlaces",
      [](const OverlayKeyContext& c) {
-         return c.key.is(u"v", command) && c.session.isShowingPlaces() && !c.session.isEditingPlace() &&
-                !c.focusIs(OverlayField::title) && !c.focusIs(OverlayField::status);
+         return c.key.is(u"v", command) && c.session.isShowing(OverlayTool::Panel::places) &&
+                !c.session.isToolOpen(OverlayTool::Kind::placeEditor) && !c.focusIs(OverlayField::title) &&
+                !c.focusIs(OverlayField::status);
      },
      pastePlaces},
     {"cancelTitleEditing",
      [](const OverlayKeyContext& c) {
          return c.key.is(keyCode::escape, none) && c.focusIs(OverlayField::title) && !c.onList() &&
-                !c.session.isShowingPlaces();
+                !c.session.isShowing(OverlayTool::Panel::places);
      },
      cancelTitleEditing},
 }};

@@ -2,6 +2,8 @@
 // new thread, delete, reminder, snooze), the turn switch, moving the list's selection, and Return.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <array>
@@ -28,7 +30,7 @@ std::optional<WorkThread> actingThread(const OverlayKeyContext& context, bool se
     if (std::optional<WorkThread> open = context.session.thread()) {
         return open;
     }
-    const std::optional<QUuid>& selected = context.session.selectedID();
+    const std::optional<QUuid>& selected = context.session.list().selectedID();
     if (!selected || (selectedOnlyOnList && !context.onList())) {
         return std::nullopt;
     }
@@ -38,11 +40,11 @@ std::optional<WorkThread> actingThread(const OverlayKeyContext& context, bool se
 KeyVerdict askToDeleteThread(OverlayKeyContext& context) {
     OverlaySession& session = context.session;
     if (context.onList()) {
-        if (!session.searchInput().text.isEmpty()) {
+        if (!session.list().searchInput().text.isEmpty()) {
             return KeyVerdict::passOn;
         }
     } else if (!session.thread() || context.focusIs(OverlayField::title) ||
-               !session.statusInput().text.isEmpty() || !context.controlText().isEmpty() ||
+               !session.composer().statusInput().text.isEmpty() || !context.controlText().isEmpty() ||
                context.composing()) {
         // Command-Backspace then deletes text instead.
         return KeyVerdict::passOn;
@@ -75,24 +77,24 @@ KeyVerdict showDateEditor(OverlayKeyContext& context) {
     return KeyVerdict::consume;
 }
 
-KeyVerdict moveSelection(OverlayKeyContext& context, qsizetype offset, bool wrapping) {
-    context.session.moveSelection(offset, wrapping);
+KeyVerdict moveSelection(OverlayKeyContext& context, qsizetype offset, Wrapping wrapping) {
+    context.session.list().moveSelection(offset, wrapping);
     return KeyVerdict::consume;
 }
 
 KeyVerdict listModifiedKey(OverlayKeyContext& context) {
     if (context.key.is(keyCode::tab, shift)) {
-        return moveSelection(context, -1, true);
+        return moveSelection(context, -1, Wrapping::wrapping);
     }
     if (context.key.is(u"j", command)) {
-        return moveSelection(context, 1, false);
+        return moveSelection(context, 1, Wrapping::clamped);
     }
     return context.key.has(command) && !context.key.isReturn() ? KeyVerdict::passOn : KeyVerdict::next;
 }
 
 KeyVerdict resolveOrCreate(OverlayKeyContext& context) {
     // Only the new-thread screen creates: a thread deleted meanwhile leaves its screen without a thread too.
-    if (context.session.isCreating()) {
+    if (context.session.screen().kind() == OverlayScreen::Kind::create) {
         context.commands.save(OverlayCommands::Dismissal::dismiss);
     } else {
         context.commands.resolve();
@@ -106,14 +108,15 @@ KeyVerdict plainReturn(OverlayKeyContext& context) {
         // Consumed in every case: a held Return saves once and never types line breaks into the status.
         if (context.focusIs(OverlayField::title)) {
             context.commands.finishTitleEditing();
-        } else if (session.canCompose() && !context.key.isRepeat) {
+        } else if (session.composer().canCompose() && !context.key.isRepeat) {
             context.commands.save(OverlayCommands::Dismissal::keepOpen);
         }
         return KeyVerdict::consume;
     }
-    if (const std::optional<QUuid> selected = session.selectedID()) {
+    if (const std::optional<QUuid> selected = session.list().selectedID()) {
         context.commands.open(*selected);
-    } else if (!session.showingResolved() && !session.showingSnoozed() && !session.searchQuery().isEmpty()) {
+    } else if (!session.list().query().showingResolved() && !session.list().query().showingSnoozed() &&
+               !session.list().searchQuery().isEmpty()) {
         context.commands.create();
     }
     return KeyVerdict::consume;
@@ -142,18 +145,19 @@ const std::array<OverlayKeyStep, 12> steps{{
      showDateEditor},
     {"switchTurn",
      [](const OverlayKeyContext& c) {
-         return c.key.is(keyCode::tab, none) && c.focusIs(OverlayField::status) && c.session.canCompose();
+         return c.key.is(keyCode::tab, none) && c.focusIs(OverlayField::status) &&
+                c.session.composer().canCompose();
      },
      [](OverlayKeyContext& c) {
          if (c.composing()) {
              return KeyVerdict::passOn;
          }
-         c.session.toggleTurn();
+         c.session.composer().toggleTurn();
          return KeyVerdict::consume;
      }},
     {"copyUpdate", [](const OverlayKeyContext& c) { return c.onList() && c.key.is(u"c", shiftCommand); },
      [](OverlayKeyContext& c) {
-         c.session.copyUpdate();
+         c.session.list().copyUpdate();
          return KeyVerdict::consume;
      }},
     {"moveSelection",
@@ -164,13 +168,15 @@ const std::array<OverlayKeyStep, 12> steps{{
      },
      [](OverlayKeyContext& c) {
          const int code = c.key.keyCode;
-         return code == keyCode::upArrow ? moveSelection(c, -1, false)
-                                         : moveSelection(c, 1, code == keyCode::tab);
+         // Tab wraps around the list; the arrows stop at its ends.
+         return code == keyCode::upArrow
+                    ? moveSelection(c, -1, Wrapping::clamped)
+                    : moveSelection(c, 1, code == keyCode::tab ? Wrapping::wrapping : Wrapping::clamped);
      }},
     {"moveSelectionWithModifiers", [](const OverlayKeyContext& c) { return c.onList(); }, listModifiedKey},
     {"save",
      [](const OverlayKeyContext& c) {
-         return c.key.has(command) && c.key.isReturn() && c.session.canCompose() && !c.onList();
+         return c.key.has(command) && c.key.isReturn() && c.session.composer().canCompose() && !c.onList();
      },
      [](OverlayKeyContext& c) {
          c.commands.save(OverlayCommands::Dismissal::keepOpen);

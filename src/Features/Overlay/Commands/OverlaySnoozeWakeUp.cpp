@@ -1,5 +1,6 @@
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -61,15 +62,7 @@ void OverlaySnoozeWakeUp::wake() {
         return;
     }
     m_lastWakeUp = now;
-    const QList<ListedThread> matches = m_session.matches(now);
-    const std::optional<QUuid>& selected = m_session.selectedID();
-    const bool selectionListed =
-        selected && std::ranges::any_of(matches, [&selected](const ListedThread& match) {
-            return match.thread.id == *selected;
-        });
-    if (!selectionListed) {
-        m_session.setSelectedID(matches.isEmpty() ? std::nullopt : std::optional(matches.front().thread.id));
-    }
+    m_session.list().keepSelectionListed();
     Q_EMIT woke();
     arm();
 }

@@ -1,25 +1,32 @@
 #pragma once
 
-#include "Features/Overlay/Session/DraftHistory.h"
 #include "Features/Overlay/Session/OverlaySessionServices.h"
+#include "Features/Overlay/Session/OverlaySessionTypes.h"
 #include "Features/Overlay/Session/OverlayTool.h"
-#include "Features/Overlay/Session/TagCycle.h"
-#include "Features/Overlay/Session/ThreadListQuery.h"
-#include "Features/Overlay/Session/ThreadVisitStack.h"
-#include "Features/Threads/TagCompletion.h"
-#include "Features/Threads/ThreadMatching.h"
+#include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadStoreError.h"
 
 #include <QObject>
 #include <expected>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorla {
 
-// The overlay's view model: what the panel shows besides the stored threads, and every operation the keys,
-// the palette and the views trigger; it changes threads only through the store. Main thread only. Only the
-// fields that views and keys write have setters. A signal tells that a field it names changed: by value where
-// the field has equality (texts by canonical equivalence), else on every change.
+class HistoryEditor;
+class OverlayList;
+class PlacesEditor;
+class TagEditor;
+class ThreadComposer;
+class ThreadNavigation;
+
+// The overlay's view model, a coordinator: it holds which screen and tool are up, the pending question and
+// the error and notice lines, and owns one object per feature: the list, the composer, the tags, the Places,
+// the History and the navigation between screens. Each feature changes only its own state and reaches the
+// others through their operations; views bind to the feature they show. Changes of threads go through the
+// store only. Main thread only. A signal tells that a field it names changed: by value where the field has
+// equality (texts by canonical equivalence), else on every change.
 class OverlaySession : public QObject {
     Q_OBJECT
 
@@ -29,208 +36,82 @@ public:
     using Tool = OverlayTool;
     using Confirmation = OverlayConfirmation;
 
+    // Starts on the list with the first match of the empty query selected.
     explicit OverlaySession(const OverlaySessionServices& services, QObject* parent = nullptr);
     ~OverlaySession() override;
 
     const OverlaySessionServices& services() const { return m_services; }
     ThreadStore& store() const { return m_services.store; }
-    PlacePageTitles& pageTitles() const { return m_services.pageTitles; }
-    const Screen& screen() const;
-    const std::optional<Tool>& tool() const;
-    const std::optional<Confirmation>& confirmation() const;
-    const ThreadListQuery& listQuery() const;
-    const OverlayTextInput& searchInput() const { return listQuery().searchInput(); }
-    const QList<QUuid>& filterTagIDs() const { return listQuery().filterTagIDs(); }
-    bool showingResolved() const { return listQuery().showingResolved(); }
-    bool showingSnoozed() const { return listQuery().showingSnoozed(); }
-    const std::optional<SearchFilter>& selectedSearchFilter() const { return listQuery().selectedFilter(); }
-    const std::optional<QUuid>& selectedID() const;
-    const OverlayTextInput& titleInput() const;
-    const QString& titleBeforeEditing() const;
-    const OverlayTextInput& statusInput() const;
-    ThreadTurn turn() const;
-    bool reopening() const;
-    const QStringList& draftTagNames() const;
-    const std::optional<QList<ThreadReference>>& placesDraft() const;
-    const std::optional<QUuid>& preferredPlaceID() const;
-    const DraftHistory& draftHistory() const;
-    const QList<DraftHistoryEntry>& draftUndoHistory() const;
-    const QList<DraftHistoryEntry>& draftRedoHistory() const;
-    const std::optional<TagCycle>& tagCycle() const;
-    const std::optional<QString>& dismissedCompletion() const;
-    const QList<ThreadVisit>& threadVisits() const;
-    bool historyUpdatesExpanded() const;
-    const std::optional<QUuid>& selectedHistoryID() const;
-    const std::optional<QString>& error() const;
-    const std::optional<Notice>& notice() const;
-    const std::optional<ReviewPosition>& reviewPosition() const;
-    // Raised by pastes that add Places while the Places tool is closed: the thread's Places control pulses.
-    qint64 placesPasteRevision() const;
-    // Raised by the overlay controller on every show (notePresented): the list scrolls to the selection.
-    qint64 presentationRevision() const;
-    // Raised when a clicked notification took the screen: the overlay view closes the palette, the tool and
-    // the question and moves the focus; saveUpdate keeps such a screen open.
-    qint64 notificationNavigationRevision() const;
+    OverlayList& list() const { return *m_list; }
+    ThreadComposer& composer() const { return *m_composer; }
+    TagEditor& tags() const { return *m_tags; }
+    PlacesEditor& places() const { return *m_places; }
+    HistoryEditor& history() const { return *m_history; }
+    ThreadNavigation& navigation() const { return *m_navigation; }
 
-    void setConfirmation(const std::optional<Confirmation>& confirmation);
+    // Changes only through the navigation.
+    const Screen& screen() const { return m_screen; }
+    // The thread of a thread's screen while the store holds it.
+    std::optional<WorkThread> thread() const;
+    const std::optional<Tool>& tool() const { return m_tool; }
     void setTool(const std::optional<Tool>& tool);
-    void setSearchInput(const OverlayTextInput& input);
-    void setFilterTagIDs(const QList<QUuid>& ids);
-    void setSelectedSearchFilter(const std::optional<SearchFilter>& filter);
-    void setSelectedID(const std::optional<QUuid>& id);
-    void setTitleInput(const OverlayTextInput& input);
-    void setTitleBeforeEditing(const QString& text);
-    void setStatusInput(const OverlayTextInput& input);
-    void setTurn(ThreadTurn turn);
-    void setDismissedCompletion(const std::optional<QString>& text);
-    void endTagCycle();
-    void setHistoryUpdatesExpanded(bool expanded);
-    void setSelectedHistoryID(const std::optional<QUuid>& id);
+    bool isToolOpen(Tool::Kind kind) const;
+    bool isShowing(Tool::Panel panel) const;
+    const std::optional<Confirmation>& confirmation() const { return m_confirmation; }
+    void setConfirmation(const std::optional<Confirmation>& confirmation);
+    const std::optional<QString>& error() const { return m_error; }
     void setError(const std::optional<QString>& error);
+    const std::optional<Notice>& notice() const { return m_notice; }
+    void setNotice(const std::optional<Notice>& notice);
     // Only while the notice is still that one: an expiring toast never hides a newer notice.
     void dismissNotice(const QUuid& noticeID);
-    void notePresented();
-    std::optional<WorkThread> thread() const;
-    bool isCreating() const;
-    bool canCompose() const;
-    bool hasStatusDraft() const;
-    bool preventsAutomaticReset() const;
-    PlaceEditorDraft* placeEditor() const;
-    bool isEditingPlace() const;
-    bool isShowingPlaces() const;
-    bool isEditingHistory() const;
-    bool isShowingHistory() const;
-    bool isEditingDate() const;
-    bool isPickingTags() const;
 
     // Every store change: success clears the error line, a failure shows it with the cue (slips go quiet).
     bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
-    bool canSave() const;
-    bool save(Date date);
-    bool saveUpdate(bool dismiss);
-    bool resolve(Date date);
-    bool setSnooze(const std::optional<Date>& until, Date date);
-    bool setReminder(const std::optional<ThreadReminder>& reminder);
-    bool commitTitle();
-    void deleteThread();
-    void toggleTurn();
-    bool canUseTitleAsStatus() const;
-    void useTitleAsStatus();
-    void showPlaces();
-    void showReferenceEditor(const std::optional<ThreadReference>& reference);
-    bool hasReferenceChanges() const;
-    void cycleReferenceIcon();
-    bool addReference();
-    bool removeReference(const QUuid& placeID);
-    void moveReference(const QUuid& placeID, qsizetype offset);
-    bool pastePlaces(const QString& text, bool prefillTicketNumbers, Date date);
-    // The Places draft, or the saved Places while there is none.
-    QList<ThreadReference> draftReferences() const;
-    bool hasPlacesChanges() const;
-    bool isPlaceRemoved(const QUuid& placeID) const;
-    QList<ThreadReference> removedPlaces() const;
-    QList<ThreadReference> displayedPlaces() const;
-    bool placeHasChanges(const ThreadReference& place) const;
-    void restorePlace(const QUuid& placeID);
-    void resetPlaces();
-    bool canResetComposer() const;
-    void resetComposer();
-    bool isChangingResponsibility() const;
-    void copyPlaceValue(const ThreadReference& place);
-    void activatePlace(const ThreadReference& place);
-    void openPlaceURL(const QUrl& url);
-    // A link in a status's text: a thread link opens its thread here, with the way back kept; a web, mail
-    // or file link opens as a Place would; a link of any other scheme stays shut.
-    void openStatusLink(const QUrl& url);
-    void fetchPlacePageTitle(const QUrl& url);
-    std::optional<OverlayField> placesFocus() const;
-    void setDraftReferences(const QList<ThreadReference>& references);
-    void updatePlacesDraft(const QList<ThreadReference>& references, const QString& actionName);
-    void undo();
-    void redo();
-    bool restoreDraft(bool redo);
-    // Whether the undo (redo) key in the status field takes a draft step before the text's own undo.
-    bool draftHistoryPrecedesText(bool redo) const;
-    std::optional<QString> undoActionName() const;
-    std::optional<QString> redoActionName() const;
-    bool canUndo() const;
-    bool canRedo() const;
-    QList<ThreadEvent> historyEvents() const;
-    std::optional<ThreadEvent::Update> selectedHistoryEvent() const;
-    void showHistory();
-    void moveHistorySelection(qsizetype offset, bool wrapping);
-    void showHistoryEditor();
-    bool hasHistoryChanges() const;
-    bool canSaveHistory() const;
-    bool canChangeHistoryResponsibility() const;
-    void toggleHistoryTurn();
-    bool canRevertHistoryPlaces() const;
-    void toggleHistoryPlacesReversion();
-    bool saveHistoryStatus();
-    bool canDeleteHistoryStatus() const;
-    bool deleteHistoryStatus();
-    void reconcileHistorySelection();
-    void copyUpdate();
-    static QString formattedUpdate(const QList<ListedThread>& matches);
-    bool copyThread(const std::optional<QUuid>& id);
-    bool pasteThreadLink(const QString& text, Date date);
-    bool recognizeThreadInPlaceEditor();
-    QString placeTitle(const ThreadReference& place) const;
-    bool isThreadLinkUnavailable(const ThreadReference& place) const;
-    void openLinkedThread(const ThreadReference& place);
-    bool returnToSourceThread();
-    std::optional<TagCompletion> completion(const OverlayField& field) const;
-    QStringList tagSuggestions(const OverlayField& field) const;
-    bool showsTagCreation(const OverlayField& field) const;
-    void cycleTag(const OverlayField& field);
-    bool confirmTag(const OverlayField& field);
-    void acceptTag(const QString& name, const OverlayField& field);
-    QStringList assignedTagNames() const;
-    std::expected<void, ThreadStoreError> toggleTag(const QString& name);
-    QString searchQuery() const { return listQuery().text(); }
-    QList<ListedThread> matches(Date date) const;
-    QList<ListedThread> matches() const { return matches(m_services.clock.now()); }
-    void selectFirstMatch();
-    void moveSelection(qsizetype offset, bool wrapping);
-    void open(const QUuid& id, bool preservingVisits);
-    void create();
-    void back();
-    void toggleResolvedThreads();
-    void toggleSnoozedThreads();
-    bool backspaceSearchFilter();
-    void removeFilter(const QUuid& tagID);
-    void closePlaceEditor();
-    void openNotification(const std::optional<QUuid>& threadID);
-    void resumePendingNotification();
-    void finishReview(Date date);
+    // Unfinished work that a fresh session would lose: a new thread, an editor, a followed link, a draft.
+    bool preventsAutomaticReset() const;
+
+    // Raised by the overlay controller on every show: the list scrolls to the selection.
+    qint64 presentationRevision() const { return m_presentationRevision; }
+    void notePresented();
+
+    // The composer's draft steps first, then the store's saved changes, never taking away a thread the user
+    // still has work on.
+    void step(UndoDirection direction);
+    bool canStep(UndoDirection direction) const;
+    std::optional<QString> stepName(UndoDirection direction) const;
 
 Q_SIGNALS:
     void screenChanged();
     void toolChanged();
     void confirmationChanged();
-    void listQueryChanged();
-    void selectedIDChanged();
-    void composerChanged();    // title, title before editing, status, turn, reopening, draft tags
-    void placesDraftChanged(); // also the preferred Place
-    void draftHistoryChanged();
-    void tagCompletionChanged(); // the tag cycle or the dismissed completion
-    void threadVisitsChanged();
-    void historyChanged(); // the selected status or the expanded updates
     void errorChanged();
     void noticeChanged();
-    void placesPasteRevisionChanged();
     void presentationRevisionChanged();
-    void notificationNavigationRevisionChanged();
 
 private:
-    struct State;
+    friend class ThreadNavigation;
 
-    void restoreHistory(bool redo);
-    // Opens an existing thread other than the one shown, keeping the way back on the visit stack.
-    void followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID);
+    void setScreen(const Screen& screen);
+    void restoreHistory(UndoDirection direction);
+    // A held notification opens as soon as the work that held it back is gone.
+    void checkUnfinishedWork();
 
     const OverlaySessionServices m_services;
-    const std::unique_ptr<State> m_state;
+    Screen m_screen = Screen::list();
+    std::optional<Tool> m_tool;
+    std::optional<Confirmation> m_confirmation;
+    std::optional<QString> m_error;
+    std::optional<Notice> m_notice;
+    qint64 m_presentationRevision = 0;
+    bool m_preventedReset = false;
+    bool m_checkPending = false;
+    std::unique_ptr<TagEditor> m_tags;
+    std::unique_ptr<OverlayList> m_list;
+    std::unique_ptr<ThreadComposer> m_composer;
+    std::unique_ptr<PlacesEditor> m_places;
+    std::unique_ptr<HistoryEditor> m_history;
+    std::unique_ptr<ThreadNavigation> m_navigation;
 };
 
 } // namespace vorla

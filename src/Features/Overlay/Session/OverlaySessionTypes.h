@@ -1,16 +1,14 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlayTextInput.h"
-#include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 
-#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <algorithm>
 #include <optional>
-#include <variant>
 
 namespace vorla {
 
@@ -40,43 +38,6 @@ private:
     QUuid m_threadID;
 };
 
-// A token of the search field: a filter tag or one of the two list switches.
-struct SearchFilter {
-    enum class Kind { tag, resolved, snoozed };
-
-    Kind kind = Kind::tag;
-    QUuid tagID;
-
-    static SearchFilter tag(const QUuid& id) { return {Kind::tag, id}; }
-    static SearchFilter resolved() { return {Kind::resolved, {}}; }
-    static SearchFilter snoozed() { return {Kind::snoozed, {}}; }
-
-    friend bool operator==(const SearchFilter&, const SearchFilter&) = default;
-};
-
-inline size_t qHash(const SearchFilter& filter, size_t seed = 0) {
-    return qHashMulti(seed, static_cast<int>(filter.kind), filter.tagID);
-}
-
-// Where a thread stood in the list when the user took it up: its index among the matches of its own section,
-// or, while a text query was active, its index in the whole match list. No equality.
-struct ReviewPosition {
-    struct Section {
-        ThreadSection section = ThreadSection::yourTurn;
-        qsizetype index = 0;
-    };
-    struct Search {
-        qsizetype index = 0;
-    };
-
-    std::variant<Section, Search> value;
-
-    // Where the thread stands among the matches; a typed query makes it a search position. None when the
-    // thread is not listed.
-    static std::optional<ReviewPosition> of(const QList<ListedThread>& matches, const QUuid& id,
-                                            bool searching);
-};
-
 // The transient confirmation line. Every notice gets a new id, so two notices with the same text differ.
 struct OverlayNotice {
     QUuid id;
@@ -96,6 +57,19 @@ struct OverlayNotice {
 struct NotificationDestination {
     std::optional<QUuid> threadID;
 };
+
+// Moving a selection past either end of a list stops there (clamped) or goes on at the other end.
+enum class Wrapping { clamped, wrapping };
+
+// The index `offset` places from `index` in a list of `count` (at least one) items.
+inline qsizetype steppedIndex(qsizetype index, qsizetype offset, qsizetype count, Wrapping wrapping) {
+    const qsizetype target = index + offset;
+    return wrapping == Wrapping::wrapping ? ((target % count) + count) % count
+                                          : std::clamp<qsizetype>(target, 0, count - 1);
+}
+
+// Which way a step of undo goes: back (undo) or forth again (redo).
+enum class UndoDirection { undo, redo };
 
 // The questions the overlay asks before a destructive step.
 enum class OverlayConfirmation { deleteThread, deleteStatus, discardPlace, discardHistory };

@@ -1,89 +1,82 @@
 // One pair of undo and redo commands for two histories: the composer's unsaved draft steps first, then the
 // store's saved changes, guarded so that a step never takes away a thread the user still has work on.
 
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/OverlaySessionState.h"
 #include "Features/Threads/ThreadStore.h"
-#include "Foundation/Unicode.h"
-
-#include <algorithm>
 
 namespace vorla {
 
-void OverlaySession::undo() {
-    if (!restoreDraft(false)) {
-        restoreHistory(false);
+void OverlaySession::step(UndoDirection direction) {
+    if (!m_composer->restoreDraft(direction)) {
+        restoreHistory(direction);
     }
 }
 
-void OverlaySession::redo() {
-    if (!restoreDraft(true)) {
-        restoreHistory(true);
+bool OverlaySession::canStep(UndoDirection direction) const {
+    if (!isShowing(Tool::Panel::history) && m_composer->draftHistory().canStep(direction)) {
+        return true;
     }
+    return direction == UndoDirection::redo ? store().canRedo() : store().canUndo();
 }
 
-void OverlaySession::restoreHistory(bool redo) {
+std::optional<QString> OverlaySession::stepName(UndoDirection direction) const {
+    if (!isShowing(Tool::Panel::history) && m_composer->draftHistory().canStep(direction)) {
+        return m_composer->draftHistory().actionName(direction);
+    }
+    return direction == UndoDirection::redo ? store().redoActionName() : store().undoActionName();
+}
+
+void OverlaySession::restoreHistory(UndoDirection direction) {
     // These tools hold unsaved input of their own.
-    if (isEditingPlace() || isEditingDate() || isEditingHistory()) {
+    if (isToolOpen(Tool::Kind::placeEditor) || isShowing(Tool::Panel::dateEditor) ||
+        isToolOpen(Tool::Kind::historyEditor)) {
         return;
     }
+    const bool redo = direction == UndoDirection::redo;
     const QString word = redo ? QStringLiteral("redo") : QStringLiteral("undo");
     const auto removes = [this, redo](const QUuid& id) {
         return redo ? store().redoRemovesThread(id) : store().undoRemovesThread(id);
     };
     const auto refuse = [this](const QString& message) {
         setError(message);
-        m_state->setNotice(std::nullopt);
+        setNotice(std::nullopt);
         m_services.onSound(SoundCue::error);
     };
-    if (m_state->threadVisits.leftThread(removes)) {
+    if (m_navigation->leftThread(removes)) {
         refuse(QStringLiteral("Return to the source thread before removing it with ") + word +
                QStringLiteral("."));
         return;
     }
     const std::optional<WorkThread> shown = thread();
-    const bool titleEdited = shown && !unicode::canonicallyEqual(m_state->titleInput.text, shown->title);
-    const bool statusDraft = hasStatusDraft();
-    if (shown && (titleEdited || statusDraft) && removes(shown->id)) {
+    const ThreadComposer::Edits before = m_composer->edits();
+    if (shown && (before.title || before.status) && removes(shown->id)) {
         refuse(QStringLiteral("Save or cancel this draft before removing its thread with ") + word +
                QStringLiteral("."));
         return;
     }
-    m_state->setNotice(std::nullopt);
+    setNotice(std::nullopt);
     attempt([&]() -> std::expected<void, ThreadStoreError> {
         const auto actionName = redo ? store().redo() : store().undo();
         if (!actionName) {
             return std::unexpected(actionName.error());
         }
-        if (shown) {
-            if (const std::optional<WorkThread> now = store().thread(shown->id); !now) {
-                m_state->setScreen(Screen::list());
-                // With a tool of the removed thread still open, back() would stop at closing it and leave
-                // that thread's draft steps for the next undo to replay on the list.
-                setTool(std::nullopt);
-                back();
-            } else {
-                // What the user typed stays; what they left alone follows the restored thread.
-                if (!titleEdited && !unicode::canonicallyEqual(m_state->titleInput.text, now->title)) {
-                    setTitleInput(OverlayTextInput::caretAtEnd(now->title));
-                }
-                if (!statusDraft && m_state->turn != now->currentTurn()) {
-                    setTurn(now->currentTurn());
-                }
-                m_state->setReopening(now->isResolved() && statusDraft);
-            }
+        if (shown && !store().thread(shown->id)) {
+            setScreen(Screen::list());
+            // With a tool of the removed thread still open, back() would stop at closing it and leave that
+            // thread's draft steps for the next undo to replay on the list.
+            setTool(std::nullopt);
+            m_navigation->back();
+        } else if (shown) {
+            // What the user typed stays; what they left alone follows the restored thread.
+            m_composer->followThread(before);
         }
-        reconcileHistorySelection();
-        const QList<ListedThread> current = matches();
-        const bool stillListed =
-            m_state->selectedID && std::ranges::any_of(current, [this](const ListedThread& match) {
-                return match.id() == *m_state->selectedID;
-            });
-        if (!stillListed) {
-            setSelectedID(current.isEmpty() ? std::nullopt : std::optional(current.first().id()));
-        }
-        m_state->setNotice(
-            Notice::make((redo ? QStringLiteral("Redid ") : QStringLiteral("Undid ")) + *actionName));
+        m_history->reconcileSelection();
+        m_list->keepSelectionListed();
+        setNotice(Notice::make((redo ? QStringLiteral("Redid ") : QStringLiteral("Undid ")) + *actionName));
         m_services.onSound(redo ? SoundCue::redo : SoundCue::undo);
         return {};
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vorla {
@@ -14,6 +15,9 @@ class PlaceEditorDraft;
 class OverlayTool {
 public:
     enum class Kind { places, placeEditor, history, historyEditor, reminder, snooze, tags };
+    // The modal panels the tools share: the Places list and the Place editor, the History list and the status
+    // editor, the reminder and the snooze editor. The tag picker has none.
+    enum class Panel { places, history, dateEditor };
 
     static OverlayTool placeEditor(std::shared_ptr<PlaceEditorDraft> draft) {
         OverlayTool tool(Kind::placeEditor);
@@ -32,6 +36,22 @@ public:
     static OverlayTool tags() { return OverlayTool(Kind::tags); }
 
     Kind kind() const { return m_kind; }
+    std::optional<Panel> panel() const {
+        switch (m_kind) {
+        case Kind::places:
+        case Kind::placeEditor:
+            return Panel::places;
+        case Kind::history:
+        case Kind::historyEditor:
+            return Panel::history;
+        case Kind::reminder:
+        case Kind::snooze:
+            return Panel::dateEditor;
+        case Kind::tags:
+            break;
+        }
+        return std::nullopt;
+    }
     // The editor's draft; null for every other tool.
     PlaceEditorDraft* placeEditorDraft() const { return m_placeEditorDraft.get(); }
     HistoryEditorDraft* historyEditorDraft() const { return m_historyEditorDraft.get(); }

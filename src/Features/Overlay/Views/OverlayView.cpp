@@ -4,16 +4,16 @@
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
+#include "Features/Overlay/Commands/OverlayFocusReactions.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
-#include "Features/Overlay/Commands/OverlayReactions.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Views/OverlayErrorBanner.h"
-#include "Features/Overlay/Views/OverlayFooter.h"
+#include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
+#include "Features/Overlay/Views/Common/OverlayFooter.h"
+#include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
-#include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
-#include "Features/Overlay/Views/ThreadListView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QGraphicsOpacityEffect>
@@ -49,8 +49,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                 .preferences = preferences,
                 .actionsPresented = [] { return false; },
                 .showActions = [] {}})
-    , m_reactions(
-          new OverlayReactions(session, m_focus, {.isShown = [] { return false; }, .close = [] {}}, this))
+    , m_reactions(new OverlayFocusReactions(session, m_focus,
+                                            {.isShown = [] { return false; }, .close = [] {}}, this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
     // Holds the keyboard when no field does, but a click on the card's chrome leaves it where it is.
@@ -133,7 +133,8 @@ void OverlayView::showScreen() {
 void OverlayView::showBanner() {
     if (const std::optional<QString>& loadError = m_session.store().loadError()) {
         m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
-    } else if (m_session.isShowingPlaces() || m_session.isShowingHistory()) {
+    } else if (m_session.isShowing(OverlayTool::Panel::places) ||
+               m_session.isShowing(OverlayTool::Panel::history)) {
         m_banner->setMessage(std::nullopt);
     } else {
         m_banner->setMessage(m_session.error());

@@ -17,7 +17,7 @@ class OverlayErrorBanner;
 class OverlayFooter;
 class OverlayKeyboard;
 class OverlayNoticeToast;
-class OverlayReactions;
+class OverlayFocusReactions;
 class OverlaySession;
 class OverlaySnoozeWakeUp;
 class ThreadDetailView;
@@ -55,7 +55,7 @@ private:
     OverlayFocus m_focus;
     OverlayKeyRouter m_router;
     std::unique_ptr<OverlayKeyboard> m_keyboard;
-    OverlayReactions* m_reactions;
+    OverlayFocusReactions* m_reactions;
     OverlaySnoozeWakeUp* m_wakeUp;
     QTimer m_minuteTimer;
     QWidget* m_card = nullptr;

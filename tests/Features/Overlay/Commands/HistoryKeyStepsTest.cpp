@@ -24,12 +24,12 @@ protected:
     }
 
     QString selectedText() const {
-        const std::optional<ThreadEvent::Update> selected = session->selectedHistoryEvent();
+        const std::optional<ThreadEvent::Update> selected = session->history().selectedStatus();
         return selected ? selected->text : QString();
     }
 
     void editSelected() {
-        session->showHistoryEditor();
+        session->history().showEditor();
         focus.setField(OverlayField::historyStatus);
         textControl = &text;
     }
@@ -47,7 +47,7 @@ TEST_F(HistoryStepsTest, HistoryListKeys) {
     const auto selects = [this](const char16_t* expected) {
         return [this, expected] { EXPECT_EQ(selectedText(), QString::fromUtf16(expected)); };
     };
-    const auto selectOldest = [this] { session->moveHistorySelection(2, false); };
+    const auto selectOldest = [this] { session->history().moveSelection(2, Wrapping::clamped); };
     runCases(
         {
             {"Down moves to the older status",
@@ -81,13 +81,13 @@ TEST_F(HistoryStepsTest, HistoryListKeys) {
              {Qt::Key_Return},
              true,
              "historyListKeys",
-             [this] { EXPECT_TRUE(session->isEditingHistory()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::historyEditor)); }},
             {"held Return opens no editor",
              [] {},
              {Qt::Key_Return, {}, true},
              true,
              "historyListKeys",
-             [this] { EXPECT_FALSE(session->isEditingHistory()); }},
+             [this] { EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::historyEditor)); }},
             {"another letter goes on", [] {}, {Qt::Key_X}, false, "historyListKeys", {}},
             {"Escape closes History",
              [] {},
@@ -115,26 +115,26 @@ TEST_F(HistoryStepsTest, HistoryListKeys) {
              {Qt::Key_Return, shift},
              true,
              "historyModifiedKeys",
-             [this] { EXPECT_FALSE(session->isEditingHistory()); }},
+             [this] { EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::historyEditor)); }},
             {"Ctrl+N does nothing",
              [] {},
              {Qt::Key_N, ctrl},
              true,
              "historyCommandKeys",
-             [this] { EXPECT_FALSE(session->isCreating()); }},
+             [this] { EXPECT_FALSE((session->screen() == OverlayScreen::create())); }},
             {"Ctrl+P does nothing",
              [] {},
              {Qt::Key_P, ctrl},
              true,
              "historyCommandKeys",
-             [this] { EXPECT_TRUE(session->isShowingHistory()); }},
+             [this] { EXPECT_TRUE(session->isShowing(OverlayTool::Panel::history)); }},
             {"Shift+Ctrl+P does nothing", [] {}, {Qt::Key_P, ctrlShift}, true, "historyCommandKeys", {}},
             {"Ctrl+R does nothing",
              [] {},
              {Qt::Key_R, ctrl},
              true,
              "historyCommandKeys",
-             [this] { EXPECT_TRUE(session->isShowingHistory()); }},
+             [this] { EXPECT_TRUE(session->isShowing(OverlayTool::Panel::history)); }},
             {"Ctrl+A goes on", [] {}, {Qt::Key_A, ctrl}, false, "historyCommandKeys", {}},
             {"Ctrl+K still opens the palette",
              [] {},
@@ -187,7 +187,7 @@ TEST_F(HistoryStepsTest, HistoryEditorKeys) {
              true,
              "historySave",
              [this] {
-                 EXPECT_TRUE(session->isEditingHistory());
+                 EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::historyEditor));
                  EXPECT_EQ(focus.field(), OverlayField::historyStatus);
              }},
             {"Tab switches the newest status's turn",
@@ -253,7 +253,7 @@ TEST_F(HistoryStepsTest, HistoryEditorKeys) {
              {Qt::Key_Escape},
              false,
              "historyInputMethod",
-             [this] { EXPECT_TRUE(session->isEditingHistory()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::historyEditor)); }},
             {"an input method keeps Return",
              [this] {
                  editSelected();

@@ -2,9 +2,9 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 
 namespace vorla::testing {
 
@@ -20,8 +20,8 @@ protected:
 
     // Adds an update to the open thread's store copy through the session, as typing and saving does.
     void writeStatus(const QString& text) {
-        session->setStatusInput(OverlayTextInput::caretAtEnd(text));
-        ASSERT_TRUE(session->saveUpdate(false));
+        session->composer().setStatusInput(OverlayTextInput::caretAtEnd(text));
+        ASSERT_TRUE(session->composer().save(now));
     }
 
     OverlayFocus focus;

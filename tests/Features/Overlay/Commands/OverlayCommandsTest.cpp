@@ -30,14 +30,14 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
     } cases[] = {
         {"plain list hides the overlay", [] {}, Kind::list, {}, {}, {}, 1},
         {"snoozed list returns to the open threads",
-         [this] { session->toggleSnoozedThreads(); },
+         [this] { session->list().toggleSnoozedThreads(); },
          Kind::list,
          {},
          {},
          OverlayField::search,
          0},
         {"resolved list returns to the open threads",
-         [this] { session->toggleResolvedThreads(); },
+         [this] { session->list().toggleResolvedThreads(); },
          Kind::list,
          {},
          {},
@@ -91,7 +91,7 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
          [this] {
              commands().open(first.id);
              commands().showPlaces();
-             session->showReferenceEditor(place);
+             session->places().showReferenceEditor(place);
              focus.setField(OverlayField::referenceValue);
          },
          Kind::detail,
@@ -102,8 +102,8 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
         {"a changed Place editor asks to discard",
          [this] {
              commands().open(first.id);
-             session->showReferenceEditor(place);
-             session->placeEditor()->setLabel(u"Spec v2"_s);
+             session->places().showReferenceEditor(place);
+             session->places().placeEditor()->setLabel(u"Spec v2"_s);
              focus.setField(OverlayField::referenceLabel);
          },
          Kind::detail, Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::referenceLabel, 0},
@@ -111,7 +111,7 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->showHistoryEditor();
+             session->history().showEditor();
              focus.setField(OverlayField::historyStatus);
          },
          Kind::detail,
@@ -123,7 +123,7 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->showHistoryEditor();
+             session->history().showEditor();
              session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
              focus.setField(OverlayField::historyStatus);
          },
@@ -159,7 +159,7 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
 TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
     commands().open(first.id);
     commands().showHistory();
-    session->showHistoryEditor();
+    session->history().showEditor();
     session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
     commands().back();
     commands().back();
@@ -169,7 +169,7 @@ TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
 
 TEST_F(CommandsTest, EscapeKeepsAThreadWhoseEditedTitleCannotBeSaved) {
     commands().open(first.id);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
     failWrites();
     commands().back();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
@@ -179,7 +179,7 @@ TEST_F(CommandsTest, EscapeKeepsAThreadWhoseEditedTitleCannotBeSaved) {
 
 TEST_F(CommandsTest, EscapeSavesAnEditedTitleOnTheWayOut) {
     commands().open(first.id);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Renamed"_s));
     commands().back();
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_EQ(store->thread(first.id)->title, u"Renamed"_s);
@@ -193,28 +193,28 @@ TEST_F(CommandsTest, NavigationCommandsMoveFocusToTheNewSurface) {
     commands().open(done.id);
     EXPECT_FALSE(focus.field()) << "a resolved thread takes no status";
 
-    session->back();
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"New idea"_s));
+    session->navigation().back();
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"New idea"_s));
     commands().create();
-    EXPECT_EQ(session->titleInput().text, u"New idea"_s);
+    EXPECT_EQ(session->composer().titleInput().text, u"New idea"_s);
     EXPECT_EQ(focus.field(), OverlayField::status) << "even with a prefilled title";
 
-    session->back();
+    session->navigation().back();
     commands().toggleResolvedThreads();
-    EXPECT_TRUE(session->showingResolved());
+    EXPECT_TRUE(session->list().query().showingResolved());
     EXPECT_EQ(focus.field(), OverlayField::search);
     commands().toggleSnoozedThreads();
-    EXPECT_TRUE(session->showingSnoozed());
+    EXPECT_TRUE(session->list().query().showingSnoozed());
     EXPECT_EQ(focus.field(), OverlayField::search);
 }
 
 TEST_F(CommandsTest, ANewThreadWithAPrefilledTicketNumberStartsInTheTitle) {
     commands().create();
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"ABC-12: "_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"ABC-12: "_s));
     commands().focusCurrentSurface();
     EXPECT_EQ(focus.field(), OverlayField::status) << "no Place was pasted";
 
-    session->setDraftReferences({makePlace(u"ABC-12"_s, u"https://tickets.example.com/ABC-12"_s)});
+    draftPlaces({makePlace(u"ABC-12"_s, u"https://tickets.example.com/ABC-12"_s)});
     commands().focusCurrentSurface();
     EXPECT_EQ(focus.field(), OverlayField::title);
 }
@@ -234,7 +234,7 @@ TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
          OverlayField::referenceLabel},
     };
     for (const auto& testCase : cases) {
-        session->showReferenceEditor(testCase.place);
+        session->places().showReferenceEditor(testCase.place);
         commands().focusCurrentSurface();
         EXPECT_EQ(focus.field(), testCase.field) << testCase.name;
     }
@@ -268,7 +268,7 @@ TEST_F(CommandsTest, TagPickerOpensOnlyForAThreadOrANewOne) {
 }
 
 TEST_F(CommandsTest, HistoryFromTheListOpensTheSelectedThreadFirst) {
-    session->setSelectedID(second.id);
+    session->list().select(second.id);
     focus.setField(OverlayField::search);
     commands().showHistory();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
@@ -276,7 +276,7 @@ TEST_F(CommandsTest, HistoryFromTheListOpensTheSelectedThreadFirst) {
     EXPECT_FALSE(focus.field());
 
     SetUp();
-    session->setSelectedID(std::nullopt);
+    session->list().select(std::nullopt);
     commands().showHistory();
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_FALSE(session->tool());
@@ -293,15 +293,15 @@ TEST_F(CommandsTest, ReminderAndSnoozeEditorsLeaveFocusAlone) {
 
 TEST_F(CommandsTest, SavingMovesFocusOnlyWhenTheSaveSucceeded) {
     commands().create();
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
     commands().save(OverlayCommands::Dismissal::keepOpen);
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_EQ(focus.field(), OverlayField::search);
     EXPECT_TRUE(dismissals.isEmpty());
 
     commands().open(first.id);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Moved on"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Moved on"_s));
     commands().save(OverlayCommands::Dismissal::keepOpen);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
     EXPECT_EQ(focus.field(), OverlayField::status);
@@ -311,9 +311,23 @@ TEST_F(CommandsTest, SavingMovesFocusOnlyWhenTheSaveSucceeded) {
     commands().save(OverlayCommands::Dismissal::keepOpen);
     EXPECT_EQ(focus.field(), OverlayField::title) << "nothing to save";
 
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Done for today"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Done for today"_s));
     commands().save(OverlayCommands::Dismissal::dismiss);
     EXPECT_EQ(dismissals, QList<bool>{false}) << "a save hides the overlay without the closing cue";
+}
+
+TEST_F(CommandsTest, SavingOpensAHeldNotificationInsteadOfDismissing) {
+    commands().open(first.id);
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Sent the draft"_s));
+    session->navigation().openNotification(second.id);
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(first.id));
+    commands().save(OverlayCommands::Dismissal::dismiss);
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
+    EXPECT_TRUE(dismissals.isEmpty()) << "the notified thread stays on screen";
+    EXPECT_EQ(focus.field(), OverlayField::status);
+
+    commands().save(OverlayCommands::Dismissal::dismiss);
+    EXPECT_TRUE(dismissals.isEmpty()) << "nothing to save";
 }
 
 TEST_F(CommandsTest, ResolvingMovesOnAndFocusesTheNextSurface) {
@@ -325,27 +339,27 @@ TEST_F(CommandsTest, ResolvingMovesOnAndFocusesTheNextSurface) {
 
     commands().open(done.id);
     commands().resolve();
-    EXPECT_TRUE(session->reopening());
+    EXPECT_TRUE(session->composer().reopening());
     EXPECT_EQ(focus.field(), OverlayField::status) << "a resolved thread is reopened with a status";
 }
 
 TEST_F(CommandsTest, TitleEditingFinishesOrCancelsIntoTheComposer) {
     commands().open(first.id);
     focus.setField(OverlayField::title);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha two"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha two"_s));
     commands().finishTitleEditing();
     EXPECT_EQ(store->thread(first.id)->title, u"Alpha two"_s);
     EXPECT_EQ(focus.field(), OverlayField::status);
 
     focus.setField(OverlayField::title);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha three"_s));
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha three"_s));
     failWrites();
     commands().finishTitleEditing();
     EXPECT_EQ(focus.field(), OverlayField::title) << "the refused rename stays to be fixed";
     EXPECT_TRUE(session->error());
 
     commands().cancelTitleEditing();
-    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Alpha two"_s));
+    EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"Alpha two"_s));
     EXPECT_FALSE(session->error());
     EXPECT_EQ(focus.field(), OverlayField::status);
 }
@@ -357,11 +371,11 @@ TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus
 
     writeStatus(u"Second status"_s);
     commands().showHistory();
-    session->showHistoryEditor();
+    session->history().showEditor();
     commands().requestStatusDeletion();
     EXPECT_FALSE(session->confirmation()) << "not while the status is being edited";
 
-    session->back();
+    session->navigation().back();
     commands().requestStatusDeletion();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteStatus);
 }
@@ -369,34 +383,34 @@ TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus
 TEST_F(CommandsTest, PlaceEditorCommands) {
     commands().open(first.id);
     commands().showPlaces();
-    session->showReferenceEditor(std::nullopt);
+    session->places().showReferenceEditor(std::nullopt);
     commands().deleteEditedReference();
     EXPECT_EQ(toolKind(), Tool::placeEditor) << "a new Place has nothing to delete";
 
-    session->placeEditor()->setValue(u"https://example.com/new"_s);
+    session->places().placeEditor()->setValue(u"https://example.com/new"_s);
     commands().cancelReference();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace);
     session->setConfirmation(std::nullopt);
 
     commands().addReference();
     EXPECT_EQ(toolKind(), Tool::places);
-    EXPECT_EQ(session->draftReferences().size(), 2);
+    EXPECT_EQ(session->places().draftReferences().size(), 2);
 
-    session->showReferenceEditor(place);
+    session->places().showReferenceEditor(place);
     commands().deleteEditedReference();
     EXPECT_EQ(toolKind(), Tool::places);
-    EXPECT_TRUE(session->isPlaceRemoved(place.id));
-    EXPECT_EQ(focus.field(), session->placesFocus());
+    EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
+    EXPECT_EQ(focus.field(), session->places().placesFocus());
 }
 
 TEST_F(CommandsTest, RemovingAPlaceKeepsFocusOnASavedOneAndMovesOnFromANewOne) {
     commands().open(first.id);
     commands().showPlaces();
     const ThreadReference added = makePlace(u"Notes"_s, u"notes.txt"_s);
-    session->setDraftReferences({place, added});
+    draftPlaces({place, added});
 
     commands().removeReference(place.id);
-    EXPECT_TRUE(session->isPlaceRemoved(place.id));
+    EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
     EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "listed as pending removal";
 
     commands().removeReference(added.id);

@@ -37,7 +37,7 @@ protected:
     void editPlace(const std::optional<ThreadReference>& place, OverlayField::Kind field) {
         openFirst();
         commands().showPlaces();
-        session->showReferenceEditor(place);
+        session->places().showReferenceEditor(place);
         focus.setField(field);
     }
 
@@ -60,7 +60,7 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
              {Qt::Key_T, ctrlShift},
              true,
              "tagPicker",
-             [this] { EXPECT_TRUE(session->isPickingTags()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::tags)); }},
             {"an input method keeps Escape",
              [this] {
                  openFirst();
@@ -101,12 +101,12 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
              "unhandled",
              [this] { EXPECT_EQ(session->screen().kind(), OverlayScreen::Kind::create); }},
             {"Backspace in the empty search selects the first thread",
-             [this] { session->setSelectedID(second.id); },
+             [this] { session->list().select(second.id); },
              {Qt::Key_Backspace},
              true,
              "closeFromEmptySearch",
              [this] {
-                 EXPECT_EQ(session->selectedID(), first.id);
+                 EXPECT_EQ(session->list().selectedID(), first.id);
                  EXPECT_TRUE(dismissals.isEmpty());
              }},
             {"Backspace with the first thread selected closes the overlay",
@@ -143,21 +143,21 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
             {"with the preference off Backspace selects the last filter token",
              [this] {
                  preferences.setBackspaceClosesOverlay(false);
-                 session->setFilterTagIDs({web.id});
+                 filterBy({web.id});
              },
              {Qt::Key_Backspace},
              true,
              "tagCompletion",
-             [this] { EXPECT_EQ(session->selectedSearchFilter(), SearchFilter::tag(web.id)); }},
+             [this] { EXPECT_EQ(session->list().query().selectedFilter(), SearchFilter::tag(web.id)); }},
             {"with a tag filter Backspace removes the selected token",
              [this] {
-                 session->setFilterTagIDs({web.id});
-                 session->setSelectedSearchFilter(SearchFilter::tag(web.id));
+                 filterBy({web.id});
+                 ASSERT_TRUE(session->list().backspaceSearchFilter());
              },
              {Qt::Key_Backspace},
              true,
              "tagCompletion",
-             [this] { EXPECT_TRUE(session->filterTagIDs().isEmpty()); }},
+             [this] { EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty()); }},
             {"without any token Backspace goes on to the field",
              [this] { preferences.setBackspaceClosesOverlay(false); },
              {Qt::Key_Backspace},
@@ -165,34 +165,34 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
              "unhandled",
              [this] { EXPECT_TRUE(dismissals.isEmpty()); }},
             {"Tab cycles the tag suggestions",
-             [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"#a"_s)); },
+             [this] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#a"_s)); },
              {Qt::Key_Tab},
              true,
              "tagCompletion",
-             [this] { EXPECT_TRUE(session->tagCycle()); }},
+             [this] { EXPECT_TRUE(session->tags().runningCycle()); }},
             {"Escape hides the suggestions and stays",
-             [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"#w"_s)); },
+             [this] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#w"_s)); },
              {Qt::Key_Escape},
              true,
              "tagCompletion",
              [this] {
-                 EXPECT_EQ(session->dismissedCompletion(), u"#w"_s);
+                 EXPECT_EQ(session->tags().dismissedCompletion(), u"#w"_s);
                  EXPECT_TRUE(dismissals.isEmpty());
              }},
             {"Return accepts the cycled tag",
              [this] {
-                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"#w"_s));
-                 session->cycleTag(OverlayField::search);
+                 session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#w"_s));
+                 session->tags().cycle(OverlayField::search);
              },
              {Qt::Key_Return},
              true,
              "tagCompletion",
-             [this] { EXPECT_EQ(session->filterTagIDs(), QList{web.id}); }},
+             [this] { EXPECT_EQ(session->list().query().filterTagIDs(), QList{web.id}); }},
             {"Tab in the title while typing an unknown hashtag stays",
              [this] {
                  openFirst();
                  focus.setField(OverlayField::title);
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha #zzz"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha #zzz"_s));
              },
              {Qt::Key_Tab},
              true,
@@ -229,7 +229,7 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
             {"a thread link is edited by its title alone",
              [this] {
                  editPlace(std::nullopt, OverlayField::referenceLabel);
-                 session->placeEditor()->setTargetThreadID(second.id);
+                 session->places().placeEditor()->setTargetThreadID(second.id);
              },
              {Qt::Key_Tab},
              true,
@@ -255,13 +255,13 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              {Qt::Key_Escape},
              false,
              "cancelPlace",
-             [this] { EXPECT_TRUE(session->isEditingPlace()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Shift+Ctrl+I changes the icon",
              [this] { editPlace(link, OverlayField::referenceValue); },
              {Qt::Key_I, ctrlShift},
              true,
              "cyclePlaceIcon",
-             [this] { EXPECT_TRUE(session->placeEditor()->icon()); }},
+             [this] { EXPECT_TRUE(session->places().placeEditor()->icon()); }},
             {"Shift+Ctrl+I goes to an input method that composes",
              [this] {
                  editPlace(link, OverlayField::referenceValue);
@@ -270,25 +270,25 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              {Qt::Key_I, ctrlShift},
              false,
              "cyclePlaceIcon",
-             [this] { EXPECT_FALSE(session->placeEditor()->icon()); }},
+             [this] { EXPECT_FALSE(session->places().placeEditor()->icon()); }},
             {"Return applies the draft",
              [this] {
                  editPlace(std::nullopt, OverlayField::referenceValue);
-                 session->placeEditor()->setValue(u"https://example.com/new"_s);
+                 session->places().placeEditor()->setValue(u"https://example.com/new"_s);
              },
              {Qt::Key_Return},
              true,
              "applyPlace",
-             [this] { EXPECT_EQ(session->draftReferences().size(), 3); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().size(), 3); }},
             {"held Return applies nothing",
              [this] {
                  editPlace(std::nullopt, OverlayField::referenceValue);
-                 session->placeEditor()->setValue(u"https://example.com/new"_s);
+                 session->places().placeEditor()->setValue(u"https://example.com/new"_s);
              },
              {Qt::Key_Return, {}, true},
              true,
              "applyPlace",
-             [this] { EXPECT_TRUE(session->isEditingPlace()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+Backspace in a field with text edits the text",
              [this] {
                  editPlace(link, OverlayField::referenceValue);
@@ -297,19 +297,19 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              {Qt::Key_Backspace, ctrl},
              false,
              "deleteEditedPlace",
-             [this] { EXPECT_TRUE(session->isEditingPlace()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+Backspace in an empty field deletes the Place",
              [this] { editPlace(link, OverlayField::referenceValue); },
              {Qt::Key_Backspace, ctrl},
              true,
              "deleteEditedPlace",
-             [this] { EXPECT_TRUE(session->isPlaceRemoved(link.id)); }},
+             [this] { EXPECT_TRUE(session->places().isPlaceRemoved(link.id)); }},
             {"Ctrl+P does nothing while a Place is edited",
              [this] { editPlace(link, OverlayField::referenceValue); },
              {Qt::Key_P, ctrl},
              true,
              "placeEditorKeys",
-             [this] { EXPECT_TRUE(session->isEditingPlace()); }},
+             [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+K with Shift does nothing either",
              [this] { editPlace(link, OverlayField::referenceValue); },
              {Qt::Key_K, ctrlShift},
@@ -330,7 +330,7 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              {Qt::Key_V, ctrl},
              false,
              "placeEditorKeys",
-             [this] { EXPECT_EQ(session->draftReferences().size(), 2); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().size(), 2); }},
         },
         [this] { SetUp(); });
 }
@@ -341,12 +341,12 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
             {"Shift+Ctrl+P resets the Places changes",
              [this] {
                  openFirst();
-                 session->removeReference(note.id);
+                 session->places().removeReference(note.id);
              },
              {Qt::Key_P, ctrlShift},
              true,
              "resetPlaces",
-             [this] { EXPECT_FALSE(session->hasPlacesChanges()); }},
+             [this] { EXPECT_FALSE(session->places().hasPlacesChanges()); }},
             {"Ctrl+P opens the Places",
              [this] { openFirst(); },
              {Qt::Key_P, ctrl},
@@ -420,15 +420,15 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              true,
              "placesListKeys",
              [this] {
-                 ASSERT_TRUE(session->isEditingPlace());
-                 EXPECT_EQ(session->placeEditor()->referenceID(), link.id);
+                 ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
+                 EXPECT_EQ(session->places().placeEditor()->referenceID(), link.id);
              }},
             {"held Return edits nothing",
              [this] { openPlaces(); },
              {Qt::Key_Return, {}, true},
              true,
              "placesListKeys",
-             [this] { EXPECT_FALSE(session->isEditingPlace()); }},
+             [this] { EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Tab goes on", [this] { openPlaces(); }, {Qt::Key_Tab}, false, "placesOtherKeys", {}},
             {"Ctrl+Backspace marks the Place for removal",
              [this] { openPlaces(); },
@@ -436,7 +436,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              true,
              "placesCommandKeys",
              [this] {
-                 EXPECT_TRUE(session->isPlaceRemoved(link.id));
+                 EXPECT_TRUE(session->places().isPlaceRemoved(link.id));
                  EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id));
              }},
             {"Ctrl+Backspace on a Place pending removal restores it",
@@ -447,33 +447,33 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_Backspace, ctrl},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_FALSE(session->isPlaceRemoved(link.id)); }},
+             [this] { EXPECT_FALSE(session->places().isPlaceRemoved(link.id)); }},
             {"held Ctrl+Backspace removes nothing",
              [this] { openPlaces(); },
              {Qt::Key_Backspace, ctrl, true},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_FALSE(session->hasPlacesChanges()); }},
+             [this] { EXPECT_FALSE(session->places().hasPlacesChanges()); }},
             {"Ctrl+Down moves the Place down",
              [this] { openPlaces(); },
              {Qt::Key_Down, ctrl},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_EQ(session->draftReferences().last().id, link.id); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().last().id, link.id); }},
             {"Ctrl+Up on the first Place does nothing",
              [this] { openPlaces(); },
              {Qt::Key_Up, ctrl},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_FALSE(session->hasPlacesChanges()); }},
+             [this] { EXPECT_FALSE(session->places().hasPlacesChanges()); }},
             {"Ctrl+N opens the editor on a new Place",
              [this] { openPlaces(); },
              {Qt::Key_N, ctrl},
              true,
              "placesCommandKeys",
              [this] {
-                 ASSERT_TRUE(session->isEditingPlace());
-                 EXPECT_FALSE(session->placeEditor()->referenceID());
+                 ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
+                 EXPECT_FALSE(session->places().placeEditor()->referenceID());
              }},
             {"Ctrl+C copies the focused Place's value",
              [this] {
@@ -498,7 +498,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_S, ctrl},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_FALSE(session->isEditingDate()); }},
+             [this] { EXPECT_FALSE(session->isShowing(OverlayTool::Panel::dateEditor)); }},
             {"Ctrl+Return opens the focused Place",
              [this] {
                  openPlaces();

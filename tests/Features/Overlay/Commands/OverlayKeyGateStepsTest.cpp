@@ -68,7 +68,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              true,
              "resolvedList",
              [this] {
-                 EXPECT_TRUE(session->showingResolved());
+                 EXPECT_TRUE(session->list().query().showingResolved());
                  EXPECT_EQ(focus.field(), OverlayField::search);
              }},
             {"Shift+Ctrl+R on a thread is left alone",
@@ -76,13 +76,13 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_R, ctrlShift},
              false,
              "unhandled",
-             [this] { EXPECT_FALSE(session->showingResolved()); }},
+             [this] { EXPECT_FALSE(session->list().query().showingResolved()); }},
             {"Shift+Ctrl+S shows the snoozed list",
              [] {},
              {Qt::Key_S, ctrlShift},
              true,
              "snoozedList",
-             [this] { EXPECT_TRUE(session->showingSnoozed()); }},
+             [this] { EXPECT_TRUE(session->list().query().showingSnoozed()); }},
             {"Ctrl+, opens Settings", [] {}, {Qt::Key_Comma, ctrl}, true, "settings", {}},
             {"Shift+Ctrl+U shows the accumulated updates",
              [this] {
@@ -93,7 +93,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              true,
              "accumulatedUpdates",
              [this] {
-                 EXPECT_TRUE(session->historyUpdatesExpanded());
+                 EXPECT_TRUE(session->history().updatesExpanded());
                  EXPECT_EQ(focus.field(), OverlayField::status);
              }},
             {"Shift+Ctrl+U on a resolved thread is left alone",
@@ -101,15 +101,15 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_U, ctrlShift},
              false,
              "unhandled",
-             [this] { EXPECT_FALSE(session->historyUpdatesExpanded()); }},
+             [this] { EXPECT_FALSE(session->history().updatesExpanded()); }},
             {"Ctrl+H from the list opens the selected thread's History",
-             [this] { session->setSelectedID(second.id); },
+             [this] { session->list().select(second.id); },
              {Qt::Key_H, ctrl},
              true,
              "historyTool",
              [this] {
                  EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
-                 EXPECT_TRUE(session->isShowingHistory());
+                 EXPECT_TRUE(session->isShowing(OverlayTool::Panel::history));
              }},
             {"Ctrl+H on the new-thread screen does nothing",
              [this] { commands().create(); },
@@ -125,7 +125,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_H, ctrl},
              true,
              "historyTool",
-             [this] { EXPECT_TRUE(session->isShowingPlaces()); }},
+             [this] { EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places)); }},
             {"Ctrl+C with selected text is the text's",
              [this] {
                  openFirst();
@@ -170,7 +170,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              true,
              "pasteThreadLink",
-             [this] { EXPECT_EQ(session->draftReferences().last().targetThreadID, second.id); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().last().targetThreadID, second.id); }},
             {"Ctrl+V of plain text goes to the focused field",
              [this] {
                  openFirst();
@@ -179,7 +179,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              false,
              "unhandled",
-             [this] { EXPECT_EQ(session->draftReferences().size(), 1); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().size(), 1); }},
             {"Ctrl+V in the Places tool is always taken",
              [this] {
                  openFirst();
@@ -189,7 +189,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              true,
              "pastePlaces",
-             [this] { EXPECT_EQ(session->draftReferences().size(), 1); }},
+             [this] { EXPECT_EQ(session->places().draftReferences().size(), 1); }},
             {"Ctrl+V of a link in the Places tool focuses the new Place",
              [this] {
                  openFirst();
@@ -200,33 +200,34 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              true,
              "pastePlaces",
              [this] {
-                 ASSERT_EQ(session->draftReferences().size(), 2);
-                 EXPECT_EQ(focus.field(), OverlayField::referenceRow(session->draftReferences().last().id));
+                 ASSERT_EQ(session->places().draftReferences().size(), 2);
+                 EXPECT_EQ(focus.field(),
+                           OverlayField::referenceRow(session->places().draftReferences().last().id));
              }},
             {"Escape in the title puts the saved title back",
              [this] {
                  openFirst();
                  focus.setField(OverlayField::title);
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
              },
              {Qt::Key_Escape},
              true,
              "cancelTitleEditing",
              [this] {
-                 EXPECT_EQ(session->titleInput().text, u"Alpha"_s);
+                 EXPECT_EQ(session->composer().titleInput().text, u"Alpha"_s);
                  EXPECT_EQ(focus.field(), OverlayField::status);
              }},
             {"Escape in the title while an input method composes",
              [this] {
                  openFirst();
                  focus.setField(OverlayField::title);
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alp"_s));
                  text.composing = true;
              },
              {Qt::Key_Escape},
              false,
              "cancelTitleEditing",
-             [this] { EXPECT_EQ(session->titleInput().text, u"Alp"_s); }},
+             [this] { EXPECT_EQ(session->composer().titleInput().text, u"Alp"_s); }},
             {"Alt+Ctrl+K is not the palette",
              [] {},
              {Qt::Key_K, ctrl | Qt::AltModifier},
@@ -242,9 +243,9 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
     const auto saveStatus = [this] {
         SetUp();
         commands().open(second.id);
-        session->setStatusInput(OverlayTextInput::caretAtEnd(u"Numbers sent"_s));
-        ASSERT_TRUE(session->saveUpdate(false));
-        session->back();
+        session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Numbers sent"_s));
+        ASSERT_TRUE(session->composer().save(now));
+        session->navigation().back();
         focus.setField(OverlayField::search);
     };
     const auto savedChangeKept = [this] {
@@ -295,7 +296,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
             {"a search with text never undoes a saved change",
              [this] {
                  textControl = &text;
-                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s));
+                 session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s));
              },
              {Qt::Key_Z, ctrl},
              true,
@@ -327,7 +328,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              [this] {
                  commands().open(first.id);
                  focus.setField(OverlayField::title);
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha!"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha!"_s));
                  textControl = &text;
              },
              {Qt::Key_Z, ctrl},
@@ -347,7 +348,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
             {"the Place editor's field with nothing to undo does nothing",
              [this] {
                  commands().open(first.id);
-                 session->showReferenceEditor(std::nullopt);
+                 session->places().showReferenceEditor(std::nullopt);
                  focus.setField(OverlayField::referenceValue);
                  textControl = &text;
              },
@@ -358,7 +359,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
             {"the composer's draft step goes before the text's undo",
              [this] {
                  commands().open(first.id);
-                 session->removeReference(place.id);
+                 session->places().removeReference(place.id);
                  focus.setField(OverlayField::status);
                  textControl = &text;
                  text.undoSteps = 1;
@@ -367,14 +368,14 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              true,
              "undoRedo",
              [&] {
-                 EXPECT_FALSE(session->isPlaceRemoved(place.id));
+                 EXPECT_FALSE(session->places().isPlaceRemoved(place.id));
                  EXPECT_EQ(text.undos, 0);
                  savedChangeKept();
              }},
             {"a status draft never undoes a saved change",
              [this] {
                  commands().open(first.id);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
                  textControl = &text;
              },
              {Qt::Key_Z, ctrl},
@@ -382,7 +383,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              "undoRedo",
              savedChangeKept},
             {"redo after undo",
-             [this] { session->undo(); },
+             [this] { session->step(UndoDirection::undo); },
              {Qt::Key_Z, ctrlShift},
              true,
              "undoRedo",

@@ -41,7 +41,7 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
              [this] {
                  open(first);
                  focus.setField(OverlayField::title);
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha 2"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha 2"_s));
              },
              {Qt::Key_Tab},
              true,
@@ -64,13 +64,13 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
              {Qt::Key_Backtab, shift},
              true,
              "tabInTitleOrStatus",
-             [this] { EXPECT_EQ(session->turn(), ThreadTurn::mine); }},
+             [this] { EXPECT_EQ(session->composer().turn(), ThreadTurn::mine); }},
             {"Tab in the status switches whose turn it is",
              [this] { open(first); },
              {Qt::Key_Tab},
              true,
              "switchTurn",
-             [this] { EXPECT_EQ(session->turn(), ThreadTurn::theirs); }},
+             [this] { EXPECT_EQ(session->composer().turn(), ThreadTurn::theirs); }},
             {"Tab in the status of a resolved thread goes on",
              [this] { open(done); },
              {Qt::Key_Tab},
@@ -89,7 +89,7 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
              {Qt::Key_N, ctrl},
              true,
              "newThread",
-             [this] { EXPECT_TRUE(session->isCreating()); }},
+             [this] { EXPECT_TRUE((session->screen() == OverlayScreen::create())); }},
             {"Ctrl+N on a thread goes on",
              [this] { open(first); },
              {Qt::Key_N, ctrl},
@@ -97,7 +97,7 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
              "unhandled",
              {}},
             {"Ctrl+Backspace on the list asks to delete the selected thread",
-             [this] { session->setSelectedID(second.id); },
+             [this] { session->list().select(second.id); },
              {Qt::Key_Backspace, ctrl},
              true,
              "deleteThread",
@@ -112,7 +112,7 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
              "deleteThread",
              [this] { EXPECT_FALSE(session->confirmation()); }},
             {"Ctrl+Backspace with a search goes to the search field",
-             [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s)); },
+             [this] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s)); },
              {Qt::Key_Backspace, ctrl},
              false,
              "deleteThread",
@@ -120,7 +120,7 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
             {"Ctrl+Backspace with status text edits the text",
              [this] {
                  open(first);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"half"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"half"_s));
              },
              {Qt::Key_Backspace, ctrl},
              false,
@@ -165,9 +165,9 @@ TEST_F(ThreadStepsTest, ThreadKeys) {
 
 TEST_F(ThreadStepsTest, ListSelectionKeys) {
     const auto selected = [this](const WorkThread& thread) {
-        return [this, &thread] { EXPECT_EQ(session->selectedID(), thread.id); };
+        return [this, &thread] { EXPECT_EQ(session->list().selectedID(), thread.id); };
     };
-    const auto selectLast = [this] { session->setSelectedID(third.id); };
+    const auto selectLast = [this] { session->list().select(third.id); };
     runCases(
         {
             {"Tab past the last thread wraps",
@@ -211,39 +211,39 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
              [this] { EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id)); }},
             {"Return with words and no selection starts a thread",
              [this] {
-                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"Plan offsite"_s));
-                 session->setSelectedID(std::nullopt);
+                 session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"Plan offsite"_s));
+                 session->list().select(std::nullopt);
              },
              {Qt::Key_Return},
              true,
              "return",
              [this] {
-                 EXPECT_TRUE(session->isCreating());
-                 EXPECT_EQ(session->titleInput().text, u"Plan offsite"_s);
+                 EXPECT_TRUE((session->screen() == OverlayScreen::create()));
+                 EXPECT_EQ(session->composer().titleInput().text, u"Plan offsite"_s);
              }},
             {"Return on the resolved list without a selection does nothing",
              [this] {
-                 session->toggleResolvedThreads();
-                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"zzz"_s));
-                 session->setSelectedID(std::nullopt);
+                 session->list().toggleResolvedThreads();
+                 session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"zzz"_s));
+                 session->list().select(std::nullopt);
              },
              {Qt::Key_Return},
              true,
              "return",
-             [this] { EXPECT_FALSE(session->isCreating()); }},
+             [this] { EXPECT_FALSE((session->screen() == OverlayScreen::create())); }},
             {"Return with only hashtags searched does nothing",
              [this] {
-                 session->setSearchInput(OverlayTextInput::caretAtEnd(u"#web "_s));
-                 session->setSelectedID(std::nullopt);
+                 session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#web "_s));
+                 session->list().select(std::nullopt);
              },
              {Qt::Key_Return},
              true,
              "return",
-             [this] { EXPECT_FALSE(session->isCreating()); }},
+             [this] { EXPECT_FALSE((session->screen() == OverlayScreen::create())); }},
             {"Return on a thread saves the status",
              [this] {
                  open(first);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
              },
              {Qt::Key_Return},
              true,
@@ -252,7 +252,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
             {"held Return saves nothing",
              [this] {
                  open(first);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
              },
              {Qt::Key_Return, {}, true},
              true,
@@ -276,7 +276,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
             {"Ctrl+Return saves",
              [this] {
                  open(first);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Shipped"_s));
              },
              {Qt::Key_Return, ctrl},
              true,
@@ -291,8 +291,8 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
             {"Shift+Ctrl+Return on a new thread saves it and hides the overlay",
              [this] {
                  commands().create();
-                 session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+                 session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
              },
              {Qt::Key_Return, ctrlShift},
              true,
@@ -304,7 +304,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
             {"Shift+Ctrl+Return on a thread deleted meanwhile creates nothing",
              [this] {
                  open(first);
-                 session->setStatusInput(OverlayTextInput::caretAtEnd(u"Late words"_s));
+                 session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Late words"_s));
                  deleteFromStore(first.id);
              },
              {Qt::Key_Return, ctrlShift},

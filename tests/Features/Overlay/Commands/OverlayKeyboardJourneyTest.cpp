@@ -42,11 +42,11 @@ protected:
             return OverlayTextInput::caretAtEnd(input.text + pressed.keyText);
         };
         if (focus.field() == OverlayField::search) {
-            session->setSearchInput(append(session->searchInput()));
+            session->list().setSearchInput(append(session->list().searchInput()));
         } else if (focus.field() == OverlayField::title) {
-            session->setTitleInput(append(session->titleInput()));
+            session->composer().setTitleInput(append(session->composer().titleInput()));
         } else if (focus.field() == OverlayField::status) {
-            session->setStatusInput(append(session->statusInput()));
+            session->composer().setStatusInput(append(session->composer().statusInput()));
         } else {
             ADD_FAILURE() << "typed with no field focused: " << pressed.keyText.toStdString();
         }

@@ -116,7 +116,7 @@ TEST_F(PlaceCommandsTest, OnlyWebAddressesFetchTitles) {
     for (const auto& testCase : cases) {
         const QString value = QString::fromUtf16(testCase.value);
         const ThreadReference added = makePlace(u"P"_s, value);
-        session->setDraftReferences({added});
+        draftPlaces({added});
         QStringList ids;
         for (const OverlayAction& action : commands().placeActions(added)) {
             ids.append(action.id);
@@ -134,13 +134,13 @@ TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
 
     focus.setField(OverlayField::search);
     rowsOfNote.first().run();
-    EXPECT_FALSE(session->isPlaceRemoved(note.id));
-    EXPECT_EQ(session->draftReferences().at(2).id, note.id) << "back at its saved position";
+    EXPECT_FALSE(session->places().isPlaceRemoved(note.id));
+    EXPECT_EQ(session->places().draftReferences().at(2).id, note.id) << "back at its saved position";
     EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id));
 }
 
 TEST_F(PlaceCommandsTest, AResolvedThreadKeepsOnlyCopyAndOpen) {
-    ASSERT_TRUE(session->resolve(now));
+    ASSERT_TRUE(session->composer().resolve(now));
     commands().open(owner.id);
     EXPECT_EQ(rows(commands().placeActions(link)), (QList<Row>{{u"Edit place"_s, u"↩"_s, false},
                                                                {u"Copy thread"_s, u"⌘C"_s, true},
@@ -159,11 +159,11 @@ TEST_F(PlaceCommandsTest, ALinkToADeletedThreadCannotBeCopiedButStillOpens) {
 
 TEST_F(PlaceCommandsTest, RowsRunTheirPlaceOperations) {
     commands().placeAction(OverlayCommands::PlaceCommand::moveDown, web).run();
-    EXPECT_EQ(session->draftReferences().at(1).id, web.id);
+    EXPECT_EQ(session->places().draftReferences().at(1).id, web.id);
 
     commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
     commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
-    EXPECT_EQ(session->draftReferences().first().id, web.id) << "the first Place cannot move up";
+    EXPECT_EQ(session->places().draftReferences().first().id, web.id) << "the first Place cannot move up";
 
     commands().placeAction(OverlayCommands::PlaceCommand::copy, note).run();
     EXPECT_EQ(pasteboard.contents, u"Building 4, room 12"_s);
@@ -188,7 +188,7 @@ TEST_F(PlaceCommandsTest, TheSelectedPlaceFollowsFocusOnAListedRow) {
 TEST_F(PlaceCommandsTest, EditAndCopyOfTheSelectedPlaceFollowTheRowRules) {
     focus.setField(OverlayField::status);
     commands().editSelectedPlace();
-    EXPECT_FALSE(session->isEditingPlace()) << "no Places row has focus";
+    EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "no Places row has focus";
 
     focus.setField(OverlayField::referenceRow(note.id));
     commands().copySelectedPlaceValue();
@@ -202,12 +202,12 @@ TEST_F(PlaceCommandsTest, EditAndCopyOfTheSelectedPlaceFollowTheRowRules) {
     commands().removeReference(web.id);
     focus.setField(OverlayField::referenceRow(web.id));
     commands().editSelectedPlace();
-    EXPECT_FALSE(session->isEditingPlace()) << "a removed Place is not edited";
+    EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "a removed Place is not edited";
 
     focus.setField(OverlayField::referenceRow(bare.id));
     commands().editSelectedPlace();
-    ASSERT_TRUE(session->isEditingPlace());
-    EXPECT_EQ(session->placeEditor()->referenceID(), bare.id);
+    ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
+    EXPECT_EQ(session->places().placeEditor()->referenceID(), bare.id);
     EXPECT_EQ(focus.field(), OverlayField::referenceValue);
 }
 
@@ -221,17 +221,17 @@ TEST_F(PlaceCommandsTest, ResetsKeepFocusInThePlacesListOrReturnToTheStatus) {
     EXPECT_EQ(resets.at(1).id, u"resetComposer"_s);
 
     resets.at(0).run();
-    EXPECT_FALSE(session->hasPlacesChanges());
-    EXPECT_EQ(focus.field(), session->placesFocus()) << "the Places tool is open";
+    EXPECT_FALSE(session->places().hasPlacesChanges());
+    EXPECT_EQ(focus.field(), session->places().placesFocus()) << "the Places tool is open";
 
-    session->back();
+    session->navigation().back();
     commands().removeReference(note.id);
     commands().resetPlaces();
     EXPECT_EQ(focus.field(), OverlayField::status);
 
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Draft"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Draft"_s));
     commands().resetComposer();
-    EXPECT_TRUE(session->statusInput().text.isEmpty());
+    EXPECT_TRUE(session->composer().statusInput().text.isEmpty());
     EXPECT_EQ(focus.field(), OverlayField::status);
     EXPECT_FALSE(commands().composerResetActions().at(1).enabled) << "nothing left to reset";
 }

@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/DraftHistory.h"
+#include "Features/Overlay/Session/Composer/DraftHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "Features/Overlay/Session/List/CopiedUpdate.h"
 #include "OverlaySessionFixture.h"
 
 using namespace vorla;
@@ -22,7 +23,7 @@ QList<ListedThread> listOf(const QList<WorkThread>& threads) {
 }
 
 QString entryOf(const WorkThread& thread) {
-    return OverlaySession::formattedUpdate(listOf({thread})).section(u'\n', 1);
+    return CopiedUpdate::text(listOf({thread})).section(u'\n', 1);
 }
 
 } // namespace
@@ -33,16 +34,16 @@ TEST(FormattedUpdateTest, GroupsByTurnWithBlankLinesBetweenAndNoFinalLineFeed) {
     const WorkThread printer = withStatus(QString(), u"Call the printer"_s, ThreadTurn::theirs);
     const WorkThread move =
         resolvedThread(withStatus(u"Office move"_s, u"Done"_s, ThreadTurn::mine), Date(1));
-    EXPECT_EQ(OverlaySession::formattedUpdate(listOf({move, printer, report})),
+    EXPECT_EQ(CopiedUpdate::text(listOf({move, printer, report})),
               u"My turn\n- Quarterly report: Draft sent.\n  Numbers still missing.\n\nWaiting\n- Call the "
               u"printer\n\nResolved\n- Office move: Done"_s);
-    EXPECT_EQ(OverlaySession::formattedUpdate(listOf({printer})), u"Waiting\n- Call the printer"_s)
+    EXPECT_EQ(CopiedUpdate::text(listOf({printer})), u"Waiting\n- Call the printer"_s)
         << "empty groups are left out";
-    EXPECT_EQ(OverlaySession::formattedUpdate(listOf({move})), u"Resolved\n- Office move: Done"_s);
+    EXPECT_EQ(CopiedUpdate::text(listOf({move})), u"Resolved\n- Office move: Done"_s);
 
     WorkThread statusless = makeThread(u"Idea"_s, ThreadTurn::theirs, Date(0));
     statusless.timeline.clear();
-    EXPECT_EQ(OverlaySession::formattedUpdate(listOf({statusless})), u"My turn\n- Idea"_s);
+    EXPECT_EQ(CopiedUpdate::text(listOf({statusless})), u"My turn\n- Idea"_s);
 }
 
 TEST(FormattedUpdateTest, WritesEachEntryOnIndentedLines) {
@@ -83,24 +84,24 @@ protected:
 } // namespace
 
 TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
-    session->copyUpdate();
-    EXPECT_EQ(pasteboard.contents, OverlaySession::formattedUpdate(session->matches()));
+    session->list().copyUpdate();
+    EXPECT_EQ(pasteboard.contents, CopiedUpdate::text(session->list().matches()));
     EXPECT_EQ(session->notice()->text, u"Copied 2 threads."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"them"_s));
-    session->copyUpdate();
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"them"_s));
+    session->list().copyUpdate();
     EXPECT_EQ(pasteboard.contents, u"Waiting\n- Waiting on them: Status of Waiting on them"_s);
     EXPECT_EQ(session->notice()->text, u"Copied 1 thread."_s);
 }
 
 TEST_F(CopyUpdateTest, CopiesNothingFromAnEmptyListOrAThreadsScreen) {
     pasteboard.contents = u"kept"_s;
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"nothing matches this"_s));
-    session->copyUpdate();
-    session->setSearchInput({});
-    session->open(mine.id, false);
-    session->copyUpdate();
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"nothing matches this"_s));
+    session->list().copyUpdate();
+    session->list().setSearchInput({});
+    session->navigation().open(mine.id);
+    session->list().copyUpdate();
     EXPECT_EQ(pasteboard.writes, 0);
     EXPECT_EQ(pasteboard.contents, u"kept"_s);
     EXPECT_FALSE(session->notice());
@@ -110,7 +111,7 @@ TEST_F(CopyUpdateTest, CopiesNothingFromAnEmptyListOrAThreadsScreen) {
 TEST_F(CopyUpdateTest, AFailedCopyPutsTheUsersClipboardBack) {
     pasteboard.contents = u"what the user had copied"_s;
     pasteboard.failingWrites = 1;
-    session->copyUpdate();
+    session->list().copyUpdate();
     EXPECT_EQ(session->error(), u"The update could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_FALSE(session->notice());

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "FakePasteboard.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadLink.h"
@@ -37,6 +43,19 @@ inline ThreadReference makePlace(const QString& label) {
     return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
 }
 
+// A store that counts the whole searches it runs.
+class CountingThreadStore final : public ThreadStore {
+public:
+    using ThreadStore::ThreadStore;
+
+    QList<ListedThread> matches(const ThreadQuery& query) const override {
+        ++searches;
+        return ThreadStore::matches(query);
+    }
+
+    mutable int searches = 0;
+};
+
 // A session over an in-memory store, with the clock pinned and the cues it plays recorded.
 class OverlaySessionTest : public ::testing::Test {
 protected:
@@ -56,9 +75,12 @@ protected:
         };
     }
 
+    // A store of the given kind over the threads and tags, and a fresh session over it.
+    template <typename Store = ThreadStore>
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
+        session.reset();
         // The test keeps the store's connection, to make its writes fail.
-        store = std::make_unique<ThreadStore>(
+        store = std::make_unique<Store>(
             [this] {
                 auto database = ThreadDatabase::open(std::nullopt);
                 if (database) {
@@ -69,20 +91,34 @@ protected:
             ThreadList(threads), tags, berlinCalendar());
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
         session = std::make_unique<OverlaySession>(services(pageTitles));
-        session->selectFirstMatch();
+    }
+
+    // Exactly these filter tags, added as accepted tag completions add them.
+    void filterBy(const QList<QUuid>& tagIDs) {
+        for (const QUuid& id : QList<QUuid>(session->list().query().filterTagIDs())) {
+            session->list().removeFilter(id);
+        }
+        for (const QUuid& id : tagIDs) {
+            session->list().addFilter(id, session->list().searchInput());
+        }
+    }
+
+    // The composer's Places as an edit in the Places tool leaves them.
+    void draftPlaces(const QList<ThreadReference>& places) {
+        session->places().updatePlacesDraft(places, QStringLiteral("Edit Places"));
     }
 
     // Opens `from` and follows a thread link from it to `to`, leaving one visit to return to.
     void followLink(const QUuid& from, const QUuid& to) {
-        session->open(from, false);
-        ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(to), now));
-        session->openLinkedThread(session->draftReferences().last());
+        session->navigation().open(from);
+        ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(to), now));
+        session->navigation().openLinkedThread(session->places().draftReferences().last());
         ASSERT_EQ(session->screen(), OverlayScreen::detail(to));
     }
 
     QList<QUuid> matchIDs() const {
         QList<QUuid> ids;
-        for (const ListedThread& match : session->matches()) {
+        for (const ListedThread& match : session->list().matches()) {
             ids.append(match.id());
         }
         return ids;

@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "OverlaySessionFixture.h"
 
 using namespace vorla;
@@ -23,10 +23,15 @@ protected:
             status(u"Second"_s, ThreadTurn::theirs, now.addingSeconds(-200)),
             status(u"Third"_s, ThreadTurn::theirs, now.addingSeconds(-100), QList<ThreadReference>{})};
         start({thread});
-        session->open(thread.id, false);
+        session->navigation().open(thread.id);
     }
 
     QUuid statusID(qsizetype index) const { return thread.timeline.at(index).id(); }
+    // Selects the status at the timeline position in the open History tool, which lists the newest first.
+    void selectStatus(qsizetype index) {
+        session->history().moveSelection(-3, Wrapping::clamped);
+        session->history().moveSelection(2 - index, Wrapping::clamped);
+    }
     HistoryEditorDraft* editor() const { return session->tool()->historyEditorDraft(); }
     std::optional<WorkThread> stored() const { return store->thread(thread.id); }
 
@@ -37,156 +42,150 @@ protected:
 } // namespace
 
 TEST_F(HistoryTest, ShowsTheNewestStatusFirstOnlyOnAThreadsScreen) {
-    session->showHistory();
-    ASSERT_TRUE(session->isShowingHistory());
-    EXPECT_EQ(session->selectedHistoryID(), statusID(2));
-    EXPECT_EQ(session->historyEvents().first().id(), statusID(2));
+    session->history().show();
+    ASSERT_TRUE(session->isShowing(OverlayTool::Panel::history));
+    EXPECT_EQ(session->history().selectedID(), statusID(2));
+    EXPECT_EQ(session->history().events().first().id(), statusID(2));
 
-    session->back();
-    session->back();
+    session->navigation().back();
+    session->navigation().back();
     ASSERT_EQ(session->screen(), OverlayScreen::list());
-    session->showHistory();
+    session->history().show();
     EXPECT_FALSE(session->tool());
 
-    session->open(thread.id, false);
+    session->navigation().open(thread.id);
     session->setTool(OverlaySession::Tool::snooze());
-    session->showHistory();
+    session->history().show();
     EXPECT_EQ(session->tool()->kind(), OverlaySession::Tool::Kind::snooze)
         << "the date editors keep their work";
 }
 
 TEST_F(HistoryTest, MovesTheSelectionWithAndWithoutWrapping) {
     const struct {
-        std::optional<qsizetype> from;
+        qsizetype from;
         qsizetype offset;
-        bool wrapping;
+        Wrapping wrapping;
         qsizetype to;
     } cases[] = {
-        {1, 1, false, 0},
-        {0, 1, false, 0},
-        {0, 1, true, 2},
-        {2, -1, false, 2},
-        {2, -1, true, 0},
-        {1, -5, false, 2},
-        {std::nullopt, -1, true, 0},
-        {std::nullopt, 1, false, 1},
+        {1, 1, Wrapping::clamped, 0},  {0, 1, Wrapping::clamped, 0},   {0, 1, Wrapping::wrapping, 2},
+        {2, -1, Wrapping::clamped, 2}, {2, -1, Wrapping::wrapping, 0}, {1, -5, Wrapping::clamped, 2},
     };
-    session->showHistory();
+    session->history().show();
     for (const auto& testCase : cases) {
         // Timeline positions: 0 is the oldest status, 2 the newest.
-        session->setSelectedHistoryID(testCase.from ? std::optional(statusID(*testCase.from)) : std::nullopt);
-        session->moveHistorySelection(testCase.offset, testCase.wrapping);
-        EXPECT_EQ(session->selectedHistoryID(), statusID(testCase.to))
-            << (testCase.from ? *testCase.from : -1) << " by " << testCase.offset << " wrapping "
-            << testCase.wrapping;
+        selectStatus(testCase.from);
+        session->history().moveSelection(testCase.offset, testCase.wrapping);
+        EXPECT_EQ(session->history().selectedID(), statusID(testCase.to))
+            << testCase.from << " by " << testCase.offset
+            << (testCase.wrapping == Wrapping::wrapping ? " wrapping" : "");
     }
 
-    session->setSelectedHistoryID(statusID(1));
-    session->showHistoryEditor();
-    session->moveHistorySelection(1, true);
-    EXPECT_EQ(session->selectedHistoryID(), statusID(1)) << "the editor holds the selection";
+    selectStatus(1);
+    session->history().showEditor();
+    session->history().moveSelection(1, Wrapping::wrapping);
+    EXPECT_EQ(session->history().selectedID(), statusID(1)) << "the editor holds the selection";
 }
 
 TEST_F(HistoryTest, EditsAStatusAndKeepsTheSelection) {
-    session->showHistory();
-    session->moveHistorySelection(1, false);
-    session->showHistoryEditor();
-    ASSERT_TRUE(session->isEditingHistory());
+    session->history().show();
+    session->history().moveSelection(1, Wrapping::clamped);
+    session->history().showEditor();
+    ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::historyEditor));
     EXPECT_EQ(editor()->input(), OverlayTextInput::caretAtEnd(u"Second"_s));
-    EXPECT_FALSE(session->hasHistoryChanges());
+    EXPECT_FALSE(session->history().hasChanges());
 
-    session->toggleHistoryTurn();
-    session->toggleHistoryPlacesReversion();
+    session->history().toggleTurn();
+    session->history().togglePlacesReversion();
     EXPECT_EQ(editor()->turn(), ThreadTurn::theirs) << "only the latest status changes responsibility";
     EXPECT_FALSE(editor()->revertsPlaces());
 
     editor()->setInput(OverlayTextInput::caretAtEnd(u"Second  "_s));
-    EXPECT_TRUE(session->hasHistoryChanges()) << "trailing blanks are an edit";
+    EXPECT_TRUE(session->history().hasChanges()) << "trailing blanks are an edit";
     editor()->setInput(OverlayTextInput::caretAtEnd(u" \n"_s));
-    EXPECT_FALSE(session->canSaveHistory());
-    EXPECT_FALSE(session->saveHistoryStatus());
+    EXPECT_FALSE(session->history().canSave());
+    EXPECT_FALSE(session->history().saveStatus());
 
     editor()->setInput(OverlayTextInput::caretAtEnd(u"Second, corrected"_s));
-    ASSERT_TRUE(session->saveHistoryStatus());
+    ASSERT_TRUE(session->history().saveStatus());
     EXPECT_EQ(stored()->timeline.at(1).update()->text, u"Second, corrected"_s);
     EXPECT_EQ(session->tool()->kind(), OverlaySession::Tool::Kind::history);
-    EXPECT_EQ(session->selectedHistoryID(), statusID(1));
+    EXPECT_EQ(session->history().selectedID(), statusID(1));
     EXPECT_EQ(sounds.last(), SoundCue::statusSaved);
 }
 
 TEST_F(HistoryTest, TheSameCharactersInAnotherUnicodeFormAreNoEdit) {
     const WorkThread accented = makeThread(u"Caf\u00e9"_s, ThreadTurn::mine, now.addingSeconds(-60));
     start({accented});
-    session->open(accented.id, false);
-    session->showHistory();
-    session->showHistoryEditor();
+    session->navigation().open(accented.id);
+    session->history().show();
+    session->history().showEditor();
     editor()->setInput({u"Status of Cafe\u0301"_s, {0, 0}});
-    EXPECT_FALSE(session->hasHistoryChanges());
-    EXPECT_FALSE(session->canSaveHistory());
+    EXPECT_FALSE(session->history().hasChanges());
+    EXPECT_FALSE(session->history().canSave());
 }
 
 TEST_F(HistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
-    session->showHistory();
-    session->showHistoryEditor();
-    ASSERT_TRUE(session->canChangeHistoryResponsibility());
-    session->toggleHistoryTurn();
-    ASSERT_TRUE(session->saveHistoryStatus());
+    session->history().show();
+    session->history().showEditor();
+    ASSERT_TRUE(session->history().canChangeResponsibility());
+    session->history().toggleTurn();
+    ASSERT_TRUE(session->history().saveStatus());
     EXPECT_EQ(stored()->currentTurn(), ThreadTurn::mine);
-    EXPECT_EQ(session->turn(), ThreadTurn::mine);
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
 
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Typing"_s));
-    session->showHistoryEditor();
-    session->toggleHistoryTurn();
-    ASSERT_TRUE(session->saveHistoryStatus());
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Typing"_s));
+    session->history().showEditor();
+    session->history().toggleTurn();
+    ASSERT_TRUE(session->history().saveStatus());
     EXPECT_EQ(stored()->currentTurn(), ThreadTurn::theirs);
-    EXPECT_EQ(session->turn(), ThreadTurn::mine) << "a composer draft keeps its own turn";
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::mine) << "a composer draft keeps its own turn";
 }
 
 TEST_F(HistoryTest, RevertingPlacesOffersItselfOnlyOnTheUpdateThatChangedThem) {
-    session->showHistory();
-    session->showHistoryEditor();
-    ASSERT_TRUE(session->canRevertHistoryPlaces());
-    session->toggleHistoryPlacesReversion();
-    EXPECT_TRUE(session->hasHistoryChanges());
-    ASSERT_TRUE(session->saveHistoryStatus());
+    session->history().show();
+    session->history().showEditor();
+    ASSERT_TRUE(session->history().canRevertPlaces());
+    session->history().togglePlacesReversion();
+    EXPECT_TRUE(session->history().hasChanges());
+    ASSERT_TRUE(session->history().saveStatus());
     EXPECT_TRUE(stored()->references.isEmpty());
     EXPECT_EQ(stored()->timeline.size(), 3);
 }
 
 TEST_F(HistoryTest, DeletesTheLatestStatusAndSelectsTheNewOne) {
-    session->showHistory();
-    session->showHistoryEditor();
-    EXPECT_FALSE(session->deleteHistoryStatus()) << "not from the editor";
-    session->back();
-    session->moveHistorySelection(1, false);
-    EXPECT_FALSE(session->canDeleteHistoryStatus()) << "an older status";
-    EXPECT_FALSE(session->deleteHistoryStatus());
+    session->history().show();
+    session->history().showEditor();
+    EXPECT_FALSE(session->history().deleteStatus()) << "not from the editor";
+    session->navigation().back();
+    session->history().moveSelection(1, Wrapping::clamped);
+    EXPECT_FALSE(session->history().canDeleteStatus()) << "an older status";
+    EXPECT_FALSE(session->history().deleteStatus());
 
-    session->moveHistorySelection(-1, false);
-    ASSERT_TRUE(session->deleteHistoryStatus());
+    session->history().moveSelection(-1, Wrapping::clamped);
+    ASSERT_TRUE(session->history().deleteStatus());
     EXPECT_EQ(stored()->timeline.size(), 2);
     EXPECT_TRUE(stored()->references.isEmpty()) << "the Places from before the status come back";
-    EXPECT_EQ(session->selectedHistoryID(), statusID(1));
+    EXPECT_EQ(session->history().selectedID(), statusID(1));
     EXPECT_EQ(session->notice()->text, u"Deleted status. Undo with ⌘Z."_s);
     EXPECT_FALSE(session->notice()->offersDraftUndo);
     EXPECT_EQ(sounds.last(), SoundCue::threadDeleted);
 
     ASSERT_TRUE(store->undo());
-    session->setSelectedHistoryID(statusID(2));
-    session->reconcileHistorySelection();
-    EXPECT_EQ(session->selectedHistoryID(), statusID(2)) << "a selection that exists stays";
+    selectStatus(2);
+    session->history().reconcileSelection();
+    EXPECT_EQ(session->history().selectedID(), statusID(2)) << "a selection that exists stays";
     ASSERT_TRUE(store->redo());
-    session->reconcileHistorySelection();
-    EXPECT_EQ(session->selectedHistoryID(), statusID(1)) << "a vanished status gives way to the newest";
+    session->history().reconcileSelection();
+    EXPECT_EQ(session->history().selectedID(), statusID(1)) << "a vanished status gives way to the newest";
 }
 
 TEST_F(HistoryTest, AThreadKeepsItsOnlyStatus) {
     const WorkThread single = makeThread(u"Single"_s, ThreadTurn::mine, now.addingSeconds(-60));
     start({single});
-    session->open(single.id, false);
-    session->showHistory();
-    EXPECT_FALSE(session->canDeleteHistoryStatus());
-    EXPECT_FALSE(session->deleteHistoryStatus());
+    session->navigation().open(single.id);
+    session->history().show();
+    EXPECT_FALSE(session->history().canDeleteStatus());
+    EXPECT_FALSE(session->history().deleteStatus());
 }
 
 TEST_F(HistoryTest, DeletingTheStatusThatReopenedAThreadResolvesItAgain) {
@@ -195,15 +194,15 @@ TEST_F(HistoryTest, DeletingTheStatusThatReopenedAThreadResolvesItAgain) {
     reopened.timeline.append(status(u"Again"_s, ThreadTurn::mine, now.addingSeconds(-100)));
     for (const bool withDraft : {false, true}) {
         start({reopened});
-        session->open(reopened.id, false);
+        session->navigation().open(reopened.id);
         if (withDraft) {
-            session->setStatusInput(OverlayTextInput::caretAtEnd(u"Typing"_s));
+            session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Typing"_s));
         }
-        session->showHistory();
-        ASSERT_TRUE(session->deleteHistoryStatus()) << withDraft;
+        session->history().show();
+        ASSERT_TRUE(session->history().deleteStatus()) << withDraft;
         EXPECT_TRUE(store->thread(reopened.id)->isResolved());
-        EXPECT_EQ(session->reopening(), withDraft);
-        EXPECT_EQ(session->turn(), withDraft ? ThreadTurn::mine : ThreadTurn::theirs);
-        EXPECT_FALSE(session->canChangeHistoryResponsibility()) << "the resolution is the last event";
+        EXPECT_EQ(session->composer().reopening(), withDraft);
+        EXPECT_EQ(session->composer().turn(), withDraft ? ThreadTurn::mine : ThreadTurn::theirs);
+        EXPECT_FALSE(session->history().canChangeResponsibility()) << "the resolution is the last event";
     }
 }

@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Threads/ThreadLink.h"
 #include "OverlaySessionFixture.h"
 
@@ -26,7 +26,7 @@ protected:
         start({alpha, beta, gamma});
     }
 
-    QList<ThreadReference> draft() const { return session->draftReferences(); }
+    QList<ThreadReference> draft() const { return session->places().draftReferences(); }
     void editPlace(const std::optional<ThreadReference>& place) {
         session->setTool(OverlaySession::Tool::placeEditor(std::make_shared<PlaceEditorDraft>(place)));
     }
@@ -39,36 +39,36 @@ protected:
 } // namespace
 
 TEST_F(LinksTest, CopiesTheCurrentThreadAsALink) {
-    session->setSelectedID(beta.id);
-    ASSERT_TRUE(session->copyThread(std::nullopt));
+    session->list().select(beta.id);
+    ASSERT_TRUE(session->navigation().copyThread(std::nullopt));
     EXPECT_EQ(pasteboard.contents, u"vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), beta.id);
     EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
-    session->open(gamma.id, false);
-    ASSERT_TRUE(session->copyThread(std::nullopt));
+    session->navigation().open(gamma.id);
+    ASSERT_TRUE(session->navigation().copyThread(std::nullopt));
     EXPECT_EQ(ThreadLink::targetID(*pasteboard.contents), gamma.id);
 
     deleteFromStore(gamma.id);
-    EXPECT_FALSE(session->copyThread(std::nullopt));
-    session->create();
+    EXPECT_FALSE(session->navigation().copyThread(std::nullopt));
+    session->navigation().create();
     pasteboard.writes = 0;
-    EXPECT_FALSE(session->copyThread(std::nullopt));
+    EXPECT_FALSE(session->navigation().copyThread(std::nullopt));
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
 TEST_F(LinksTest, AFailedCopyRestoresTheClipboard) {
     pasteboard.contents = u"mine"_s;
     pasteboard.failingWrites = 1;
-    EXPECT_FALSE(session->copyThread(alpha.id));
+    EXPECT_FALSE(session->navigation().copyThread(alpha.id));
     EXPECT_EQ(session->error(), u"The thread could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_EQ(pasteboard.contents, u"mine"_s);
 }
 
 TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
-    ASSERT_TRUE(session->pasteThreadLink(
+    ASSERT_TRUE(session->places().pasteThreadLink(
         u" vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces) + u"\n"_s, now));
     EXPECT_EQ(session->screen(), OverlayScreen::create());
     ASSERT_EQ(draft().size(), 1);
@@ -77,14 +77,15 @@ TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
     EXPECT_EQ(place.value, u"Beta"_s);
     EXPECT_TRUE(place.label.isEmpty());
     EXPECT_EQ(place.addedAt, now);
-    EXPECT_EQ(session->preferredPlaceID(), place.id);
+    EXPECT_EQ(session->places().preferredPlaceID(), place.id);
     EXPECT_EQ(session->notice()->text, u"Thread linked"_s);
     EXPECT_TRUE(session->notice()->offersDraftUndo);
-    EXPECT_EQ(session->draftUndoHistory().last().actionName, u"Link Thread"_s);
-    EXPECT_EQ(session->placesPasteRevision(), 1);
+    EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::undo).last().actionName,
+              u"Link Thread"_s);
+    EXPECT_EQ(session->places().pasteRevision(), 1);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::placesImported});
 
-    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(beta.id), now));
+    EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(beta.id), now));
     EXPECT_EQ(session->notice()->text, u"This thread is already in Places."_s);
     EXPECT_FALSE(session->error());
     EXPECT_EQ(draft().size(), 1);
@@ -92,81 +93,82 @@ TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
 }
 
 TEST_F(LinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
-    session->open(gamma.id, false);
-    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
+    session->navigation().open(gamma.id);
+    EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(gamma.id), now));
     EXPECT_EQ(session->notice()->text, u"A thread cannot link to itself."_s);
     EXPECT_FALSE(session->error());
 
     session->dismissNotice(session->notice()->id);
     session->setTool(OverlaySession::Tool::places());
-    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
+    EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(gamma.id), now));
     EXPECT_EQ(session->error(), u"A thread cannot link to itself."_s);
     EXPECT_FALSE(session->notice());
     EXPECT_EQ(sounds, (QList<SoundCue>{SoundCue::error, SoundCue::error}));
-    EXPECT_FALSE(session->placesDraft());
+    EXPECT_FALSE(session->places().placesDraft());
 
     session->setError(std::nullopt);
-    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(alpha.id), now));
+    EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(alpha.id), now));
     EXPECT_EQ(draft().last().targetThreadID, alpha.id);
-    EXPECT_EQ(session->placesPasteRevision(), 0) << "the Places tool shows the new Place itself";
+    EXPECT_EQ(session->places().pasteRevision(), 0) << "the Places tool shows the new Place itself";
 }
 
 TEST_F(LinksTest, OtherToolsAndOtherTextsLeaveThePasteAlone) {
-    session->open(gamma.id, false);
+    session->navigation().open(gamma.id);
     for (const auto& tool : {OverlaySession::Tool::history(), OverlaySession::Tool::reminder(),
                              OverlaySession::Tool::snooze(), OverlaySession::Tool::tags()}) {
         session->setTool(tool);
-        EXPECT_FALSE(session->pasteThreadLink(ThreadLink::text(alpha.id), now));
+        EXPECT_FALSE(session->places().pasteThreadLink(ThreadLink::text(alpha.id), now));
     }
     session->setTool(std::nullopt);
-    EXPECT_FALSE(session->pasteThreadLink(u"https://example.com"_s, now));
-    EXPECT_FALSE(session->placesDraft());
+    EXPECT_FALSE(session->places().pasteThreadLink(u"https://example.com"_s, now));
+    EXPECT_FALSE(session->places().placesDraft());
     EXPECT_TRUE(sounds.isEmpty());
 
     resolveInStore(gamma.id);
-    EXPECT_TRUE(session->pasteThreadLink(ThreadLink::text(alpha.id), now)) << "consumed, but not composable";
-    EXPECT_FALSE(session->placesDraft());
+    EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(alpha.id), now))
+        << "consumed, but not composable";
+    EXPECT_FALSE(session->places().placesDraft());
 }
 
 TEST_F(LinksTest, ThePlaceEditorRecognisesALinkTypedAsItsValue) {
-    session->open(gamma.id, false);
+    session->navigation().open(gamma.id);
     editPlace(std::nullopt);
-    PlaceEditorDraft* editor = session->placeEditor();
+    PlaceEditorDraft* editor = session->places().placeEditor();
     ASSERT_TRUE(editor);
     editor->setLabel(u"Parent"_s);
     editor->setIcon(PlaceIcon::code);
     editor->setValue(ThreadLink::text(alpha.id));
-    ASSERT_TRUE(session->recognizeThreadInPlaceEditor());
+    ASSERT_TRUE(session->places().recognizeThreadInPlaceEditor());
     EXPECT_EQ(editor->targetThreadID(), alpha.id);
     EXPECT_EQ(editor->value(), u"Alpha"_s);
     EXPECT_FALSE(editor->icon());
     EXPECT_EQ(editor->label(), u"Parent"_s);
-    EXPECT_FALSE(session->recognizeThreadInPlaceEditor()) << "a thread Place is not checked again";
+    EXPECT_FALSE(session->places().recognizeThreadInPlaceEditor()) << "a thread Place is not checked again";
     EXPECT_TRUE(sounds.isEmpty());
 }
 
 TEST_F(LinksTest, ThePlaceEditorRefusesALinkTheDraftAlreadyHas) {
-    session->open(beta.id, false);
+    session->navigation().open(beta.id);
     editPlace(std::nullopt);
-    session->placeEditor()->setValue(ThreadLink::text(gamma.id));
-    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
+    session->places().placeEditor()->setValue(ThreadLink::text(gamma.id));
+    EXPECT_TRUE(session->places().recognizeThreadInPlaceEditor());
     EXPECT_EQ(session->error(), u"This thread is already in Places."_s);
-    EXPECT_FALSE(session->placeEditor()->targetThreadID());
+    EXPECT_FALSE(session->places().placeEditor()->targetThreadID());
 
     // The Place being edited is no duplicate of itself.
-    session->closePlaceEditor();
+    session->places().closePlaceEditor();
     ThreadReference edited = beta.references.first();
     edited.targetThreadID.reset();
     editPlace(edited);
-    session->placeEditor()->setValue(ThreadLink::text(gamma.id));
-    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
-    EXPECT_EQ(session->placeEditor()->targetThreadID(), gamma.id);
+    session->places().placeEditor()->setValue(ThreadLink::text(gamma.id));
+    EXPECT_TRUE(session->places().recognizeThreadInPlaceEditor());
+    EXPECT_EQ(session->places().placeEditor()->targetThreadID(), gamma.id);
     EXPECT_FALSE(session->error());
 
-    session->closePlaceEditor();
+    session->places().closePlaceEditor();
     editPlace(std::nullopt);
-    session->placeEditor()->setValue(ThreadLink::text(QUuid::createUuid()));
-    EXPECT_TRUE(session->recognizeThreadInPlaceEditor());
+    session->places().placeEditor()->setValue(ThreadLink::text(QUuid::createUuid()));
+    EXPECT_TRUE(session->places().recognizeThreadInPlaceEditor());
     EXPECT_EQ(session->error(), u"This thread is no longer available."_s);
     EXPECT_TRUE(sounds.isEmpty());
 }
@@ -183,122 +185,122 @@ TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
 
     const ThreadReference web(QUuid::createUuid(), QString(), u"https://example.com/a"_s, {}, {}, Date(0));
     const ThreadReference other(QUuid::createUuid(), QString(), u"https://example.com/b"_s, {}, {}, Date(0));
-    EXPECT_EQ(named.placeTitle(web), u"Example page"_s);
-    EXPECT_EQ(named.placeTitle(other), u"https://example.com/b"_s);
-    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s)), u"Beta"_s);
-    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s, u"Labelled"_s)), u"Labelled"_s);
+    EXPECT_EQ(named.places().placeTitle(web), u"Example page"_s);
+    EXPECT_EQ(named.places().placeTitle(other), u"https://example.com/b"_s);
+    EXPECT_EQ(named.places().placeTitle(linkTo(beta, u"Old name"_s)), u"Beta"_s);
+    EXPECT_EQ(named.places().placeTitle(linkTo(beta, u"Old name"_s, u"Labelled"_s)), u"Labelled"_s);
 
     deleteFromStore(beta.id);
-    EXPECT_EQ(named.placeTitle(linkTo(beta, u"Old name"_s)), u"Old name"_s);
-    EXPECT_EQ(named.placeTitle(linkTo(beta)), u"Thread unavailable"_s);
-    EXPECT_TRUE(named.isThreadLinkUnavailable(linkTo(beta)));
-    EXPECT_FALSE(named.isThreadLinkUnavailable(linkTo(gamma)));
-    EXPECT_FALSE(named.isThreadLinkUnavailable(web));
+    EXPECT_EQ(named.places().placeTitle(linkTo(beta, u"Old name"_s)), u"Old name"_s);
+    EXPECT_EQ(named.places().placeTitle(linkTo(beta)), u"Thread unavailable"_s);
+    EXPECT_TRUE(named.places().isThreadLinkUnavailable(linkTo(beta)));
+    EXPECT_FALSE(named.places().isThreadLinkUnavailable(linkTo(gamma)));
+    EXPECT_FALSE(named.places().isThreadLinkUnavailable(web));
 }
 
 TEST_F(LinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
-    session->open(alpha.id, false);
-    session->setTitleInput({u"Alpha edited"_s, {2, 3}});
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Half a status"_s));
-    session->setTurn(ThreadTurn::theirs);
-    session->updatePlacesDraft(alpha.references + QList{makePlace(u"New"_s)}, u"Add Place"_s);
+    session->navigation().open(alpha.id);
+    session->composer().setTitleInput({u"Alpha edited"_s, {2, 3}});
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Half a status"_s));
+    session->composer().setTurn(ThreadTurn::theirs);
+    session->places().updatePlacesDraft(alpha.references + QList{makePlace(u"New"_s)}, u"Add Place"_s);
     session->setTool(OverlaySession::Tool::places());
     session->setError(u"old error"_s);
     const ThreadReference followed = alpha.references.first();
 
-    session->openLinkedThread(followed);
+    session->navigation().openLinkedThread(followed);
     ASSERT_EQ(session->screen(), OverlayScreen::detail(beta.id));
-    EXPECT_EQ(session->threadVisits().size(), 1);
+    EXPECT_EQ(session->navigation().threadVisits().size(), 1);
     EXPECT_FALSE(session->tool());
-    EXPECT_TRUE(session->statusInput().text.isEmpty());
-    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Beta's own draft"_s));
-    ASSERT_TRUE(session->copyThread(std::nullopt));
+    EXPECT_TRUE(session->composer().statusInput().text.isEmpty());
+    EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Beta's own draft"_s));
+    ASSERT_TRUE(session->navigation().copyThread(std::nullopt));
     ASSERT_TRUE(session->notice());
 
-    ASSERT_TRUE(session->returnToSourceThread());
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Alpha edited"_s, {2, 3}}));
-    EXPECT_EQ(session->statusInput().text, u"Half a status"_s);
-    EXPECT_EQ(session->turn(), ThreadTurn::theirs);
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Alpha edited"_s, {2, 3}}));
+    EXPECT_EQ(session->composer().statusInput().text, u"Half a status"_s);
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::theirs);
     EXPECT_EQ(draft().size(), 2);
-    EXPECT_EQ(session->draftUndoHistory().size(), 1);
-    EXPECT_TRUE(session->isShowingPlaces());
-    EXPECT_EQ(session->preferredPlaceID(), followed.id);
-    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(followed.id));
+    EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::undo).size(), 1);
+    EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places));
+    EXPECT_EQ(session->places().preferredPlaceID(), followed.id);
+    EXPECT_EQ(session->places().placesFocus(), OverlayField::referenceRow(followed.id));
     EXPECT_FALSE(session->error());
     EXPECT_FALSE(session->notice());
-    EXPECT_TRUE(session->threadVisits().isEmpty());
-    EXPECT_FALSE(session->returnToSourceThread());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
+    EXPECT_FALSE(session->navigation().returnToSourceThread());
 }
 
 TEST_F(LinksTest, VisitsNestAndReturnOneByOne) {
-    session->open(alpha.id, false);
-    session->openLinkedThread(alpha.references.first());
-    session->openLinkedThread(beta.references.first());
+    session->navigation().open(alpha.id);
+    session->navigation().openLinkedThread(alpha.references.first());
+    session->navigation().openLinkedThread(beta.references.first());
     ASSERT_EQ(session->screen(), OverlayScreen::detail(gamma.id));
-    ASSERT_TRUE(session->returnToSourceThread());
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
-    ASSERT_TRUE(session->returnToSourceThread());
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
 
     // A link back to where the user came from is simply one more visit.
-    session->openLinkedThread(alpha.references.first());
-    session->openLinkedThread(linkTo(alpha));
-    EXPECT_EQ(session->threadVisits().size(), 2);
-    session->back();
+    session->navigation().openLinkedThread(alpha.references.first());
+    session->navigation().openLinkedThread(linkTo(alpha));
+    EXPECT_EQ(session->navigation().threadVisits().size(), 2);
+    session->navigation().back();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
-    session->back();
+    session->navigation().back();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
 }
 
 TEST_F(LinksTest, LinksThatLeadNowhereChangeNothing) {
-    session->open(beta.id, false);
-    session->openLinkedThread(linkTo(beta));
-    session->openLinkedThread(makePlace(u"Plain"_s));
-    EXPECT_TRUE(session->threadVisits().isEmpty());
+    session->navigation().open(beta.id);
+    session->navigation().openLinkedThread(linkTo(beta));
+    session->navigation().openLinkedThread(makePlace(u"Plain"_s));
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
     EXPECT_FALSE(session->error());
 
     deleteFromStore(gamma.id);
-    session->openLinkedThread(beta.references.first());
+    session->navigation().openLinkedThread(beta.references.first());
     EXPECT_EQ(session->error(), u"This thread is no longer available. You can remove its place."_s);
-    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
     EXPECT_TRUE(sounds.isEmpty());
 }
 
 TEST_F(LinksTest, AReturnSkipsDeletedSourcesAndRefreshesAnUneditedTitle) {
-    session->open(alpha.id, false);
-    session->openLinkedThread(alpha.references.first());
+    session->navigation().open(alpha.id);
+    session->navigation().openLinkedThread(alpha.references.first());
     deleteFromStore(alpha.id);
-    EXPECT_FALSE(session->returnToSourceThread());
-    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_FALSE(session->navigation().returnToSourceThread());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
 
-    session->open(beta.id, false);
-    session->openLinkedThread(beta.references.first());
+    session->navigation().open(beta.id);
+    session->navigation().openLinkedThread(beta.references.first());
     ASSERT_TRUE(store->rename(beta.id, u"Beta renamed"_s));
-    ASSERT_TRUE(session->returnToSourceThread());
-    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Beta renamed"_s));
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
+    EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"Beta renamed"_s));
 
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Typed"_s));
-    session->openLinkedThread(beta.references.first());
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Typed"_s));
+    session->navigation().openLinkedThread(beta.references.first());
     ASSERT_TRUE(store->rename(beta.id, u"Beta again"_s));
-    ASSERT_TRUE(session->returnToSourceThread());
-    EXPECT_EQ(session->titleInput().text, u"Typed"_s) << "an edited title is never overwritten";
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
+    EXPECT_EQ(session->composer().titleInput().text, u"Typed"_s) << "an edited title is never overwritten";
 }
 
 TEST_F(LinksTest, ANewThreadDraftSurvivesAFollowedLink) {
-    session->create();
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh #idea"_s));
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
-    ASSERT_TRUE(session->toggleTag(u"work"_s));
-    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(gamma.id), now));
-    session->openLinkedThread(draft().first());
+    session->navigation().create();
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh #idea"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
+    ASSERT_TRUE(session->tags().toggle(u"work"_s));
+    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(gamma.id), now));
+    session->navigation().openLinkedThread(draft().first());
     ASSERT_EQ(session->screen(), OverlayScreen::detail(gamma.id));
-    ASSERT_TRUE(session->returnToSourceThread());
+    ASSERT_TRUE(session->navigation().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::create());
-    EXPECT_EQ(session->titleInput().text, u"Fresh #idea"_s);
-    EXPECT_EQ(session->statusInput().text, u"Started"_s);
-    EXPECT_EQ(session->draftTagNames(), QStringList{u"work"_s});
+    EXPECT_EQ(session->composer().titleInput().text, u"Fresh #idea"_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Started"_s);
+    EXPECT_EQ(session->composer().draftTagNames(), QStringList{u"work"_s});
     EXPECT_EQ(draft().size(), 1);
 }

@@ -1,5 +1,5 @@
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "OverlaySessionFixture.h"
 
 using namespace vorla;
@@ -50,45 +50,45 @@ TEST_F(NavigationTest, SearchQueryLeavesHashtagsOut) {
         {u"  fix   login "_s, 0, u"fix login"_s},
     };
     for (const auto& testCase : cases) {
-        session->setSearchInput({testCase.text, {testCase.caret, 0}});
-        EXPECT_EQ(session->searchQuery(), testCase.query) << testCase.text.toStdString();
+        session->list().setSearchInput({testCase.text, {testCase.caret, 0}});
+        EXPECT_EQ(session->list().searchQuery(), testCase.query) << testCase.text.toStdString();
     }
 }
 
 TEST_F(NavigationTest, FiltersAndSwitchesChooseTheList) {
     EXPECT_EQ(matchIDs(), (QList<QUuid>{a.id, b.id, c.id, waiting.id}));
 
-    session->setFilterTagIDs({web.id});
+    filterBy({web.id});
     EXPECT_EQ(matchIDs(), (QList<QUuid>{a.id, b.id}));
-    session->setFilterTagIDs({web.id, api.id});
+    filterBy({web.id, api.id});
     EXPECT_EQ(matchIDs(), (QList<QUuid>{b.id}));
-    session->setFilterTagIDs({});
+    filterBy({});
 
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"budget"_s));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"budget"_s));
     EXPECT_EQ(matchIDs(), (QList<QUuid>{b.id}));
-    session->setSearchInput({});
+    session->list().setSearchInput({});
 
-    session->toggleResolvedThreads();
+    session->list().toggleResolvedThreads();
     EXPECT_EQ(matchIDs(), (QList<QUuid>{done.id}));
-    EXPECT_EQ(session->selectedID(), done.id);
+    EXPECT_EQ(session->list().selectedID(), done.id);
 
-    session->toggleSnoozedThreads();
-    EXPECT_FALSE(session->showingResolved()) << "at most one switch is on";
-    EXPECT_TRUE(session->showingSnoozed());
+    session->list().toggleSnoozedThreads();
+    EXPECT_FALSE(session->list().query().showingResolved()) << "at most one switch is on";
+    EXPECT_TRUE(session->list().query().showingSnoozed());
     EXPECT_EQ(matchIDs(), (QList<QUuid>{snoozed.id}));
-    EXPECT_EQ(session->selectedID(), snoozed.id);
+    EXPECT_EQ(session->list().selectedID(), snoozed.id);
 
-    session->toggleSnoozedThreads();
-    EXPECT_EQ(session->selectedID(), a.id);
+    session->list().toggleSnoozedThreads();
+    EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
 TEST_F(NavigationTest, SwitchesOnlyToggleOnTheList) {
-    session->open(a.id, false);
-    session->toggleResolvedThreads();
-    session->toggleSnoozedThreads();
-    EXPECT_FALSE(session->showingResolved());
-    EXPECT_FALSE(session->showingSnoozed());
-    EXPECT_EQ(session->selectedID(), a.id);
+    session->navigation().open(a.id);
+    session->list().toggleResolvedThreads();
+    session->list().toggleSnoozedThreads();
+    EXPECT_FALSE(session->list().query().showingResolved());
+    EXPECT_FALSE(session->list().query().showingSnoozed());
+    EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
 TEST_F(NavigationTest, MovesTheSelectionWithAndWithoutWrapping) {
@@ -96,165 +96,167 @@ TEST_F(NavigationTest, MovesTheSelectionWithAndWithoutWrapping) {
     const struct {
         std::optional<QUuid> from;
         qsizetype offset;
-        bool wrapping;
+        Wrapping wrapping;
         QUuid to;
     } cases[] = {
-        {a.id, 1, false, b.id},
-        {waiting.id, 1, false, waiting.id},
-        {waiting.id, 1, true, a.id},
-        {a.id, -1, false, a.id},
-        {a.id, -1, true, waiting.id},
-        {c.id, 5, true, waiting.id},
-        {std::nullopt, 1, false, b.id},
-        {std::nullopt, -1, false, a.id},
-        {std::nullopt, -1, true, waiting.id},
-        {done.id, 1, false, b.id},
+        {a.id, 1, Wrapping::clamped, b.id},
+        {waiting.id, 1, Wrapping::clamped, waiting.id},
+        {waiting.id, 1, Wrapping::wrapping, a.id},
+        {a.id, -1, Wrapping::clamped, a.id},
+        {a.id, -1, Wrapping::wrapping, waiting.id},
+        {c.id, 5, Wrapping::wrapping, waiting.id},
+        {std::nullopt, 1, Wrapping::clamped, b.id},
+        {std::nullopt, -1, Wrapping::clamped, a.id},
+        {std::nullopt, -1, Wrapping::wrapping, waiting.id},
+        {done.id, 1, Wrapping::clamped, b.id},
     };
     for (const auto& testCase : cases) {
-        session->setSelectedID(testCase.from);
-        session->moveSelection(testCase.offset, testCase.wrapping);
-        EXPECT_EQ(session->selectedID(), testCase.to)
-            << testCase.offset << (testCase.wrapping ? " wrapping" : "") << " from index "
-            << (testCase.from ? matchIDs().indexOf(*testCase.from) : -1);
+        session->list().select(testCase.from);
+        session->list().moveSelection(testCase.offset, testCase.wrapping);
+        EXPECT_EQ(session->list().selectedID(), testCase.to)
+            << testCase.offset << (testCase.wrapping == Wrapping::wrapping ? " wrapping" : "")
+            << " from index " << (testCase.from ? matchIDs().indexOf(*testCase.from) : -1);
     }
 
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"nothing like this"_s));
-    session->moveSelection(1, true);
-    EXPECT_FALSE(session->selectedID());
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"nothing like this"_s));
+    session->list().moveSelection(1, Wrapping::wrapping);
+    EXPECT_FALSE(session->list().selectedID());
 }
 
 TEST_F(NavigationTest, BackspaceHighlightsThenRemovesTheLastToken) {
-    session->toggleResolvedThreads();
-    EXPECT_TRUE(session->backspaceSearchFilter());
-    EXPECT_EQ(session->selectedSearchFilter(), SearchFilter::resolved());
-    EXPECT_TRUE(session->showingResolved());
-    EXPECT_TRUE(session->backspaceSearchFilter());
-    EXPECT_FALSE(session->showingResolved());
-    EXPECT_FALSE(session->selectedSearchFilter());
-    EXPECT_EQ(session->selectedID(), a.id);
-    EXPECT_FALSE(session->backspaceSearchFilter());
+    session->list().toggleResolvedThreads();
+    EXPECT_TRUE(session->list().backspaceSearchFilter());
+    EXPECT_EQ(session->list().query().selectedFilter(), SearchFilter::resolved());
+    EXPECT_TRUE(session->list().query().showingResolved());
+    EXPECT_TRUE(session->list().backspaceSearchFilter());
+    EXPECT_FALSE(session->list().query().showingResolved());
+    EXPECT_FALSE(session->list().query().selectedFilter());
+    EXPECT_EQ(session->list().selectedID(), a.id);
+    EXPECT_FALSE(session->list().backspaceSearchFilter());
 
-    session->setFilterTagIDs({api.id, web.id});
-    EXPECT_TRUE(session->backspaceSearchFilter());
-    EXPECT_EQ(session->selectedSearchFilter(), SearchFilter::tag(web.id));
-    EXPECT_TRUE(session->backspaceSearchFilter());
-    EXPECT_EQ(session->filterTagIDs(), QList<QUuid>{api.id});
-    EXPECT_EQ(session->selectedID(), b.id);
+    filterBy({api.id, web.id});
+    EXPECT_TRUE(session->list().backspaceSearchFilter());
+    EXPECT_EQ(session->list().query().selectedFilter(), SearchFilter::tag(web.id));
+    EXPECT_TRUE(session->list().backspaceSearchFilter());
+    EXPECT_EQ(session->list().query().filterTagIDs(), QList<QUuid>{api.id});
+    EXPECT_EQ(session->list().selectedID(), b.id);
 
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s));
-    EXPECT_FALSE(session->backspaceSearchFilter()) << "with text the key edits the text";
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s));
+    EXPECT_FALSE(session->list().backspaceSearchFilter()) << "with text the key edits the text";
 }
 
 TEST_F(NavigationTest, OpensAThreadWithAFreshComposer) {
     followLink(a.id, b.id);
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"wait"_s));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"wait"_s));
     session->setError(u"Old error"_s);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
     session->setTool(OverlayTool::tags());
-    session->setHistoryUpdatesExpanded(true);
+    session->history().setUpdatesExpanded(true);
 
-    session->open(waiting.id, false);
+    session->navigation().open(waiting.id);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(waiting.id));
-    EXPECT_EQ(session->selectedID(), waiting.id);
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Waiting on design"_s, {17, 0}}));
-    EXPECT_EQ(session->statusInput(), OverlayTextInput());
-    EXPECT_EQ(session->turn(), ThreadTurn::theirs);
+    EXPECT_EQ(session->list().selectedID(), waiting.id);
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Waiting on design"_s, {17, 0}}));
+    EXPECT_EQ(session->composer().statusInput(), OverlayTextInput());
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::theirs);
     EXPECT_FALSE(session->tool());
     EXPECT_FALSE(session->error());
-    EXPECT_FALSE(session->historyUpdatesExpanded());
-    EXPECT_TRUE(session->threadVisits().isEmpty());
-    EXPECT_EQ(session->searchInput().text, u"wait"_s) << "the search belongs to the list";
+    EXPECT_FALSE(session->history().updatesExpanded());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
+    EXPECT_EQ(session->list().searchInput().text, u"wait"_s) << "the search belongs to the list";
 
-    const OverlayTextInput title = session->titleInput();
-    session->open(QUuid::createUuid(), false);
+    const OverlayTextInput title = session->composer().titleInput();
+    session->navigation().open(QUuid::createUuid());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(waiting.id));
-    EXPECT_EQ(session->titleInput(), title);
+    EXPECT_EQ(session->composer().titleInput(), title);
 }
 
 TEST_F(NavigationTest, CreatesFromTheSearchTextAndTheFilterTags) {
     followLink(a.id, b.id);
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"  fix login #web "_s));
-    session->setFilterTagIDs({api.id, web.id});
-    session->setTurn(ThreadTurn::theirs);
-    session->create();
-    EXPECT_TRUE(session->isCreating());
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"fix login #web"_s, {14, 0}}));
-    EXPECT_EQ(session->draftTagNames(), (QStringList{u"web"_s, u"api"_s})) << "in the store's tag order";
-    EXPECT_EQ(session->turn(), ThreadTurn::mine);
-    EXPECT_FALSE(session->reviewPosition());
-    EXPECT_TRUE(session->threadVisits().isEmpty());
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"  fix login #web "_s));
+    filterBy({api.id, web.id});
+    session->composer().setTurn(ThreadTurn::theirs);
+    session->navigation().create();
+    EXPECT_TRUE((session->screen() == OverlayScreen::create()));
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"fix login #web"_s, {14, 0}}));
+    EXPECT_EQ(session->composer().draftTagNames(), (QStringList{u"web"_s, u"api"_s}))
+        << "in the store's tag order";
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
+    EXPECT_FALSE(session->list().reviewPosition());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
 }
 
 TEST_F(NavigationTest, BackStepsOutOfToolsThenToTheList) {
-    session->open(b.id, false);
+    session->navigation().open(b.id);
     const ThreadEvent::Update status = *b.timeline.first().update();
     session->setTool(OverlayTool::historyEditor(std::make_shared<HistoryEditorDraft>(status)));
     session->setError(u"Oops"_s);
-    session->back();
+    session->navigation().back();
     ASSERT_TRUE(session->tool());
     EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::history);
     EXPECT_FALSE(session->error());
-    session->back();
+    session->navigation().back();
     EXPECT_FALSE(session->tool());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(b.id));
 
     session->setTool(OverlayTool::placeEditor(std::make_shared<PlaceEditorDraft>(std::nullopt)));
-    session->back();
+    session->navigation().back();
     EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::places);
-    session->back();
+    session->navigation().back();
 
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
-    session->back();
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+    session->navigation().back();
     EXPECT_EQ(session->screen(), OverlayScreen::list());
-    EXPECT_EQ(session->statusInput(), OverlayTextInput());
-    EXPECT_EQ(session->selectedID(), b.id) << "the open thread stays selected while it is listed";
-    EXPECT_EQ(session->titleInput().text, u"Budget"_s);
+    EXPECT_EQ(session->composer().statusInput(), OverlayTextInput());
+    EXPECT_EQ(session->list().selectedID(), b.id) << "the open thread stays selected while it is listed";
+    EXPECT_EQ(session->composer().titleInput().text, u"Budget"_s);
 
-    session->open(done.id, false);
-    ASSERT_TRUE(session->resolve(now));
-    ASSERT_TRUE(session->reopening());
-    session->back();
-    EXPECT_FALSE(session->reopening());
-    EXPECT_EQ(session->selectedID(), a.id) << "a thread that is not listed gives way to the first match";
+    session->navigation().open(done.id);
+    ASSERT_TRUE(session->composer().resolve(now));
+    ASSERT_TRUE(session->composer().reopening());
+    session->navigation().back();
+    EXPECT_FALSE(session->composer().reopening());
+    EXPECT_EQ(session->list().selectedID(), a.id)
+        << "a thread that is not listed gives way to the first match";
 }
 
 TEST_F(NavigationTest, BackReturnsToTheThreadALinkWasFollowedFrom) {
-    session->open(a.id, false);
-    session->setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha edited"_s));
-    session->setStatusInput({u"half a status"_s, {0, 4}});
-    session->setTurn(ThreadTurn::theirs);
-    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(b.id), now));
+    session->navigation().open(a.id);
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha edited"_s));
+    session->composer().setStatusInput({u"half a status"_s, {0, 4}});
+    session->composer().setTurn(ThreadTurn::theirs);
+    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(b.id), now));
     session->setTool(OverlayTool::places());
-    const std::optional<QList<ThreadReference>> places = session->placesDraft();
-    const ThreadReference link = session->draftReferences().last();
-    session->openLinkedThread(link);
+    const std::optional<QList<ThreadReference>> places = session->places().placesDraft();
+    const ThreadReference link = session->places().draftReferences().last();
+    session->navigation().openLinkedThread(link);
     ASSERT_EQ(session->screen(), OverlayScreen::detail(b.id));
     ASSERT_TRUE(session->notice());
 
-    session->back();
+    session->navigation().back();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));
-    EXPECT_EQ(session->titleInput().text, u"Alpha edited"_s);
-    EXPECT_EQ(session->statusInput(), (OverlayTextInput{u"half a status"_s, {0, 4}}));
-    EXPECT_EQ(session->turn(), ThreadTurn::theirs);
-    EXPECT_EQ(session->placesDraft(), places);
-    EXPECT_EQ(session->draftUndoHistory().size(), 1);
+    EXPECT_EQ(session->composer().titleInput().text, u"Alpha edited"_s);
+    EXPECT_EQ(session->composer().statusInput(), (OverlayTextInput{u"half a status"_s, {0, 4}}));
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::theirs);
+    EXPECT_EQ(session->places().placesDraft(), places);
+    EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::undo).size(), 1);
     EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::places);
-    EXPECT_EQ(session->preferredPlaceID(), link.id);
+    EXPECT_EQ(session->places().preferredPlaceID(), link.id);
     EXPECT_FALSE(session->notice());
-    EXPECT_TRUE(session->threadVisits().isEmpty());
+    EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
 }
 
 TEST_F(NavigationTest, AVisitToADeletedThreadIsDroppedOnTheWayBack) {
     followLink(a.id, c.id);
-    ASSERT_TRUE(session->pasteThreadLink(ThreadLink::text(b.id), now));
-    session->openLinkedThread(session->draftReferences().last());
-    ASSERT_EQ(session->threadVisits().size(), 2);
+    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(b.id), now));
+    session->navigation().openLinkedThread(session->places().draftReferences().last());
+    ASSERT_EQ(session->navigation().threadVisits().size(), 2);
     deleteFromStore(c.id);
     ASSERT_TRUE(store->rename(a.id, u"Alpha renamed"_s));
 
-    EXPECT_TRUE(session->returnToSourceThread());
+    EXPECT_TRUE(session->navigation().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));
-    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Alpha renamed"_s))
+    EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"Alpha renamed"_s))
         << "an unedited title follows the stored one";
-    EXPECT_FALSE(session->returnToSourceThread());
+    EXPECT_FALSE(session->navigation().returnToSourceThread());
 }

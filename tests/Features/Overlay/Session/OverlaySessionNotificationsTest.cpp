@@ -29,112 +29,114 @@ protected:
 } // namespace
 
 TEST_F(NotificationTest, OpensTheThreadAtOnceFromTheList) {
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s));
-    session->setFilterTagIDs({tag.id});
-    session->toggleResolvedThreads();
-    session->openNotification(t.id);
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s));
+    filterBy({tag.id});
+    session->list().toggleResolvedThreads();
+    session->navigation().openNotification(t.id);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(t.id));
-    EXPECT_FALSE(session->showingResolved());
-    EXPECT_EQ(session->searchInput().text, u"thread"_s);
-    EXPECT_EQ(session->filterTagIDs(), QList<QUuid>{tag.id});
-    EXPECT_EQ(session->notificationNavigationRevision(), 1);
+    EXPECT_FALSE(session->list().query().showingResolved());
+    EXPECT_EQ(session->list().searchInput().text, u"thread"_s);
+    EXPECT_EQ(session->list().query().filterTagIDs(), QList<QUuid>{tag.id});
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 }
 
 TEST_F(NotificationTest, HoldsTheThreadBackWhileAStatusIsTyped) {
-    session->open(u.id, false);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"half written"_s));
-    session->openNotification(t.id);
+    session->navigation().open(u.id);
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"half written"_s));
+    session->navigation().openNotification(t.id);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(u.id));
     ASSERT_TRUE(session->notice());
     EXPECT_EQ(session->notice()->text, holdBack);
     EXPECT_FALSE(session->notice()->offersDraftUndo);
 
-    session->resumePendingNotification();
+    session->navigation().resumePendingNotification();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(u.id)) << "still held while the draft stands";
 
-    session->setStatusInput({});
-    session->resumePendingNotification();
+    session->composer().setStatusInput({});
+    session->navigation().resumePendingNotification();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(t.id));
     EXPECT_FALSE(session->notice());
-    EXPECT_EQ(session->notificationNavigationRevision(), 1);
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 
-    session->resumePendingNotification();
-    EXPECT_EQ(session->notificationNavigationRevision(), 1) << "a destination is carried out once";
+    session->navigation().resumePendingNotification();
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1)
+        << "a destination is carried out once";
 }
 
 TEST_F(NotificationTest, IgnoresTheThreadAlreadyOnScreen) {
-    session->open(t.id, false);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
-    session->openNotification(t.id);
+    session->navigation().open(t.id);
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+    session->navigation().openNotification(t.id);
     EXPECT_FALSE(session->notice());
-    session->setStatusInput({});
-    session->resumePendingNotification();
-    EXPECT_EQ(session->notificationNavigationRevision(), 0);
+    session->composer().setStatusInput({});
+    session->navigation().resumePendingNotification();
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 0);
 }
 
 TEST_F(NotificationTest, AGroupedNotificationShowsTheWholeOpenList) {
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"other"_s));
-    session->setFilterTagIDs({tag.id});
-    session->setSelectedID(v.id);
-    session->openNotification(std::nullopt);
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"other"_s));
+    filterBy({tag.id});
+    session->list().select(v.id);
+    session->navigation().openNotification(std::nullopt);
     EXPECT_EQ(session->screen(), OverlayScreen::list());
-    EXPECT_EQ(session->searchInput(), OverlayTextInput());
-    EXPECT_TRUE(session->filterTagIDs().isEmpty());
-    EXPECT_EQ(session->selectedID(), v.id) << "the selection stays while it is listed";
-    EXPECT_EQ(session->notificationNavigationRevision(), 1);
+    EXPECT_EQ(session->list().searchInput(), OverlayTextInput());
+    EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty());
+    EXPECT_EQ(session->list().selectedID(), v.id) << "the selection stays while it is listed";
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 
-    session->open(done.id, false);
-    session->openNotification(std::nullopt);
+    session->navigation().open(done.id);
+    session->navigation().openNotification(std::nullopt);
     EXPECT_EQ(session->screen(), OverlayScreen::list());
-    EXPECT_EQ(session->selectedID(), t.id);
+    EXPECT_EQ(session->list().selectedID(), t.id);
 }
 
 TEST_F(NotificationTest, AGroupedNotificationOverAnOpenToolLeavesNoneOfTheThreadsDraftSteps) {
-    session->open(u.id, false);
-    session->showPlaces();
+    session->navigation().open(u.id);
+    session->places().showPlaces();
     const ThreadReference place = makePlace(u"Note"_s);
-    session->updatePlacesDraft({place}, u"Add Place"_s);
-    ASSERT_TRUE(session->removeReference(place.id));
+    session->places().updatePlacesDraft({place}, u"Add Place"_s);
+    ASSERT_TRUE(session->places().removeReference(place.id));
     ASSERT_FALSE(session->preventsAutomaticReset());
 
-    session->openNotification(std::nullopt);
+    session->navigation().openNotification(std::nullopt);
     EXPECT_EQ(session->screen(), OverlayScreen::list());
     EXPECT_FALSE(session->tool());
-    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
-    EXPECT_EQ(session->selectedID(), u.id) << "the thread that was open stays selected while it is listed";
-    EXPECT_EQ(session->notificationNavigationRevision(), 1);
+    EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
+    EXPECT_EQ(session->list().selectedID(), u.id)
+        << "the thread that was open stays selected while it is listed";
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 }
 
 TEST_F(NotificationTest, AClickOnAResolvedThreadDropsTheHeldOne) {
-    session->create();
-    session->openNotification(t.id);
-    session->openNotification(done.id);
-    session->openNotification(QUuid::createUuid());
-    session->back();
-    session->resumePendingNotification();
+    session->navigation().create();
+    session->navigation().openNotification(t.id);
+    session->navigation().openNotification(done.id);
+    session->navigation().openNotification(QUuid::createUuid());
+    session->navigation().back();
+    session->navigation().resumePendingNotification();
     EXPECT_EQ(session->screen(), OverlayScreen::list());
-    EXPECT_EQ(session->notificationNavigationRevision(), 0);
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 0);
 }
 
 TEST_F(NotificationTest, AHeldThreadThatIsGoneOpensNothingAndClearsTheNotice) {
-    session->open(u.id, false);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
-    session->openNotification(t.id);
+    session->navigation().open(u.id);
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
+    session->navigation().openNotification(t.id);
     ASSERT_EQ(session->notice()->text, holdBack);
     deleteFromStore(t.id);
-    session->setStatusInput({});
-    session->resumePendingNotification();
+    session->composer().setStatusInput({});
+    session->navigation().resumePendingNotification();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(u.id));
     EXPECT_FALSE(session->notice()) << "nothing is waiting any more";
-    EXPECT_EQ(session->notificationNavigationRevision(), 0);
+    EXPECT_EQ(session->navigation().notificationNavigationRevision(), 0);
 
-    session->back();
-    session->toggleSnoozedThreads();
-    session->create();
-    session->openNotification(v.id);
+    session->navigation().back();
+    session->list().toggleSnoozedThreads();
+    session->navigation().create();
+    session->navigation().openNotification(v.id);
     resolveInStore(v.id);
-    session->back();
-    session->resumePendingNotification();
-    EXPECT_FALSE(session->showingSnoozed()) << "the switches are off even when nothing opens";
+    session->navigation().back();
+    session->navigation().resumePendingNotification();
+    EXPECT_FALSE(session->list().query().showingSnoozed()) << "the switches are off even when nothing opens";
     EXPECT_EQ(session->screen(), OverlayScreen::list());
 }

@@ -28,7 +28,7 @@ protected:
             return opens;
         };
         session = std::make_unique<OverlaySession>(std::move(recording));
-        session->open(thread.id, false);
+        session->navigation().open(thread.id);
     }
 
     PlacePageTitles titles{std::nullopt, [this](const QUrl& url, PageTitleHandler handler) {
@@ -50,72 +50,72 @@ protected:
 } // namespace
 
 TEST_F(PlaceActionsTest, CopiesAValueOrAThreadLink) {
-    session->copyPlaceValue(note);
+    session->places().copyPlaceValue(note);
     EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
     EXPECT_EQ(session->notice()->text, u"Value copied."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 
-    session->copyPlaceValue(link);
+    session->places().copyPlaceValue(link);
     EXPECT_EQ(pasteboard.contents, ThreadLink::text(other.id));
     EXPECT_EQ(session->notice()->text, u"Thread copied"_s);
 
     pasteboard.writes = 0;
-    session->copyPlaceValue(makePlace(u"Label only"_s));
-    session->setDraftReferences({web, link});
-    session->copyPlaceValue(note);
-    session->activatePlace(note);
+    session->places().copyPlaceValue(makePlace(u"Label only"_s));
+    draftPlaces({web, link});
+    session->places().copyPlaceValue(note);
+    session->places().activatePlace(note);
     EXPECT_EQ(pasteboard.writes, 0) << "a Place without value and a removed Place are left alone";
 
     deleteFromStore(other.id);
-    session->copyPlaceValue(link);
+    session->places().copyPlaceValue(link);
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
 TEST_F(PlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
     pasteboard.contents = u"earlier"_s;
     pasteboard.failingWrites = 1;
-    session->copyPlaceValue(note);
+    session->places().copyPlaceValue(note);
     EXPECT_EQ(session->error(), u"The value could not be copied. Try again."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_EQ(pasteboard.contents, u"earlier"_s);
 }
 
 TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
-    session->activatePlace(web);
+    session->places().activatePlace(web);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/page"_s)});
     EXPECT_EQ(dismissals, QList<bool>{false});
 
     opens = false;
-    session->activatePlace(web);
+    session->places().activatePlace(web);
     EXPECT_EQ(session->error(), u"No app could open this URL: https://example.com/page"_s);
     EXPECT_EQ(dismissals.size(), 1);
     EXPECT_TRUE(sounds.isEmpty());
 
-    session->activatePlace(note);
+    session->places().activatePlace(note);
     EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
 
-    session->activatePlace(link);
+    session->places().activatePlace(link);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(other.id));
-    EXPECT_EQ(session->threadVisits().size(), 1);
+    EXPECT_EQ(session->navigation().threadVisits().size(), 1);
 }
 
 TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
     // Such a value has no URL, so activating it treats it as text: it is copied, never handed to a program.
     const ThreadReference script = valued(u"javascript://alert(1)"_s);
-    session->setDraftReferences({note, web, link, script});
-    session->activatePlace(script);
+    draftPlaces({note, web, link, script});
+    session->places().activatePlace(script);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(pasteboard.contents, u"javascript://alert(1)"_s);
     EXPECT_FALSE(session->error());
 }
 
 TEST_F(PlaceActionsTest, FetchesTitlesOnlyForLinksNewToTheDraft) {
-    session->setDraftReferences({link, web, note});
-    session->setDraftReferences({link, web});
-    session->setDraftReferences({link, web, valued(u"Just a note"_s)});
+    draftPlaces({link, web, note});
+    draftPlaces({link, web});
+    draftPlaces({link, web, valued(u"Just a note"_s)});
     EXPECT_TRUE(requested.isEmpty()) << "reordering, removing and notes fetch nothing";
 
-    session->setDraftReferences({link, web, valued(u"https://example.com/new"_s)});
+    draftPlaces({link, web, valued(u"https://example.com/new"_s)});
     EXPECT_EQ(requested, QList<QUrl>{QUrl(u"https://example.com/new"_s)});
 }
 
@@ -130,7 +130,7 @@ TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
     };
     for (const auto& testCase : cases) {
         const QUrl url(u"https://example.com/%1"_s.arg(requested.size()));
-        session->fetchPlacePageTitle(url);
+        session->places().fetchPlacePageTitle(url);
         EXPECT_EQ(session->notice()->text, u"Fetching page title…"_s);
         ASSERT_FALSE(pending.isEmpty());
         pending.takeLast()(testCase.result);
@@ -142,15 +142,15 @@ TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
 }
 
 TEST_F(PlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
-    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id));
-    session->showReferenceEditor(link);
-    ASSERT_TRUE(session->addReference());
-    ASSERT_EQ(session->preferredPlaceID(), link.id);
-    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(link.id));
-    session->setDraftReferences({web});
-    EXPECT_EQ(session->placesFocus(), OverlayField::referenceRow(note.id))
+    EXPECT_EQ(session->places().placesFocus(), OverlayField::referenceRow(note.id));
+    session->places().showReferenceEditor(link);
+    ASSERT_TRUE(session->places().addReference());
+    ASSERT_EQ(session->places().preferredPlaceID(), link.id);
+    EXPECT_EQ(session->places().placesFocus(), OverlayField::referenceRow(link.id));
+    draftPlaces({web});
+    EXPECT_EQ(session->places().placesFocus(), OverlayField::referenceRow(note.id))
         << "the removed note still shows first";
 
-    session->create();
-    EXPECT_FALSE(session->placesFocus());
+    session->navigation().create();
+    EXPECT_FALSE(session->places().placesFocus());
 }

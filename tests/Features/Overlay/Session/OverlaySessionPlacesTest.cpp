@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Threads/ThreadLink.h"
 #include "OverlaySessionFixture.h"
 
@@ -17,19 +17,19 @@ protected:
         thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-60), {a, b, c});
         other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-120));
         start({thread, other});
-        session->open(thread.id, false);
-        session->showPlaces();
+        session->navigation().open(thread.id);
+        session->places().showPlaces();
     }
 
     QStringList labels() const {
         QStringList result;
-        for (const ThreadReference& place : session->draftReferences()) {
+        for (const ThreadReference& place : session->places().draftReferences()) {
             result.append(place.label);
         }
         return result;
     }
 
-    PlaceEditorDraft& editor() const { return *session->placeEditor(); }
+    PlaceEditorDraft& editor() const { return *session->places().placeEditor(); }
 
     ThreadReference a;
     ThreadReference b;
@@ -39,10 +39,10 @@ protected:
 };
 
 TEST_F(PlacesTest, TheIconOfANewPlaceCyclesThroughEveryIconAndBackToAutomatic) {
-    session->showReferenceEditor(std::nullopt);
+    session->places().showReferenceEditor(std::nullopt);
     QList<std::optional<PlaceIcon>> seen{editor().icon()};
     for (int step = 0; step < 8; ++step) {
-        session->cycleReferenceIcon();
+        session->places().cycleReferenceIcon();
         seen.append(editor().icon());
     }
     EXPECT_EQ(seen,
@@ -51,132 +51,138 @@ TEST_F(PlacesTest, TheIconOfANewPlaceCyclesThroughEveryIconAndBackToAutomatic) {
                                                PlaceIcon::checklist, PlaceIcon::meeting, std::nullopt}));
 
     const ThreadReference link(QUuid::createUuid(), QString(), u"Other"_s, std::nullopt, other.id, now);
-    session->showReferenceEditor(link);
-    session->cycleReferenceIcon();
+    session->places().showReferenceEditor(link);
+    session->places().cycleReferenceIcon();
     EXPECT_EQ(editor().icon(), std::nullopt) << "a thread Place keeps its own icon";
 }
 
 TEST_F(PlacesTest, ANewPlaceIsAppendedOnceAndBecomesPreferred) {
-    session->showReferenceEditor(std::nullopt);
-    EXPECT_FALSE(session->hasReferenceChanges());
+    session->places().showReferenceEditor(std::nullopt);
+    EXPECT_FALSE(session->places().hasReferenceChanges());
     editor().setLabel(u" "_s);
-    EXPECT_TRUE(session->hasReferenceChanges()) << "compared as typed";
+    EXPECT_TRUE(session->places().hasReferenceChanges()) << "compared as typed";
     editor().setLabel(u"  Design\treview"_s);
     editor().setValue(u"https://example.com/review"_s);
 
-    ASSERT_TRUE(session->addReference());
+    ASSERT_TRUE(session->places().addReference());
     EXPECT_EQ(labels(), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Design review"_s}));
-    const ThreadReference added = session->draftReferences().last();
+    const ThreadReference added = session->places().draftReferences().last();
     EXPECT_EQ(added.addedAt, now);
-    EXPECT_EQ(session->preferredPlaceID(), added.id);
-    EXPECT_EQ(session->undoActionName(), u"Add Place"_s);
-    EXPECT_TRUE(session->isShowingPlaces() && !session->isEditingPlace());
+    EXPECT_EQ(session->places().preferredPlaceID(), added.id);
+    EXPECT_EQ(session->stepName(UndoDirection::undo), u"Add Place"_s);
+    EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places) &&
+                !session->isToolOpen(OverlayTool::Kind::placeEditor));
 
-    session->showReferenceEditor(std::nullopt);
+    session->places().showReferenceEditor(std::nullopt);
     editor().setLabel(u"Design review"_s);
     editor().setValue(u"https://example.com/review"_s);
-    ASSERT_TRUE(session->addReference());
-    EXPECT_EQ(session->draftReferences().size(), 4) << "the same content is not added twice";
-    EXPECT_EQ(session->draftUndoHistory().size(), 1);
-    EXPECT_TRUE(session->isShowingPlaces() && !session->isEditingPlace());
+    ASSERT_TRUE(session->places().addReference());
+    EXPECT_EQ(session->places().draftReferences().size(), 4) << "the same content is not added twice";
+    EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::undo).size(), 1);
+    EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places) &&
+                !session->isToolOpen(OverlayTool::Kind::placeEditor));
 }
 
 TEST_F(PlacesTest, EditingKeepsIdAddedAtAndPosition) {
-    session->showReferenceEditor(b);
-    EXPECT_FALSE(session->hasReferenceChanges());
-    ASSERT_TRUE(session->addReference());
-    EXPECT_TRUE(session->draftUndoHistory().isEmpty()) << "applied unchanged";
+    session->places().showReferenceEditor(b);
+    EXPECT_FALSE(session->places().hasReferenceChanges());
+    ASSERT_TRUE(session->places().addReference());
+    EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty())
+        << "applied unchanged";
 
-    session->showReferenceEditor(b);
+    session->places().showReferenceEditor(b);
     editor().setLabel(u"Budget"_s);
-    EXPECT_TRUE(session->hasReferenceChanges());
-    ASSERT_TRUE(session->addReference());
-    const ThreadReference edited = session->draftReferences().at(1);
+    EXPECT_TRUE(session->places().hasReferenceChanges());
+    ASSERT_TRUE(session->places().addReference());
+    const ThreadReference edited = session->places().draftReferences().at(1);
     EXPECT_EQ(edited.id, b.id);
     EXPECT_EQ(edited.addedAt, b.addedAt);
     EXPECT_EQ(edited.label, u"Budget"_s);
-    EXPECT_EQ(session->undoActionName(), u"Edit Place"_s);
+    EXPECT_EQ(session->stepName(UndoDirection::undo), u"Edit Place"_s);
 }
 
 TEST_F(PlacesTest, ABlankPlaceIsRefusedQuietlyAndTheEditorStaysOpen) {
-    session->showReferenceEditor(std::nullopt);
+    session->places().showReferenceEditor(std::nullopt);
     editor().setLabel(u"  "_s);
     editor().setValue(u"\n"_s);
-    EXPECT_FALSE(session->addReference());
+    EXPECT_FALSE(session->places().addReference());
     EXPECT_EQ(session->error(), u"Enter a title or value."_s);
     EXPECT_TRUE(sounds.isEmpty());
-    EXPECT_TRUE(session->isEditingPlace());
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
     EXPECT_EQ(editor().label(), u"  "_s);
-    EXPECT_FALSE(session->placesDraft());
+    EXPECT_FALSE(session->places().placesDraft());
 }
 
 TEST_F(PlacesTest, AThreadLinkInTheEditorBecomesAThreadPlaceOrIsRefusedWithItsReason) {
-    session->showReferenceEditor(std::nullopt);
+    session->places().showReferenceEditor(std::nullopt);
     editor().setValue(ThreadLink::text(thread.id));
-    EXPECT_FALSE(session->addReference());
+    EXPECT_FALSE(session->places().addReference());
     EXPECT_EQ(session->error(), u"A thread cannot link to itself."_s);
-    EXPECT_TRUE(session->isEditingPlace());
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
 
     editor().setValue(ThreadLink::text(other.id));
-    ASSERT_TRUE(session->addReference());
-    EXPECT_EQ(session->draftReferences().last().targetThreadID, other.id);
+    ASSERT_TRUE(session->places().addReference());
+    EXPECT_EQ(session->places().draftReferences().last().targetThreadID, other.id);
     EXPECT_FALSE(session->error());
 }
 
 TEST_F(PlacesTest, RemovingAndMovingChangeOnlyTheDraft) {
-    EXPECT_FALSE(session->removeReference(QUuid::createUuid()));
-    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+    EXPECT_FALSE(session->places().removeReference(QUuid::createUuid()));
+    EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
 
-    session->moveReference(a.id, -1);
-    session->moveReference(c.id, 1);
-    EXPECT_FALSE(session->placesDraft()) << "the ends do not move further";
-    EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+    session->places().moveReference(a.id, -1);
+    session->places().moveReference(c.id, 1);
+    EXPECT_FALSE(session->places().placesDraft()) << "the ends do not move further";
+    EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
 
-    session->moveReference(a.id, 5);
+    session->places().moveReference(a.id, 5);
     EXPECT_EQ(labels(), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
-    EXPECT_EQ(session->undoActionName(), u"Move Place"_s);
+    EXPECT_EQ(session->stepName(UndoDirection::undo), u"Move Place"_s);
 
-    EXPECT_TRUE(session->removeReference(c.id));
+    EXPECT_TRUE(session->places().removeReference(c.id));
     EXPECT_EQ(labels(), (QStringList{u"B"_s, u"A"_s}));
-    EXPECT_EQ(session->undoActionName(), u"Remove Place"_s);
-    EXPECT_TRUE(session->isPlaceRemoved(c.id));
+    EXPECT_EQ(session->stepName(UndoDirection::undo), u"Remove Place"_s);
+    EXPECT_TRUE(session->places().isPlaceRemoved(c.id));
     EXPECT_EQ(store->thread(thread.id)->references, thread.references) << "nothing is saved yet";
 }
 
 TEST_F(PlacesTest, PastingIntoAThreadAddsNewPlacesOnceAndSignalsAClosedTool) {
     const QString link = u"https://example.com/spec"_s;
-    ASSERT_TRUE(session->pastePlaces(link, true, now));
-    EXPECT_EQ(session->draftReferences().size(), 4);
-    EXPECT_EQ(session->undoActionName(), u"Import Places"_s);
+    ASSERT_TRUE(session->places().pastePlaces(link, PlacesEditor::TicketTitle::prefill, now));
+    EXPECT_EQ(session->places().draftReferences().size(), 4);
+    EXPECT_EQ(session->stepName(UndoDirection::undo), u"Import Places"_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::placesImported});
-    EXPECT_EQ(session->placesPasteRevision(), 0) << "the Places tool is open";
+    EXPECT_EQ(session->places().pasteRevision(), 0) << "the Places tool is open";
 
     sounds.clear();
-    EXPECT_TRUE(session->pastePlaces(link, true, now));
-    EXPECT_EQ(session->draftReferences().size(), 4);
-    EXPECT_EQ(session->draftUndoHistory().size(), 1);
+    EXPECT_TRUE(session->places().pastePlaces(link, PlacesEditor::TicketTitle::prefill, now));
+    EXPECT_EQ(session->places().draftReferences().size(), 4);
+    EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::undo).size(), 1);
     EXPECT_TRUE(sounds.isEmpty());
 
-    session->back();
-    ASSERT_TRUE(session->pastePlaces(u"Meeting notes"_s, true, now));
-    EXPECT_EQ(session->draftReferences().size(), 5);
-    EXPECT_EQ(session->placesPasteRevision(), 1);
+    session->navigation().back();
+    ASSERT_TRUE(session->places().pastePlaces(u"Meeting notes"_s, PlacesEditor::TicketTitle::prefill, now));
+    EXPECT_EQ(session->places().draftReferences().size(), 5);
+    EXPECT_EQ(session->places().pasteRevision(), 1);
 
-    EXPECT_FALSE(session->pastePlaces(u"  "_s, true, now));
-    session->showReferenceEditor(std::nullopt);
-    EXPECT_FALSE(session->pastePlaces(link + u"/other"_s, true, now)) << "the Place editor has its own paste";
+    EXPECT_FALSE(session->places().pastePlaces(u"  "_s, PlacesEditor::TicketTitle::prefill, now));
+    session->places().showReferenceEditor(std::nullopt);
+    EXPECT_FALSE(session->places().pastePlaces(link + u"/other"_s, PlacesEditor::TicketTitle::prefill, now))
+        << "the Place editor has its own paste";
 }
 
 TEST_F(PlacesTest, OnTheNewThreadScreenOnlyTheOpenPlacesToolTakesAPaste) {
-    session->back();
-    session->back();
-    session->create();
-    EXPECT_FALSE(session->pastePlaces(u"https://example.com"_s, true, now));
-    EXPECT_FALSE(session->placesDraft());
+    session->navigation().back();
+    session->navigation().back();
+    session->navigation().create();
+    EXPECT_FALSE(
+        session->places().pastePlaces(u"https://example.com"_s, PlacesEditor::TicketTitle::prefill, now));
+    EXPECT_FALSE(session->places().placesDraft());
 
-    session->showPlaces();
-    EXPECT_TRUE(session->pastePlaces(u"https://example.com"_s, true, now));
-    EXPECT_EQ(session->draftReferences().size(), 1);
+    session->places().showPlaces();
+    EXPECT_TRUE(
+        session->places().pastePlaces(u"https://example.com"_s, PlacesEditor::TicketTitle::prefill, now));
+    EXPECT_EQ(session->places().draftReferences().size(), 1);
 }
 
 TEST_F(PlacesTest, PastingOnTheListStartsANewThreadTitledAfterItsTicket) {
@@ -184,26 +190,27 @@ TEST_F(PlacesTest, PastingOnTheListStartsANewThreadTitledAfterItsTicket) {
     struct Case {
         QString search;
         QString pasted;
-        bool prefill;
+        PlacesEditor::TicketTitle ticketTitle;
         QString title;
         qsizetype places;
     };
     const Case cases[] = {
-        {QString(), ticket, true, u"ENG-42: "_s, 1},
-        {QString(), ticket, false, QString(), 1},
-        {u"login bug"_s, ticket, true, u"login bug"_s, 1},
-        {QString(), ticket + u"\nhttps://example.com/a\nhttps://example.com/b"_s, true, QString(), 3},
+        {QString(), ticket, PlacesEditor::TicketTitle::prefill, u"ENG-42: "_s, 1},
+        {QString(), ticket, PlacesEditor::TicketTitle::leave, QString(), 1},
+        {u"login bug"_s, ticket, PlacesEditor::TicketTitle::prefill, u"login bug"_s, 1},
+        {QString(), ticket + u"\nhttps://example.com/a\nhttps://example.com/b"_s,
+         PlacesEditor::TicketTitle::prefill, QString(), 3},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.pasted.toStdString());
         start({thread});
         sounds.clear();
-        session->setSearchInput(OverlayTextInput::caretAtEnd(testCase.search));
-        ASSERT_TRUE(session->pastePlaces(testCase.pasted, testCase.prefill, now));
+        session->list().setSearchInput(OverlayTextInput::caretAtEnd(testCase.search));
+        ASSERT_TRUE(session->places().pastePlaces(testCase.pasted, testCase.ticketTitle, now));
         EXPECT_EQ(session->screen(), OverlayScreen::create());
-        EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(testCase.title));
-        EXPECT_EQ(session->draftReferences().size(), testCase.places);
-        EXPECT_TRUE(session->draftUndoHistory().isEmpty());
+        EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(testCase.title));
+        EXPECT_EQ(session->places().draftReferences().size(), testCase.places);
+        EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
         EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::placesImported});
     }
 }

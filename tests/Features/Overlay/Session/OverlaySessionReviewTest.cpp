@@ -14,9 +14,9 @@ protected:
 
     // Takes the thread up from the list, resolves it and moves on, as the resolve action does.
     void resolveOpened(const QUuid& id) {
-        session->open(id, false);
+        session->navigation().open(id);
         resolveInStore(id);
-        session->finishReview(now);
+        session->navigation().finishReview(now);
     }
 };
 
@@ -31,22 +31,23 @@ TEST_F(ReviewTest, ResolvingMovesToTheNextThreadThenToALaterSectionThenToTheLast
 
     resolveOpened(b.id);
     EXPECT_EQ(session->screen(), OverlayScreen::list());
-    EXPECT_EQ(session->selectedID(), c.id);
+    EXPECT_EQ(session->list().selectedID(), c.id);
 
     resolveOpened(c.id);
-    EXPECT_EQ(session->selectedID(), w.id) << "past the end of its section: the first of a later section";
+    EXPECT_EQ(session->list().selectedID(), w.id)
+        << "past the end of its section: the first of a later section";
 
     start({a, b, c});
     resolveOpened(b.id);
     resolveOpened(c.id);
-    EXPECT_EQ(session->selectedID(), a.id) << "no later section: the last of its own";
+    EXPECT_EQ(session->list().selectedID(), a.id) << "no later section: the last of its own";
 }
 
 TEST_F(ReviewTest, TheOnlyThreadLeavingTheListLeavesNothingSelected) {
     const WorkThread only = open(u"Only"_s, 100);
     start({only});
     resolveOpened(only.id);
-    EXPECT_FALSE(session->selectedID());
+    EXPECT_FALSE(session->list().selectedID());
 }
 
 TEST_F(ReviewTest, WithAQueryTheWholeListCounts) {
@@ -56,34 +57,34 @@ TEST_F(ReviewTest, WithAQueryTheWholeListCounts) {
     }
     threads.append(open(u"Unrelated"_s, 1));
     start(threads);
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"budget"_s));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"budget"_s));
     const QList<QUuid> before = matchIDs();
     ASSERT_EQ(before.size(), 5);
 
-    session->open(before.at(2), false);
+    session->navigation().open(before.at(2));
     deleteFromStore(before.at(2));
-    session->finishReview(now);
-    EXPECT_EQ(session->selectedID(), matchIDs().at(2));
+    session->navigation().finishReview(now);
+    EXPECT_EQ(session->list().selectedID(), matchIDs().at(2));
 
     const QList<QUuid> four = matchIDs();
-    session->open(four.at(2), false);
+    session->navigation().open(four.at(2));
     deleteFromStore(four.at(2));
     deleteFromStore(four.at(0));
-    session->finishReview(now);
-    EXPECT_EQ(session->selectedID(), four.at(3)) << "past the end: the last match";
+    session->navigation().finishReview(now);
+    EXPECT_EQ(session->list().selectedID(), four.at(3)) << "past the end: the last match";
 }
 
 TEST_F(ReviewTest, AThreadTakenUpFromOutsideTheListMovesToTheFirstMatch) {
     const WorkThread a = open(u"Alpha"_s, 300);
     const WorkThread b = open(u"Beta"_s, 200);
     start({a, b});
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"Alpha"_s));
-    session->open(b.id, false);
-    EXPECT_FALSE(session->reviewPosition());
-    session->setSearchInput({});
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"Alpha"_s));
+    session->navigation().open(b.id);
+    EXPECT_FALSE(session->list().reviewPosition());
+    session->list().setSearchInput({});
     ASSERT_TRUE(store->setSnooze(b.id, now.addingSeconds(3600)));
-    session->finishReview(now);
-    EXPECT_EQ(session->selectedID(), a.id);
+    session->navigation().finishReview(now);
+    EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
 TEST_F(ReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
@@ -91,17 +92,17 @@ TEST_F(ReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
     const WorkThread w1 = makeThread(u"W1"_s, ThreadTurn::theirs, now.addingSeconds(-400));
     const WorkThread w2 = makeThread(u"W2"_s, ThreadTurn::theirs, now.addingSeconds(-300));
     start({a, w1, w2});
-    session->open(w2.id, false);
-    ASSERT_TRUE(session->reviewPosition());
-    const auto* section = std::get_if<ReviewPosition::Section>(&session->reviewPosition()->value);
+    session->navigation().open(w2.id);
+    ASSERT_TRUE(session->list().reviewPosition());
+    const auto* section = std::get_if<ReviewPosition::Section>(&session->list().reviewPosition()->value);
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->section, ThreadSection::waiting);
     EXPECT_EQ(section->index, 1);
 
-    session->back();
-    session->setSearchInput(OverlayTextInput::caretAtEnd(u"W2"_s));
-    session->open(w2.id, false);
-    const auto* search = std::get_if<ReviewPosition::Search>(&session->reviewPosition()->value);
+    session->navigation().back();
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"W2"_s));
+    session->navigation().open(w2.id);
+    const auto* search = std::get_if<ReviewPosition::Search>(&session->list().reviewPosition()->value);
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->index, 0);
 }
@@ -112,7 +113,7 @@ TEST_F(ReviewTest, FinishingALinkedThreadReturnsToItsSource) {
     start({a, b});
     followLink(a.id, b.id);
     resolveInStore(b.id);
-    session->finishReview(now);
+    session->navigation().finishReview(now);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));
-    EXPECT_EQ(session->selectedID(), a.id);
+    EXPECT_EQ(session->list().selectedID(), a.id);
 }

@@ -1,5 +1,5 @@
-#include "Features/Overlay/Session/HistoryEditorDraft.h"
-#include "Features/Overlay/Session/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "OverlaySessionFixture.h"
 
 #include <QSignalSpy>
@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 TEST_F(OverlaySessionTest, ANewSessionSelectsTheFirstMatchOrNothing) {
     start({});
-    EXPECT_FALSE(session->selectedID());
+    EXPECT_FALSE(session->list().selectedID());
     EXPECT_EQ(session->screen(), OverlayScreen::list());
 
     const WorkThread later = makeThread(QStringLiteral("Later"), ThreadTurn::mine, now.addingSeconds(-60));
@@ -18,30 +18,30 @@ TEST_F(OverlaySessionTest, ANewSessionSelectsTheFirstMatchOrNothing) {
         makeThread(QStringLiteral("Waiting"), ThreadTurn::theirs, now.addingSeconds(-900));
     const WorkThread older = makeThread(QStringLiteral("Older"), ThreadTurn::mine, now.addingSeconds(-600));
     start({later, waiting, older});
-    EXPECT_EQ(session->selectedID(), older.id);
+    EXPECT_EQ(session->list().selectedID(), older.id);
 }
 
 TEST_F(OverlaySessionTest, SettersNotifyOnlyOnRealChangeUnlessTheTypeHasNoEquality) {
     start({});
     const QUuid id = QUuid::createUuid();
-    QSignalSpy selected(session.get(), &OverlaySession::selectedIDChanged);
-    QSignalSpy title(session.get(), &OverlaySession::composerChanged);
+    QSignalSpy selected(&session->list(), &OverlayList::selectionChanged);
+    QSignalSpy title(&session->composer(), &ThreadComposer::changed);
     QSignalSpy tool(session.get(), &OverlaySession::toolChanged);
-    QSignalSpy visits(session.get(), &OverlaySession::threadVisitsChanged);
+    QSignalSpy visits(&session->navigation(), &ThreadNavigation::visitsChanged);
 
-    session->setSelectedID(id);
-    session->setSelectedID(id);
+    session->list().select(id);
+    session->list().select(id);
     EXPECT_EQ(selected.count(), 1);
 
-    session->setTitleInput({QStringLiteral("caf\u00e9"), {4, 0}});
-    session->setTitleInput({QStringLiteral("cafe\u0301"), {4, 0}});
+    session->composer().setTitleInput({QStringLiteral("caf\u00e9"), {4, 0}});
+    session->composer().setTitleInput({QStringLiteral("cafe\u0301"), {4, 0}});
     EXPECT_EQ(title.count(), 1) << "canonically equal texts are no change";
-    session->setTitleInput({QStringLiteral("cafe\u0301"), {2, 0}});
+    session->composer().setTitleInput({QStringLiteral("cafe\u0301"), {2, 0}});
     EXPECT_EQ(title.count(), 2) << "a caret move alone is a change";
 
     session->setTool(std::nullopt);
     session->setTool(std::nullopt);
-    session->create();
+    session->navigation().create();
     EXPECT_EQ(tool.count(), 3);
     EXPECT_EQ(visits.count(), 1);
 }
@@ -51,7 +51,7 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
     const WorkThread linked = makeThread(QStringLiteral("Linked"), ThreadTurn::mine, now);
     const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
     start({thread, linked, done});
-    session->open(thread.id, false);
+    session->navigation().open(thread.id);
     EXPECT_FALSE(session->preventsAutomaticReset());
 
     const struct {
@@ -62,8 +62,8 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
         {"places tool", [](OverlaySession& s) { s.setTool(OverlayTool::places()); }, false},
         {"history tool", [](OverlaySession& s) { s.setTool(OverlayTool::history()); }, false},
         {"tags tool", [](OverlaySession& s) { s.setTool(OverlayTool::tags()); }, false},
-        {"search text", [](OverlaySession& s) { s.setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s)); },
-         false},
+        {"search text",
+         [](OverlaySession& s) { s.list().setSearchInput(OverlayTextInput::caretAtEnd(u"x"_s)); }, false},
         {"place editor",
          [](OverlaySession& s) {
              s.setTool(OverlayTool::placeEditor(std::make_shared<PlaceEditorDraft>(std::nullopt)));
@@ -77,78 +77,81 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
          true},
         {"reminder tool", [](OverlaySession& s) { s.setTool(OverlayTool::reminder()); }, true},
         {"snooze tool", [](OverlaySession& s) { s.setTool(OverlayTool::snooze()); }, true},
-        {"a single space", [](OverlaySession& s) { s.setStatusInput(OverlayTextInput::caretAtEnd(u" "_s)); },
-         true},
-        {"turn changed", [](OverlaySession& s) { s.setTurn(ThreadTurn::theirs); }, true},
+        {"a single space",
+         [](OverlaySession& s) { s.composer().setStatusInput(OverlayTextInput::caretAtEnd(u" "_s)); }, true},
+        {"turn changed", [](OverlaySession& s) { s.composer().setTurn(ThreadTurn::theirs); }, true},
         {"reopening",
          [this, &done](OverlaySession& s) {
-             s.open(done.id, false);
-             s.resolve(now);
+             s.navigation().open(done.id);
+             s.composer().resolve(now);
          },
          true},
-        {"Places changed", [](OverlaySession& s) { s.setDraftReferences({makePlace(u"Doc"_s)}); }, true},
+        {"Places changed",
+         [](OverlaySession& s) { s.places().updatePlacesDraft({makePlace(u"Doc"_s)}, u"Add Place"_s); },
+         true},
         {"title case changed",
          [](OverlaySession& s) {
-             s.setTitleInput(OverlayTextInput::caretAtEnd(u"r\u00e9sum\u00e9 review"_s));
+             s.composer().setTitleInput(OverlayTextInput::caretAtEnd(u"r\u00e9sum\u00e9 review"_s));
          },
          true},
         {"title recomposed",
          [](OverlaySession& s) {
-             s.setTitleInput(OverlayTextInput::caretAtEnd(u"Re\u0301sume\u0301 review"_s));
+             s.composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Re\u0301sume\u0301 review"_s));
          },
          false},
         {"thread visit",
          [this, &linked](OverlaySession& s) {
-             s.pasteThreadLink(ThreadLink::text(linked.id), now);
-             s.openLinkedThread(s.draftReferences().last());
+             s.places().pasteThreadLink(ThreadLink::text(linked.id), now);
+             s.navigation().openLinkedThread(s.places().draftReferences().last());
          },
          true},
     };
     for (const auto& testCase : cases) {
-        session->open(thread.id, false);
+        session->navigation().open(thread.id);
         testCase.change(*session);
         EXPECT_EQ(session->preventsAutomaticReset(), testCase.prevents) << testCase.name;
     }
 
-    session->create();
+    session->navigation().create();
     EXPECT_TRUE(session->preventsAutomaticReset());
-    EXPECT_FALSE(session->hasStatusDraft());
+    EXPECT_FALSE(session->composer().hasStatusDraft());
 }
 
 TEST_F(OverlaySessionTest, AThreadDeletedUnderItsScreenHoldsNoDraft) {
     const WorkThread thread = makeThread(QStringLiteral("Gone"), ThreadTurn::mine, now);
     start({thread});
-    session->open(thread.id, false);
-    session->setStatusInput(OverlayTextInput::caretAtEnd(QStringLiteral("typed")));
-    EXPECT_TRUE(session->hasStatusDraft());
+    session->navigation().open(thread.id);
+    session->composer().setStatusInput(OverlayTextInput::caretAtEnd(QStringLiteral("typed")));
+    EXPECT_TRUE(session->composer().hasStatusDraft());
 
     deleteFromStore(thread.id);
     EXPECT_FALSE(session->thread());
-    EXPECT_FALSE(session->hasStatusDraft());
-    EXPECT_FALSE(session->canCompose());
+    EXPECT_FALSE(session->composer().hasStatusDraft());
+    EXPECT_FALSE(session->composer().canCompose());
     EXPECT_FALSE(session->preventsAutomaticReset());
 }
 
 TEST_F(OverlaySessionTest, AResolvedThreadAcceptsAStatusOnlyWhileReopening) {
     const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
     start({done});
-    session->open(done.id, false);
-    EXPECT_FALSE(session->canCompose());
-    ASSERT_TRUE(session->resolve(now));
-    EXPECT_TRUE(session->canCompose());
-    EXPECT_TRUE(session->hasStatusDraft());
+    session->navigation().open(done.id);
+    EXPECT_FALSE(session->composer().canCompose());
+    ASSERT_TRUE(session->composer().resolve(now));
+    EXPECT_TRUE(session->composer().canCompose());
+    EXPECT_TRUE(session->composer().hasStatusDraft());
 }
 
 TEST_F(OverlaySessionTest, ToolQueriesFollowTheOpenTool) {
     start({});
-    EXPECT_FALSE(session->isShowingPlaces() || session->isShowingHistory() || session->isEditingDate() ||
-                 session->isPickingTags());
+    EXPECT_FALSE(
+        session->isShowing(OverlayTool::Panel::places) || session->isShowing(OverlayTool::Panel::history) ||
+        session->isShowing(OverlayTool::Panel::dateEditor) || session->isToolOpen(OverlayTool::Kind::tags));
     session->setTool(OverlayTool::places());
-    EXPECT_TRUE(session->isShowingPlaces());
-    EXPECT_EQ(session->placeEditor(), nullptr);
+    EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places));
+    EXPECT_EQ(session->places().placeEditor(), nullptr);
     const auto draft = std::make_shared<PlaceEditorDraft>(std::nullopt);
     session->setTool(OverlayTool::placeEditor(draft));
-    EXPECT_TRUE(session->isShowingPlaces());
-    EXPECT_TRUE(session->isEditingPlace());
-    EXPECT_EQ(session->placeEditor(), draft.get());
+    EXPECT_TRUE(session->isShowing(OverlayTool::Panel::places));
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
+    EXPECT_EQ(session->places().placeEditor(), draft.get());
 }

@@ -23,7 +23,8 @@ protected:
 
     void type(const OverlayField& field, const QString& text, std::optional<qsizetype> caret = std::nullopt) {
         const OverlayTextInput input{text, {caret.value_or(text.size()), 0}};
-        field.kind == OverlayField::search ? session->setSearchInput(input) : session->setTitleInput(input);
+        field.kind == OverlayField::search ? session->list().setSearchInput(input)
+                                           : session->composer().setTitleInput(input);
     }
 
     const OverlayField search{OverlayField::search};
@@ -38,20 +39,20 @@ protected:
 
 TEST_F(TagsTest, SuggestsTagsContainingTheTypedName) {
     type(search, u"#u"_s);
-    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
+    EXPECT_EQ(session->tags().suggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
     type(search, u"#UI"_s);
-    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s}));
+    EXPECT_EQ(session->tags().suggestions(search), (QStringList{u"build"_s, u"ui"_s}));
     type(search, u"#"_s);
-    EXPECT_TRUE(session->tagSuggestions(search).isEmpty());
-    EXPECT_FALSE(session->showsTagCreation(title));
+    EXPECT_TRUE(session->tags().suggestions(search).isEmpty());
+    EXPECT_FALSE(session->tags().offersNewTag(title));
 
-    session->setFilterTagIDs({ui.id});
+    filterBy({ui.id});
     type(search, u"#u"_s);
-    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ux"_s}))
+    EXPECT_EQ(session->tags().suggestions(search), (QStringList{u"build"_s, u"ux"_s}))
         << "filters are not offered";
     type(title, u"#u"_s);
-    EXPECT_EQ(session->tagSuggestions(title), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
-    EXPECT_TRUE(session->tagSuggestions(OverlayField::status).isEmpty());
+    EXPECT_EQ(session->tags().suggestions(title), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
+    EXPECT_TRUE(session->tags().suggestions(OverlayField::status).isEmpty());
 }
 
 TEST_F(TagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
@@ -66,113 +67,114 @@ TEST_F(TagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
     };
     for (const auto& testCase : cases) {
         type(testCase.field, testCase.text);
-        EXPECT_EQ(session->showsTagCreation(testCase.field), testCase.offers) << testCase.text.toStdString();
+        EXPECT_EQ(session->tags().offersNewTag(testCase.field), testCase.offers)
+            << testCase.text.toStdString();
     }
 }
 
 TEST_F(TagsTest, TabCyclesThroughSuggestionsAndReturnMakesAFilter) {
     type(search, u"fix #u"_s);
-    session->cycleTag(search);
-    EXPECT_EQ(session->searchInput(), (OverlayTextInput{u"fix #build"_s, {10, 0}}));
-    EXPECT_TRUE(session->filterTagIDs().isEmpty()) << "only written so far";
-    EXPECT_EQ(session->tagSuggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s})) << "frozen";
-    session->cycleTag(search);
-    EXPECT_EQ(session->searchInput().text, u"fix #ui"_s);
-    session->cycleTag(search);
-    session->cycleTag(search);
-    EXPECT_EQ(session->searchInput().text, u"fix #build"_s) << "wraps after the last";
+    session->tags().cycle(search);
+    EXPECT_EQ(session->list().searchInput(), (OverlayTextInput{u"fix #build"_s, {10, 0}}));
+    EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty()) << "only written so far";
+    EXPECT_EQ(session->tags().suggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s})) << "frozen";
+    session->tags().cycle(search);
+    EXPECT_EQ(session->list().searchInput().text, u"fix #ui"_s);
+    session->tags().cycle(search);
+    session->tags().cycle(search);
+    EXPECT_EQ(session->list().searchInput().text, u"fix #build"_s) << "wraps after the last";
 
-    session->setSelectedID(std::nullopt);
-    ASSERT_TRUE(session->confirmTag(search));
-    EXPECT_EQ(session->filterTagIDs(), QList<QUuid>{build.id});
-    EXPECT_EQ(session->searchInput(), (OverlayTextInput{u"fix"_s, {3, 0}}));
-    EXPECT_FALSE(session->tagCycle());
-    EXPECT_EQ(session->selectedID(), thread.id);
-    EXPECT_FALSE(session->confirmTag(search)) << "no cycle any more";
+    session->list().select(std::nullopt);
+    ASSERT_TRUE(session->tags().confirm(search));
+    EXPECT_EQ(session->list().query().filterTagIDs(), QList<QUuid>{build.id});
+    EXPECT_EQ(session->list().searchInput(), (OverlayTextInput{u"fix"_s, {3, 0}}));
+    EXPECT_FALSE(session->tags().runningCycle());
+    EXPECT_EQ(session->list().selectedID(), thread.id);
+    EXPECT_FALSE(session->tags().confirm(search)) << "no cycle any more";
 }
 
 TEST_F(TagsTest, AnEditedFieldStartsAFreshCycle) {
     type(search, u"#u"_s);
-    session->cycleTag(search);
-    session->cycleTag(search);
-    ASSERT_EQ(session->tagCycle()->index(), 1);
+    session->tags().cycle(search);
+    session->tags().cycle(search);
+    ASSERT_EQ(session->tags().runningCycle()->index(), 1);
     type(search, u"#b"_s);
-    EXPECT_FALSE(session->confirmTag(search));
-    session->cycleTag(search);
-    EXPECT_EQ(session->tagCycle()->index(), 0);
-    EXPECT_EQ(session->tagCycle()->names(), QStringList{u"build"_s});
-    EXPECT_EQ(session->searchInput().text, u"#build"_s);
+    EXPECT_FALSE(session->tags().confirm(search));
+    session->tags().cycle(search);
+    EXPECT_EQ(session->tags().runningCycle()->index(), 0);
+    EXPECT_EQ(session->tags().runningCycle()->names(), QStringList{u"build"_s});
+    EXPECT_EQ(session->list().searchInput().text, u"#build"_s);
 }
 
 TEST_F(TagsTest, AcceptingReplacesTheWholeTokenAndSilencesSuggestions) {
     type(title, u"Plan #design now"_s, 8);
-    session->acceptTag(u"ui"_s, title);
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #ui now"_s, {8, 0}}));
-    EXPECT_FALSE(session->completion(title));
-    EXPECT_TRUE(session->tagSuggestions(title).isEmpty());
+    session->tags().accept(u"ui"_s, title);
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Plan #ui now"_s, {8, 0}}));
+    EXPECT_FALSE(session->tags().completion(title));
+    EXPECT_TRUE(session->tags().suggestions(title).isEmpty());
 
     type(title, u"Plan #uix now"_s, 9);
-    EXPECT_EQ(session->completion(title)->prefix, u"uix"_s) << "typing on brings suggestions back";
+    EXPECT_EQ(session->tags().completion(title)->prefix, u"uix"_s) << "typing on brings suggestions back";
 
     type(search, u"#zz"_s);
-    session->acceptTag(u"zz"_s, search);
-    EXPECT_EQ(session->searchInput().text, u"#zz"_s) << "no such tag: nothing changes";
-    EXPECT_TRUE(session->filterTagIDs().isEmpty());
+    session->tags().accept(u"zz"_s, search);
+    EXPECT_EQ(session->list().searchInput().text, u"#zz"_s) << "no such tag: nothing changes";
+    EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty());
 }
 
 TEST_F(TagsTest, TabThenReturnInTheTitleEndsTheTagWithASpace) {
     type(title, u"Plan #u"_s);
-    session->cycleTag(title);
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #build"_s, {11, 0}}));
-    session->cycleTag(title);
-    EXPECT_EQ(session->titleInput().text, u"Plan #ui"_s);
-    ASSERT_TRUE(session->confirmTag(title));
-    EXPECT_EQ(session->titleInput(), (OverlayTextInput{u"Plan #ui "_s, {9, 0}}));
-    EXPECT_FALSE(session->tagCycle());
-    EXPECT_FALSE(session->completion(title));
+    session->tags().cycle(title);
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Plan #build"_s, {11, 0}}));
+    session->tags().cycle(title);
+    EXPECT_EQ(session->composer().titleInput().text, u"Plan #ui"_s);
+    ASSERT_TRUE(session->tags().confirm(title));
+    EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Plan #ui "_s, {9, 0}}));
+    EXPECT_FALSE(session->tags().runningCycle());
+    EXPECT_FALSE(session->tags().completion(title));
 }
 
 TEST_F(TagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
-    session->open(thread.id, false);
-    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"ux"_s, u"build"_s}));
+    session->navigation().open(thread.id);
+    EXPECT_EQ(session->tags().assignedNames(), (QStringList{u"ux"_s, u"build"_s}));
 
-    session->back();
-    session->create();
-    ASSERT_TRUE(session->toggleTag(u"zeta"_s));
-    ASSERT_TRUE(session->toggleTag(u"ui"_s));
+    session->navigation().back();
+    session->navigation().create();
+    ASSERT_TRUE(session->tags().toggle(u"zeta"_s));
+    ASSERT_TRUE(session->tags().toggle(u"ui"_s));
     type(title, u"New #ui #alpha"_s);
-    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"alpha"_s, u"ui"_s, u"zeta"_s}));
+    EXPECT_EQ(session->tags().assignedNames(), (QStringList{u"alpha"_s, u"ui"_s, u"zeta"_s}));
 }
 
 TEST_F(TagsTest, TogglesTheThreadsTagsAsSavedChanges) {
-    session->open(thread.id, false);
-    ASSERT_TRUE(session->toggleTag(u"ux"_s));
+    session->navigation().open(thread.id);
+    ASSERT_TRUE(session->tags().toggle(u"ux"_s));
     EXPECT_EQ(store->thread(thread.id)->tagIDs, QList<QUuid>{build.id});
-    ASSERT_TRUE(session->toggleTag(u"fresh"_s));
-    EXPECT_EQ(session->assignedTagNames(), (QStringList{u"build"_s, u"fresh"_s}));
-    EXPECT_EQ(session->toggleTag(u"not a tag"_s).error().kind(), ThreadStoreError::Kind::invalidTagName);
+    ASSERT_TRUE(session->tags().toggle(u"fresh"_s));
+    EXPECT_EQ(session->tags().assignedNames(), (QStringList{u"build"_s, u"fresh"_s}));
+    EXPECT_EQ(session->tags().toggle(u"not a tag"_s).error().kind(), ThreadStoreError::Kind::invalidTagName);
 
-    session->back();
-    ASSERT_TRUE(session->toggleTag(u"ui"_s));
-    EXPECT_TRUE(session->draftTagNames().isEmpty()) << "the list has nothing to tag";
+    session->navigation().back();
+    ASSERT_TRUE(session->tags().toggle(u"ui"_s));
+    EXPECT_TRUE(session->composer().draftTagNames().isEmpty()) << "the list has nothing to tag";
 }
 
 TEST_F(TagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
-    session->create();
+    session->navigation().create();
     type(title, u"Fix #alpha the #beta thing"_s);
-    ASSERT_TRUE(session->toggleTag(u"alpha"_s));
-    EXPECT_EQ(session->titleInput(), OverlayTextInput::caretAtEnd(u"Fix the thing #beta"_s));
+    ASSERT_TRUE(session->tags().toggle(u"alpha"_s));
+    EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"Fix the thing #beta"_s));
 
     type(title, QString());
-    ASSERT_TRUE(session->toggleTag(u"one"_s));
+    ASSERT_TRUE(session->tags().toggle(u"one"_s));
     type(title, u"#one #two"_s);
-    ASSERT_TRUE(session->toggleTag(u"one"_s));
-    EXPECT_TRUE(session->draftTagNames().isEmpty());
-    EXPECT_EQ(session->titleInput().text, u" #two"_s);
+    ASSERT_TRUE(session->tags().toggle(u"one"_s));
+    EXPECT_TRUE(session->composer().draftTagNames().isEmpty());
+    EXPECT_EQ(session->composer().titleInput().text, u" #two"_s);
 
-    ASSERT_TRUE(session->toggleTag(u"three"_s));
-    EXPECT_EQ(session->draftTagNames(), QStringList{u"three"_s});
-    EXPECT_EQ(session->titleInput().text, u" #two"_s);
-    ASSERT_TRUE(session->toggleTag(u"three"_s));
-    EXPECT_TRUE(session->draftTagNames().isEmpty());
+    ASSERT_TRUE(session->tags().toggle(u"three"_s));
+    EXPECT_EQ(session->composer().draftTagNames(), QStringList{u"three"_s});
+    EXPECT_EQ(session->composer().titleInput().text, u" #two"_s);
+    ASSERT_TRUE(session->tags().toggle(u"three"_s));
+    EXPECT_TRUE(session->composer().draftTagNames().isEmpty());
 }

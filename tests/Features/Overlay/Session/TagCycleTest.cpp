@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/TagCycle.h"
+#include "Features/Overlay/Session/Tags/TagCycle.h"
 
 #include <gtest/gtest.h>
 

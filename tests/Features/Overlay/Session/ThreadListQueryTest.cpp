@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/ThreadListQuery.h"
+#include "Features/Overlay/Session/List/ThreadListQuery.h"
 
 #include <gtest/gtest.h>
 

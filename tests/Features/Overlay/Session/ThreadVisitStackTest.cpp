@@ -1,4 +1,4 @@
-#include "Features/Overlay/Session/ThreadVisitStack.h"
+#include "Features/Overlay/Session/Navigation/ThreadVisitStack.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

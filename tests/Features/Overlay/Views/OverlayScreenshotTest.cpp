@@ -1,10 +1,9 @@
-#include "Features/Overlay/Views/OverlayView.h"
-
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/ScaleFadeEffect.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
+#include "Features/Overlay/Views/OverlayView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "support/TestAppearance.h"
 
@@ -58,7 +57,8 @@ protected:
             const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
             return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
         }));
-        // Laid out for what the arrangement changed, as the next turn of the event loop would.
+        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return view.grab().toImage();
     }
@@ -85,8 +85,8 @@ TEST_F(OverlayScreenshotTest, DrawsTheListScreen) {
 
 TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
     save(u"thread"_s, [this] {
-        session->open(threads[0].id, false);
-        session->copyThread(threads[0].id);
+        session->navigation().open(threads[0].id);
+        session->navigation().copyThread(threads[0].id);
     });
 }
 
@@ -100,18 +100,18 @@ TEST_F(OverlayScreenshotTest, DrawsASearchTypedWithTheListScrolledToItsEnd) {
         QScrollBar* bar = grabbed->findChild<QListView*>()->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
         bar->setValue(bar->maximum());
-        session->setSearchInput(OverlayTextInput::caretAtEnd(u"quarterly"_s));
+        session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"quarterly"_s));
     });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsASnoozedThreadsChips) {
     threads[0].snoozedUntil = berlin(2026, 3, 11, 9);
-    save(u"snoozed-thread"_s, [this] { session->open(threads[0].id, false); });
+    save(u"snoozed-thread"_s, [this] { session->navigation().open(threads[0].id); });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
     save(u"new-thread"_s, [this] {
-        session->create();
+        session->navigation().create();
         session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
     });
 }

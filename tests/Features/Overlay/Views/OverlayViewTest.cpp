@@ -3,19 +3,19 @@
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/FloatingSurface.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
+#include "Features/Overlay/Views/Common/OverlayFooter.h"
+#include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Common/StatusTextEditor.h"
+#include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/FilterPill.h"
-#include "Features/Overlay/Views/ListSearchHeader.h"
-#include "Features/Overlay/Views/OverlayErrorBanner.h"
-#include "Features/Overlay/Views/OverlayFooter.h"
-#include "Features/Overlay/Views/OverlayNoticeToast.h"
-#include "Features/Overlay/Views/OverlayTextField.h"
-#include "Features/Overlay/Views/StatusTextEditor.h"
-#include "Features/Overlay/Views/ThreadDetailControlsChip.h"
-#include "Features/Overlay/Views/ThreadDetailView.h"
-#include "Features/Overlay/Views/ThreadListModel.h"
-#include "Features/Overlay/Views/ThreadListView.h"
-#include "Features/Overlay/Views/ThreadTagsView.h"
+#include "Features/Overlay/Views/List/FilterPill.h"
+#include "Features/Overlay/Views/List/ListSearchHeader.h"
+#include "Features/Overlay/Views/List/ThreadListModel.h"
+#include "Features/Overlay/Views/List/ThreadListView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractButton>
@@ -44,8 +44,9 @@ protected:
         view->show();
     }
 
-    // The footer's hints as the user reads them, left to right.
+    // The footer's hints as the user reads them, left to right, once the views have caught up.
     QStringList hints() const {
+        QCoreApplication::processEvents();
         QList<CommandHint*> shown;
         for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
             if (hint->isVisibleTo(view.get())) {
@@ -63,6 +64,7 @@ protected:
 
     // The footer's hint with that title.
     CommandHint* hint(const QString& title) const {
+        QCoreApplication::processEvents();
         for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
             if (shown->isVisibleTo(view.get()) && shown->title() == title) {
                 return shown;
@@ -120,16 +122,16 @@ protected:
 TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
     build({open, resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now)});
     EXPECT_EQ(hints(), (QStringList{QStringLiteral("New Ctrl+N"), QStringLiteral("Actions Ctrl+K")}));
-    session->setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("#billing")));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("#billing")));
     EXPECT_EQ(hints().front(), QStringLiteral("New Ctrl+N")) << "a hashtag alone is a filter";
-    session->setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("invoice")));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("invoice")));
     EXPECT_EQ(hints().front(), QStringLiteral("Create thread… Ctrl+N"));
-    session->setSearchInput({});
-    session->toggleResolvedThreads();
+    session->list().setSearchInput({});
+    session->list().toggleResolvedThreads();
     EXPECT_EQ(hints().front(), QStringLiteral("Back to threads esc"));
 
-    session->back();
-    session->create();
+    session->navigation().back();
+    session->navigation().create();
     EXPECT_EQ(hints(), (QStringList{QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}));
     view->focus().setField(OverlayField::title);
     EXPECT_EQ(hints(), QStringList{QStringLiteral("Actions Ctrl+K")});
@@ -138,10 +140,10 @@ TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
 TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheList) {
     build({open});
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
     EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Shift+Ctrl+↩")));
-    session->back();
+    session->navigation().back();
     EXPECT_FALSE(view->findChild<ThreadDetailView*>()->isVisibleTo(view.get()));
     EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
 }
@@ -152,8 +154,8 @@ TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
     session->setError(QStringLiteral("Could not save the thread."));
     EXPECT_TRUE(banner->isVisibleTo(view.get()));
     EXPECT_EQ(banner->message(), QStringLiteral("Could not save the thread."));
-    session->open(open.id, false);
-    session->showHistory();
+    session->navigation().open(open.id);
+    session->history().show();
     EXPECT_FALSE(banner->isVisibleTo(view.get()));
 }
 
@@ -164,12 +166,12 @@ TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
                              [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
                                  timers.append({delay, std::move(action)});
                              });
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, std::chrono::milliseconds(2000));
     EXPECT_FALSE(toast.isHidden());
     EXPECT_FALSE(toast.offersUndo());
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     ASSERT_EQ(timers.size(), 2);
     timers[0].second();
     EXPECT_TRUE(session->notice()) << "the first notice's timer leaves the second alone";
@@ -186,17 +188,20 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         std::function<void()> screen;
         QStringList hints;
     } screens[] = {
-        {"a thread", [this] { session->open(open.id, false); },
+        {"a thread",
+         [this] { session->navigation().open(open.id); },
          {QStringLiteral("Resolve Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
-        {"a resolved thread", [this, &done] { session->open(done.id, false); },
+        {"a resolved thread",
+         [this, &done] { session->navigation().open(done.id); },
          {QStringLiteral("Reopen Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
-        {"a new thread", [this] { session->create(); },
+        {"a new thread",
+         [this] { session->navigation().create(); },
          {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
     };
     const OverlayTool tools[] = {OverlayTool::places(), OverlayTool::history(), OverlayTool::reminder(),
                                  OverlayTool::snooze(), OverlayTool::tags()};
     for (const auto& test : screens) {
-        session->back();
+        session->navigation().back();
         test.screen();
         view->focus().setField(OverlayField::status);
         EXPECT_EQ(hints(), test.hints) << test.name;
@@ -207,8 +212,8 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         }
         session->setTool(std::nullopt);
     }
-    session->back();
-    session->create();
+    session->navigation().back();
+    session->navigation().create();
     session->setTool(OverlayTool::tags());
     for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
         if (hint->isVisibleTo(view.get()) && hint->title() == QStringLiteral("Add title")) {
@@ -220,26 +225,18 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
 
 TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolvedList) {
     build({open});
-    session->create();
+    session->navigation().create();
     view->focus().setField(OverlayField::status);
-    const auto hint = [this](const QString& title) {
-        for (CommandHint* shown : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
-            if (shown->isVisibleTo(view.get()) && shown->title() == title) {
-                return shown;
-            }
-        }
-        return static_cast<CommandHint*>(nullptr);
-    };
     ASSERT_TRUE(hint(QStringLiteral("Add title")));
     QTest::mouseClick(hint(QStringLiteral("Add title")), Qt::LeftButton);
     EXPECT_EQ(view->focus().field(), OverlayField::title);
     EXPECT_FALSE(hint(QStringLiteral("Add title")));
 
-    session->back();
-    session->toggleResolvedThreads();
+    session->navigation().back();
+    session->list().toggleResolvedThreads();
     ASSERT_TRUE(hint(QStringLiteral("Back to threads")));
     QTest::mouseClick(hint(QStringLiteral("Back to threads")), Qt::LeftButton);
-    EXPECT_FALSE(session->showingResolved());
+    EXPECT_FALSE(session->list().query().showingResolved());
     EXPECT_EQ(hints().front(), QStringLiteral("New Ctrl+N"));
 }
 
@@ -254,7 +251,8 @@ TEST_F(OverlayViewTest, TheFooterShowsTheOpenThreadsTagsAndTheirPillsOpenTheTagP
     auto* tags = view->findChild<OverlayFooter*>()->findChild<ThreadTagsView*>();
     ASSERT_NE(tags, nullptr);
     EXPECT_FALSE(tags->isVisibleTo(view.get())) << "the list has no tag row";
-    session->open(tagged.id, false);
+    session->navigation().open(tagged.id);
+    QCoreApplication::processEvents();
     EXPECT_EQ(tags->pillTexts(), QStringList{QStringLiteral("#billing")});
     QTest::mouseClick(tags->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
     ASSERT_TRUE(session->tool());
@@ -267,13 +265,13 @@ TEST_F(OverlayViewTest, TheListStaysUnderEveryScreenAndFadesAwayBehindTheDetail)
     const auto listOpacity = [list] {
         return qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect())->opacity();
     };
-    session->open(open.id, false);
+    session->navigation().open(open.id);
     EXPECT_EQ(view->findChild<ThreadListView*>(), list) << "the list keeps its state";
     EXPECT_TRUE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_GT(listOpacity(), 0.0) << "it fades rather than vanishing";
     EXPECT_TRUE(eventually([&] { return listOpacity() == 0.0; }));
 
-    session->back();
+    session->navigation().back();
     EXPECT_FALSE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(eventually([&] { return listOpacity() == 1.0; }));
 }
@@ -296,7 +294,7 @@ TEST_F(OverlayViewTest, TheLoadErrorBannerSaysItsSentenceOnceAndThenWhy) {
 
 TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
     build({open});
-    session->copyThread(open.id);
+    session->navigation().copyThread(open.id);
     auto* toast = view->findChild<OverlayNoticeToast*>();
     ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
     const auto* card = toast->findChild<FloatingSurface*>();
@@ -342,8 +340,8 @@ TEST_F(OverlayViewTest, ChipsSurviveTheRenderTheirOwnClickOrMenuLeadsTo) {
          [this] { return !store->thread(open.id)->snoozedUntil; }},
     };
     for (const auto& test : cases) {
-        session->back();
-        session->open(open.id, false);
+        session->navigation().back();
+        session->navigation().open(open.id);
         view->focus().setField(OverlayField::status);
         test.act();
         QCoreApplication::processEvents();
@@ -376,15 +374,15 @@ TEST_F(OverlayViewTest, TheSelectedRowStaysInSightAfterAQueryAFilterAListSwitchA
         std::function<void()> prepare;
         std::function<void()> change;
     } changes[] = {
-        {"a query", [] {}, [this] { session->setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s)); }},
-        {"a tag filter", [this] { session->setSearchInput({}); },
+        {"a query", [] {},
+         [this] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s)); }},
+        {"a tag filter", [this] { session->list().setSearchInput({}); },
          [this] {
-             session->setSearchInput(OverlayTextInput::caretAtEnd(u"#late"_s));
-             session->acceptTag(u"late"_s, OverlayField::search);
+             session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#late"_s));
+             session->tags().accept(u"late"_s, OverlayField::search);
          }},
-        {"the resolved list", [this] { session->setFilterTagIDs({}); },
-         [this] { session->toggleResolvedThreads(); }},
-        {"an arrow key", [] {}, [this] { session->moveSelection(1, false); }},
+        {"the resolved list", [this] { filterBy({}); }, [this] { session->list().toggleResolvedThreads(); }},
+        {"an arrow key", [] {}, [this] { session->list().moveSelection(1, Wrapping::clamped); }},
     };
     for (const auto& test : changes) {
         test.prepare();
@@ -408,7 +406,7 @@ TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTy
     view->resize(700, 540);
     view->show();
     QApplication::setActiveWindow(view.get());
-    session->setFilterTagIDs({billing.id});
+    filterBy({billing.id});
 
     auto& search = view->findChild<ThreadListView*>()->searchField();
     view->focus().setField(OverlayField::search);
@@ -421,12 +419,12 @@ TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTy
     const auto tagPill = std::ranges::find(pills, u"#billing"_s, &FilterPill::text);
     ASSERT_NE(tagPill, pills.end());
     QTest::mouseClick(*tagPill, Qt::LeftButton);
-    EXPECT_TRUE(session->filterTagIDs().isEmpty());
+    EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty());
     EXPECT_EQ(keyboardHolder(), &search) << "a filter pill";
     QTest::keyClicks(keyboardHolder(), u"inv"_s);
-    EXPECT_TRUE(eventually([this] { return session->searchInput().text == u"inv"_s; }));
+    EXPECT_TRUE(eventually([this] { return session->list().searchInput().text == u"inv"_s; }));
 
-    session->open(tagged.id, false);
+    session->navigation().open(tagged.id);
     view->focus().setField(OverlayField::status);
     auto* status = view->findChild<StatusTextEditor*>();
     ASSERT_EQ(keyboardHolder(), status);
@@ -437,7 +435,7 @@ TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTy
         EXPECT_EQ(keyboardHolder(), status) << widget->metaObject()->className();
     }
     QTest::keyClicks(keyboardHolder(), u"Sent"_s);
-    EXPECT_TRUE(eventually([this] { return session->statusInput().text == u"Sent"_s; }));
+    EXPECT_TRUE(eventually([this] { return session->composer().statusInput().text == u"Sent"_s; }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Views/TextInputBinding.h"
+#include "Features/Overlay/Views/Common/TextInputBinding.h"
 
 #include <QObject>
 

@@ -6,8 +6,8 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Views/OverlayTextField.h"
-#include "Features/Overlay/Views/StatusTextEditor.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
 
 #include <QDir>

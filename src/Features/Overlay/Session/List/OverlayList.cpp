@@ -1,0 +1,256 @@
+#include "Features/Overlay/Session/List/OverlayList.h"
+
+#include "Features/Overlay/Session/List/CopiedUpdate.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Pasteboard.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace vorla {
+
+namespace {
+
+std::optional<QUuid> firstID(const QList<ListedThread>& matches) {
+    return matches.isEmpty() ? std::nullopt : std::optional(matches.first().id());
+}
+
+bool lists(const QList<ListedThread>& matches, const QUuid& id) {
+    return std::ranges::any_of(matches, [&id](const ListedThread& match) { return match.id() == id; });
+}
+
+bool sameQuery(const ThreadQuery& first, const ThreadQuery& second) {
+    return first.text == second.text && first.tagIDs == second.tagIDs &&
+           first.resolvedOnly == second.resolvedOnly && first.snoozedOnly == second.snoozedOnly &&
+           first.calendar == second.calendar;
+}
+
+} // namespace
+
+OverlayList::OverlayList(OverlaySession& session)
+    : m_session(session) {
+    ThreadStore& store = session.store();
+    connect(&store, &ThreadStore::threadsChanged, this, &OverlayList::storeChanged);
+    connect(&store, &ThreadStore::tagsChanged, this, &OverlayList::tagsChanged);
+    m_selectedID = firstID(matches());
+}
+
+void OverlayList::setQuery(const ThreadListQuery& query) {
+    if (!(query == m_query)) {
+        m_query = query;
+        Q_EMIT queryChanged();
+    }
+}
+
+void OverlayList::setSearchInput(const OverlayTextInput& input) {
+    ThreadListQuery query = m_query;
+    query.setSearchInput(input);
+    applyQuery(query);
+}
+
+void OverlayList::applyQuery(ThreadListQuery query) {
+    const bool newText = query.searchInput().text != m_query.searchInput().text;
+    if (newText) {
+        query.setSelectedFilter(std::nullopt);
+    }
+    setQuery(query);
+    if (newText) {
+        selectFirstMatch();
+        m_session.tags().resetCompletion(query.searchInput().text);
+    }
+}
+
+void OverlayList::addFilter(const QUuid& tagID, const OverlayTextInput& remaining) {
+    ThreadListQuery query = m_query;
+    query.addFilterTag(tagID);
+    query.setSearchInput(remaining);
+    query.setSelectedFilter(std::nullopt);
+    applyQuery(query);
+    selectFirstMatch();
+}
+
+void OverlayList::removeFilter(const QUuid& tagID) {
+    ThreadListQuery query = m_query;
+    query.removeFilterTag(tagID);
+    setQuery(query);
+    selectFirstMatch();
+}
+
+bool OverlayList::backspaceSearchFilter() {
+    if (!m_query.searchInput().text.isEmpty()) {
+        return false;
+    }
+    const std::optional<SearchFilter> marked = m_query.selectedFilter();
+    if (!marked) {
+        const std::optional<SearchFilter> last = m_query.lastToken();
+        ThreadListQuery query = m_query;
+        query.setSelectedFilter(last);
+        setQuery(query);
+        return last.has_value();
+    }
+    switch (marked->kind) {
+    case SearchFilter::Kind::tag:
+        removeFilter(marked->tagID);
+        break;
+    case SearchFilter::Kind::resolved:
+    case SearchFilter::Kind::snoozed:
+        toggleSwitch(marked->kind);
+        break;
+    }
+    return true;
+}
+
+void OverlayList::toggleResolvedThreads() {
+    toggleSwitch(SearchFilter::Kind::resolved);
+}
+
+void OverlayList::toggleSnoozedThreads() {
+    toggleSwitch(SearchFilter::Kind::snoozed);
+}
+
+void OverlayList::toggleSwitch(SearchFilter::Kind list) {
+    if (m_session.screen().kind() != OverlayScreen::Kind::list) {
+        return;
+    }
+    ThreadListQuery query = m_query;
+    if (list == SearchFilter::Kind::resolved) {
+        query.toggleResolved();
+    } else {
+        query.toggleSnoozed();
+    }
+    setQuery(query);
+    m_session.tags().resetCompletion(std::nullopt);
+    selectFirstMatch();
+}
+
+void OverlayList::showOpenThreads() {
+    ThreadListQuery query = m_query;
+    query.showOpenThreads();
+    setQuery(query);
+}
+
+void OverlayList::clearSearch() {
+    const bool hadText = !m_query.searchInput().text.isEmpty();
+    ThreadListQuery query = m_query;
+    query.clearSearch();
+    setQuery(query);
+    if (hadText) {
+        m_session.tags().resetCompletion(QString());
+    }
+}
+
+QList<ListedThread> OverlayList::matches() const {
+    return matches(m_session.services().clock.now());
+}
+
+QList<ListedThread> OverlayList::matches(Date date) const {
+    const ThreadStore& store = m_session.store();
+    const ThreadQuery query{.text = m_query.text(),
+                            .tagIDs = m_query.filterTagIDs(),
+                            .resolvedOnly = m_query.showingResolved(),
+                            .snoozedOnly = m_query.showingSnoozed(),
+                            .now = date,
+                            .calendar = m_session.services().clock.calendar()};
+    // Every key and every view asks for the list; the store searches again only when something it lists
+    // by could have changed.
+    if (!m_listing || m_listing->storeRevision != m_storeRevision || !m_listing->period.contains(date) ||
+        !sameQuery(m_listing->query, query)) {
+        m_listing = Listing{query, listingPeriod(store.threads(), date, query.calendar), m_storeRevision,
+                            store.matches(query)};
+    }
+    return m_listing->matches;
+}
+
+void OverlayList::select(const std::optional<QUuid>& id) {
+    if (id != m_selectedID) {
+        m_selectedID = id;
+        Q_EMIT selectionChanged();
+    }
+}
+
+void OverlayList::selectFirstMatch() {
+    select(firstID(matches()));
+}
+
+void OverlayList::moveSelection(qsizetype offset, Wrapping wrapping) {
+    const QList<ListedThread> current = matches();
+    if (current.isEmpty()) {
+        select(std::nullopt);
+        return;
+    }
+    const qsizetype count = current.size();
+    const auto selected =
+        m_selectedID ? std::ranges::find(current, *m_selectedID, &ListedThread::id) : current.end();
+    const qsizetype index = selected == current.end() ? 0 : std::distance(current.begin(), selected);
+    select(current.at(steppedIndex(index, offset, count, wrapping)).id());
+}
+
+void OverlayList::keepSelectionListed() {
+    const QList<ListedThread> current = matches();
+    if (!m_selectedID || !lists(current, *m_selectedID)) {
+        select(firstID(current));
+    }
+}
+
+void OverlayList::takeUp(const QUuid& id) {
+    select(id);
+    m_reviewPosition = ReviewPosition::of(matches(), id, !searchQuery().isEmpty());
+}
+
+void OverlayList::forgetReviewPosition() {
+    m_reviewPosition = std::nullopt;
+}
+
+void OverlayList::selectAfterReview(Date date) {
+    select(ReviewPosition::next(m_reviewPosition, matches(date)));
+}
+
+void OverlayList::returnTo(const Place& place) {
+    select(place.selectedID);
+    m_reviewPosition = place.reviewPosition;
+}
+
+void OverlayList::copyUpdate() {
+    if (m_session.screen().kind() != OverlayScreen::Kind::list) {
+        return;
+    }
+    const QList<ListedThread> listed = matches();
+    if (listed.isEmpty()) {
+        return;
+    }
+    const OverlaySessionServices& services = m_session.services();
+    if (!services.pasteboard.copy(CopiedUpdate::text(listed))) {
+        services.onSound(SoundCue::error);
+        m_session.setError(QStringLiteral("The update could not be copied. Try again."));
+        return;
+    }
+    m_session.setNotice(OverlayNotice::make(listed.size() == 1
+                                                ? QStringLiteral("Copied 1 thread.")
+                                                : QStringLiteral("Copied %1 threads.").arg(listed.size())));
+    services.onSound(SoundCue::updateCopied);
+}
+
+void OverlayList::storeChanged() {
+    ++m_storeRevision;
+    Q_EMIT matchesChanged();
+}
+
+void OverlayList::tagsChanged() {
+    ++m_storeRevision;
+    // A tag that left the store (merged, or dropped with its last thread) filters nothing any more.
+    QSet<QUuid> known;
+    for (const WorkTag& tag : m_session.store().tags()) {
+        known.insert(tag.id);
+    }
+    QList<QUuid> kept = m_query.filterTagIDs();
+    kept.removeIf([&known](const QUuid& id) { return !known.contains(id); });
+    ThreadListQuery query = m_query;
+    query.setFilterTagIDs(kept);
+    setQuery(query);
+    selectFirstMatch();
+    Q_EMIT matchesChanged();
+}
+
+} // namespace vorla

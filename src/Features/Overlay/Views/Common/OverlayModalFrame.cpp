@@ -1,0 +1,52 @@
+#include "Features/Overlay/Views/Common/OverlayModalFrame.h"
+
+#include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QVBoxLayout>
+
+namespace vorla {
+
+namespace {
+constexpr int sideRoom = spacing::points(Spacing::xLarge);
+} // namespace
+
+OverlayModalFrame::OverlayModalFrame(int width, QWidget* content, OfferedSize offeredSize, QWidget* parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_offeredSize(std::move(offeredSize))
+    , m_card(new FloatingSurface(CornerRadius::hero, this))
+    , m_content(content) {
+    auto* layout = new QVBoxLayout(m_card);
+    layout->setContentsMargins({});
+    layout->addWidget(content);
+    auto* shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setColor(VorlaColor::shadow(0.18));
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 8);
+    m_card->setGraphicsEffect(shadow);
+}
+
+QRect OverlayModalFrame::cardGeometry() const {
+    return m_card->geometry();
+}
+
+void OverlayModalFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_offeredSize) {
+        m_offeredSize(size());
+    }
+    placeCard();
+}
+
+void OverlayModalFrame::placeCard() {
+    const int cardWidth = std::max(0, std::min(m_width, width() - 2 * sideRoom));
+    const int wanted =
+        m_card->hasHeightForWidth() ? m_card->heightForWidth(cardWidth) : m_card->sizeHint().height();
+    const int cardHeight = std::min(std::max(wanted, m_card->minimumSizeHint().height()), height());
+    m_card->setGeometry(QRect((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight));
+}
+
+} // namespace vorla

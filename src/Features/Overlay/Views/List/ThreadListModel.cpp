@@ -1,0 +1,245 @@
+#include "Features/Overlay/Views/List/ThreadListModel.h"
+
+#include "DesignSystem/EscapedText.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/List/ThreadRowText.h"
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vorla {
+namespace {
+
+constexpr qreal dimmedOpacity = 0.4;
+constexpr int dimmingMilliseconds = 240;
+
+} // namespace
+
+ThreadListModel::ThreadListModel(OverlayList& list, const ThreadStore& store, AppPreferences& preferences,
+                                 Date now, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_list(list)
+    , m_store(store)
+    , m_preferences(preferences)
+    , m_now(now)
+    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this)) {
+    // A store change that moves the selection changes the query, the matches and the selection at once.
+    m_rebuild->follow(&list, &OverlayList::queryChanged);
+    m_rebuild->follow(&list, &OverlayList::matchesChanged);
+    m_rebuild->follow(&preferences, &AppPreferences::agingChanged);
+    connect(&list, &OverlayList::selectionChanged, this, &ThreadListModel::refreshSelection);
+    m_dimming.setDuration(dimmingMilliseconds);
+    m_dimming.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_dimming, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setWaitingOpacity(value.toReal()); });
+    rebuild();
+}
+
+void ThreadListModel::setNow(Date now) {
+    if (now != m_now) {
+        m_now = now;
+        m_rebuild->request();
+    }
+}
+
+ThreadAging ThreadListModel::aging() const {
+    return m_preferences.aging();
+}
+
+QString ThreadListModel::sectionTitle(ThreadSection section) {
+    switch (section) {
+    case ThreadSection::yourTurn:
+        return QStringLiteral("My turn");
+    case ThreadSection::waiting:
+        return QStringLiteral("Waiting");
+    case ThreadSection::resolved:
+        return QStringLiteral("Resolved");
+    }
+    return {};
+}
+
+bool ThreadListModel::isSearching() const {
+    return !m_query.isEmpty();
+}
+
+ThreadListText::ListState ThreadListModel::listState() const {
+    const ThreadListQuery& query = m_list.query();
+    return {query.text(), !query.filterTagIDs().isEmpty(), query.showingResolved(), query.showingSnoozed()};
+}
+
+void ThreadListModel::rebuild() {
+    const QList<ListedThread> matches = m_list.matches(m_now);
+    beginResetModel();
+    m_query = m_list.searchQuery();
+    m_matchCount = matches.size();
+    m_details.clear();
+    m_veryStale.clear();
+    m_tagNames.clear();
+    for (const WorkTag& tag : m_store.tags()) {
+        m_tagNames.insert(tag.id, tag.name);
+    }
+    m_items = itemsFor(matches);
+    dimWaiting(false);
+    endResetModel();
+    Q_EMIT rebuilt();
+}
+
+QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>& matches) const {
+    QList<Item> items;
+    items.reserve(matches.size() + 3);
+    const std::optional<QUuid>& selected = m_list.selectedID();
+    if (matches.isEmpty()) {
+        items.append({.kind = Item::Kind::empty});
+        return items;
+    }
+    if (isSearching()) {
+        for (const ListedThread& listed : matches) {
+            items.append({.kind = Item::Kind::row, .listed = listed, .selected = listed.id() == selected});
+        }
+        return items;
+    }
+    constexpr std::array sections{ThreadSection::yourTurn, ThreadSection::waiting, ThreadSection::resolved};
+    for (const ThreadSection section : sections) {
+        const qsizetype headerIndex = items.size();
+        for (const ListedThread& listed : matches) {
+            if (listed.thread.section() != section) {
+                continue;
+            }
+            if (items.size() == headerIndex) {
+                items.append({.kind = Item::Kind::header, .section = section});
+            }
+            items.append({.kind = Item::Kind::row,
+                          .section = section,
+                          .listed = listed,
+                          .selected = listed.id() == selected});
+        }
+    }
+    return items;
+}
+
+bool ThreadListModel::isDimmable(int row) const {
+    const Item& item = m_items.at(row);
+    if (item.section != ThreadSection::waiting || item.kind == Item::Kind::empty) {
+        return false;
+    }
+    if (item.kind == Item::Kind::header) {
+        return true;
+    }
+    auto found = m_veryStale.constFind(row);
+    if (found == m_veryStale.constEnd()) {
+        found = m_veryStale.insert(row, isVeryStale(item.listed->thread));
+    }
+    return !*found;
+}
+
+void ThreadListModel::dimWaiting(bool animated) {
+    const bool holdsSelection = std::ranges::any_of(
+        m_items, [](const Item& item) { return item.selected && item.section == ThreadSection::waiting; });
+    const qreal target = holdsSelection ? 1.0 : dimmedOpacity;
+    const bool running = m_dimming.state() == QAbstractAnimation::Running;
+    if (running && qFuzzyCompare(m_dimming.endValue().toReal(), target)) {
+        return;
+    }
+    m_dimming.stop();
+    if (!animated || qFuzzyCompare(m_waitingOpacity, target)) {
+        m_waitingOpacity = target;
+        return;
+    }
+    m_dimming.setStartValue(m_waitingOpacity);
+    m_dimming.setEndValue(target);
+    m_dimming.start();
+}
+
+void ThreadListModel::setWaitingOpacity(qreal opacity) {
+    m_waitingOpacity = opacity;
+    if (!m_items.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_items.size()) - 1), {OpacityRole});
+    }
+}
+
+bool ThreadListModel::isVeryStale(const WorkThread& thread) const {
+    return thread.attention(m_now, m_calendar, m_preferences.aging()) == Staleness::veryStale;
+}
+
+void ThreadListModel::refreshSelection() {
+    if (m_items.isEmpty()) {
+        return;
+    }
+    QList<ListedThread> matches;
+    for (const Item& item : std::as_const(m_items)) {
+        if (item.listed) {
+            matches.append(*item.listed);
+        }
+    }
+    m_items = itemsFor(matches);
+    dimWaiting(true);
+    Q_EMIT dataChanged(index(0), index(static_cast<int>(m_items.size()) - 1));
+}
+
+int ThreadListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+}
+
+const ThreadMatch& ThreadListModel::details(int row) const {
+    auto found = m_details.constFind(row);
+    if (found == m_details.constEnd()) {
+        found = m_details.insert(row, m_store.matchDetails(*m_items.at(row).listed, m_query));
+    }
+    return *found;
+}
+
+QStringList ThreadListModel::tagNames(const WorkThread& thread) const {
+    QStringList names;
+    for (const QUuid& id : thread.tagIDs) {
+        if (const auto found = m_tagNames.constFind(id); found != m_tagNames.constEnd()) {
+            names.append(*found);
+        }
+    }
+    return names;
+}
+
+std::optional<int> ThreadListModel::selectedRow() const {
+    for (int row = 0; row < m_items.size(); ++row) {
+        if (m_items.at(row).selected) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_items.size()) {
+        return {};
+    }
+    const Item& item = m_items.at(index.row());
+    if (role == OpacityRole) {
+        return isDimmable(index.row()) ? m_waitingOpacity : 1.0;
+    }
+    switch (item.kind) {
+    case Item::Kind::header:
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
+                   ? QVariant(sectionTitle(item.section))
+                   : QVariant();
+    case Item::Kind::empty:
+        return role == Qt::DisplayRole ? QVariant(ThreadListText::emptyState(listState()).title) : QVariant();
+    case Item::Kind::row:
+        break;
+    }
+    if (role == Qt::DisplayRole) {
+        return item.listed->thread.displayTitle();
+    }
+    if (role != Qt::ToolTipRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
+        return {};
+    }
+    const ThreadMatch& match = details(index.row());
+    const ThreadRowText text(match, tagNames(match.thread), m_now, m_calendar, m_preferences.aging());
+    if (role == Qt::ToolTipRole) {
+        return escapedForRichText(text.helpText());
+    }
+    return role == Qt::AccessibleTextRole ? text.accessibilityLabel() : text.accessibilityValue();
+}
+
+} // namespace vorla

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Foundation/Date.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vorla {
+
+class CommandHint;
+class OverlayFocus;
+class OverlaySession;
+class StatusComposerOption;
+class StatusTextEditor;
+
+// The card in which a status is written: the responsibility after saving, the "Save" hint, the editor,
+// the updates of the current turn while the turn is being changed, and a reminder of pending Places
+// changes. Everything it shows lives in the session; the keys are the overlay's.
+class StatusComposer final : public QWidget {
+    Q_OBJECT
+
+public:
+    StatusComposer(OverlaySession& session, OverlayFocus& focus, QWidget* parent = nullptr);
+
+    // Where a link in an update's text goes when clicked.
+    std::function<void(const QUrl&)> openLink;
+
+    void setNow(Date now);
+    StatusTextEditor* editor() const { return m_editor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeTopBar();
+    void choose(int turnIndex);
+    void refresh();
+    void refreshAccumulatedUpdates();
+
+    OverlaySession& m_session;
+    OverlayFocus& m_focus;
+    Date m_now = Date::now();
+    QList<StatusComposerOption*> m_options;
+    QWidget* m_selector;
+    QLabel* m_tabHint;
+    CommandHint* m_saveHint;
+    StatusTextEditor* m_editor;
+    QWidget* m_accumulated;
+    QVBoxLayout* m_accumulatedLayout;
+    CommandHint* m_placesRow;
+};
+
+} // namespace vorla

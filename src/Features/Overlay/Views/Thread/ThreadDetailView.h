@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Foundation/Date.h"
+
+#include <QScrollArea>
+
+class QLabel;
+class QPushButton;
+
+namespace vorla {
+
+class AppPreferences;
+class CoalescedRefresh;
+class MarkdownText;
+class OverlayFocus;
+class OverlaySession;
+class OverlayTextField;
+class SavedResponsibilityBadge;
+class StatusComposer;
+class ThreadDetailControls;
+class ThreadTimelineView;
+
+// The pane of the new-thread screen and of a thread's screen: the title and the thread's header, the
+// composer (or, for a resolved thread, the banner that offers reopening) and the thread's timeline. It
+// keeps no state of its own and handles no keys: its buttons run the same commands as the keys do.
+class ThreadDetailView final : public QScrollArea {
+    Q_OBJECT
+
+public:
+    ThreadDetailView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                     QWidget* parent = nullptr);
+    ~ThreadDetailView() override;
+
+    void setNow(Date now);
+    // Leaves the overlay at once, giving up the title and status fields so that a new pane can take them,
+    // and is deleted once the event under way is done: one of its controls may be handling it.
+    void retire();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeBanner();
+    void refresh();
+    void refreshBadge(bool shows);
+    void noteFocus(QWidget* now);
+    void collapseOnResponsibilityChange();
+    void releaseFields();
+
+    OverlaySession& m_session;
+    AppPreferences& m_preferences;
+    OverlayFocus& m_focus;
+    Date m_now = Date::now();
+    bool m_wasChangingResponsibility = false;
+    bool m_holdsFields = true;
+    CoalescedRefresh* m_refresh;
+    QPushButton* m_back = nullptr;
+    OverlayTextField* m_title = nullptr;
+    MarkdownText* m_titleLabel = nullptr;
+    QPushButton* m_useAsStatus = nullptr;
+    ThreadDetailControls* m_controls = nullptr;
+    SavedResponsibilityBadge* m_badge = nullptr;
+    StatusComposer* m_composer = nullptr;
+    QWidget* m_banner = nullptr;
+    QPushButton* m_reopen = nullptr;
+    QLabel* m_goneNotice = nullptr;
+    ThreadTimelineView* m_timeline = nullptr;
+    QPushButton* m_delete = nullptr;
+};
+
+} // namespace vorla

@@ -1,0 +1,121 @@
+#include "Features/Overlay/Commands/OverlayFocusReactions.h"
+
+#include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+#include "OverlayCommandsFixture.h"
+
+#include <QCoreApplication>
+
+namespace vorla::testing {
+namespace {
+
+class FocusReactionsTest : public OverlayCommandsTest {
+protected:
+    void install() {
+        reactions = std::make_unique<OverlayFocusReactions>(
+            *session, focus,
+            OverlayFocusReactions::Palette{.isShown = [this] { return paletteShown; },
+                                           .close = [this] { paletteShown = false; }});
+    }
+
+    // Lets a pending focus task run.
+    static void turn() { QCoreApplication::processEvents(); }
+
+    WorkThread older = makeThread(QStringLiteral("Invoice run"), ThreadTurn::mine, now.addingSeconds(-7200));
+    WorkThread newer = makeThread(QStringLiteral("Deploy review"), ThreadTurn::mine, now.addingSeconds(-60));
+    bool paletteShown = false;
+    std::unique_ptr<OverlayFocusReactions> reactions;
+};
+
+TEST_F(FocusReactionsTest, AnyFocusChangeForgetsADismissedCompletion) {
+    start({older});
+    install();
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(QStringLiteral("#inv")));
+    session->tags().dismiss(OverlayField::search);
+    ASSERT_EQ(session->tags().dismissedCompletion(), std::optional(QStringLiteral("#inv")));
+    focus.setField(OverlayField::search);
+    EXPECT_FALSE(session->tags().dismissedCompletion());
+}
+
+TEST_F(FocusReactionsTest, LeavingTheTitleOfAnOpenThreadSavesItUnlessThePaletteTookFocus) {
+    start({older});
+    install();
+    session->navigation().open(older.id);
+    turn();
+    focus.setField(OverlayField::title);
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QStringLiteral("Invoices for March")));
+
+    paletteShown = true;
+    focus.setField(std::nullopt);
+    EXPECT_EQ(store->thread(older.id)->title, QStringLiteral("Invoice run"));
+
+    paletteShown = false;
+    focus.setField(OverlayField::title);
+    focus.setField(OverlayField::status);
+    EXPECT_EQ(store->thread(older.id)->title, QStringLiteral("Invoices for March"));
+}
+
+TEST_F(FocusReactionsTest, EnteringTheTitleOfANewThreadFromAnotherFieldRecordsItsTextBeforeEditing) {
+    start({});
+    install();
+    session->navigation().create();
+    turn();
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QStringLiteral("Draft title")));
+    focus.setField(OverlayField::status);
+    focus.setField(OverlayField::title);
+    EXPECT_EQ(session->composer().titleBeforeEditing(), QStringLiteral("Draft title"));
+}
+
+TEST_F(FocusReactionsTest, AScreenChangeHandsFocusToTheNewSurfaceAfterOneTurnAndOnlyTheLastChangeCounts) {
+    start({older});
+    install();
+    focus.setField(OverlayField::search);
+    session->navigation().open(older.id);
+    EXPECT_FALSE(focus.field()) << "focus is cleared at once";
+    session->navigation().back();
+    turn();
+    EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::search));
+
+    session->navigation().open(older.id);
+    turn();
+    EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
+}
+
+TEST_F(FocusReactionsTest, AThreadOpenedFromANotificationClosesThePaletteAndFocusesTheStatus) {
+    start({older, newer});
+    install();
+    session->navigation().open(newer.id);
+    paletteShown = true;
+    session->navigation().openNotification(older.id);
+    EXPECT_FALSE(paletteShown);
+    EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
+}
+
+TEST_F(FocusReactionsTest, TheNextSnoozeExpiryIsTheEarliestFutureEndOfAnOpenThread) {
+    const Date threshold = now;
+    auto snoozed = [](WorkThread thread, std::optional<Date> until) {
+        thread.snoozedUntil = until;
+        return thread;
+    };
+    const struct {
+        const char* name;
+        QList<WorkThread> threads;
+        std::optional<Date> expected;
+    } cases[] = {
+        {"no snoozes", {older, newer}, std::nullopt},
+        {"only a resolved thread",
+         {resolvedThread(snoozed(older, now.addingSeconds(60)), now)},
+         std::nullopt},
+        {"an ended snooze", {snoozed(older, now.addingSeconds(-60))}, std::nullopt},
+        {"the end at the threshold", {snoozed(older, now)}, std::nullopt},
+        {"the earliest of two",
+         {snoozed(older, now.addingSeconds(600)), snoozed(newer, now.addingSeconds(60))},
+         now.addingSeconds(60)},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(OverlaySnoozeWakeUp::nextExpiry(ThreadList(test.threads), threshold), test.expected)
+            << test.name;
+    }
+}
+
+} // namespace
+} // namespace vorla::testing

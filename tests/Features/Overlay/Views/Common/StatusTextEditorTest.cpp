@@ -1,0 +1,211 @@
+#include "Features/Overlay/Views/Common/StatusTextEditor.h"
+
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/TextInputHolder.h"
+#include "Features/Threads/ThreadLink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace vorla {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using testing::TextInputHolder;
+
+void type(QWidget* widget, const QString& text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+void pasteText(StatusTextEditor& editor, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    editor.paste();
+}
+
+// An editor in a window that lays it out at a fixed width, as the composer does.
+struct EditorWindow {
+    QWidget window;
+    StatusTextEditor* editor = nullptr;
+
+    EditorWindow(TextInputBinding binding, StatusTextEditor::PasteHandler handlePaste = {}) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        editor = new StatusTextEditor(std::move(binding), std::move(handlePaste));
+        layout->addWidget(editor);
+        layout->addStretch();
+        window.resize(360, 400);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+    }
+
+    int lineHeight() const {
+        return static_cast<int>(std::ceil(QFontMetricsF(editor->font()).lineSpacing()));
+    }
+};
+
+class StatusTextEditorTest : public ::testing::Test {
+protected:
+    TextInputHolder holder;
+};
+
+TEST_F(StatusTextEditorTest, PublishesEveryEditAndCaretMoveAtOnce) {
+    EditorWindow window(holder.binding());
+    type(window.editor, u"ok 👍"_s);
+    EXPECT_EQ(holder.input(), (OverlayTextInput{u"ok 👍"_s, {5, 0}}));
+    QTest::keyClick(window.editor, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(holder.input().selection, (TextRange{3, 2}));
+    QTest::keyClick(window.editor, Qt::Key_Return);
+    EXPECT_EQ(holder.input(), (OverlayTextInput{u"ok \n"_s, {4, 0}}));
+}
+
+TEST_F(StatusTextEditorTest, AnOutsideValueReplacesTheTextAndItsUndoButAnEqualOneDoesNot) {
+    EditorWindow window(holder.binding());
+    type(window.editor, u"draft"_s);
+    ASSERT_TRUE(window.editor->document()->isUndoAvailable());
+    const int writes = holder.writes;
+
+    holder.assign(holder.input());
+    EXPECT_TRUE(window.editor->document()->isUndoAvailable());
+    EXPECT_EQ(holder.writes, writes);
+
+    holder.assign({u"restored text"_s, {0, 8}});
+    EXPECT_EQ(window.editor->toPlainText(), u"restored text"_s);
+    EXPECT_EQ(window.editor->currentInput().selection, (TextRange{0, 8}));
+    EXPECT_FALSE(window.editor->document()->isUndoAvailable());
+    EXPECT_EQ(holder.writes, writes) << "an outside value is never published back";
+
+    holder.assign({u"short"_s, {3, 9}});
+    EXPECT_EQ(window.editor->toPlainText(), u"short"_s);
+    EXPECT_TRUE(window.editor->currentInput().selection.end() <= 5)
+        << "a selection that does not fit is left";
+}
+
+TEST_F(StatusTextEditorTest, GrowsLineByLineUpToItsLimitAndScrollsWithoutAScrollBar) {
+    EditorWindow window(holder.binding());
+    const int line = window.lineHeight();
+    EXPECT_TRUE(testing::eventually([&] { return window.editor->height() == line; }))
+        << window.editor->height();
+
+    QTest::keyClick(window.editor, Qt::Key_Return);
+    EXPECT_TRUE(testing::eventually([&] { return window.editor->height() == 2 * line; }))
+        << window.editor->height();
+    EXPECT_EQ(window.editor->verticalScrollBar()->value(), 0) << "both lines show";
+    EXPECT_EQ(window.editor->verticalScrollBar()->maximum(), 0) << "two lines fit without scrolling";
+
+    holder.assign(OverlayTextInput::caretAtEnd(QStringList(30, u"line"_s).join(u'\n')));
+    EXPECT_TRUE(testing::eventually([&] {
+        return window.editor->height() == StatusTextEditor::maximumHeight;
+    })) << window.editor->height();
+    EXPECT_FALSE(window.editor->verticalScrollBar()->isVisible());
+    EXPECT_GT(window.editor->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+
+    EXPECT_EQ(window.editor->heightForWidth(0), -1) << "no width, no height of its own";
+}
+
+TEST_F(StatusTextEditorTest, OffersEveryPasteToItsHandlerFirst) {
+    QStringList offered;
+    bool consume = true;
+    EditorWindow window(holder.binding(), [&](const QString& text) {
+        offered.append(text);
+        return consume;
+    });
+    type(window.editor, u"a"_s);
+    const int undoSteps = window.editor->document()->availableUndoSteps();
+
+    pasteText(*window.editor, u"taken"_s);
+    EXPECT_EQ(window.editor->toPlainText(), u"a"_s);
+    EXPECT_EQ(window.editor->document()->availableUndoSteps(), undoSteps);
+
+    consume = false;
+    pasteText(*window.editor, u" kept"_s);
+    EXPECT_EQ(window.editor->toPlainText(), u"a kept"_s);
+    EXPECT_EQ(holder.input().text, u"a kept"_s);
+
+    consume = true;
+    auto* onlyURL = new QMimeData;
+    onlyURL->setUrls({QUrl(u"https://example.com/x"_s)});
+    QApplication::clipboard()->setMimeData(onlyURL);
+    window.editor->paste();
+    EXPECT_EQ(offered, (QStringList{u"taken"_s, u" kept"_s, u"https://example.com/x"_s}));
+    EXPECT_EQ(window.editor->toPlainText(), u"a kept"_s);
+
+    window.editor->setHandlePaste({});
+    pasteText(*window.editor, u"!"_s);
+    EXPECT_EQ(window.editor->toPlainText(), u"a kept!"_s);
+}
+
+TEST_F(StatusTextEditorTest, APasteDuringACompositionBypassesTheHandler) {
+    QStringList offered;
+    EditorWindow window(holder.binding(), [&](const QString& text) {
+        offered.append(text);
+        return true;
+    });
+    QInputMethodEvent composing(u"ka"_s, {});
+    QApplication::sendEvent(window.editor, &composing);
+    pasteText(*window.editor, u"x"_s);
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(StatusTextEditorTest, PastedStyledTextArrivesPlain) {
+    EditorWindow window(holder.binding());
+    auto* styled = new QMimeData;
+    styled->setHtml(u"<b>bold</b> \"quoted\" -- dash"_s);
+    styled->setText(u"bold \"quoted\" -- dash"_s);
+    QApplication::clipboard()->setMimeData(styled);
+    window.editor->paste();
+    EXPECT_EQ(holder.input().text, u"bold \"quoted\" -- dash"_s);
+}
+
+class StatusTextEditorSessionTest : public testing::OverlaySessionTest {};
+
+TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText) {
+    const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
+    const WorkThread linked = testing::makeThread(u"Linked"_s, ThreadTurn::theirs, now);
+    start({open, linked});
+    session->navigation().open(open.id);
+    EditorWindow window(
+        TextInputBinding::of(
+            session->composer(), &ThreadComposer::statusInput,
+            [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
+            &ThreadComposer::changed),
+        [this](const QString& text) { return session->places().pasteThreadLink(text, now); });
+
+    type(window.editor, u"Waiting on "_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
+    pasteText(*window.editor, ThreadLink::text(linked.id));
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
+    EXPECT_EQ(window.editor->toPlainText(), u"Waiting on "_s);
+    ASSERT_EQ(session->places().draftReferences().size(), 1);
+    EXPECT_EQ(session->places().draftReferences().first().targetThreadID, linked.id);
+
+    pasteText(*window.editor, u"https://example.com"_s);
+    EXPECT_EQ(session->composer().statusInput().text, u"Waiting on https://example.com"_s);
+}
+
+TEST_F(StatusTextEditorSessionTest, ResettingTheComposerEmptiesTheEditorAndItsUndo) {
+    const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
+    start({open});
+    session->navigation().open(open.id);
+    EditorWindow window(TextInputBinding::of(
+        session->composer(), &ThreadComposer::statusInput,
+        [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
+        &ThreadComposer::changed));
+    type(window.editor, u"half a thought"_s);
+    ASSERT_TRUE(session->composer().canResetComposer());
+    session->composer().resetComposer();
+    EXPECT_EQ(window.editor->toPlainText(), QString());
+    EXPECT_FALSE(window.editor->document()->isUndoAvailable());
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,244 @@
+#include "Features/Overlay/Views/List/ThreadListView.h"
+
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/List/ListSearchHeader.h"
+#include "Features/Overlay/Views/List/ThreadListModel.h"
+#include "Features/Settings/AppPreferences.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+
+namespace vorla::testing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ThreadListViewTest : public OverlaySessionTest {
+protected:
+    void show(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
+        start(threads, tags);
+        view = std::make_unique<ThreadListView>(*session, preferences, focus);
+        view->setNow(now);
+        view->resize(640, 700);
+        view->show();
+    }
+
+    QAbstractItemModel& model() const { return *view->findChild<QListView*>()->model(); }
+
+    // What each line of the list reads: section headers, thread titles, or the empty state.
+    QStringList lines() const {
+        QStringList shown;
+        for (int row = 0; row < model().rowCount(); ++row) {
+            shown.append(model().index(row, 0).data().toString());
+        }
+        return shown;
+    }
+
+    qreal opacityOf(const QString& line) const {
+        const int row = static_cast<int>(lines().indexOf(line));
+        return model().index(row, 0).data(ThreadListModel::OpacityRole).toReal();
+    }
+
+    QString countText() const {
+        for (const QLabel* label : view->findChildren<QLabel*>()) {
+            if (label->text().contains(QLatin1Char(' '))) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    AppPreferences preferences;
+    OverlayFocus focus;
+    std::unique_ptr<ThreadListView> view;
+};
+
+TEST_F(ThreadListViewTest, AKeystrokeOrAStoreChangeSearchesOnceForTheListTheSelectionAndTheCount) {
+    const WorkThread invoices = makeThread(u"Invoice run"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    const WorkThread deploy = makeThread(u"Deploy review"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
+    start<CountingThreadStore>({invoices, deploy});
+    view = std::make_unique<ThreadListView>(*session, preferences, focus);
+    view->resize(640, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    const int& searches = static_cast<CountingThreadStore&>(*store).searches;
+    const auto searchesFor = [&](const std::function<void()>& change) {
+        const int before = searches;
+        change();
+        QCoreApplication::processEvents();
+        return searches - before;
+    };
+
+    EXPECT_EQ(searchesFor([&] { session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"re"_s)); }), 1);
+    EXPECT_EQ(lines(), QStringList{u"Deploy review"_s});
+    EXPECT_EQ(searchesFor([&] { session->list().moveSelection(1, Wrapping::clamped); }), 0);
+    EXPECT_EQ(searchesFor([&] { ASSERT_TRUE(store->addTags(deploy.id, {u"release"_s})); }), 1)
+        << "the threads and the tags change together";
+    EXPECT_EQ(searchesFor([&] { view->setNow(now.addingSeconds(60)); }), 0) << "a minute goes by";
+}
+
+TEST_F(ThreadListViewTest, GroupsBySectionAndLeavesOutEmptySections) {
+    show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9)),
+          makeThread(u"Theirs"_s, ThreadTurn::theirs, berlin(2026, 3, 9))});
+    EXPECT_EQ(lines(), (QStringList{u"My turn"_s, u"Mine"_s, u"Waiting"_s, u"Theirs"_s}));
+
+    show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
+    EXPECT_EQ(lines(), (QStringList{u"My turn"_s, u"Mine"_s}));
+    EXPECT_EQ(countText(), QStringLiteral("1 open"));
+}
+
+TEST_F(ThreadListViewTest, WaitingSectionDimsUnlessItHoldsTheSelection) {
+    const WorkThread mine = makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    const WorkThread waiting = makeThread(u"Recent wait"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
+    const WorkThread forgotten = makeThread(u"Forgotten wait"_s, ThreadTurn::theirs, berlin(2026, 2, 1));
+    show({mine, waiting, forgotten});
+    ASSERT_EQ(session->list().selectedID(), mine.id);
+    EXPECT_EQ(opacityOf(u"Waiting"_s), 0.4);
+    EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4);
+    EXPECT_EQ(opacityOf(u"Forgotten wait"_s), 1.0); // very stale threads stay in sight
+    EXPECT_EQ(opacityOf(u"Mine"_s), 1.0);
+
+    session->list().select(waiting.id);
+    EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4) << "the section brightens over a moment, not at once";
+    EXPECT_TRUE(
+        eventually([&] { return opacityOf(u"Waiting"_s) == 1.0 && opacityOf(u"Recent wait"_s) == 1.0; }));
+    EXPECT_EQ(opacityOf(u"Forgotten wait"_s), 1.0);
+
+    session->list().select(mine.id);
+    EXPECT_TRUE(
+        eventually([&] { return opacityOf(u"Waiting"_s) == 0.4 && opacityOf(u"Recent wait"_s) == 0.4; }));
+}
+
+TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
+    QList<WorkThread> threads;
+    for (int day = 1; day <= 30; ++day) {
+        threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
+    }
+    show(threads);
+    // A selected row is filled to its edges, so a row without room below would colour the bottom.
+    session->list().select(session->list().matches(now).last().id());
+    auto* list = view->findChild<QListView*>();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const QImage shot = list->viewport()->grab().toImage();
+    const int scale = static_cast<int>(shot.devicePixelRatio());
+    const QRgb background = shot.pixel(0, shot.height() - 1);
+    for (int y = shot.height() - 14 * scale; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            ASSERT_EQ(shot.pixel(x, y), background) << "a row drawn at " << x << "," << y;
+        }
+    }
+    const QRect last = list->visualRect(model().index(model().rowCount() - 1, 0));
+    EXPECT_EQ(last.bottom(), list->viewport()->height() - 1);
+}
+
+TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {
+    show({makeThread(u"Budget review"_s, ThreadTurn::mine, berlin(2026, 3, 9)),
+          makeThread(u"Budget sign-off"_s, ThreadTurn::theirs, berlin(2026, 3, 9)),
+          makeThread(u"Offsite"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
+    OverlayTextField& field = view->searchField();
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("budget"));
+    ASSERT_TRUE(eventually([&] { return session->list().searchQuery() == QStringLiteral("budget"); }));
+    EXPECT_EQ(lines().size(), 2);
+    EXPECT_FALSE(lines().contains(QStringLiteral("My turn")));
+    EXPECT_FALSE(lines().contains(QStringLiteral("Waiting")));
+    EXPECT_EQ(countText(), QStringLiteral("2 results"));
+
+    QTest::keyClicks(&field, QStringLiteral("zzz"));
+    ASSERT_TRUE(eventually([&] { return countText() == QStringLiteral("0 results"); }));
+    EXPECT_EQ(lines(), QStringList{u"No matching threads"_s});
+}
+
+// The field's text, and the selection behind it, keep the designed gap from the mark.
+TEST_F(ThreadListViewTest, TheSearchFieldKeepsItsGapFromTheMark) {
+    show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
+    auto* header = view->findChild<ListSearchHeader*>();
+    const QImage picture = header->grab().toImage();
+    const int middle = picture.height() / 2;
+    int markRight = -1;
+    for (int x = 0; x < picture.width() / 3; ++x) {
+        const QColor pixel = picture.pixelColor(x, middle);
+        if (pixel.blue() > 200 && pixel.red() < 170) {
+            markRight = x;
+        }
+    }
+    ASSERT_GE(markRight, 0) << "the mark is drawn";
+    EXPECT_GE(view->searchField().mapTo(header, QPoint()).x() - (markRight + 1), 12);
+}
+
+TEST_F(ThreadListViewTest, EmptyListInvitesTheFirstThread) {
+    show({});
+    EXPECT_EQ(lines(), QStringList{u"No open threads"_s});
+    EXPECT_EQ(countText(), QStringLiteral("0 open"));
+}
+
+TEST_F(ThreadListViewTest, ClickingARowOpensItsThread) {
+    const WorkThread mine = makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    const WorkThread theirs = makeThread(u"Theirs"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
+    show({mine, theirs});
+    auto* list = view->findChild<QListView*>();
+    const QRect rect = list->visualRect(model().index(static_cast<int>(lines().indexOf(u"Theirs"_s)), 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(theirs.id));
+}
+
+TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
+    QList<WorkThread> threads;
+    for (int day = 1; day <= 30; ++day) {
+        threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
+    }
+    show(threads);
+    const QList<ListedThread> matches = session->list().matches(now);
+    const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
+    session->list().select(matches.last().id());
+    EXPECT_GT(scrollBar.value(), 0);
+
+    session->list().select(matches.first().id());
+    EXPECT_EQ(scrollBar.value(), 0); // the first match shows its section header too
+
+    session->navigation().open(matches.first().id());
+    session->list().select(matches.last().id());
+    EXPECT_EQ(scrollBar.value(), 0);
+}
+
+TEST_F(ThreadListViewTest, FocusingTheSearchFieldGivesItTheKeyboard) {
+    show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
+    QApplication::setActiveWindow(view.get());
+    focus.setField(OverlayField::search);
+    EXPECT_TRUE(eventually([&] { return view->searchField().hasFocus(); }));
+}
+
+TEST_F(ThreadListViewTest, HistoryMenuNamesTheChangeItUndoes) {
+    const WorkThread mine = makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    show({mine});
+    {
+        const SavedHistoryMenu menu(*session);
+        ASSERT_EQ(menu.actions().size(), 2);
+        EXPECT_EQ(menu.title(), QStringLiteral("History"));
+        EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Undo"));
+        EXPECT_FALSE(menu.actions().at(0)->isEnabled());
+        EXPECT_EQ(menu.actions().at(1)->text(), QStringLiteral("Redo"));
+        EXPECT_FALSE(menu.actions().at(1)->isEnabled());
+    }
+    resolveInStore(mine.id);
+    const SavedHistoryMenu menu(*session);
+    ASSERT_TRUE(session->stepName(UndoDirection::undo));
+    EXPECT_EQ(menu.actions().at(0)->text(),
+              QStringLiteral("Undo ") + *session->stepName(UndoDirection::undo));
+    EXPECT_TRUE(menu.actions().at(0)->isEnabled());
+    menu.actions().at(0)->trigger();
+    EXPECT_FALSE(store->threads().at(0).isResolved());
+}
+
+} // namespace
+} // namespace vorla::testing

@@ -1,0 +1,406 @@
+#include "Features/Overlay/Views/Thread/ThreadDetailView.h"
+
+#include "DesignSystem/MarkdownText.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
+#include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
+#include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
+#include "Features/Settings/AppPreferences.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+
+namespace vorla {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using testing::berlin;
+using testing::fixedID;
+using testing::resolution;
+using testing::update;
+using testing::workThread;
+
+QPalette appearance(bool dark) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(236, 236, 238));
+    palette.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : QColor(255, 255, 255));
+    palette.setColor(QPalette::Text, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Button, dark ? QColor(58, 58, 60) : QColor(250, 250, 250));
+    palette.setColor(QPalette::ButtonText, dark ? QColor(236, 236, 236) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
+    return palette;
+}
+
+// The texts the timeline's rows draw.
+QStringList timelineTexts(const ThreadTimelineModel& timeline) {
+    QStringList texts;
+    for (int row = 0; row < timeline.rowCount(); ++row) {
+        const ThreadTimelineModel::Item& item = timeline.item(row);
+        if (item.heading) {
+            texts.append(*item.heading);
+            continue;
+        }
+        texts.append(item.text.text);
+        for (const std::optional<QString>& part : {item.event->foldedCount, item.event->turnLabel}) {
+            if (part) {
+                texts.append(*part);
+            }
+        }
+        if (item.event->changedPlaces) {
+            texts.append(u"Places updated"_s);
+        }
+    }
+    return texts;
+}
+
+// The texts a user reads in the pane once the views have refreshed for the changes made so far.
+QStringList visibleTexts(const QWidget& view) {
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const QWidget* child : view.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&view)) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            texts.append(label->text());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
+            texts.append(button->text());
+        } else if (const auto* timeline = qobject_cast<const ThreadTimelineView*>(child)) {
+            texts.append(timelineTexts(timeline->timeline()));
+        } else if (const auto* markdown = qobject_cast<const MarkdownText*>(child)) {
+            texts.append(markdown->visibleText());
+        }
+    }
+    return texts;
+}
+
+bool showsText(const QWidget& view, const QString& part) {
+    return std::ranges::any_of(visibleTexts(view), [&](const QString& text) { return text.contains(part); });
+}
+
+QAbstractButton* buttonNamed(const QWidget& view, const QString& part) {
+    QCoreApplication::processEvents();
+    for (QAbstractButton* button : view.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&view) && button->text().contains(part)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class ThreadDetailViewTest : public testing::OverlaySessionTest {
+protected:
+    void startWith(const QList<WorkThread>& threads) {
+        start(threads);
+        view = std::make_unique<ThreadDetailView>(*session, preferences, focus);
+        view->resize(620, 640);
+        view->setNow(now);
+    }
+
+    const WorkThread waiting = workThread(
+        fixedID(1), u"Plan the offsite"_s,
+        {update(fixedID(11), berlin(2026, 3, 6, 9), u"Asked for **quotes**"_s, ThreadTurn::mine),
+         update(fixedID(12), berlin(2026, 3, 9, 16, 30), u"Sent the shortlist to the team"_s,
+                ThreadTurn::theirs, QList<ThreadReference>{}),
+         update(fixedID(13), berlin(2026, 3, 10, 9, 15), u"Booked the venue"_s, ThreadTurn::mine),
+         update(fixedID(14), berlin(2026, 3, 10, 11), u"Waiting on the caterer"_s, ThreadTurn::theirs),
+         update(fixedID(15), berlin(2026, 3, 10, 11, 30), u"Chased the caterer"_s, ThreadTurn::theirs)});
+    const WorkThread resolved = workThread(fixedID(2), u"Renew the lease"_s,
+                                           {update(fixedID(21), berlin(2026, 3, 9, 10), u"Signed"_s),
+                                            resolution(fixedID(22), berlin(2026, 3, 10, 8))});
+
+    AppPreferences preferences;
+    OverlayFocus focus;
+    std::unique_ptr<ThreadDetailView> view;
+};
+
+TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
+    startWith({});
+    session->navigation().create();
+    EXPECT_TRUE(showsText(*view, u"New Thread"_s));
+    EXPECT_TRUE(showsText(*view, u"My turn"_s));
+    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
+}
+
+TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
+    startWith({waiting});
+    session->navigation().open(waiting.id);
+    EXPECT_TRUE(showsText(*view, u"Keep waiting"_s));
+    EXPECT_TRUE(showsText(*view, u"Take over"_s));
+    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
+    EXPECT_TRUE(showsText(*view, u"Booked the venue"_s));
+    EXPECT_TRUE(showsText(*view, u"Yesterday"_s));
+    EXPECT_TRUE(showsText(*view, u"1 update"_s));
+    // The folded update of the current turn belongs to the composer, not the timeline.
+    EXPECT_FALSE(showsText(*view, u"Chased the caterer"_s));
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+
+    buttonNamed(*view, u"Take over"_s)->click();
+    EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
+    EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
+}
+
+TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
+    startWith({resolved});
+    session->navigation().open(resolved.id);
+    EXPECT_TRUE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_TRUE(showsText(*view, u"Delete…"_s));
+    EXPECT_FALSE(showsText(*view, u"Keep my turn"_s));
+
+    buttonNamed(*view, u"Reopen with a status"_s)->click();
+    EXPECT_TRUE(session->composer().reopening());
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
+    EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
+}
+
+TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFocused) {
+    const WorkThread untitled = workThread(
+        fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
+    startWith({untitled});
+    session->navigation().open(untitled.id);
+    auto* title = view->findChild<OverlayTextField*>();
+    ASSERT_NE(title, nullptr);
+    // The timeline shows the status too; the title label is the second.
+    const auto shownTimes = [this] { return visibleTexts(*view).count(u"Call the bank"_s); };
+    EXPECT_EQ(shownTimes(), 2);
+
+    focus.noteFocused(OverlayField::title);
+    EXPECT_EQ(shownTimes(), 1);
+    EXPECT_EQ(title->placeholderText(), u"Call the **bank**");
+
+    // A title of blanks is still a title being written.
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"  "_s));
+    focus.noteFocused(OverlayField::status);
+    EXPECT_EQ(shownTimes(), 1);
+    session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QString()));
+    EXPECT_EQ(shownTimes(), 2);
+}
+
+TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
+    startWith({resolved});
+    session->navigation().open(resolved.id);
+    buttonNamed(*view, u"Delete…"_s)->click();
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
+    EXPECT_TRUE(store->thread(resolved.id).has_value());
+}
+
+TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
+    startWith({resolved});
+    session->navigation().open(resolved.id);
+    deleteFromStore(resolved.id);
+    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
+    EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
+    EXPECT_TRUE(showsText(*view, u"This thread no longer exists."_s));
+}
+
+TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDateChips) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 12);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    session->navigation().open(dated.id);
+    view->show();
+    const struct {
+        int width;
+        bool stacked;
+    } cases[] = {{900, false}, {420, true}};
+    for (const auto& test : cases) {
+        view->resize(test.width, 640);
+        QCoreApplication::processEvents();
+        const auto* reminder = buttonNamed(*view, u"Reminder"_s);
+        const auto* snooze = buttonNamed(*view, u"Snoozed until"_s);
+        const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
+        const auto* age = view->findChild<QLabel*>(u"ageText"_s);
+        ASSERT_TRUE(reminder && snooze && places && age);
+        const auto frame = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(view->viewport(), QPoint()), widget->size());
+        };
+        // The Places chip's body, without the room it bounces into.
+        const QRect placesBody = frame(places).marginsRemoved(places->room());
+        EXPECT_EQ(placesBody.top() > frame(reminder).bottom(), test.stacked) << test.width;
+        EXPECT_EQ(frame(age).center().y() > frame(snooze).bottom(), test.stacked) << test.width;
+        EXPECT_EQ(placesBody.left(), test.stacked ? frame(reminder).left() : frame(snooze).right() + 9)
+            << test.width;
+        // Nothing is cut off at the trailing edge.
+        for (const QWidget* control : std::initializer_list<const QWidget*>{reminder, snooze, places, age}) {
+            EXPECT_LE(frame(control).right(), view->viewport()->width()) << test.width;
+            EXPECT_GE(control->width(), control->sizeHint().width()) << test.width;
+        }
+    }
+}
+
+// A pictograph in the label would lean on a font the desktop may not have; the chips draw their images.
+TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInTheirColour) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 10);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    session->navigation().open(dated.id);
+    view->resize(700, 540);
+    view->show();
+    QCoreApplication::processEvents();
+    const QStringList labels = {u"Reminder"_s, u"Snoozed until"_s};
+    for (const QString& label : labels) {
+        auto* chip = qobject_cast<ThreadDetailControlsChip*>(buttonNamed(*view, label));
+        ASSERT_NE(chip, nullptr) << label.toStdString();
+        EXPECT_TRUE(chip->text().startsWith(label)) << chip->text().toStdString();
+        chip->setColor(QColor(255, 0, 0));
+        const QImage image = chip->grab().toImage();
+        // The image sits before the text, in the leading quarter of the chip's body.
+        const QRect body = QRect(QPoint(), chip->size()).marginsRemoved(chip->room());
+        int tinted = 0;
+        for (int y = body.top(); y <= body.bottom(); ++y) {
+            for (int x = body.left(); x < body.left() + body.width() / 4; ++x) {
+                const QColor pixel =
+                    image.pixelColor(x * image.width() / chip->width(), y * image.height() / chip->height());
+                tinted += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        }
+        EXPECT_GT(tinted, 8) << label.toStdString();
+    }
+}
+
+// The chips follow the thread's values on every render of the shown pane, the same minute or the next.
+TEST_F(ThreadDetailViewTest, TheDateChipsFollowTheThreadOnEveryRender) {
+    WorkThread dated = waiting;
+    dated.reminder = ThreadReminder::day(2026, 3, 12);
+    dated.snoozedUntil = berlin(2026, 3, 11, 9);
+    startWith({dated});
+    view->show();
+    session->navigation().open(dated.id);
+    const auto chipsShown = [this] {
+        QCoreApplication::processEvents();
+        return std::pair(buttonNamed(*view, u"Reminder"_s) != nullptr,
+                         buttonNamed(*view, u"Snoozed until"_s) != nullptr);
+    };
+    for (const Date moment : {now, now, now.addingSeconds(60)}) {
+        view->setNow(moment);
+        EXPECT_EQ(chipsShown(), std::pair(true, true)) << moment.secondsSinceReferenceDate();
+    }
+    ASSERT_TRUE(session->composer().setReminder(std::nullopt));
+    EXPECT_EQ(chipsShown(), std::pair(false, true));
+    ASSERT_TRUE(session->composer().setReminder(ThreadReminder::day(2026, 3, 13)));
+    EXPECT_EQ(chipsShown(), std::pair(true, true));
+    view->setNow(berlin(2026, 3, 11, 10));
+    EXPECT_EQ(chipsShown(), std::pair(true, false)) << "the snooze has ended";
+}
+
+// Away from the keyboard the title shows how it begins, whatever its end.
+TEST_F(ThreadDetailViewTest, ALongTitleShowsItsBeginning) {
+    const QString beginning = u"Quarterly planning with "_s + QString(u"finance "_s).repeated(600);
+    const auto titlePicture = [&](const QString& ending) {
+        WorkThread titled = waiting;
+        titled.title = beginning + ending;
+        view.reset();
+        startWith({titled});
+        view->show();
+        session->navigation().open(titled.id);
+        focus.setField(OverlayField::status);
+        QCoreApplication::processEvents();
+        auto* title = view->findChild<OverlayTextField*>();
+        EXPECT_FALSE(title->hasFocus());
+        return title->grab().toImage();
+    };
+    EXPECT_EQ(titlePicture(u"and the board"_s), titlePicture(u"then nothing at all"_s));
+}
+
+TEST_F(ThreadDetailViewTest, ALongThreadScrollsWithTheListsSlimThumb) {
+    WorkThread talkative = waiting;
+    for (int index = 0; index < 40; ++index) {
+        talkative.timeline.append(update(QUuid::createUuid(), berlin(2026, 3, 10, 11, 31 + index % 20),
+                                         u"Update %1"_s.arg(index),
+                                         index % 2 ? ThreadTurn::mine : ThreadTurn::theirs));
+    }
+    startWith({talkative});
+    view->show();
+    session->navigation().open(talkative.id);
+    const QScrollBar* bar = view->verticalScrollBar();
+    // The timeline's rows come in on the next turn, and the pane lays them out on the one after.
+    ASSERT_TRUE(testing::eventually([bar] { return bar->isVisible(); }));
+    // The desktop's classic bar, with its arrow buttons, is at least 14 wide in every style.
+    EXPECT_LE(bar->width(), 10);
+}
+
+TEST_F(ThreadDetailViewTest, EveryPasteOfPlacesBouncesThePlacesCountWhichStillCountsTheSavedOnes) {
+    startWith({waiting});
+    session->navigation().open(waiting.id);
+    view->show();
+    const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
+    ASSERT_NE(places, nullptr);
+    const auto scale = [&] { return places->scale(); };
+    for (const QString& pasted : {u"https://example.com/venue"_s, u"Meeting notes"_s}) {
+        ASSERT_TRUE(session->places().pastePlaces(pasted, PlacesEditor::TicketTitle::prefill, now));
+        // Grown at all, not the peak: a busy machine may draw no frame near the peak.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scale() > 1.0; }, 2000)) << pasted.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(scale(), 1.0); }, 2000))
+            << pasted.toStdString();
+        EXPECT_EQ(places->text().right(1), u"0") << "the draft's Places are not saved yet";
+    }
+}
+
+// The overlay's surface under the pane, in a colour no palette holds.
+class Surface final : public QWidget {
+public:
+    static constexpr QColor color{255, 0, 255};
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+};
+
+TEST_F(ThreadDetailViewTest, TheOverlaysSurfaceShowsAroundAndBelowTheContent) {
+    startWith({waiting});
+    Surface surface;
+    surface.resize(view->size());
+    view->setParent(&surface);
+    surface.show();
+    for (const bool creating : {true, false}) {
+        if (creating) {
+            session->navigation().create();
+        } else {
+            session->navigation().open(waiting.id);
+        }
+        QCoreApplication::processEvents();
+        const QImage picture = surface.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(4, 4), Surface::color) << "the margin, new thread " << creating;
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 4), Surface::color)
+            << "below the content, new thread " << creating;
+    }
+    view->setParent(nullptr);
+}
+
+TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
+    startWith({waiting, resolved});
+    QDir().mkpath(u"screenshots"_s);
+    const QList<std::pair<QString, std::function<void()>>> screens{
+        {u"new"_s, [this] { session->navigation().create(); }},
+        {u"open"_s, [this] { session->navigation().open(waiting.id); }},
+        {u"resolved"_s, [this] { session->navigation().open(resolved.id); }},
+    };
+    for (const auto& [name, show] : screens) {
+        show();
+        for (const bool dark : {false, true}) {
+            view->setPalette(appearance(dark));
+            view->setAutoFillBackground(true);
+            // The pane draws what it shows once it has refreshed for the screen and the appearance.
+            QCoreApplication::processEvents();
+            const QString path = u"screenshots/thread-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s);
+            EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace vorla

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Features/Settings/AppPreferences.h"
+#include "Features/Threads/ThreadModels.h"

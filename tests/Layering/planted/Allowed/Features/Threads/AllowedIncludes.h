@@ -1,0 +1,13 @@
+#pragma once
+
+// #include <QWidget>
+/* Widgets belong to the views:
+#include <QWidget>
+*/
+#include "Foundation/Date.h"
+
+#include <QString>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QUrl>
+#include <qstring.h>
+#include <sqlite3.h>

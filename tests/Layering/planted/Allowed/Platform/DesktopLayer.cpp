@@ -1,0 +1,5 @@
+#include "Features/Threads/ThreadModels.h"
+
+#include <QDBusMessage>
+#include <QNetworkReply>
+#include <xcb/xcb.h>

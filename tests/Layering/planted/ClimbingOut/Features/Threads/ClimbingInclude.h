@@ -1,0 +1,3 @@
+#pragma once
+
+#include "../Overlay/Views/OverlayView.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QPrinter>
+#include <QtOpenGL/QOpenGLBuffer>
+#include <qwidget.h>

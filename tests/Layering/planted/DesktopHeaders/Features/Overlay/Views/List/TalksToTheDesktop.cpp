@@ -1,0 +1,3 @@
+#include <QNetworkReply>
+#include <QtDBus/QDBusMessage>
+#include <xcb/xcb.h>

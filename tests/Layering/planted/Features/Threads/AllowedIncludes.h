@@ -1,5 +1,0 @@
-#pragma once
-
-#include "Foundation/Date.h"
-#include <QString>
-#include <QtCore/QUrl>

@@ -1,4 +1,0 @@
-#pragma once
-
-#include "Platform/X11Display.h"
-#include <QWidget>

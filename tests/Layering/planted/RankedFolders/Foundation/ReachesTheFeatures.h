@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Features/Threads/ThreadModels.h"
