@@ -2,6 +2,7 @@
 
 #include "DesignSystem/ImageIconEngine.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPaintDevice>
@@ -19,12 +20,34 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // Every image is drawn on a square artboard, so it fits the largest square of the space it is given.
-qreal side(const QSizeF& size) { return std::min(size.width(), size.height()); }
+qreal side(const QSizeF& size) {
+    return std::min(size.width(), size.height());
+}
+
+// The symbols are drawn with lines 2 units wide on a 24-unit artboard. At the 12 to 15 pixels of a standard
+// screen such a line is about one pixel wide and, lying between pixels, fades to a grey smear; so no line is
+// rendered thinner than 1.2 pixels, the way the small sizes of a typeface are drawn bolder.
+constexpr qreal artboardUnits = 24;
+constexpr qreal lineUnits = 2;
+constexpr qreal thinnestLinePixels = 1.2;
+
+QByteArray artwork(const QString& name, int pixels) {
+    QFile file(u":/images/"_s + name + u".svg"_s);
+    [[maybe_unused]] const bool opened = file.open(QIODevice::ReadOnly);
+    Q_ASSERT_X(opened, "ImageResource", "every image is compiled into the application");
+    QByteArray svg = file.readAll();
+    const qreal line = std::max(lineUnits, thinnestLinePixels * artboardUnits / pixels);
+    if (line > lineUnits) {
+        svg.replace(QByteArrayLiteral("stroke-width=\"2\""),
+                    QByteArrayLiteral("stroke-width=\"") + QByteArray::number(line, 'f', 2) + '"');
+    }
+    return svg;
+}
 
 QImage render(const QString& name, int pixels, const QColor& tint) {
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(u":/images/"_s + name + u".svg"_s);
+    QSvgRenderer renderer(artwork(name, pixels));
     Q_ASSERT_X(renderer.isValid(), "ImageResource", "every image is compiled into the application");
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -122,9 +145,9 @@ const ImageResource& ImageResource::vorlaYourTurn() {
 }
 
 std::optional<ImageResource> ImageResource::named(const QString& name) {
-    for (const auto image : {&vorlaMark, &vorlaBrandMark, &vorlaAddReference, &vorlaBack, &vorlaDelete, &vorlaError,
-                             &vorlaNote, &vorlaReference, &vorlaReopen, &vorlaResolved, &vorlaThread, &vorlaWaiting,
-                             &vorlaYourTurn}) {
+    for (const auto image :
+         {&vorlaMark, &vorlaBrandMark, &vorlaAddReference, &vorlaBack, &vorlaDelete, &vorlaError, &vorlaNote,
+          &vorlaReference, &vorlaReopen, &vorlaResolved, &vorlaThread, &vorlaWaiting, &vorlaYourTurn}) {
         if (image().name() == name) {
             return image();
         }
@@ -135,7 +158,8 @@ std::optional<ImageResource> ImageResource::named(const QString& name) {
 QPixmap ImageResource::pixmap(const QSizeF& size, qreal devicePixelRatio, const QColor& tint) const {
     const int pixels = std::max(1, qRound(side(size) * devicePixelRatio));
     const QColor color = m_rendering == Rendering::tinted ? tint : QColor();
-    const QString key = u"vorla.image/%1/%2/%3"_s.arg(m_name).arg(pixels).arg(color.isValid() ? color.name(QColor::HexArgb) : QString());
+    const QString key = u"vorla.image/%1/%2/%3"_s.arg(m_name).arg(pixels).arg(
+        color.isValid() ? color.name(QColor::HexArgb) : QString());
     QPixmap rendered;
     if (!QPixmapCache::find(key, &rendered)) {
         rendered = QPixmap::fromImage(render(m_name, pixels, color));
@@ -157,6 +181,8 @@ void ImageResource::paint(QPainter& painter, const QRectF& rect, const QColor& t
     painter.drawPixmap(snappedToDevicePixel(painter, origin, devicePixelRatio), image);
 }
 
-QIcon ImageResource::icon(const QColor& tint) const { return QIcon(new ImageIconEngine(*this, tint)); }
+QIcon ImageResource::icon(const QColor& tint) const {
+    return QIcon(new ImageIconEngine(*this, tint));
+}
 
 } // namespace vorla

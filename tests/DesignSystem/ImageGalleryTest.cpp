@@ -26,20 +26,24 @@ std::vector<GalleryRow> rows() {
     const auto secondary = [](const QPalette& palette) { return VorlaColor::secondaryLabel(palette); };
     return {
         {ImageResource::vorlaMark(), {22, 36}, label},
-        {ImageResource::vorlaBrandMark(), {16, 22, 24}, [](const QPalette& palette) {
-             return palette.color(QPalette::WindowText);
-         }},
+        {ImageResource::vorlaBrandMark(),
+         {16, 22, 24},
+         [](const QPalette& palette) { return palette.color(QPalette::WindowText); }},
         {ImageResource::vorlaAddReference(), {18}, label},
         {ImageResource::vorlaBack(), {13, 22}, secondary},
-        {ImageResource::vorlaDelete(), {13}, secondary},
+        {ImageResource::vorlaDelete(), {12}, secondary},
         {ImageResource::vorlaError(), {14}, [](const QPalette& palette) { return VorlaColor::red(palette); }},
         {ImageResource::vorlaNote(), {14}, secondary},
         {ImageResource::vorlaReference(), {13, 14}, secondary},
         {ImageResource::vorlaReopen(), {13}, label},
         {ImageResource::vorlaResolved(), {12, 13, 15, 17, 28}, secondary},
         {ImageResource::vorlaThread(), {13, 14, 28}, secondary},
-        {ImageResource::vorlaWaiting(), {13, 16, 17}, [](const QPalette& palette) { return VorlaColor::blue(palette); }},
-        {ImageResource::vorlaYourTurn(), {13, 16, 17}, [](const QPalette& palette) { return VorlaColor::orange(palette); }},
+        {ImageResource::vorlaWaiting(),
+         {13, 14, 16, 17},
+         [](const QPalette& palette) { return VorlaColor::blue(palette); }},
+        {ImageResource::vorlaYourTurn(),
+         {13, 14, 16, 17},
+         [](const QPalette& palette) { return VorlaColor::orange(palette); }},
     };
 }
 
@@ -53,7 +57,8 @@ QImage gallery(const QPalette& palette, qreal devicePixelRatio) {
     for (const GalleryRow& row : all) {
         columns = std::max(columns, row.sizes.size() * 2);
     }
-    const QSize size(nameWidth + static_cast<int>(columns) * cellWidth, static_cast<int>(all.size()) * rowHeight);
+    const QSize size(nameWidth + static_cast<int>(columns) * cellWidth,
+                     static_cast<int>(all.size()) * rowHeight);
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(palette.color(QPalette::Window));
@@ -70,10 +75,13 @@ QImage gallery(const QPalette& palette, qreal devicePixelRatio) {
         for (const QColor& tint : {row.tint(palette), VorlaColor::label(palette)}) {
             for (const int side : row.sizes) {
                 const QRectF cell(x, y, cellWidth, rowHeight - 14);
-                row.image.paint(painter, QRectF(cell.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)), tint);
+                row.image.paint(painter,
+                                QRectF(cell.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side)),
+                                tint);
                 painter.setPen(secondary);
                 painter.setFont(VorlaFont::system(9));
-                painter.drawText(QRect(x, y + rowHeight - 16, cellWidth, 12), Qt::AlignCenter, QString::number(side));
+                painter.drawText(QRect(x, y + rowHeight - 16, cellWidth, 12), Qt::AlignCenter,
+                                 QString::number(side));
                 x += cellWidth;
             }
         }
@@ -89,7 +97,7 @@ TEST(ImageGalleryTest, ShowsEveryImageAtTheSizesTheViewsUse) {
         for (const int density : {1, 2}) {
             const QImage image = gallery(testing::appearance(dark), density);
             const QString name = u"screenshots/images-%1%2.png"_s.arg(dark ? u"dark"_s : u"light"_s,
-                                                                       density == 2 ? u"@2x"_s : QString());
+                                                                      density == 2 ? u"@2x"_s : QString());
             EXPECT_TRUE(image.save(name)) << name.toStdString();
         }
     }

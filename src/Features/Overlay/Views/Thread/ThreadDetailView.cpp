@@ -206,7 +206,8 @@ QWidget* ThreadDetailView::makeBanner() {
     m_banner = new QWidget;
     auto* layout = new QHBoxLayout(m_banner);
     layout->setContentsMargins({});
-    layout->addWidget(new ImageView(ImageResource::vorlaResolved(), bannerImageSide, VorlaColor::secondaryLabel));
+    layout->addWidget(
+        new ImageView(ImageResource::vorlaResolved(), bannerImageSide, VorlaColor::secondaryLabel));
     auto* label = new QLabel(QStringLiteral("This thread is resolved."));
     label->setObjectName(QStringLiteral("resolvedLabel"));
     label->setFont(VorlaFont::system(13));
@@ -247,8 +248,8 @@ void ThreadDetailView::refresh() {
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, !showsEditor);
     m_titleLabel->setVisible(!showsEditor);
     m_titleLabel->setText(situation.titleLabel);
-    ThreadDetailControlsStyle::setTextColor(*m_titleLabel,
-                                            situation.titleLabelIsSecondary ? secondary : VorlaColor::label(colors));
+    ThreadDetailControlsStyle::setTextColor(
+        *m_titleLabel, situation.titleLabelIsSecondary ? secondary : VorlaColor::label(colors));
     m_back->setIcon(ImageResource::vorlaBack().icon(secondary));
     m_back->setVisible(situation.showsBack);
     ThreadDetailControlsStyle::setTextColor(*m_useAsStatus, secondary);
@@ -271,11 +272,13 @@ void ThreadDetailView::refresh() {
     m_delete->setIcon(ImageResource::vorlaDelete().icon(secondary));
     m_reopen->setIcon(ImageResource::vorlaReopen().icon(VorlaColor::label(colors)));
     // A bordered button in the overlay's own look rather than the desktop style's, which crowds the image.
+    // An explicit alignment makes the style sheet keep the full gap between image and text.
     m_reopen->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
-                       " padding: %5px %6px; }"
+                       " padding: %5px %6px; text-align: center; }"
                        "QPushButton:hover { background: %7; }")
-            .arg(VorlaColor::label(colors).name(QColor::HexArgb), VorlaColor::controlFill(colors).name(QColor::HexArgb),
+            .arg(VorlaColor::label(colors).name(QColor::HexArgb),
+                 VorlaColor::controlFill(colors).name(QColor::HexArgb),
                  VorlaColor::border(colors).name(QColor::HexArgb))
             .arg(cornerRadius::rawValue(CornerRadius::control))
             .arg(spacing::points(Spacing::xxSmall))
