@@ -104,6 +104,11 @@ TEST_F(OverlayScreenshotTest, DrawsASearchTypedWithTheListScrolledToItsEnd) {
     });
 }
 
+// The resolved threads under their filter pill, with the way back in the footer.
+TEST_F(OverlayScreenshotTest, DrawsTheResolvedThreads) {
+    save(u"resolved"_s, [this] { session->list().toggleResolvedThreads(); });
+}
+
 TEST_F(OverlayScreenshotTest, DrawsASnoozedThreadsChips) {
     threads[0].snoozedUntil = berlin(2026, 3, 11, 9);
     save(u"snoozed-thread"_s, [this] { session->navigation().open(threads[0].id); });
