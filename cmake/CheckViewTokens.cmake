@@ -3,7 +3,8 @@
 # Views are the widget folders (DesignSystem/, Features/Overlay/Views/, Features/Settings/<Page>/);
 # DesignSystem/VorlaColor.* holds the colour values.
 # - A colour literal is a QColor built from numbers, a hex text or a name, a global Qt colour other than
-#   Qt::transparent, a QColor::from… call, a raw QRgb value, or a hex or rgb() colour in a style sheet.
+#   Qt::transparent, one of QColorConstants, a QColor::from… call, a raw QRgb value, or a hex or rgb() colour
+#   in a style sheet.
 # - A spacing literal is a number other than 0 given (as an argument, a choice or added to one) to a layout's margins
 #   or spacing, or to QMargins: it should be a step of Spacing, or a named constant where a view's design
 #   asks for a length off the scale.
@@ -22,6 +23,7 @@ set(colour_patterns
   "Qt::(${qt_colours})([^A-Za-z0-9_]|$)"
   "QColor::from(Rgb|Rgba|RgbF|Rgba64|Hsv|HsvF|Hsl|HslF|Cmyk|CmykF|String)[ \t]*\\("
   "setNamedColor"
+  "QColorConstants::"
   "\"[^\"]*#[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]([0-9a-fA-F][0-9a-fA-F][0-9a-fA-F])?([^0-9a-zA-Z]|$)"
   "rgba?\\("
   "qRgba?\\("
