@@ -1,6 +1,9 @@
 #include "App/OverlayMenu.h"
 
+#include "DesignSystem/ImageResource.h"
+
 #include <QCursor>
+#include <QEvent>
 
 namespace vorla {
 
@@ -27,7 +30,8 @@ OverlayMenu::OverlayMenu(QObject* parent)
     m_menu.addAction(QStringLiteral("Quit Vorla"), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
                      &OverlayMenu::quitRequested);
 
-    m_trayIcon.setIcon(QIcon(QStringLiteral(":/icons/vorla.png")));
+    updateTrayIcon();
+    m_menu.installEventFilter(this);
     m_trayIcon.setToolTip(QStringLiteral("Vorla"));
     m_trayIcon.setContextMenu(&m_menu);
     // The menu opens on a plain click as well, as a pull-down menu does.
@@ -36,6 +40,18 @@ OverlayMenu::OverlayMenu(QObject* parent)
             m_menu.popup(QCursor::pos());
         }
     });
+}
+
+bool OverlayMenu::eventFilter(QObject* watched, QEvent* event) {
+    // The menu is the one widget here, so it hears of a new desktop palette (a switch to dark) for the tray.
+    if (watched == &m_menu && event->type() == QEvent::PaletteChange) {
+        updateTrayIcon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OverlayMenu::updateTrayIcon() {
+    m_trayIcon.setIcon(ImageResource::vorlaBrandMark().icon(m_menu.palette().color(QPalette::WindowText)));
 }
 
 void OverlayMenu::setOverlayVisible(bool visible) {

@@ -31,8 +31,13 @@ Q_SIGNALS:
     void checkForUpdatesRequested();
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showError(QAction* action, const std::optional<QString>& error);
+    // The brand mark in the text colour of the desktop's palette, redrawn when the palette changes.
+    void updateTrayIcon();
 
     QMenu m_menu;
     QSystemTrayIcon m_trayIcon;

@@ -1,3 +1,4 @@
+#include "App/ApplicationIcon.h"
 #include "App/VorlaApp.h"
 #include "Foundation/KeyGlyphs.h"
 #include "Platform/SingleInstance.h"
@@ -5,7 +6,6 @@
 #include "Platform/X11Display.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSystemTrayIcon>
 #include <cstdio>
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vorla"));
     QApplication::setApplicationVersion(QStringLiteral(VORLA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(VORLA_APPLICATION_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorla.png")));
+    QApplication::setWindowIcon(vorla::applicationIcon());
 
     // Only live runs are the user's one instance; isolated runs share nothing and may run side by side.
     std::unique_ptr<vorla::SingleInstance> instance;

@@ -99,8 +99,9 @@ void CommandHint::paintEvent(QPaintEvent*) {
     const QRect content = rect().marginsRemoved(padding());
     int x = content.left();
     if (m_content.icon) {
+        // The row is in the secondary style: the icon shows it, the title sets its own primary colour.
         const QRect iconRect(x, content.center().y() - iconSide / 2, iconSide, iconSide);
-        m_content.icon->paint(&painter, iconRect);
+        m_content.icon->paint(painter, iconRect, VorlaColor::secondaryLabel(colors));
         x += iconSide + itemSpacing;
     }
     const QFontMetrics metrics(titleFont());

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "DesignSystem/ImageResource.h"
+
 #include <QAbstractButton>
-#include <QIcon>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@ public:
     struct Content {
         QString title;
         QString key;
-        std::optional<QIcon> icon;
+        std::optional<ImageResource> icon;
         bool enabled = true;
         std::function<void()> action;
     };

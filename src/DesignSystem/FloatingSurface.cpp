@@ -14,7 +14,7 @@ FloatingSurface::FloatingSurface(CornerRadius cornerRadius, QWidget* parent)
     // Only the rounded shape is painted: the corners outside it show what lies behind the card.
     setAttribute(Qt::WA_TranslucentBackground);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 51));
+    shadow->setColor(VorlaColor::shadow(0.2));
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 5);
     setGraphicsEffect(shadow);

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QGradient>
 #include <QPalette>
 
 namespace vorla {
 
-// The shared translucent fills and outlines of every view. Each is a base colour at a fixed opacity; the
-// base follows the appearance by itself (dark on a light palette, light on a dark one), so there are no
-// separate light and dark values.
+// Every colour a view draws with. The shared translucent fills and outlines are each a base colour at a
+// fixed opacity; the base follows the appearance by itself (dark on a light palette, light on a dark one), so
+// they have no separate light and dark values. The named colours below them do.
 class VorlaColor {
 public:
+    // A colour by name (&VorlaColor::orange), for views that keep it and read it from their palette later.
+    using Named = QColor (*)(const QPalette& palette);
+
     // Backgrounds of editors and controls.
     static QColor subtleFill(const QPalette& palette) { return primaryAt(palette, 0.035); }
     // Key caps, tag pills, result counts.
@@ -37,6 +41,40 @@ public:
     static QColor accent(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Highlight); }
     // The thick translucent fill that stands in for a blurred material behind floating cards.
     static QColor material(const QPalette& palette);
+
+    // The named colours, each with its own value for the light and the dark appearance (on a light ground
+    // a little deeper, so that text and thin symbols in them keep their contrast).
+    // Whose turn it is and aging warnings.
+    static QColor orange(const QPalette& palette);
+    // Errors, destructive actions and the very stale.
+    static QColor red(const QPalette& palette);
+    // The stale.
+    static QColor yellow(const QPalette& palette);
+    // Waiting on others.
+    static QColor blue(const QPalette& palette);
+    // The tints of the Settings pages' tiles that no state above claims.
+    static QColor gray(const QPalette& palette);
+    static QColor purple(const QPalette& palette);
+    static QColor green(const QPalette& palette);
+
+    // What is drawn on a coloured fill, such as a switch's knob: white in either appearance.
+    static QColor onColor() { return Qt::white; }
+    // Shadows are black in either appearance; only their strength differs.
+    static QColor shadow(qreal opacity);
+    // The wash over the overlay's material that lifts it towards the page: white on a light palette, black
+    // on a dark one.
+    static QColor overlayWash(const QPalette& palette);
+    // A scroll bar's thumb: a mid grey that reads on the light and the dark panel alike.
+    static QColor scrollThumb();
+
+    // The tile behind a Settings page's symbol: an opaque grey, a sheen from top to bottom (dark only) and
+    // a one-point border.
+    static QColor tileFill(const QPalette& palette);
+    static QGradientStops tileSheen(const QPalette& palette);
+    static QColor tileBorder(const QPalette& palette);
+
+    // The opaque colour that a translucent fill shows over an opaque ground.
+    static QColor over(const QColor& fill, const QColor& ground);
 
     static QColor primaryAt(const QPalette& palette, qreal opacity);
     static QColor accentAt(const QPalette& palette, qreal opacity);

@@ -10,6 +10,12 @@ class VorlaFont {
 public:
     static QFont system(int points, QFont::Weight weight = QFont::Normal);
     static QFont monospaced(int points);
+
+    // The text styles of forms and pages (the Settings window), in the sizes of the design.
+    static QFont body() { return system(13); }
+    static QFont callout() { return system(12); }
+    static QFont headline() { return system(13, QFont::DemiBold); }
+    static QFont title3() { return system(15, QFont::DemiBold); }
 };
 
 } // namespace vorla

@@ -115,6 +115,25 @@ TEST(CommandHintTest, HighlightsAndActsOnlyWithAnEnabledAction) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(CommandHintTest, ShowsItsIconInTheSecondaryStyleBeforeTheTitle) {
+    CommandHint plain({u"Back to threads"_s, u"esc"_s, std::nullopt, true, [] {}});
+    CommandHint withIcon({u"Back to threads"_s, u"esc"_s, ImageResource::vorlaBack(), true, [] {}});
+    // 13 points of icon and the 6 between the row's items.
+    EXPECT_EQ(withIcon.sizeHint().width(), plain.sizeHint().width() + 13 + 6);
+
+    withIcon.resize(withIcon.sizeHint());
+    const QImage image = render(withIcon);
+    const QRgb secondary = VorlaColor::secondaryLabel(withIcon.palette()).rgb();
+    int iconPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < 6 + 13; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            iconPixels += pixel.alpha() > 0 && QColor::fromRgba(pixel.rgba()).rgb() == secondary ? 1 : 0;
+        }
+    }
+    EXPECT_GT(iconPixels, 10);
+}
+
 class MarkdownTextTest : public ::testing::Test {
 protected:
     void show(const QString& text) {

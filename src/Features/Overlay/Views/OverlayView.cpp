@@ -30,7 +30,6 @@ namespace vorla {
 namespace {
 constexpr std::chrono::seconds refreshPeriod{60};
 constexpr int fadeMilliseconds = 160;
-constexpr qreal tintOpacity = 0.6;
 
 void fade(QGraphicsOpacityEffect* effect, qreal to) {
     if (qFuzzyCompare(effect->opacity(), to)) {
@@ -173,9 +172,7 @@ void OverlayView::paintEvent(QPaintEvent*) {
     const QRectF shape(rect());
     const QPalette& colors = palette();
     RoundedShape::fill(painter, shape, CornerRadius::window, VorlaColor::material(colors));
-    QColor tint = VorlaColor::isDark(colors) ? QColor(Qt::black) : QColor(Qt::white);
-    tint.setAlphaF(tintOpacity);
-    RoundedShape::fill(painter, shape, CornerRadius::window, tint);
+    RoundedShape::fill(painter, shape, CornerRadius::window, VorlaColor::overlayWash(colors));
     RoundedShape::strokeInside(painter, shape, CornerRadius::window, VorlaColor::border(colors));
 }
 

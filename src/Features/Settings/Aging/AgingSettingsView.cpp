@@ -1,5 +1,7 @@
 #include "Features/Settings/Aging/AgingSettingsView.h"
 
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
 #include "Features/Settings/Controls/SettingsStepper.h"
@@ -29,10 +31,10 @@ QString afterDays(qint64 days) {
 
 class Dot final : public QWidget {
 public:
-    Dot(const QColor& color, QWidget* parent)
+    Dot(VorlaColor::Named color, QWidget* parent)
         : QWidget(parent)
         , m_color(color) {
-        setFixedSize(8, 8);
+        setFixedSize(spacing::points(Spacing::small), spacing::points(Spacing::small));
     }
 
 protected:
@@ -40,12 +42,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
+        painter.setBrush(m_color(palette()));
         painter.drawEllipse(rect());
     }
 
 private:
-    const QColor m_color;
+    const VorlaColor::Named m_color;
 };
 
 } // namespace
@@ -54,8 +56,8 @@ AgingSettingsView::AgingSettingsView(AppPreferences& preferences, QWidget* paren
     : SettingsPage(parent)
     , m_preferences(preferences) {
     auto* section = new SettingsFormSection(QStringLiteral("Without a status update"), this);
-    m_stale = thresholdRow(*section, QStringLiteral("Stale"), QColor(0xff, 0xcc, 0x00));
-    m_veryStale = thresholdRow(*section, QStringLiteral("Very stale"), QColor(0xff, 0x3b, 0x30));
+    m_stale = thresholdRow(*section, QStringLiteral("Stale"), &VorlaColor::yellow);
+    m_veryStale = thresholdRow(*section, QStringLiteral("Very stale"), &VorlaColor::red);
     section->setFooterText(
         QStringLiteral("Calendar days since the latest status update, including weekends."));
     addSection(section);
@@ -71,11 +73,12 @@ AgingSettingsView::AgingSettingsView(AppPreferences& preferences, QWidget* paren
 }
 
 AgingSettingsView::ThresholdRow AgingSettingsView::thresholdRow(SettingsFormSection& section,
-                                                                const QString& title, const QColor& color) {
+                                                                const QString& title,
+                                                                VorlaColor::Named color) {
     auto* row = new QWidget(&section);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing::points(Spacing::medium));
     layout->addWidget(new Dot(color, row), 0, Qt::AlignVCenter);
     auto* titleLabel = new QLabel(title, row);
     titleLabel->setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsPage.h"
 
 class QLabel;
@@ -25,7 +26,8 @@ private:
         QLabel* value;
     };
 
-    ThresholdRow thresholdRow(SettingsFormSection& section, const QString& title, const QColor& color);
+    // The row marked with a dot in a named colour, which follows the light and dark palettes.
+    ThresholdRow thresholdRow(SettingsFormSection& section, const QString& title, VorlaColor::Named color);
     void render();
 
     AppPreferences& m_preferences;

@@ -1,5 +1,6 @@
 #include "Features/Settings/Controls/SettingsErrorFooter.h"
 
+#include "DesignSystem/Spacing.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
 
@@ -13,8 +14,8 @@ SettingsErrorFooter::SettingsErrorFooter(QWidget* parent)
     , m_icon(new QLabel(this))
     , m_text(makeCaptionLabel(QString(), this)) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing::points(Spacing::xSmall));
     m_icon->setAlignment(Qt::AlignTop);
     layout->addWidget(m_icon, 0, Qt::AlignTop);
     layout->addWidget(m_text, 1);

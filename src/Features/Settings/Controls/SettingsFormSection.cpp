@@ -1,5 +1,9 @@
 #include "Features/Settings/Controls/SettingsFormSection.h"
 
+#include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
+#include "DesignSystem/VorlaFont.h"
 #include "Features/Settings/Controls/SettingsRowLabel.h"
 #include "Features/Settings/Controls/SettingsText.h"
 
@@ -11,6 +15,10 @@
 namespace vorla {
 namespace {
 
+// A row is at least this tall, however short its content.
+constexpr int minimumRowHeight = 40;
+constexpr Spacing rowInset = Spacing::medium;
+
 // The card behind a section's rows: the base colour on the window's grey, with a faint border.
 class Card final : public QWidget {
 public:
@@ -20,11 +28,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor border = palette().color(QPalette::WindowText);
-        border.setAlphaF(0.12F);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        RoundedShape::fill(painter, rect(), CornerRadius::row, palette().color(QPalette::Base));
+        RoundedShape::strokeInside(painter, rect(), CornerRadius::row, VorlaColor::border(palette()));
     }
 };
 
@@ -41,9 +46,8 @@ protected:
             return;
         }
         QPainter painter(this);
-        QColor divider = palette().color(QPalette::WindowText);
-        divider.setAlphaF(0.09F);
-        painter.fillRect(QRect(12, 0, width() - 24, 1), divider);
+        const int inset = spacing::points(rowInset);
+        painter.fillRect(QRect(inset, 0, width() - 2 * inset, 1), VorlaColor::divider(palette()));
     }
 
 private:
@@ -55,21 +59,19 @@ private:
 SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(6);
+    m_layout->setContentsMargins({});
+    m_layout->setSpacing(spacing::points(Spacing::xSmall));
     if (!header.isEmpty()) {
         auto* headerLabel = new QLabel(header, this);
         headerLabel->setTextFormat(Qt::PlainText);
-        QFont font = headerLabel->font();
-        font.setBold(true);
-        headerLabel->setFont(font);
-        headerLabel->setContentsMargins(4, 0, 0, 0);
+        headerLabel->setFont(VorlaFont::headline());
+        headerLabel->setContentsMargins(spacing::margins(Qt::LeftEdge, Spacing::xxSmall));
         m_layout->addWidget(headerLabel);
     }
 
     auto* card = new Card(this);
     m_rows = new QVBoxLayout(card);
-    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setContentsMargins({});
     m_rows->setSpacing(0);
     m_layout->addWidget(card);
 }
@@ -77,11 +79,12 @@ SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
 QWidget* SettingsFormSection::addRow(QWidget* content) {
     auto* row = new Row(m_rows->count() > 0, this);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 9, 12, 9);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal, rowInset) +
+                               spacing::margins(spacing::vertical, Spacing::small));
     layout->addWidget(content);
-    // At least 40 points tall, and never shorter than its content: a fixed minimum on the row itself would
-    // let a short window squeeze a tall row instead of scrolling the page.
-    layout->addStrut(40 - 2 * 9);
+    // Never shorter than its content either: a fixed minimum on the row itself would let a short window
+    // squeeze a tall row instead of scrolling the page.
+    layout->addStrut(minimumRowHeight - 2 * spacing::points(Spacing::small));
     m_rows->addWidget(row);
     return row;
 }
@@ -100,8 +103,8 @@ QWidget* SettingsFormSection::addRow(const QString& title, const QString& captio
 QWidget* SettingsFormSection::addLabelledRow(QWidget* label, QWidget* control) {
     auto* content = new QWidget(this);
     auto* layout = new QHBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing::points(Spacing::large));
     layout->addWidget(label, 1);
     layout->addWidget(control, 0, Qt::AlignVCenter);
     return addRow(content);
@@ -116,7 +119,7 @@ QLabel* SettingsFormSection::setFooterText(const QString& text) {
 void SettingsFormSection::setFooter(QWidget* footer) {
     delete m_footer;
     m_footer = footer;
-    footer->setContentsMargins(4, 0, 4, 0);
+    footer->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::xxSmall));
     m_layout->addWidget(footer);
 }
 

@@ -1,5 +1,7 @@
 #include "Features/Settings/Controls/SettingsPage.h"
 
+#include "DesignSystem/Spacing.h"
+
 #include <QVBoxLayout>
 
 namespace vorla {
@@ -15,8 +17,9 @@ SettingsPage::SettingsPage(QWidget* parent)
     auto* content = new QWidget(this);
     content->setBackgroundRole(QPalette::Window);
     m_sections = new QVBoxLayout(content);
-    m_sections->setContentsMargins(24, 18, 24, 24);
-    m_sections->setSpacing(22);
+    m_sections->setContentsMargins(spacing::margins(spacing::horizontal | Qt::BottomEdge, Spacing::xLarge) +
+                                   spacing::margins(Qt::TopEdge, Spacing::large));
+    m_sections->setSpacing(spacing::points(Spacing::xLarge));
     m_sections->addStretch(1);
     setWidget(content);
 }

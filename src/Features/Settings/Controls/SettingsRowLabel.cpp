@@ -1,5 +1,6 @@
 #include "Features/Settings/Controls/SettingsRowLabel.h"
 
+#include "DesignSystem/Spacing.h"
 #include "Features/Settings/Controls/SettingsText.h"
 
 #include <QLabel>
@@ -10,8 +11,8 @@ namespace vorla {
 SettingsRowLabel::SettingsRowLabel(const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing::points(Spacing::xxxSmall));
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(titleLabel);

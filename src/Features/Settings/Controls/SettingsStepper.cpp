@@ -1,5 +1,7 @@
 #include "Features/Settings/Controls/SettingsStepper.h"
 
+#include "DesignSystem/Spacing.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -26,8 +28,8 @@ SettingsStepper::SettingsStepper(const QString& accessibleName, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing::points(Spacing::xxxSmall));
     layout->addWidget(m_decrement);
     layout->addWidget(m_increment);
     connect(m_decrement, &QToolButton::clicked, this, [this] { step(-1); });

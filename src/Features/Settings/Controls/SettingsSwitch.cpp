@@ -1,5 +1,7 @@
 #include "Features/Settings/Controls/SettingsSwitch.h"
 
+#include "DesignSystem/VorlaColor.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,10 +26,8 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
 
-    QColor fill = isChecked() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText);
-    if (!isChecked()) {
-        fill.setAlphaF(0.18F);
-    }
+    const QPalette& colours = palette();
+    QColor fill = isChecked() ? VorlaColor::accent(colours) : VorlaColor::primaryAt(colours, 0.18);
     if (!isEnabled()) {
         fill.setAlphaF(fill.alphaF() * 0.5F);
     }
@@ -37,15 +37,13 @@ void SettingsSwitch::paintEvent(QPaintEvent*) {
 
     const qreal knob = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(VorlaColor::shadow(0.16));
     painter.drawEllipse(QRectF(x, track.top() + 2.6, knob, knob));
-    painter.setBrush(Qt::white);
+    painter.setBrush(VorlaColor::onColor());
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 
     if (hasFocus()) {
-        QColor ring = palette().color(QPalette::Highlight);
-        ring.setAlphaF(0.45F);
-        painter.setPen(QPen(ring, 2));
+        painter.setPen(QPen(VorlaColor::focusBorder(colours), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), radius, radius);
     }

@@ -192,8 +192,4 @@ QPixmap settingsSymbolPixmap(const QString& name, int size, const QColor& color,
     return pixmap;
 }
 
-bool isDarkAppearance(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() < 128;
-}
-
 } // namespace vorla

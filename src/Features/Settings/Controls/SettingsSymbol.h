@@ -6,7 +6,6 @@
 #include <QString>
 
 class QPainter;
-class QPalette;
 
 namespace vorla {
 
@@ -18,8 +17,5 @@ void paintSettingsSymbol(QPainter& painter, const QString& name, const QRectF& b
 
 // The symbol on a transparent square of `size` points, sharp at the screen's pixel ratio.
 QPixmap settingsSymbolPixmap(const QString& name, int size, const QColor& color, qreal pixelRatio);
-
-// Whether the palette is a dark appearance: the window's background is darker than mid grey.
-bool isDarkAppearance(const QPalette& palette);
 
 } // namespace vorla

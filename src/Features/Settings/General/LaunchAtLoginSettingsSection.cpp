@@ -1,5 +1,7 @@
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsErrorFooter.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsText.h"
@@ -35,7 +37,7 @@ LaunchAtLoginSettingsSection::LaunchAtLoginSettingsSection(LaunchAtLoginSettings
     auto* approval = new QWidget(this);
     auto* approvalLayout = new QHBoxLayout(approval);
     approvalLayout->setContentsMargins(0, 0, 0, 0);
-    approvalLayout->setSpacing(16);
+    approvalLayout->setSpacing(spacing::points(Spacing::large));
     approvalLayout->addWidget(
         makeCaptionLabel(QStringLiteral("Allow Vorla in Login Items to launch it automatically."), approval),
         1);
@@ -97,7 +99,7 @@ void LaunchAtLoginSettingsSection::render() {
     m_openLoginItems->setVisible(m_controller && m_controller->canOpenLoginItems());
 
     // While approval is pending the error is expected, so it is told more quietly.
-    m_footer->setError(error, needsApproval ? secondaryTextColor(palette()) : errorTextColor(palette()));
+    m_footer->setError(error, needsApproval ? VorlaColor::secondaryLabel(palette()) : VorlaColor::red(palette()));
 }
 
 } // namespace vorla

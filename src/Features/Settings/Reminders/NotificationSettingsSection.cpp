@@ -1,5 +1,7 @@
 #include "Features/Settings/Reminders/NotificationSettingsSection.h"
 
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsText.h"
@@ -25,7 +27,7 @@ NotificationSettingsSection::NotificationSettingsSection(AppPreferences& prefere
     auto* denied = new QWidget(this);
     auto* deniedLayout = new QHBoxLayout(denied);
     deniedLayout->setContentsMargins(0, 0, 0, 0);
-    deniedLayout->setSpacing(16);
+    deniedLayout->setSpacing(spacing::points(Spacing::large));
     auto* deniedText = new QLabel(QStringLiteral("Notifications are disabled in System Settings."), denied);
     deniedText->setWordWrap(true);
     makeSecondary(*deniedText);
@@ -37,11 +39,11 @@ NotificationSettingsSection::NotificationSettingsSection(AppPreferences& prefere
     auto* footer = new QWidget(this);
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->setSpacing(4);
+    footerLayout->setSpacing(spacing::points(Spacing::xxSmall));
     m_help = makeCaptionLabel(QString(), footer);
     footerLayout->addWidget(m_help);
     m_error = makeCaptionLabel(QString(), footer);
-    setTextColor(*m_error, errorTextColor(palette()));
+    setTextColor(*m_error, VorlaColor::red(palette()));
     footerLayout->addWidget(m_error);
     setFooter(footer);
 

@@ -1,12 +1,16 @@
 #include "Features/Settings/Root/SettingsRootView.h"
 
+#include "DesignSystem/CornerRadius.h"
+#include "DesignSystem/ImageView.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
+#include "DesignSystem/VorlaFont.h"
 #include "Features/Settings/Controls/SettingsPage.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Root/SettingsSidebarIcon.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -18,25 +22,24 @@ namespace {
 constexpr int sidebarMinimumWidth = 185;
 constexpr int sidebarIdealWidth = 205;
 constexpr int sidebarMaximumWidth = 230;
+constexpr int markSide = 36;
+constexpr int markFrame = 44;
+constexpr int tileSide = 22;
+constexpr int sidebarRowHeight = 32;
 
 QWidget* makeHeader(QWidget* parent) {
     auto* header = new QWidget(parent);
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 12, 12, 12);
-    layout->setSpacing(8);
-    auto* mark = new QLabel(header);
-    mark->setFixedSize(44, 44);
-    mark->setAlignment(Qt::AlignCenter);
-    mark->setPixmap(QIcon(QStringLiteral(":/icons/vorla.png")).pixmap(36, 36));
+    layout->setContentsMargins(spacing::margins(Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, Spacing::medium));
+    layout->setSpacing(spacing::points(Spacing::small));
+    auto* mark = new ImageView(ImageResource::vorlaMark(), markSide, {}, header);
+    mark->setFixedSize(markFrame, markFrame);
     layout->addWidget(mark);
 
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(spacing::points(Spacing::xxxSmall));
     auto* name = new QLabel(QStringLiteral("Vorla"), header);
-    QFont headline = name->font();
-    headline.setBold(true);
-    headline.setPointSizeF(headline.pointSizeF() * 1.1);
-    name->setFont(headline);
+    name->setFont(VorlaFont::headline());
     names->addWidget(name);
     QLabel* motto = makeCaptionLabel(QStringLiteral("Keep the thread"), header);
     motto->setWordWrap(false);
@@ -50,10 +53,10 @@ QWidget* makeHeader(QWidget* parent) {
 QWidget* makeSidebarRow(SettingsSection section, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
+    layout->setSpacing(spacing::points(Spacing::small));
     layout->addWidget(
-        new SettingsSidebarIcon(settingsSectionSymbol(section), settingsSectionTint(section), 22, row));
+        new SettingsSidebarIcon(settingsSectionSymbol(section), settingsSectionTint(section), tileSide, row));
     auto* title = new QLabel(settingsSectionTitle(section), row);
     title->setTextFormat(Qt::PlainText);
     layout->addWidget(title, 1);
@@ -61,12 +64,12 @@ QWidget* makeSidebarRow(SettingsSection section, QWidget* parent) {
 }
 
 QString sidebarStyle(const QPalette& palette) {
-    QColor selection = palette.color(QPalette::Highlight);
-    selection.setAlphaF(0.22F);
+    const QColor selection = VorlaColor::accentAt(palette, 0.22);
     return QStringLiteral("QListWidget { background: transparent; border: none; outline: 0; }"
-                          "QListWidget::item { border-radius: 6px; }"
+                          "QListWidget::item { border-radius: %2px; }"
                           "QListWidget::item:selected { background: %1; }")
-        .arg(selection.name(QColor::HexArgb));
+        .arg(selection.name(QColor::HexArgb))
+        .arg(cornerRadius::rawValue(CornerRadius::control));
 }
 
 } // namespace
@@ -76,6 +79,8 @@ SettingsRootView::SettingsRootView(SettingsPages pages, QWidget* parent)
     , m_pages(std::move(pages))
     , m_splitter(new QSplitter(Qt::Horizontal, this)) {
     setMinimumSize(780, 520);
+    // Every page's text starts from the body style; captions and headings set their own.
+    setFont(VorlaFont::body());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
@@ -94,20 +99,18 @@ QWidget* SettingsRootView::makeSidebar() {
     sidebar->setMaximumWidth(sidebarMaximumWidth);
     // A shade apart from the page, as a sidebar is.
     QPalette shade = sidebar->palette();
-    const QColor window = shade.color(QPalette::Window);
-    shade.setColor(QPalette::Window, isDarkAppearance(shade) ? window.lighter(115) : window.darker(104));
+    shade.setColor(QPalette::Window, VorlaColor::over(VorlaColor::subtleFill(shade), shade.color(QPalette::Window)));
     sidebar->setPalette(shade);
     sidebar->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(12, 0, 10, 12);
-    layout->setSpacing(4);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal | Qt::BottomEdge, Spacing::medium));
+    layout->setSpacing(spacing::points(Spacing::xxSmall));
     layout->addWidget(makeHeader(sidebar));
 
     QLabel* caption = makeCaptionLabel(QStringLiteral("Settings"), sidebar);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setContentsMargins(8, 0, 0, 2);
+    caption->setFont(VorlaFont::system(12, QFont::DemiBold));
+    caption->setContentsMargins(spacing::margins(Qt::LeftEdge, Spacing::small) +
+                                spacing::margins(Qt::BottomEdge, Spacing::xxxSmall));
     layout->addWidget(caption);
 
     m_list = new QListWidget(sidebar);
@@ -118,7 +121,7 @@ QWidget* SettingsRootView::makeSidebar() {
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, static_cast<int>(section));
         item->setData(Qt::AccessibleTextRole, settingsSectionTitle(section));
-        item->setSizeHint(QSize(0, 32));
+        item->setSizeHint(QSize(0, sidebarRowHeight));
         m_list->setItemWidget(item, makeSidebarRow(section, m_list));
     }
     m_list->setCurrentRow(0);

@@ -9,17 +9,17 @@ struct SectionLook {
     SettingsSection section;
     const char16_t* title;
     const char16_t* symbol;
-    QRgb tint;
+    VorlaColor::Named tint;
 };
 
-// The tints are the desktop's usual named colours: saturated enough to read on light and dark tiles.
+// The tints are named colours, each with a value for light and for dark tiles.
 constexpr std::array<SectionLook, 6> looks{{
-    {SettingsSection::general, u"General", u"gearshape", 0x8e8e93},
-    {SettingsSection::aging, u"Aging", u"clock", 0xff9500},
-    {SettingsSection::reminders, u"Reminders", u"bell", 0xff3b30},
-    {SettingsSection::sounds, u"Sounds", u"speaker.wave.2", 0xaf52de},
-    {SettingsSection::shortcuts, u"Shortcuts", u"keyboard", 0x007aff},
-    {SettingsSection::tags, u"Tags", u"tag", 0x34c759},
+    {SettingsSection::general, u"General", u"gearshape", &VorlaColor::gray},
+    {SettingsSection::aging, u"Aging", u"clock", &VorlaColor::orange},
+    {SettingsSection::reminders, u"Reminders", u"bell", &VorlaColor::red},
+    {SettingsSection::sounds, u"Sounds", u"speaker.wave.2", &VorlaColor::purple},
+    {SettingsSection::shortcuts, u"Shortcuts", u"keyboard", &VorlaColor::blue},
+    {SettingsSection::tags, u"Tags", u"tag", &VorlaColor::green},
 }};
 
 const SectionLook& look(SettingsSection section) {
@@ -44,8 +44,8 @@ QString settingsSectionSymbol(SettingsSection section) {
     return QString::fromUtf16(look(section).symbol);
 }
 
-QColor settingsSectionTint(SettingsSection section) {
-    return QColor::fromRgb(look(section).tint);
+VorlaColor::Named settingsSectionTint(SettingsSection section) {
+    return look(section).tint;
 }
 
 std::optional<SettingsSection> settingsSection(const QString& title) {

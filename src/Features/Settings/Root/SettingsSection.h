@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "DesignSystem/VorlaColor.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -18,7 +19,7 @@ QString settingsSectionTitle(SettingsSection section);
 // The name of the symbol drawn on the page's sidebar tile (see SettingsSidebarIcon).
 QString settingsSectionSymbol(SettingsSection section);
 
-QColor settingsSectionTint(SettingsSection section);
+VorlaColor::Named settingsSectionTint(SettingsSection section);
 
 // Only one of the six titles, matched exactly, names a page.
 std::optional<SettingsSection> settingsSection(const QString& title);

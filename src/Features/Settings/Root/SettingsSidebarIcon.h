@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "DesignSystem/VorlaColor.h"
+
 #include <QWidget>
 
 namespace vorla {
@@ -11,7 +12,7 @@ class SettingsSidebarIcon final : public QWidget {
     Q_OBJECT
 
 public:
-    SettingsSidebarIcon(const QString& systemImage, const QColor& tint, qreal size,
+    SettingsSidebarIcon(const QString& systemImage, VorlaColor::Named tint, qreal size,
                         QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
@@ -22,7 +23,7 @@ protected:
 
 private:
     const QString m_systemImage;
-    const QColor m_tint;
+    const VorlaColor::Named m_tint;
     const qreal m_size;
 };
 

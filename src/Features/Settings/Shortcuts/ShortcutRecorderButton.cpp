@@ -1,5 +1,6 @@
 #include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
@@ -81,10 +82,6 @@ std::optional<OverlayShortcut> shortcutOf(const QKeyEvent& event) {
     }
     return OverlayShortcut::fromKeyPress(quint32(key->keyCode), hotKeyModifiers(key->modifiers),
                                          key->keyText);
-}
-
-QColor orange(const QPalette& palette) {
-    return isDarkAppearance(palette) ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00);
 }
 
 QColor withAlpha(QColor color, float alpha) {
@@ -282,17 +279,17 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colours = palette();
-    const QColor accent = colours.color(QPalette::Highlight);
-    const QColor primary = colours.color(QPalette::WindowText);
+    const QColor accent = VorlaColor::accent(colours);
+    const QColor primary = VorlaColor::label(colours);
 
     QColor fill = colours.color(QPalette::Window);
-    QColor border = isEnabled() ? primary : secondaryTextColor(colours);
+    QColor border = isEnabled() ? primary : VorlaColor::secondaryLabel(colours);
     if (m_isRecording) {
         fill = withAlpha(accent, 0.2F);
-        border = m_showsInvalidKey ? errorTextColor(colours) : accent;
+        border = m_showsInvalidKey ? VorlaColor::red(colours) : accent;
     } else if (m_hasRegistrationFailure) {
-        fill = withAlpha(orange(colours), 0.12F);
-        border = orange(colours);
+        fill = withAlpha(VorlaColor::orange(colours), 0.12F);
+        border = VorlaColor::orange(colours);
     }
     // The border is a stroke along the outline whose outer half is clipped away: only its inner half shows.
     const qreal borderWidth = (m_isRecording ? 3 : 2) / 2.0;
@@ -305,7 +302,7 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
     const QRect content =
         rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     if (m_isRecording) {
-        painter.setPen(m_showsInvalidKey ? errorTextColor(colours) : primary);
+        painter.setPen(m_showsInvalidKey ? VorlaColor::red(colours) : primary);
         painter.drawText(content, Qt::AlignCenter, m_showsInvalidKey ? unsupportedShortcut : pressShortcut);
         return;
     }
@@ -317,12 +314,12 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
     const int width = modifiersWidth + QFontMetrics(bold).horizontalAdvance(key);
     int x = content.left() + (content.width() - width) / 2;
     if (!modifiers.isEmpty()) {
-        painter.setPen(isEnabled() ? secondaryTextColor(colours) : withAlpha(primary, 0.35F));
+        painter.setPen(isEnabled() ? VorlaColor::secondaryLabel(colours) : VorlaColor::placeholder(colours));
         painter.drawText(QRect(x, content.top(), modifiersWidth, content.height()), Qt::AlignVCenter,
                          modifiers);
         x += modifiersWidth;
     }
-    painter.setPen(isEnabled() ? primary : secondaryTextColor(colours));
+    painter.setPen(isEnabled() ? primary : VorlaColor::secondaryLabel(colours));
     painter.setFont(bold);
     painter.drawText(QRect(x, content.top(), content.right() - x + 1, content.height()), Qt::AlignVCenter,
                      key);

@@ -1,5 +1,6 @@
 #include "Features/Settings/Shortcuts/ShortcutSettingsSection.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsErrorFooter.h"
 #include "Features/Settings/Controls/SettingsText.h"
@@ -54,7 +55,7 @@ void ShortcutSettingsSection::render() {
     m_recorder->setHasRegistrationFailure(error.has_value());
     // Every part counts: the default combination under another label is not the default.
     m_restoreRow->setVisible(shortcut != OverlayShortcut::defaultShortcut());
-    m_footer->setError(error, errorTextColor(palette()));
+    m_footer->setError(error, VorlaColor::red(palette()));
 }
 
 } // namespace vorla

@@ -1,5 +1,6 @@
 #include "Features/Settings/Sounds/SoundSettingsSection.h"
 
+#include "DesignSystem/Spacing.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Sounds/SoundFeedback.h"
@@ -41,7 +42,7 @@ SoundSettingsSection::SoundSettingsSection(AppPreferences& preferences, SoundFee
     m_volumeRow = new QWidget(this);
     auto* volumeLayout = new QHBoxLayout(m_volumeRow);
     volumeLayout->setContentsMargins(0, 0, 0, 0);
-    volumeLayout->setSpacing(16);
+    volumeLayout->setSpacing(spacing::points(Spacing::large));
     auto* volumeLabel = new QLabel(QStringLiteral("Volume"), m_volumeRow);
     volumeLabel->setTextFormat(Qt::PlainText);
     volumeLayout->addWidget(volumeLabel);

@@ -1,5 +1,7 @@
 #include "Features/Settings/Tags/TagEditorMessage.h"
 
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
 
@@ -15,7 +17,7 @@ TagEditorMessage::TagEditorMessage(QWidget* parent)
     , m_text(makeCaptionLabel(QString(), this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(spacing::points(Spacing::xSmall));
     layout->addWidget(m_symbol, 0, Qt::AlignTop);
     layout->addWidget(m_text, 1);
     paintSymbol();
@@ -35,7 +37,7 @@ void TagEditorMessage::changeEvent(QEvent* event) {
 }
 
 void TagEditorMessage::paintSymbol() {
-    const QColor red = errorTextColor(palette());
+    const QColor red = VorlaColor::red(palette());
     setTextColor(*m_text, red);
     const int size = m_text->fontMetrics().ascent();
     m_symbol->setPixmap(

@@ -1,6 +1,8 @@
 #include "Features/Settings/Tags/TagEditorView.h"
 
 #include "DesignSystem/EscapedText.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaFont.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagEditorMessage.h"
 #include "Features/Settings/Tags/TagListing.h"
@@ -39,14 +41,14 @@ TagEditorView::TagEditorView(const TagEditRequest& request, ThreadStore& store, 
     const QString title = renaming ? QStringLiteral("Rename Tag") : QStringLiteral("Merge Tags");
     setWindowTitle(title);
     setFixedWidth(sheetWidth);
+    // A sheet is a window of its own, so it does not inherit the page's font.
+    setFont(VorlaFont::body());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
+    layout->setContentsMargins(spacing::margins(Spacing::xLarge));
+    layout->setSpacing(spacing::points(Spacing::large));
 
     auto* heading = new QLabel(title, this);
-    QFont headline = heading->font();
-    headline.setBold(true);
-    heading->setFont(headline);
+    heading->setFont(VorlaFont::headline());
     layout->addWidget(heading);
     layout->addWidget(renaming ? makeRenameFields() : makeMergeFields());
     m_error = new TagEditorMessage(this);
@@ -66,7 +68,7 @@ QWidget* TagEditorView::makeRenameFields() {
     auto* fields = new QWidget(this);
     auto* layout = new QVBoxLayout(fields);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(spacing::points(Spacing::small));
     m_name = new QLineEdit(m_request.tag.name, fields);
     m_name->setPlaceholderText(QStringLiteral("Name"));
     m_name->setAccessibleName(QStringLiteral("Name"));
@@ -81,8 +83,8 @@ QWidget* TagEditorView::makeMergeFields() {
     auto* fields = new QWidget(this);
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(12);
+    grid->setHorizontalSpacing(spacing::points(Spacing::large));
+    grid->setVerticalSpacing(spacing::points(Spacing::medium));
     grid->addWidget(makeSecondaryLabel(QStringLiteral("From"), fields), 0, 0);
     auto* from = new QLabel(u'#' + m_request.tag.name, fields);
     from->setTextFormat(Qt::PlainText);

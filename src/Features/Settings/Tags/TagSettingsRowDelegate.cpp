@@ -1,5 +1,8 @@
 #include "Features/Settings/Tags/TagSettingsRowDelegate.h"
 
+#include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagSettingsListModel.h"
@@ -12,19 +15,18 @@ namespace vorla {
 namespace {
 
 // The insets and gaps of a settings row, so tag rows line up with the rows of the other pages.
-constexpr int horizontalInset = 12;
-constexpr int spacing = 12;
+constexpr int horizontalInset = spacing::points(Spacing::medium);
+constexpr int itemSpacing = spacing::points(Spacing::medium);
 constexpr int symbolColumn = 20;
-constexpr int minimumGap = 16;
+constexpr int minimumGap = spacing::points(Spacing::large);
 
 void paintSelection(QPainter& painter, const QStyleOptionViewItem& option) {
-    QColor fill = option.palette.color(QPalette::Active, QPalette::Highlight);
     const bool focused =
         option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Active);
-    fill.setAlphaF(focused ? 0.22F : 0.12F);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(option.rect).adjusted(4, 3, -4, -3), 6, 6);
+    const QColor fill = focused ? VorlaColor::accentAt(option.palette, 0.22) : VorlaColor::accentSelection(option.palette);
+    const QRectF shape = QRectF(option.rect).marginsRemoved(spacing::margins(spacing::horizontal, Spacing::xxSmall) +
+                                                            spacing::margins(spacing::vertical, Spacing::xxxSmall));
+    RoundedShape::fill(painter, shape, CornerRadius::control, fill);
 }
 
 } // namespace
@@ -40,17 +42,15 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    const QColor text = option.palette.color(QPalette::WindowText);
-    const QColor secondary = secondaryTextColor(option.palette);
+    const QColor text = VorlaColor::label(option.palette);
+    const QColor secondary = VorlaColor::secondaryLabel(option.palette);
     // A divider stops at a selected row, as a list's separators do.
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const bool aboveSelected = view != nullptr && index.row() > 0 &&
                                view->selectionModel()->isSelected(index.siblingAtRow(index.row() - 1));
     if (index.row() > 0 && !aboveSelected && !option.state.testFlag(QStyle::State_Selected)) {
-        QColor divider = text;
-        divider.setAlphaF(0.09F);
-        painter->fillRect(
-            QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1), divider);
+        painter->fillRect(QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1),
+                          VorlaColor::divider(option.palette));
     }
     if (option.state.testFlag(QStyle::State_Selected)) {
         paintSelection(*painter, option);
@@ -67,11 +67,7 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const QRect actions = actionsButtonRect(row);
     if (option.state.testFlag(QStyle::State_MouseOver)) {
-        QColor hover = text;
-        hover.setAlphaF(0.08F);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(hover);
-        painter->drawRoundedRect(QRectF(actions), 5, 5);
+        RoundedShape::fill(*painter, actions, CornerRadius::control, VorlaColor::selection(option.palette));
     }
     const int dots = glyph + 2;
     paintSettingsSymbol(
@@ -82,12 +78,12 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(option.font);
     const QString count = index.data(TagSettingsListModel::threadCountTextRole).toString();
     const int countWidth = metrics.horizontalAdvance(count);
-    const int countRight = row.right() - horizontalInset - symbolColumn - spacing;
+    const int countRight = row.right() - horizontalInset - symbolColumn - itemSpacing;
     painter->setPen(secondary);
     painter->drawText(QRect(countRight - countWidth + 1, row.top(), countWidth, row.height()),
                       Qt::AlignVCenter | Qt::AlignRight, count);
 
-    const int nameLeft = symbolBox.right() + 1 + spacing;
+    const int nameLeft = symbolBox.right() + 1 + itemSpacing;
     const int nameWidth = std::max(0, countRight - countWidth + 1 - minimumGap - nameLeft);
     const QString name =
         metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameWidth);

@@ -1,6 +1,8 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
 #include "DesignSystem/EscapedText.h"
+#include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
 #include "Features/Settings/Controls/SettingsPage.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
@@ -74,17 +76,18 @@ void TagsSettingsView::changeEvent(QEvent* event) {
 void TagsSettingsView::paintSymbols() {
     const qreal ratio = devicePixelRatioF();
     m_undo->setIcon(settingsSymbolPixmap(QStringLiteral("arrow.uturn.backward"), 16,
-                                         palette().color(QPalette::WindowText), ratio));
+                                         VorlaColor::label(palette()), ratio));
     m_searchSymbol->setIcon(
-        settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16, secondaryTextColor(palette()), ratio));
-    setTextColor(*m_errorLine, errorTextColor(palette()));
+        settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16, VorlaColor::secondaryLabel(palette()), ratio));
+    setTextColor(*m_errorLine, VorlaColor::red(palette()));
 }
 
 QWidget* TagsSettingsView::makeToolbar() {
     auto* toolbar = new QWidget(this);
     auto* layout = new QHBoxLayout(toolbar);
-    layout->setContentsMargins(24, 14, 24, 0);
-    layout->setSpacing(10);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::xLarge) +
+                               spacing::margins(Qt::TopEdge, Spacing::medium));
+    layout->setSpacing(spacing::points(Spacing::small));
     layout->addStretch(1);
 
     m_undo = new QAction(QStringLiteral("Undo"), this);

@@ -105,6 +105,20 @@ TEST_F(OverlayScreenshotTest, DrawsASearchTypedWithTheListScrolledToItsEnd) {
     });
 }
 
+// The resolved threads under their filter pill, with the way back in the footer.
+TEST_F(OverlayScreenshotTest, DrawsTheResolvedThreads) {
+    save(u"resolved"_s, [this] { session->list().toggleResolvedThreads(); });
+}
+
+// A thread reached through a link in another's status, with the way back beside its title.
+TEST_F(OverlayScreenshotTest, DrawsAThreadReachedThroughALink) {
+    save(u"linked-thread"_s, [this] {
+        session->navigation().open(threads[0].id);
+        session->navigation().openStatusLink(
+            QUrl(u"vorla://thread/"_s + threads[2].id.toString(QUuid::WithoutBraces).toUpper()));
+    });
+}
+
 TEST_F(OverlayScreenshotTest, DrawsASnoozedThreadsChips) {
     threads[0].snoozedUntil = berlin(2026, 3, 11, 9);
     save(u"snoozed-thread"_s, [this] { session->navigation().open(threads[0].id); });

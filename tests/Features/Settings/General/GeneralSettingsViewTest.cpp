@@ -1,7 +1,7 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettings.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/SettingsPageReader.h"
@@ -136,12 +136,12 @@ TEST(GeneralSettingsViewTest, AFailureShowsBelowTheSectionInRedUntilTheNextSucce
     const QLabel* error = labelShowing(page, QStringLiteral("Permission denied"));
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisibleTo(&page));
-    EXPECT_EQ(error->palette().color(QPalette::WindowText), errorTextColor(page.palette()));
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), VorlaColor::red(page.palette()));
 
     // While approval is pending the same line is told in the secondary colour.
     loginItem.desktopStatus = LoginItemStatus::requiresApproval;
     loginItem.refresh();
-    EXPECT_EQ(error->palette().color(QPalette::WindowText), secondaryTextColor(page.palette()));
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), VorlaColor::secondaryLabel(page.palette()));
 
     loginItem.answerError.reset();
     loginItem.answerStatus = LoginItemStatus::enabled;

@@ -1,7 +1,7 @@
 #include "Features/Settings/Reminders/RemindersSettingsView.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/Reminders/NotificationSettings.h"
 #include "Features/Settings/SettingsPageReader.h"
@@ -182,7 +182,7 @@ TEST(RemindersSettingsViewTest, DeniedNotificationsShowAWarningRowAndFailuresSho
     const QLabel* error = labelShowing(page, QStringLiteral("The notification service did not answer."));
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->isVisibleTo(&page));
-    EXPECT_EQ(error->palette().color(QPalette::WindowText), errorTextColor(page.palette()));
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), VorlaColor::red(page.palette()));
     notifications.setLastError(std::nullopt);
     EXPECT_FALSE(error->isVisibleTo(&page));
 

@@ -1,7 +1,7 @@
 #include "Features/Settings/Shortcuts/ShortcutsSettingsView.h"
 
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/SettingsPageReader.h"
 #include "Features/Settings/Shortcuts/FakeShortcutSettings.h"
@@ -217,7 +217,7 @@ TEST_F(ShortcutsSettingsViewTest, TheFooterShowsTheRefusedChangeFirstThenTheRegi
     const QLabel* footer = labelShowing(*page, unavailable);
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isVisibleTo(page));
-    EXPECT_EQ(footer->palette().color(QPalette::WindowText), errorTextColor(page->palette()));
+    EXPECT_EQ(footer->palette().color(QPalette::WindowText), VorlaColor::red(page->palette()));
     EXPECT_EQ(
         recorder().accessibleDescription(),
         QStringLiteral("Alt+Space. This shortcut is unavailable to Vorla. Press to record a replacement."));

@@ -1,6 +1,6 @@
 #include "Features/Settings/Tags/TagsSettingsView.h"
 
-#include "Features/Settings/Controls/SettingsText.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Tags/TagsSettingsFixture.h"
 
 #include <QContextMenuEvent>
@@ -170,7 +170,7 @@ TEST_F(TagsSettingsTest, AFailedUndoShowsWhyInRedUntilAnUndoSucceeds) {
     undoButton(*page).click();
     EXPECT_TRUE(shows(*page, unsaved));
     EXPECT_EQ(labelShowing(*page, unsaved)->palette().color(QPalette::WindowText),
-              errorTextColor(page->palette()));
+              VorlaColor::red(page->palette()));
     EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("job"), QStringLiteral("abroad")}));
 
     for (const char* operation : {"INSERT", "UPDATE", "DELETE"}) {

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "DesignSystem/ImageResource.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
 #include <optional>
+#include <variant>
 
 class QPainter;
 
 namespace vorla {
 
-// The small monochrome images of the overlay's screens (section headers, row status, empty states, the
-// thread header's chips) and the application's mark, drawn as vectors so they stay sharp at any scale and
-// need no font that happens to hold a pictograph.
+// The small monochrome icons of the overlay's screens (section headers, row status, empty states, filter
+// pills, the thread header's chips): one of the app's images, or one of the two system symbols the
+// overlay shows besides them, drawn as vectors so they need no icon theme or font that holds a pictograph.
 class ListGlyph {
 public:
-    enum class Kind { yourTurn, waiting, resolved, thread, snoozed, calendar, reference };
+    enum class Symbol { snoozed, calendar };
+    using Icon = std::variant<ImageResource, Symbol>;
 
-    // The glyph for an image name the list uses ("vorla.resolved", "moon.zzz", ...); none for others.
-    static std::optional<Kind> named(const QString& name);
-    static void paint(QPainter& painter, const QRectF& rect, Kind kind, const QColor& color);
-    // The application's mark in its own colours.
-    static void paintMark(QPainter& painter, const QRectF& rect);
+    // The icon for an image name the list uses ("vorla.resolved", "moon.zzz", ...); none for others.
+    static std::optional<Icon> named(const QString& name);
+    static void paint(QPainter& painter, const QRectF& rect, const Icon& icon, const QColor& color);
 };
 
 } // namespace vorla

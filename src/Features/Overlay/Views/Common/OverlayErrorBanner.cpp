@@ -1,29 +1,29 @@
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 
+#include "DesignSystem/ImageView.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 namespace vorla {
 
 namespace {
+// The image is set in the banner's 12-point font, as tall as a line of it.
 constexpr int iconSize = 14;
 } // namespace
 
 OverlayErrorBanner::OverlayErrorBanner(QWidget* parent)
     : QWidget(parent)
-    , m_icon(new QLabel(this))
+    , m_icon(new ImageView(ImageResource::vorlaError(), iconSize, VorlaColor::red, this))
     , m_text(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::xLarge) +
                                spacing::margins(spacing::vertical, Spacing::small));
     layout->setSpacing(spacing::points(Spacing::small));
-    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSize, iconSize));
-    m_icon->setAccessibleName(QString());
     layout->addWidget(m_icon, 0, Qt::AlignTop);
     m_text->setFont(VorlaFont::system(12));
     m_text->setWordWrap(true);
@@ -53,7 +53,7 @@ void OverlayErrorBanner::changeEvent(QEvent* event) {
 
 void OverlayErrorBanner::applyColors() {
     QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, QColor(Qt::red));
+    palette.setColor(QPalette::WindowText, VorlaColor::red(palette));
     m_text->setPalette(palette);
 }
 

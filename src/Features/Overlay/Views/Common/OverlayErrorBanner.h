@@ -6,6 +6,8 @@ class QLabel;
 
 namespace vorla {
 
+class ImageView;
+
 // A red line with an error icon above the footer: a failure the user can read, select and copy. A long
 // message wraps while the icon stays beside its first line.
 class OverlayErrorBanner final : public QWidget {
@@ -24,7 +26,7 @@ protected:
 private:
     void applyColors();
 
-    QLabel* m_icon;
+    ImageView* m_icon;
     QLabel* m_text;
 };
 

@@ -12,7 +12,6 @@
 #include "Features/Threads/ThreadStore.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 
 namespace vorla {
 
@@ -76,7 +75,7 @@ void OverlayFooter::refresh() {
     if (onList && (m_session.list().query().showingResolved() || m_session.list().query().showingSnoozed())) {
         m_leading->setContent({.title = tr("Back to threads"),
                                .key = QStringLiteral("esc"),
-                               .icon = style()->standardIcon(QStyle::SP_ArrowBack),
+                               .icon = ImageResource::vorlaBack(),
                                .enabled = true,
                                .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
     } else if (onList) {

@@ -3,6 +3,7 @@
 #include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -24,7 +25,7 @@ OverlayModalFrame::OverlayModalFrame(int width, QWidget* content, OfferedSize of
     layout->setContentsMargins({});
     layout->addWidget(content);
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setColor(QColor(0, 0, 0, 46));
+    shadow->setColor(VorlaColor::shadow(0.18));
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 8);
     m_card->setGraphicsEffect(shadow);

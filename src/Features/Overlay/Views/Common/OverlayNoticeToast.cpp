@@ -2,6 +2,7 @@
 
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -69,7 +70,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(36);
     shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setColor(VorlaColor::shadow(0.35));
     m_card->setGraphicsEffect(shadow);
 
     setGraphicsEffect(m_transition);

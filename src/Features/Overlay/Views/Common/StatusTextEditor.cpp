@@ -36,7 +36,8 @@ StatusTextEditor::StatusTextEditor(TextInputBinding input, PasteHandler handlePa
     document()->setDocumentMargin(0);
     // The editor counts its lines as fitting only when they leave one spare pixel; the viewport reaches
     // that pixel past the editor's bottom edge, so text of exactly the editor's height never scrolls.
-    setViewportMargins(0, 0, 0, -1);
+    constexpr int sparePixel = 1;
+    setViewportMargins(0, 0, 0, -sparePixel);
     setContentsMargins(0, 0, 0, 0);
     setFont(VorlaFont::system(15));
     setAccessibleName(QStringLiteral("Status update"));

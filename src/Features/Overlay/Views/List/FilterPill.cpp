@@ -21,9 +21,9 @@ QFont pillFont() {
 
 } // namespace
 
-FilterPill::FilterPill(std::optional<ListGlyph::Kind> icon, const QString& caption, QWidget* parent)
+FilterPill::FilterPill(std::optional<ListGlyph::Icon> icon, const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
-    , m_icon(icon) {
+    , m_icon(std::move(icon)) {
     setText(caption);
     setFont(pillFont());
     setCursor(Qt::PointingHandCursor);

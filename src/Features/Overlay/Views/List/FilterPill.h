@@ -13,7 +13,7 @@ class FilterPill final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    FilterPill(std::optional<ListGlyph::Kind> icon, const QString& caption, QWidget* parent = nullptr);
+    FilterPill(std::optional<ListGlyph::Icon> icon, const QString& caption, QWidget* parent = nullptr);
 
     void setSelectedFilter(bool selected);
     bool isSelectedFilter() const { return m_selected; }
@@ -23,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const std::optional<ListGlyph::Kind> m_icon;
+    const std::optional<ListGlyph::Icon> m_icon;
     bool m_selected = false;
 };
 

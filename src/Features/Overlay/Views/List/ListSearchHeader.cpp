@@ -47,8 +47,8 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     , m_session(session)
     , m_focus(focus)
     , m_model(model)
-    , m_resolvedPill(new FilterPill(ListGlyph::Kind::resolved, QStringLiteral("Resolved"), this))
-    , m_snoozedPill(new FilterPill(ListGlyph::Kind::snoozed, QStringLiteral("Snoozed"), this))
+    , m_resolvedPill(new FilterPill(ImageResource::vorlaResolved(), QStringLiteral("Resolved"), this))
+    , m_snoozedPill(new FilterPill(ListGlyph::Symbol::snoozed, QStringLiteral("Snoozed"), this))
     , m_tagArea(new QScrollArea(this))
     , m_tagStrip(new QWidget)
     , m_tagLayout(new QHBoxLayout(m_tagStrip))
@@ -128,8 +128,8 @@ void ListSearchHeader::changeEvent(QEvent* event) {
 
 void ListSearchHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ListGlyph::paintMark(
-        painter, QRectF(spacing::points(Spacing::large), (height() - markSide) / 2.0, markSide, markSide));
+    ImageResource::vorlaMark().paint(
+        painter, QRectF(spacing::points(Spacing::large), (height() - markSide) / 2.0, markSide, markSide), {});
 }
 
 void ListSearchHeader::rebuildTagPills() {

@@ -29,16 +29,16 @@ int headerHeight() {
            spacing::points(Spacing::small);
 }
 
-ListGlyph::Kind sectionGlyph(ThreadSection section) {
+const ImageResource& sectionImage(ThreadSection section) {
     switch (section) {
     case ThreadSection::yourTurn:
-        return ListGlyph::Kind::yourTurn;
+        return ImageResource::vorlaYourTurn();
     case ThreadSection::waiting:
-        return ListGlyph::Kind::waiting;
+        return ImageResource::vorlaWaiting();
     case ThreadSection::resolved:
-        return ListGlyph::Kind::resolved;
+        return ImageResource::vorlaResolved();
     }
-    return ListGlyph::Kind::yourTurn;
+    return ImageResource::vorlaYourTurn();
 }
 
 qreal textHeight(const QFont& font) {
@@ -115,9 +115,10 @@ void ThreadRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIte
                             .adjusted(stackPadding * 2, spacing::points(Spacing::xLarge), -stackPadding * 2,
                                       -spacing::points(Spacing::small));
     const QFontMetricsF metrics(headerFont());
+    // As tall as the header's 17-point symbol font.
     const qreal icon = 17;
-    ListGlyph::paint(painter, QRectF(rect.left(), rect.center().y() - icon / 2, icon, icon),
-                     sectionGlyph(m_model.item(row).section), VorlaColor::label(palette));
+    sectionImage(m_model.item(row).section)
+        .paint(painter, QRectF(rect.left(), rect.center().y() - icon / 2, icon, icon), VorlaColor::label(palette));
     const QString title = ThreadListModel::sectionTitle(m_model.item(row).section);
     const qreal textLeft = rect.left() + icon + spacing::points(Spacing::xSmall);
     painter.setFont(headerFont());
@@ -156,7 +157,7 @@ void ThreadRowDelegate::paintEmpty(QPainter& painter, const QStyleOptionViewItem
     qreal y = option.rect.top() + 96;
     const qreal iconSide = 28;
     const qreal iconLine = textHeight(VorlaFont::system(28));
-    if (const std::optional<ListGlyph::Kind> glyph = ListGlyph::named(state.icon)) {
+    if (const std::optional<ListGlyph::Icon> glyph = ListGlyph::named(state.icon)) {
         ListGlyph::paint(painter,
                          QRectF(option.rect.center().x() - iconSide / 2, y + (iconLine - iconSide) / 2,
                                 iconSide, iconSide),

@@ -90,14 +90,13 @@ int ThreadRowPainter::searchHitHeight() {
 }
 
 QColor ThreadRowPainter::toneColor(ThreadRowText::Tone tone, const QPalette& palette) {
-    const bool dark = VorlaColor::isDark(palette);
     switch (tone) {
     case ThreadRowText::Tone::secondary:
         return VorlaColor::secondaryLabel(palette);
     case ThreadRowText::Tone::orange:
-        return dark ? QColor(255, 159, 10) : QColor(230, 126, 0);
+        return VorlaColor::orange(palette);
     case ThreadRowText::Tone::red:
-        return dark ? QColor(255, 69, 58) : QColor(230, 46, 36);
+        return VorlaColor::red(palette);
     }
     return VorlaColor::secondaryLabel(palette);
 }
@@ -155,11 +154,11 @@ qreal ThreadRowPainter::paintTitleLine(QPainter& painter, const QRectF& rect, co
     const WorkThread& thread = row.match.thread;
     const qreal titleLine = lineHeight(titleFont());
     qreal left = rect.left();
-    std::optional<ListGlyph::Kind> icon;
+    std::optional<ListGlyph::Icon> icon;
     if (thread.isResolved()) {
-        icon = ListGlyph::Kind::resolved;
+        icon = ImageResource::vorlaResolved();
     } else if (thread.snoozedUntil && *thread.snoozedUntil > row.now) {
-        icon = ListGlyph::Kind::snoozed;
+        icon = ListGlyph::Symbol::snoozed;
     }
     if (icon) {
         const qreal side = 15;

@@ -4,6 +4,7 @@
 #include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
@@ -13,6 +14,7 @@
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
+#include "Features/Overlay/Views/Thread/PlacesUpdatedIndicator.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/StatusComposerText.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
@@ -62,13 +64,14 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     m_editor->setAccessibleDescription(QStringLiteral(
         "Markdown is supported. Enter saves. Shift-Enter adds a line. Tab changes responsibility."));
     auto* editorBox = new QVBoxLayout;
-    editorBox->setContentsMargins(16, 16, 16, 16);
+    editorBox->setContentsMargins(spacing::margins(Spacing::large));
     editorBox->addWidget(m_editor);
     layout->addLayout(editorBox);
 
     m_accumulated = new QWidget;
     m_accumulatedLayout = new QVBoxLayout(m_accumulated);
-    m_accumulatedLayout->setContentsMargins(16, 12, 16, 12);
+    m_accumulatedLayout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
+                                            spacing::margins(spacing::vertical, Spacing::medium));
     m_accumulatedLayout->setSpacing(0);
     layout->addWidget(m_accumulated);
 
@@ -83,7 +86,8 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     m_placesRow->setToolTip(
         QStringLiteral("Open Places. Changes stay in this draft until you save the update."));
     auto* placesBox = new QHBoxLayout;
-    placesBox->setContentsMargins(16, 6, 16, 6);
+    placesBox->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
+                                  spacing::margins(spacing::vertical, Spacing::xSmall));
     placesBox->addWidget(m_placesRow);
     placesBox->addStretch();
     auto* placesHolder = new QWidget;
@@ -103,15 +107,16 @@ QWidget* StatusComposer::makeTopBar() {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("topBar"));
     auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
+    layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
+                               spacing::margins(spacing::vertical, Spacing::medium));
+    layout->setSpacing(spacing::points(Spacing::small));
 
     m_selector = new QWidget;
     m_selector->setAccessibleName(QStringLiteral("Responsibility after saving"));
     m_selector->setToolTip(QStringLiteral("Choose responsibility for this update. Tab also switches it."));
     auto* options = new QHBoxLayout(m_selector);
-    options->setContentsMargins(4, 4, 4, 4);
-    options->setSpacing(2);
+    options->setContentsMargins(spacing::margins(Spacing::xxSmall));
+    options->setSpacing(spacing::points(Spacing::xxxSmall));
     for (const ThreadTurn turn : allThreadTurns) {
         auto* option = new StatusComposerOption(turn);
         const int index = static_cast<int>(m_options.size());
@@ -189,15 +194,15 @@ void StatusComposer::refreshAccumulatedUpdates() {
         const ThreadEvent::Update& update = updates.at(index);
         const bool first = index == updates.size() - 1;
         if (first || !calendar.isDateInSameDay(update.timestamp, updates.at(index + 1).timestamp)) {
-            m_accumulatedLayout->addSpacing(first ? 0 : 12);
+            m_accumulatedLayout->addSpacing(first ? 0 : spacing::points(Spacing::medium));
             m_accumulatedLayout->addWidget(new ThreadTimelineDayHeading(
                 ThreadTimelineRows::dayLabel(update.timestamp, m_now, calendar)));
-            m_accumulatedLayout->addSpacing(4);
+            m_accumulatedLayout->addSpacing(spacing::points(Spacing::xxSmall));
         }
         auto* entry = new QWidget;
         auto* row = new QHBoxLayout(entry);
-        row->setContentsMargins(0, 6, 0, 6);
-        row->setSpacing(8);
+        row->setContentsMargins(spacing::margins(spacing::vertical, Spacing::xSmall));
+        row->setSpacing(spacing::points(Spacing::small));
         auto* time = new QLabel(calendar.shortTime(update.timestamp));
         time->setFont(VorlaFont::monospaced(12));
         time->setToolTip(ThreadDetailControlsStyle::fullDateTime(update.timestamp, calendar));
@@ -208,10 +213,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         text->openLink = openLink;
         row->addWidget(text, 1);
         if (update.previousPlaces) {
-            auto* changed = new QLabel(QStringLiteral("Places updated"));
-            changed->setFont(VorlaFont::system(11, QFont::Medium));
-            changed->setToolTip(changed->text());
-            row->addWidget(changed, 0, Qt::AlignTop);
+            row->addWidget(new PlacesUpdatedIndicator, 0, Qt::AlignTop);
         }
         m_accumulatedLayout->addWidget(entry);
     }

@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 
+#include "DesignSystem/ImageResource.h"
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 
@@ -11,13 +13,11 @@ namespace vorla {
 
 namespace {
 
-constexpr int horizontalPadding = 8;
-constexpr int verticalPadding = 6;
-constexpr int markGap = 4;
-
-QFont markFont() {
-    return VorlaFont::system(14, QFont::DemiBold);
-}
+constexpr int horizontalPadding = spacing::points(Spacing::small);
+constexpr int verticalPadding = spacing::points(Spacing::xSmall);
+constexpr int markGap = spacing::points(Spacing::xxSmall);
+// The turn's image is set in a 14-point font.
+constexpr int markSide = 14;
 
 } // namespace
 
@@ -43,16 +43,14 @@ QColor StatusComposerOption::labelColor() const {
     return m_selected ? m_selectedColor : VorlaColor::secondaryLabel(palette());
 }
 
-QString StatusComposerOption::mark() const {
-    return m_turn == ThreadTurn::mine ? QStringLiteral("◉") : QStringLiteral("◷");
+const ImageResource& StatusComposerOption::mark() const {
+    return m_turn == ThreadTurn::mine ? ImageResource::vorlaYourTurn() : ImageResource::vorlaWaiting();
 }
 
 QSize StatusComposerOption::sizeHint() const {
     const QFontMetrics metrics(font());
-    const QFontMetrics markMetrics(markFont());
-    const int width = markMetrics.horizontalAdvance(mark()) + markGap + metrics.horizontalAdvance(text());
-    return {width + 2 * horizontalPadding,
-            std::max(metrics.height(), markMetrics.height()) + 2 * verticalPadding};
+    const int width = markSide + markGap + metrics.horizontalAdvance(text());
+    return {width + 2 * horizontalPadding, std::max(metrics.height(), markSide) + 2 * verticalPadding};
 }
 
 void StatusComposerOption::paintEvent(QPaintEvent*) {
@@ -66,9 +64,8 @@ void StatusComposerOption::paintEvent(QPaintEvent*) {
     const QColor color = labelColor();
     painter.setPen(color);
     QRect content = rect().marginsRemoved({horizontalPadding, 0, horizontalPadding, 0});
-    painter.setFont(markFont());
-    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, mark());
-    content.setLeft(content.left() + QFontMetrics(markFont()).horizontalAdvance(mark()) + markGap);
+    mark().paint(painter, QRectF(content.left(), content.center().y() + 1 - markSide / 2.0, markSide, markSide), color);
+    content.setLeft(content.left() + markSide + markGap);
     painter.setFont(font());
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -7,6 +7,8 @@
 
 namespace vorla {
 
+class ImageResource;
+
 // One choice of the responsibility after saving: the turn's mark and its label, with a faint fill of the
 // selection colour behind the selected one.
 class StatusComposerOption final : public QAbstractButton {
@@ -28,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString mark() const;
+    const ImageResource& mark() const;
 
     const ThreadTurn m_turn;
     bool m_selected = false;

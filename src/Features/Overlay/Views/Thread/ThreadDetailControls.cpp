@@ -40,7 +40,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
     , m_focus(focus)
     , m_dates(new QWidget(this))
     , m_datesLayout(new QHBoxLayout(m_dates))
-    , m_reminder(makeDateChip({.glyph = ListGlyph::Kind::calendar,
+    , m_reminder(makeDateChip({.glyph = ListGlyph::Symbol::calendar,
                                .name = QStringLiteral("reminderChip"),
                                .accessibleName = QStringLiteral("Edit reminder"),
                                .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
@@ -48,7 +48,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
                                .removal = QStringLiteral("Remove reminder"),
                                .remove = [this] { m_session.composer().setReminder(std::nullopt); }}))
     , m_snooze(makeDateChip(
-          {.glyph = ListGlyph::Kind::snoozed,
+          {.glyph = ListGlyph::Symbol::snoozed,
            .name = QStringLiteral("snoozeChip"),
            .accessibleName = QStringLiteral("Edit snooze"),
            .help = keyGlyphs::linuxText(u"Edit snooze (⌘S)"),
@@ -57,7 +57,7 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
            // The moment of the click, not the minute the header was drawn for.
            .remove =
                [this] { m_session.composer().setSnooze(std::nullopt, m_session.services().clock.now()); }}))
-    , m_places(new ThreadDetailControlsChip(ListGlyph::Kind::reference, QString(), this))
+    , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))
     , m_age(new QLabel(this)) {
     setSizePolicy([] {

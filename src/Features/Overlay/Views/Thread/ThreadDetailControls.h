@@ -43,7 +43,7 @@ protected:
 
 private:
     struct DateChip {
-        ListGlyph::Kind glyph;
+        ListGlyph::Icon glyph;
         QString name;
         QString accessibleName;
         QString help;

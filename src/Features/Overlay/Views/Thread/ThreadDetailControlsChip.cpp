@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 
@@ -11,19 +12,22 @@ namespace vorla {
 
 namespace {
 
-constexpr QMargins padding{6, 4, 6, 4};
-constexpr int glyphSpacing = 4;
+constexpr QMargins padding =
+    spacing::margins(spacing::horizontal, Spacing::xSmall) + spacing::margins(spacing::vertical, Spacing::xxSmall);
+constexpr int glyphSpacing = spacing::points(Spacing::xxSmall);
 
+// The symbols are drawn on square artboards with a margin of their own, so they take the full line height to
+// look as large as the text beside them.
 int glyphSide(const QFontMetrics& metrics) {
-    return metrics.ascent();
+    return metrics.height();
 }
 
 } // namespace
 
-ThreadDetailControlsChip::ThreadDetailControlsChip(ListGlyph::Kind glyph, const QString& text,
+ThreadDetailControlsChip::ThreadDetailControlsChip(ListGlyph::Icon glyph, const QString& text,
                                                    QWidget* parent)
     : QAbstractButton(parent)
-    , m_glyph(glyph) {
+    , m_glyph(std::move(glyph)) {
     setText(text);
     setFont(VorlaFont::system(11, QFont::Medium));
     setCursor(Qt::PointingHandCursor);

@@ -17,7 +17,7 @@ class ThreadDetailControlsChip final : public QAbstractButton {
     Q_PROPERTY(qreal scale READ scale WRITE setScale)
 
 public:
-    explicit ThreadDetailControlsChip(ListGlyph::Kind glyph, const QString& text, QWidget* parent = nullptr);
+    ThreadDetailControlsChip(ListGlyph::Icon glyph, const QString& text, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
     const QColor& color() const { return m_color; }
@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ListGlyph::Kind m_glyph;
+    ListGlyph::Icon m_glyph;
     QColor m_color;
     QMargins m_room;
     qreal m_scale = 1.0;

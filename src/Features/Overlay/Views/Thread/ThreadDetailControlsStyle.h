@@ -17,9 +17,6 @@ class Calendar;
 // thread screen; red marks what is overdue or very stale.
 class ThreadDetailControlsStyle {
 public:
-    static QColor orange(const QPalette& palette);
-    static QColor blue(const QPalette& palette);
-    static QColor red(const QPalette& palette);
     static QColor turnColor(ThreadTurn turn, const QPalette& palette);
 
     static QColor reminderColor(const ThreadReminder& reminder, Date now, const Calendar& calendar,

@@ -1,8 +1,12 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 
+#include "DesignSystem/CornerRadius.h"
 #include "DesignSystem/DeferredRemoval.h"
+#include "DesignSystem/ImageResource.h"
+#include "DesignSystem/ImageView.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/SlimScrollBar.h"
+#include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
@@ -15,6 +19,7 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
+#include "Features/Overlay/Views/Thread/SavedResponsibilityBadge.h"
 #include "Features/Overlay/Views/Thread/StatusComposer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControls.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
@@ -35,6 +40,12 @@
 namespace vorla {
 
 namespace {
+
+// The back arrow is set in a 22-point font, and the banner's and the delete button's images in the 13- and
+// 12-point fonts of their texts.
+constexpr int backSide = 22;
+constexpr int bannerImageSide = 13;
+constexpr int deleteImageSide = 12;
 
 QPushButton* plainButton(const QString& text, int points) {
     auto* button = new QPushButton(text);
@@ -65,8 +76,8 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(spacing::margins(Spacing::large));
+    layout->setSpacing(spacing::points(Spacing::large));
     layout->addWidget(makeHeader());
     m_composer = new StatusComposer(session, focus);
     layout->addWidget(m_composer);
@@ -78,11 +89,12 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
     m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
-    timelineBox->setContentsMargins(8, 0, 8, 0);
+    timelineBox->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
     timelineBox->setSpacing(0);
     timelineBox->addWidget(m_timeline);
     m_delete = plainButton(QStringLiteral("Delete…"), 12);
-    timelineBox->addSpacing(6);
+    m_delete->setIconSize(QSize(deleteImageSide, deleteImageSide));
+    timelineBox->addSpacing(spacing::points(Spacing::xSmall));
     timelineBox->addWidget(m_delete, 0, Qt::AlignLeft);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         if (m_session.confirmation() != OverlayConfirmation::deleteThread) {
@@ -135,12 +147,16 @@ QWidget* ThreadDetailView::makeHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins({});
-    row->setSpacing(24);
+    row->setSpacing(spacing::points(Spacing::xLarge));
     auto* block = new QVBoxLayout;
-    block->setSpacing(8);
+    block->setSpacing(spacing::points(Spacing::small));
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    m_back = plainButton(QStringLiteral("‹"), 22);
+    titleRow->setSpacing(spacing::points(Spacing::small));
+    m_back = plainButton(QString(), 22);
+    m_back->setIconSize(QSize(backSide, backSide));
+    // Clickable over its whole rectangle, which starts a little above the arrow.
+    m_back->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: %1px 0 0 0; }")
+                              .arg(spacing::points(Spacing::xxSmall)));
     m_back->setAccessibleName(QStringLiteral("Back to source"));
     connect(m_back, &QPushButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).back(); });
     titleRow->addWidget(m_back, 0, Qt::AlignTop);
@@ -181,11 +197,7 @@ QWidget* ThreadDetailView::makeHeader() {
     block->addWidget(m_controls);
     row->addLayout(block, 1);
 
-    m_badge = new QLabel;
-    m_badge->setFont(VorlaFont::system(14, QFont::DemiBold));
-    m_badge->setContentsMargins(12, 8, 12, 8);
-    m_badge->setToolTip(keyGlyphs::linuxText(u"Saved responsibility. Correct the latest status in History "
-                                             u"(⌘H), or change it with your next update."));
+    m_badge = new SavedResponsibilityBadge;
     row->addWidget(m_badge, 0, Qt::AlignTop);
     return header;
 }
@@ -194,13 +206,17 @@ QWidget* ThreadDetailView::makeBanner() {
     m_banner = new QWidget;
     auto* layout = new QHBoxLayout(m_banner);
     layout->setContentsMargins({});
-    auto* label = new QLabel(QStringLiteral("✓  This thread is resolved."));
+    layout->addWidget(
+        new ImageView(ImageResource::vorlaResolved(), bannerImageSide, VorlaColor::secondaryLabel));
+    auto* label = new QLabel(QStringLiteral("This thread is resolved."));
     label->setObjectName(QStringLiteral("resolvedLabel"));
     label->setFont(VorlaFont::system(13));
     layout->addWidget(label);
     layout->addStretch();
-    auto* reopen = new QPushButton(QStringLiteral("↺  Reopen with a status"));
+    m_reopen = new QPushButton(QStringLiteral("Reopen with a status"));
+    QPushButton* reopen = m_reopen;
     reopen->setFont(VorlaFont::system(13));
+    reopen->setIconSize(QSize(bannerImageSide, bannerImageSide));
     reopen->setFocusPolicy(Qt::NoFocus);
     connect(reopen, &QPushButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).resolve(); });
     layout->addWidget(reopen);
@@ -234,7 +250,7 @@ void ThreadDetailView::refresh() {
     m_titleLabel->setText(situation.titleLabel);
     ThreadDetailControlsStyle::setTextColor(
         *m_titleLabel, situation.titleLabelIsSecondary ? secondary : VorlaColor::label(colors));
-    ThreadDetailControlsStyle::setTextColor(*m_back, secondary);
+    m_back->setIcon(ImageResource::vorlaBack().icon(secondary));
     m_back->setVisible(situation.showsBack);
     ThreadDetailControlsStyle::setTextColor(*m_useAsStatus, secondary);
     m_useAsStatus->setVisible(m_session.composer().canUseTitleAsStatus());
@@ -253,6 +269,21 @@ void ThreadDetailView::refresh() {
     m_timeline->setVisible(situation.showsTimeline);
     m_delete->setVisible(situation.showsDelete);
     ThreadDetailControlsStyle::setTextColor(*m_delete, secondary);
+    m_delete->setIcon(ImageResource::vorlaDelete().icon(secondary));
+    m_reopen->setIcon(ImageResource::vorlaReopen().icon(VorlaColor::label(colors)));
+    // A bordered button in the overlay's own look rather than the desktop style's, which crowds the image.
+    // An explicit alignment makes the style sheet keep the full gap between image and text.
+    m_reopen->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
+                       " padding: %5px %6px; text-align: center; }"
+                       "QPushButton:hover { background: %7; }")
+            .arg(VorlaColor::label(colors).name(QColor::HexArgb),
+                 VorlaColor::controlFill(colors).name(QColor::HexArgb),
+                 VorlaColor::border(colors).name(QColor::HexArgb))
+            .arg(cornerRadius::rawValue(CornerRadius::control))
+            .arg(spacing::points(Spacing::xxSmall))
+            .arg(spacing::points(Spacing::small))
+            .arg(VorlaColor::selection(colors).name(QColor::HexArgb)));
 }
 
 void ThreadDetailView::refreshBadge(bool shows) {
@@ -261,15 +292,7 @@ void ThreadDetailView::refreshBadge(bool shows) {
     if (!thread) {
         return;
     }
-    const bool mine = thread->currentTurn() == ThreadTurn::mine;
-    const QString text = mine ? QStringLiteral("My turn") : QStringLiteral("Waiting");
-    m_badge->setText((mine ? QStringLiteral("◉ ") : QStringLiteral("◷ ")) + text);
-    m_badge->setAccessibleName(QStringLiteral("Saved responsibility: ") + text);
-    const QColor color = ThreadDetailControlsStyle::turnColor(thread->currentTurn(), palette());
-    QColor fill = color;
-    fill.setAlphaF(0.16);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; }")
-                               .arg(color.name(QColor::HexArgb), fill.name(QColor::HexArgb)));
+    m_badge->present(thread->currentTurn());
 }
 
 void ThreadDetailView::noteFocus(QWidget* now) {

@@ -35,12 +35,12 @@ TEST(StatusComposerTextTest, KeepingTheTurnIsNeutralAndChangingItTakesTheTurnsCo
     EXPECT_EQ(StatusComposerText::selectionColor(ThreadTurn::theirs, ThreadTurn::theirs, palette),
               VorlaColor::label(palette));
     EXPECT_EQ(StatusComposerText::selectionColor(ThreadTurn::mine, ThreadTurn::theirs, palette),
-              ThreadDetailControlsStyle::orange(palette));
+              VorlaColor::orange(palette));
     EXPECT_EQ(StatusComposerText::selectionColor(ThreadTurn::theirs, ThreadTurn::mine, palette),
-              ThreadDetailControlsStyle::blue(palette));
+              VorlaColor::blue(palette));
     // A new thread has nothing to keep: its choice shows the turn's colour.
     EXPECT_EQ(StatusComposerText::selectionColor(ThreadTurn::mine, std::nullopt, palette),
-              ThreadDetailControlsStyle::orange(palette));
+              VorlaColor::orange(palette));
 }
 
 TEST(StatusComposerTextTest, PlaceholderAsksAboutReopeningFirst) {

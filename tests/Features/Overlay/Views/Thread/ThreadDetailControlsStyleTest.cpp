@@ -20,9 +20,9 @@ QColor colorOf(Tint tint, const QPalette& palette) {
     case Tint::secondary:
         return VorlaColor::secondaryLabel(palette);
     case Tint::orange:
-        return ThreadDetailControlsStyle::orange(palette);
+        return VorlaColor::orange(palette);
     case Tint::red:
-        return ThreadDetailControlsStyle::red(palette);
+        return VorlaColor::red(palette);
     }
     return {};
 }
