@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -228,9 +229,9 @@ bool OverlayModalLayer::isOnPanel(const QPointF& position) const {
 void OverlayModalLayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor scrim(Qt::black);
-    scrim.setAlphaF(scrimAlpha * m_scrimOpacity);
-    RoundedShape::fill(painter, rect(), CornerRadius::window, scrim);
+    // The scrim darkens the card as a shadow does, in either appearance.
+    RoundedShape::fill(painter, rect(), CornerRadius::window,
+                       VorlaColor::shadow(scrimAlpha * m_scrimOpacity));
 }
 
 void OverlayModalLayer::mousePressEvent(QMouseEvent* event) {

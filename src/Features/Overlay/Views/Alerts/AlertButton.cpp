@@ -12,10 +12,6 @@ namespace vorla {
 namespace {
 constexpr int buttonHeight = 28;
 constexpr int narrowest = 96;
-// Red as the error banner has it, a little softer on a dark ground.
-QColor destructiveColor(const QPalette& palette) {
-    return VorlaColor::isDark(palette) ? QColor(255, 105, 97) : QColor(215, 0, 21);
-}
 } // namespace
 
 AlertButton::AlertButton(Role role, QWidget* parent)
@@ -53,7 +49,7 @@ void AlertButton::paintEvent(QPaintEvent*) {
     if (keyed) {
         textColor = colors.color(QPalette::HighlightedText);
     } else if (m_role == Role::destructive) {
-        textColor = destructiveColor(colors);
+        textColor = VorlaColor::red(colors);
     }
     painter.setPen(textColor);
     painter.setFont(font());

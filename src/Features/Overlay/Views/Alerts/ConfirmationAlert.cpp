@@ -179,9 +179,8 @@ void ConfirmationAlert::applyColors() {
 void ConfirmationAlert::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor backdrop(Qt::black);
-    backdrop.setAlphaF(backdropAlpha);
-    RoundedShape::fill(painter, rect(), CornerRadius::window, backdrop);
+    // The backdrop darkens what lies beneath as a shadow does, in either appearance.
+    RoundedShape::fill(painter, rect(), CornerRadius::window, VorlaColor::shadow(backdropAlpha));
 }
 
 } // namespace vorla
