@@ -98,9 +98,10 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     otherUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
     QProcess& other = start(otherUser);
     // It runs, though on the same display the first instance holds the hot key.
-    EXPECT_FALSE(waitForErrorLine(other, QStringLiteral("Alt+Space is unavailable because another app is already "
-                                                        "using it."))
-                     .isEmpty());
+    EXPECT_FALSE(
+        waitForErrorLine(other, QStringLiteral("Alt+Space is unavailable because another app is already "
+                                               "using it."))
+            .isEmpty());
     EXPECT_EQ(other.state(), QProcess::Running);
 }
 

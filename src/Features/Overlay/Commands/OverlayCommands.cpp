@@ -99,6 +99,12 @@ void OverlayCommands::showSnoozeEditor() {
     m_session->setTool(OverlayTool::snooze());
 }
 
+void OverlayCommands::closeDateEditor() {
+    m_session->setError(std::nullopt);
+    m_session->setTool(std::nullopt);
+    focusCurrentSurface();
+}
+
 void OverlayCommands::showTagPicker() {
     if (!m_session->thread() && m_session->screen().kind() != OverlayScreen::Kind::create) {
         return;

@@ -39,6 +39,8 @@ public:
     void showHistory();
     void showReminderEditor();
     void showSnoozeEditor();
+    // Leaves the reminder or snooze editor with its error, for the screen's own field.
+    void closeDateEditor();
     // Only for an existing thread or a new one.
     void showTagPicker();
     void closeTagPicker();

@@ -8,16 +8,19 @@
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
+#include "Features/Overlay/Views/OverlayModalLayer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
@@ -57,10 +60,14 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     setFocusPolicy(Qt::TabFocus);
     m_focus.bindNone([this] { setFocus(Qt::OtherFocusReason); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins({});
-    layout->addWidget(buildCard());
+    // Every layer fills the view, each over the ones before it.
+    auto* layers = new QGridLayout(this);
+    layers->setContentsMargins({});
+    layers->addWidget(buildCard(), 0, 0);
+    m_modal = new OverlayModalLayer(session, preferences, m_focus, this);
+    layers->addWidget(m_modal, 0, 0);
     m_toast = new OverlayNoticeToast(session, this);
+    layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
 
     connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
     connect(&session, &OverlaySession::toolChanged, this, [this] {
@@ -167,6 +174,15 @@ void OverlayView::paintEvent(QPaintEvent*) {
     RoundedShape::fill(painter, shape, CornerRadius::window, VorlaColor::material(colors));
     RoundedShape::fill(painter, shape, CornerRadius::window, VorlaColor::overlayWash(colors));
     RoundedShape::strokeInside(painter, shape, CornerRadius::window, VorlaColor::border(colors));
+}
+
+void OverlayView::keyPressEvent(QKeyEvent* event) {
+    // An Escape that no control of the open tool took closes the tool, as a click beside its panel does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_session.tool()) {
+        m_modal->dismissTool();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void OverlayView::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,7 @@ class AppPreferences;
 class OverlayErrorBanner;
 class OverlayFooter;
 class OverlayKeyboard;
+class OverlayModalLayer;
 class OverlayNoticeToast;
 class OverlayFocusReactions;
 class OverlaySession;
@@ -24,9 +25,9 @@ class ThreadDetailView;
 class ThreadListView;
 
 // The content of the overlay panel for one session: the card with the current screen, the error banner
-// and the footer, and the notice toast over it. It owns the keyboard focus of the overlay fields, routes
-// every key of its window before the focused control sees it, and keeps the displayed moment current:
-// every minute, and at once when a snooze ends.
+// and the footer; over it the open tool's scrim and panel, the notice toast and the confirmation alerts. It
+// owns the keyboard focus of the overlay fields, routes every key of its window before the focused control
+// sees it, and keeps the displayed moment current: every minute, and at once when a snooze ends.
 class OverlayView final : public QWidget {
     Q_OBJECT
 
@@ -38,6 +39,7 @@ public:
     QSize sizeHint() const override { return {700, 540}; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -65,6 +67,7 @@ private:
     QPointer<ThreadDetailView> m_detail;
     OverlayErrorBanner* m_banner = nullptr;
     OverlayFooter* m_footer = nullptr;
+    OverlayModalLayer* m_modal = nullptr;
     OverlayNoticeToast* m_toast = nullptr;
     bool m_shownBefore = false;
 };

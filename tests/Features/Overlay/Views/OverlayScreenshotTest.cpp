@@ -2,6 +2,7 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayModalLayer.h"
 #include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
@@ -128,6 +129,42 @@ TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
         session->navigation().create();
         session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
     });
+}
+
+// The tools whose views are still to come show their panel empty over the dimmed thread.
+TEST_F(OverlayScreenshotTest, DrawsEachToolsPanel) {
+    const std::pair<const char*, OverlayTool> tools[] = {{"reminder", OverlayTool::reminder()},
+                                                         {"history", OverlayTool::history()},
+                                                         {"places", OverlayTool::places()}};
+    for (const auto& [name, tool] : tools) {
+        save(u"panel-%1"_s.arg(QLatin1StringView(name)), [this, tool] {
+            session->navigation().open(threads[0].id);
+            session->setTool(tool);
+            // The scrim and the panel have come in.
+            EXPECT_TRUE(eventually([this] {
+                const auto* layer = grabbed->findChild<OverlayModalLayer*>();
+                const auto effects = layer->findChildren<ScaleFadeEffect*>();
+                return layer->scrimOpacity() == 1.0 &&
+                       std::ranges::all_of(effects, [](const ScaleFadeEffect* effect) {
+                           return !effect->isEnabled() || effect->progress() == 1.0;
+                       });
+            }));
+        });
+    }
+}
+
+TEST_F(OverlayScreenshotTest, DrawsEachConfirmation) {
+    const std::pair<const char*, OverlayConfirmation> questions[] = {
+        {"delete-thread", OverlayConfirmation::deleteThread},
+        {"delete-status", OverlayConfirmation::deleteStatus},
+        {"discard-status", OverlayConfirmation::discardHistory},
+        {"discard-place", OverlayConfirmation::discardPlace}};
+    for (const auto& [name, question] : questions) {
+        save(u"alert-%1"_s.arg(QLatin1StringView(name)), [this, question] {
+            session->navigation().open(threads[0].id);
+            session->setConfirmation(question);
+        });
+    }
 }
 
 } // namespace

@@ -19,12 +19,13 @@ public:
     int writes = 0;
 
     TextInputBinding binding() {
-        return TextInputBinding::of(*this, &TextInputHolder::input,
-                                    [this](const OverlayTextInput& input) {
-                                        ++writes;
-                                        assign(input);
-                                    },
-                                    &TextInputHolder::inputChanged);
+        return TextInputBinding::of(
+            *this, &TextInputHolder::input,
+            [this](const OverlayTextInput& input) {
+                ++writes;
+                assign(input);
+            },
+            &TextInputHolder::inputChanged);
     }
 
 Q_SIGNALS:

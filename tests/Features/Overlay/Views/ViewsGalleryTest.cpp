@@ -86,8 +86,11 @@ protected:
         layout->setContentsMargins(spacing::margins(Spacing::medium));
         layout->setSpacing(spacing::points(Spacing::small));
 
-        layout->addWidget(new OverlayTextField(title.binding(), {u"Title"_s, u"Title"_s, VorlaFont::system(17, QFont::DemiBold), false, true, true}));
-        layout->addWidget(new OverlayTextField(search.binding(), {u"Search threads"_s, u"Search"_s, VorlaFont::system(15), true, true, false}));
+        layout->addWidget(new OverlayTextField(
+            title.binding(),
+            {u"Title"_s, u"Title"_s, VorlaFont::system(17, QFont::DemiBold), false, true, true}));
+        layout->addWidget(new OverlayTextField(
+            search.binding(), {u"Search threads"_s, u"Search"_s, VorlaFont::system(15), true, true, false}));
         layout->addWidget(new StatusTextEditor(status.binding()));
         auto* markdown = new MarkdownText(
             u"Asked **Dana** to run `make numbers`, see [the plan](https://example.com/plan) ~~Friday~~ <b>as typed</b>"_s);
@@ -104,7 +107,8 @@ protected:
         footer->addWidget(new CommandHint({u"Actions"_s, u"⌘K"_s, std::nullopt, true, [] {}}));
         layout->addLayout(footer);
 
-        window.resize(460, window.hasHeightForWidth() ? window.heightForWidth(460) : window.sizeHint().height());
+        window.resize(460,
+                      window.hasHeightForWidth() ? window.heightForWidth(460) : window.sizeHint().height());
         window.show();
         return window.grab().toImage();
     }

@@ -1,9 +1,11 @@
 #include "Features/Overlay/Views/Common/OverlayModalFrame.h"
 
+#include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
 
@@ -27,10 +29,32 @@ OverlayModalFrame::OverlayModalFrame(int width, QWidget* content, OfferedSize of
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 8);
     m_card->setGraphicsEffect(shadow);
+    // The content's height changes reach the card's layout, and the card's new height the frame.
+    m_card->installEventFilter(this);
 }
 
 QRect OverlayModalFrame::cardGeometry() const {
     return m_card->geometry();
+}
+
+void OverlayModalFrame::setContent(QWidget* content) {
+    if (content == m_content) {
+        return;
+    }
+    if (m_content != nullptr) {
+        deferredRemoval::remove(*m_content);
+    }
+    m_content = content;
+    m_card->layout()->addWidget(content);
+    placeCard();
+}
+
+bool OverlayModalFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest) {
+        // After the card's layout has taken the new size hints in.
+        QMetaObject::invokeMethod(this, &OverlayModalFrame::placeCard, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverlayModalFrame::resizeEvent(QResizeEvent* event) {

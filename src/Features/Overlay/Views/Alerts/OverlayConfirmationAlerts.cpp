@@ -1,0 +1,89 @@
+#include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
+
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+
+namespace vorla {
+
+OverlayConfirmationAlerts::OverlayConfirmationAlerts(OverlaySession& session, OverlayFocus& focus,
+                                                     QWidget* overlay)
+    : QObject(overlay)
+    , m_session(session)
+    , m_focus(focus)
+    , m_alert(new ConfirmationAlert(overlay)) {
+    connect(&session, &OverlaySession::confirmationChanged, this, &OverlayConfirmationAlerts::showQuestion);
+    connect(m_alert, &ConfirmationAlert::answered, this, &OverlayConfirmationAlerts::answer);
+    showQuestion();
+}
+
+ConfirmationAlert::Question OverlayConfirmationAlerts::question(OverlayConfirmation confirmation,
+                                                                const OverlaySession& session) {
+    const QString unsavedChanges = tr("Your unsaved changes will be lost.");
+    switch (confirmation) {
+    case OverlayConfirmation::deleteThread: {
+        const std::optional<WorkThread> thread = session.thread();
+        const QString name = thread ? thread->displayTitle() : tr("thread");
+        return {
+            tr("Delete “%1”?").arg(name),
+            tr("Its status history and places will be removed. You can undo this while Vorla is running."),
+            tr("Cancel"), tr("Delete")};
+    }
+    case OverlayConfirmation::deleteStatus:
+        return {
+            tr("Delete this status?"),
+            tr("The previous status and any Places changed with this update will be restored. You can undo "
+               "this while Vorla is running."),
+            tr("Cancel"), tr("Delete")};
+    case OverlayConfirmation::discardHistory:
+        return {tr("Discard changes to this status?"), unsavedChanges, tr("Keep Editing"),
+                tr("Discard Changes")};
+    case OverlayConfirmation::discardPlace:
+        break;
+    }
+    return {tr("Discard changes to this place?"), unsavedChanges, tr("Keep Editing"), tr("Discard Changes")};
+}
+
+void OverlayConfirmationAlerts::showQuestion() {
+    if (const std::optional<OverlayConfirmation>& asked = m_session.confirmation()) {
+        m_alert->ask(question(*asked, m_session));
+        return;
+    }
+    if (m_alert->isHidden()) {
+        return;
+    }
+    m_alert->dismiss();
+    // The field that had the keyboard before the question takes it again.
+    m_focus.setField(m_focus.field());
+}
+
+void OverlayConfirmationAlerts::answer(ConfirmationAlert::Answer answer) {
+    const std::optional<OverlayConfirmation> asked = m_session.confirmation();
+    m_session.setConfirmation(std::nullopt);
+    if (answer == ConfirmationAlert::Answer::destructive && asked) {
+        perform(*asked);
+    }
+}
+
+void OverlayConfirmationAlerts::perform(OverlayConfirmation confirmation) {
+    switch (confirmation) {
+    case OverlayConfirmation::deleteThread:
+        m_session.composer().deleteThread();
+        return;
+    case OverlayConfirmation::deleteStatus:
+        m_session.history().deleteStatus();
+        return;
+    case OverlayConfirmation::discardHistory:
+        // Back to the History list: the status editor and its draft go.
+        m_session.setTool(OverlayTool::history());
+        m_session.setError(std::nullopt);
+        return;
+    case OverlayConfirmation::discardPlace:
+        m_session.places().closePlaceEditor();
+        return;
+    }
+}
+
+} // namespace vorla

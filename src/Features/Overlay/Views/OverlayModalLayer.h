@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Features/Overlay/Views/OverlayPanelViews.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QPropertyAnimation;
+
+namespace vorla {
+
+class AppPreferences;
+class CoalescedRefresh;
+class OverlayFocus;
+class OverlayModalFrame;
+class OverlaySession;
+
+// What lies over the overlay's card while the reminder or snooze editor, the History or the Places are
+// open: a scrim that dims the card and closes the tool when clicked, and the tool's panel, a floating card
+// with the tool's view. The date editor's panel is 460 wide and the others 540; the History and Places
+// lists are at most the height of the overlay less 48. Scrim and panel come and go in 0.16 s, the panel
+// growing from 98 % as it fades in; switching between a list and its editor keeps the panel and swaps only
+// its view. The scrim also covers the tag picker's tool, so that a click beside it closes it.
+class OverlayModalLayer final : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qreal scrimOpacity READ scrimOpacity WRITE setScrimOpacity)
+
+public:
+    OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                      QWidget* parent = nullptr);
+
+    // A click on the scrim: the reminder or snooze editor closes, the tag picker too, and History and Places
+    // step back as Escape does (asking first when an editor would lose its changes). Nothing without a tool.
+    void dismissTool();
+    // The most a list view may take of the height the panel is offered; none for the other views.
+    static std::optional<int> maximumHeight(OverlayPanelView view, int offeredHeight);
+
+    qreal scrimOpacity() const { return m_scrimOpacity; }
+    void setScrimOpacity(qreal opacity);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool scrimWanted() const;
+    std::optional<OverlayPanelView> wantedView() const;
+    void refresh();
+    void fadeScrimTo(qreal opacity);
+    void showView(const std::optional<OverlayPanelView>& view);
+    QWidget* makeView(OverlayPanelView view);
+    void boundHeight();
+    void retirePanel();
+    bool isOnPanel(const QPointF& position) const;
+
+    OverlaySession& m_session;
+    AppPreferences& m_preferences;
+    OverlayFocus& m_focus;
+    CoalescedRefresh* m_refresh;
+    QPropertyAnimation* m_scrimAnimation;
+    qreal m_scrimOpacity = 0;
+    QPointer<OverlayModalFrame> m_panel;
+    std::optional<OverlayPanelView> m_view;
+    bool m_pressedOnScrim = false;
+};
+
+} // namespace vorla

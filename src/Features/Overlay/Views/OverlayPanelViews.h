@@ -1,0 +1,28 @@
+#pragma once
+
+class QWidget;
+
+namespace vorla {
+
+class AppPreferences;
+class OverlayFocus;
+class OverlaySession;
+
+// The views the modal panels of the overlay show, one for each: the reminder and snooze editor, the History
+// (list and status editor alike), the Places list and the Place editor.
+enum class OverlayPanelView { dateEditor, history, places, placeEditor };
+
+// What a panel's view is built with. Each view reads the open tool from the session, closes it through
+// `OverlayCommands`, and moves the keyboard through the focus.
+struct OverlayPanelContext {
+    OverlaySession& session;
+    AppPreferences& preferences;
+    OverlayFocus& focus;
+};
+
+// A new view for the panel, or none where the tool has no view of its own: its panel then shows empty and
+// still closes on Escape and on a click beside it. The panel owns the view and deletes it when the panel
+// goes or shows another view; the History and Places lists are bounded by their panel's maximum height.
+QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& context);
+
+} // namespace vorla
