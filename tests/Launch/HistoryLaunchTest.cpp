@@ -36,8 +36,12 @@ TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
                         timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
+    // A new thread goes back to the list, with the thread selected; Return opens it for its next status.
+    before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, panelChange);
     type(QStringLiteral("Venue booked"));
-    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the saved thread stays open for its next status";
+    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the status field has the keyboard";
     press(QStringLiteral("ctrl+Return"));
     const QString twoStatuses = u"Offsite: Kickoff | Venue booked"_s;
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{twoStatuses}; },

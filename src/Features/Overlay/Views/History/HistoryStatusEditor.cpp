@@ -70,6 +70,8 @@ HistoryStatusEditor::HistoryStatusEditor(OverlaySession& session, OverlayFocus& 
     layout->setSpacing(0);
 
     m_text = new StatusTextEditor(bindingOf(&draft));
+    // The card paints its own fill; a viewport filling its background would paint over the panel's.
+    m_text->viewport()->setAutoFillBackground(false);
     m_text->setAccessibleName(QStringLiteral("Edit status text"));
     m_text->setAccessibleDescription(
         QStringLiteral("Enter saves changes. Shift-Enter adds a line. Escape returns to history."));
