@@ -177,7 +177,10 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
     auto* entrance = new ScaleFadeEffect(panelStartScale, m_panel);
     entrance->setProgress(0);
     m_panel->setGraphicsEffect(entrance);
-    animate(entrance, "progress", 0, 1);
+    // Come in, the panel paints as itself: an effect drawing it in place cannot hold the card's shadow effect
+    // as well, and the panel would not be drawn at all.
+    connect(animate(entrance, "progress", 0, 1), &QPropertyAnimation::finished, entrance,
+            [entrance] { entrance->setEnabled(false); });
 }
 
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {

@@ -98,7 +98,12 @@ TEST_F(HistoryScreenshotTest, DrawsALongListScrolledToItsSelection) {
                               day % 2 ? ThreadTurn::mine : ThreadTurn::theirs));
     }
     thread.timeline = earlier + thread.timeline;
-    save(u"history-long"_s, [this] { session->history().moveSelection(12, Wrapping::clamped); });
+    save(u"history-long"_s, [this] {
+        // Moved once the list is on screen: opening History does not scroll.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        session->history().moveSelection(12, Wrapping::clamped);
+    });
 }
 
 } // namespace
