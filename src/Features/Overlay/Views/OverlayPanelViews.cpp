@@ -1,10 +1,13 @@
 #include "Features/Overlay/Views/OverlayPanelViews.h"
 
+#include "Features/Overlay/Views/Reminders/ThreadDateEditorView.h"
+
 namespace vorla {
 
-QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext&) {
+QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& context) {
     switch (view) {
     case OverlayPanelView::dateEditor:
+        return new ThreadDateEditorView(context.session, context.preferences, context.focus);
     case OverlayPanelView::history:
     case OverlayPanelView::places:
     case OverlayPanelView::placeEditor:
