@@ -46,7 +46,22 @@ std::optional<SavedDates> savedDates(const QString& path, const QString& title) 
     return SavedDates{moment(0), moment(1)};
 }
 
-using ReminderLaunchTest = OverlayLaunchFixture;
+class ReminderLaunchTest : public OverlayLaunchFixture {
+protected:
+    // Waits until a text caret blinks in the window: the editor has come in and its field has the keyboard,
+    // so what is typed next lands there. A blink changes a thin line of pixels; the panel's entrance many.
+    static bool caretBlinks(const QString& window) {
+        QImage last = picture(window);
+        return QTest::qWaitFor(
+            [&] {
+                const QImage now = picture(window);
+                const qsizetype changed = differingPixels(last, now);
+                last = now;
+                return changed > 0 && changed < 200;
+            },
+            timeoutMilliseconds);
+    }
+};
 
 TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKeyboard) {
     if (!hasDisplay()) {
@@ -84,12 +99,14 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
     before = settled(*overlay);
     press(u"ctrl+r"_s);
     changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(caretBlinks(*overlay)) << "the reminder editor's field never took the keyboard";
     type(u"tomorrow 9am"_s);
     ASSERT_EQ(lineBeforeCaret(), "tomorrow 9am") << "the editor's field has the keyboard";
     keep(settled(*overlay), u"reminder-editor"_s);
     before = picture(*overlay);
     press(u"Return"_s);
-    const QDateTime tomorrowAtNine(QDateTime::currentDateTime().toTimeZone(berlin).date().addDays(1), QTime(9, 0), berlin);
+    const QDateTime tomorrowAtNine(QDateTime::currentDateTime().toTimeZone(berlin).date().addDays(1),
+                                   QTime(9, 0), berlin);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const std::optional<SavedDates> saved = savedDates(databasePath(), u"Offsite"_s);
@@ -103,6 +120,7 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
     before = settled(*overlay);
     press(u"ctrl+s"_s);
     changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(caretBlinks(*overlay)) << "the snooze editor's field never took the keyboard";
     type(u"in an hour"_s);
     ASSERT_EQ(lineBeforeCaret(), "in an hour");
     const qint64 snoozedAt = QDateTime::currentSecsSinceEpoch();
@@ -129,6 +147,11 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
     before = settled(*overlay);
     press(u"ctrl+r"_s);
     changedFrom(*overlay, before, largeChange);
+    // The saved reminder is offered wholly selected, which hides the caret until End moves it.
+    settled(*overlay);
+    press(u"End"_s);
+    ASSERT_TRUE(caretBlinks(*overlay)) << "the reminder editor's field never took the keyboard";
+    press(u"ctrl+a"_s);
     press(u"BackSpace"_s);
     press(u"Return"_s);
     EXPECT_TRUE(QTest::qWaitFor(

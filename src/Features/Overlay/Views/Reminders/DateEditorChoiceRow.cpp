@@ -30,12 +30,14 @@ DateEditorChoiceRow::DateEditorChoiceRow(QWidget* parent)
 }
 
 void DateEditorChoiceRow::setContent(const Content& content) {
+    // A click toggles the check by itself; the highlight alone decides it.
+    setChecked(content.selected);
     if (content == m_content) {
         return;
     }
     m_content = content;
-    setChecked(content.selected);
-    setAccessibleName(content.detail.isEmpty() ? content.title : content.title + QStringLiteral(", ") + content.detail);
+    setAccessibleName(content.detail.isEmpty() ? content.title
+                                               : content.title + QStringLiteral(", ") + content.detail);
     updateGeometry();
     update();
 }

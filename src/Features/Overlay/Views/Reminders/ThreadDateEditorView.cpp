@@ -332,6 +332,8 @@ void ThreadDateEditorView::showActions() {
 
 void ThreadDateEditorView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // What is typed straight after the editor's key belongs in its field, not in the card it covers.
+    moveFocus();
     if (m_keyboard && m_keyboard->parent() == window()) {
         return;
     }
