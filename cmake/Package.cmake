@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in a build folder, after building. Its dependencies come from
-# dpkg-shlibdeps, its binary is stripped, and its documentation folder holds what Debian asks of every
-# package: the copyright notice and a compressed changelog.
+# dpkg-shlibdeps, its binary is stripped, and it holds what Debian asks of every package: the copyright
+# notice, a compressed changelog and the command's manual page.
 include(GNUInstallDirs)
 
 set(VORLA_PACKAGE_MAINTAINER "Vorla developers <developers@vorla.app>" CACHE STRING
@@ -9,14 +9,19 @@ set(VORLA_PACKAGE_MAINTAINER "Vorla developers <developers@vorla.app>" CACHE STR
 set(vorla_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/vorla)
 install(FILES ${PROJECT_SOURCE_DIR}/src/Resources/Package/copyright DESTINATION ${vorla_doc_dir})
 configure_file(${PROJECT_SOURCE_DIR}/src/Resources/Package/changelog.in changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/Resources/Package/vorla.1.in vorla.1 @ONLY)
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
-add_custom_command(OUTPUT changelog.gz
-  # No name or time stamp in the archive: the same changelog makes the same bytes.
-  COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog > changelog.gz
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
-  VERBATIM)
-add_custom_target(vorla_package_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+foreach(document IN ITEMS changelog vorla.1)
+  add_custom_command(OUTPUT ${document}.gz
+    # No name or time stamp in the archive: the same text makes the same bytes.
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/${document} > ${document}.gz
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${document}
+    VERBATIM)
+endforeach()
+add_custom_target(vorla_package_documents ALL
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/vorla.1.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${vorla_doc_dir})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorla.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorla)

@@ -19,7 +19,10 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+# A sanitized build's program is a hundred megabytes, which xz takes minutes to compress; what is checked
+# here does not depend on the compression.
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+  >"$scratch/cpack.log" 2>&1; then
   cat "$scratch/cpack.log"
   exit 1
 fi
@@ -49,6 +52,7 @@ expect "usr/share/applications/$id.desktop"
 expect "usr/share/metainfo/$id.metainfo.xml"
 expect usr/share/doc/vorla/copyright
 expect usr/share/doc/vorla/changelog.gz
+expect usr/share/man/man1/vorla.1.gz
 for size in 16 22 24 32 48 64 128 256 512; do
   expect "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
 done
