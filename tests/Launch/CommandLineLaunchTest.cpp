@@ -124,6 +124,15 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     ASSERT_EQ(run({}), 0) << said.toStdString();
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     ASSERT_TRUE(overlayShowsWithTheKeyboard());
+
+    // The desktop file's Settings action opens the Settings window in place of the overlay.
+    ASSERT_EQ(run({u"--settings"_s}), 0) << said.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^General$"_s}).isEmpty();
+        },
+        timeoutMilliseconds));
+    EXPECT_TRUE(overlayGone());
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
