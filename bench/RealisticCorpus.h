@@ -88,7 +88,11 @@ inline RealisticCorpus realisticCorpus(qsizetype count, Date now = corpusNow()) 
             thread.snoozedUntil = now.addingSeconds(86400);
         }
         for (int tag = int(random() % 4); tag > 0; --tag) {
-            thread.tagIDs.append(corpus.tags[int(random() % corpus.tags.size())].id);
+            // A thread carries a tag once.
+            const QUuid tagID = corpus.tags[int(random() % corpus.tags.size())].id;
+            if (!thread.tagIDs.contains(tagID)) {
+                thread.tagIDs.append(tagID);
+            }
         }
         for (int place = int(random() % 4); place > 0; --place) {
             const bool hasValue = random() % 4 != 0;
