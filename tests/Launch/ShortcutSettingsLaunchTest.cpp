@@ -104,12 +104,18 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     }
     const std::optional<QString> settings = focusedWindowNamed(QStringLiteral("Shortcuts"));
     ASSERT_TRUE(settings);
-    const std::optional<QPixmap> page = paintedWindow(*settings);
-    ASSERT_TRUE(page);
-    keep(*page, QStringLiteral("launch-settings-shortcuts"));
+    // The window takes its new title before a busy machine has drawn the page under it: wait for the recorder.
+    std::optional<QRect> recorder;
+    QImage page;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            page = QGuiApplication::primaryScreen()->grabWindow(settings->toULongLong()).toImage();
+            return (recorder = darkArea(page, trailingEnd(page, 0, 100))).has_value();
+        },
+        timeoutMilliseconds));
+    keep(QPixmap::fromImage(page), QStringLiteral("launch-settings-shortcuts"));
 
     // Clicked, the recorder takes the next combination, which the app's preferences then hold.
-    const std::optional<QRect> recorder = darkArea(page->toImage(), trailingEnd(page->toImage(), 0, 100));
     ASSERT_TRUE(recorder) << "no recorder on the Shortcuts page";
     click(*settings, recorder->center());
     press(QStringLiteral("ctrl+alt+k"));
