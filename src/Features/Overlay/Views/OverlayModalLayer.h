@@ -28,7 +28,7 @@ class OverlayModalLayer final : public QWidget {
 
 public:
     OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, ShowActions showActions = {});
 
     // A click on the scrim: the reminder or snooze editor closes, the tag picker too, and History and Places
     // step back as Escape does (asking first when an editor would lose its changes). Nothing without a tool.
@@ -58,6 +58,7 @@ private:
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
+    const ShowActions m_showActions;
     CoalescedRefresh* m_refresh;
     QPropertyAnimation* m_scrimAnimation;
     qreal m_scrimOpacity = 0;

@@ -1,4 +1,5 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -151,6 +152,21 @@ TEST_F(OverlayScreenshotTest, DrawsEachToolsPanel) {
             }));
         });
     }
+}
+
+// The actions palette over the list, with a thread selected, and over a thread with its status focused.
+TEST_F(OverlayScreenshotTest, DrawsTheActionsPalette) {
+    const auto openPalette = [this] {
+        grabbed->showActions({});
+        EXPECT_TRUE(
+            eventually([this] { return grabbed->findChild<OverlayActionsPresenter*>()->progress() == 1.0; }));
+    };
+    save(u"actions-list"_s, openPalette);
+    save(u"actions-thread"_s, [this, openPalette] {
+        session->navigation().open(threads[0].id);
+        grabbed->focus().setField(OverlayField::status);
+        openPalette();
+    });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsEachConfirmation) {
