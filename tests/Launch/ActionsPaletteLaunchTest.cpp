@@ -39,12 +39,16 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    // The first thread, the one left alone longest, is selected; the palette's search takes what is typed.
+    // The first thread, the one left alone longest, is selected; Return opens it, and on its screen the
+    // palette's search takes what is typed.
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
     QImage before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
     press(QStringLiteral("ctrl+k"));
-    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-list"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-thread"_s);
     type(QStringLiteral("resolve"));
     ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard";
     keep(settled(*overlay), u"actions-palette-resolve"_s);
@@ -53,12 +57,12 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == resolved; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
-    EXPECT_TRUE(shownOverlay()) << "resolving leaves the overlay up";
+    EXPECT_TRUE(shownOverlay()) << "resolving goes back to the list";
 
-    // Nothing matches, and Return runs nothing.
+    // On the list nothing matches "zzz", and Return runs nothing.
     before = settled(*overlay);
     press(QStringLiteral("ctrl+k"));
-    changedFrom(*overlay, before, largeChange);
+    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-list"_s);
     type(QStringLiteral("zzz"));
     ASSERT_EQ(lineBeforeCaret(), "zzz");
     keep(settled(*overlay), u"actions-palette-no-match"_s);
@@ -73,14 +77,6 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     ASSERT_EQ(lineBeforeCaret(), "bud") << "the list's search field has the keyboard again";
     before = settled(*overlay);
     press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-
-    // On the thread the palette lists the thread's rows; Escape puts the keyboard back in the status.
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+k"));
-    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-thread"_s);
-    before = settled(*overlay);
-    press(QStringLiteral("Escape"));
     changedFrom(*overlay, before, largeChange);
     type(QStringLiteral("Sent"));
     press(QStringLiteral("Return"));

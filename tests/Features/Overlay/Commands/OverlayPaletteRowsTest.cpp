@@ -279,8 +279,11 @@ TEST_F(PaletteRowsTest, EachToolListsItsOwnRowsUnderItsOwnHeader) {
          },
          u"Edit status"_s,
          {u"saveStatus"_s, u"turn"_s, u"newLine"_s, u"back"_s}},
-        {"Places",
-         [this] { commands().showPlaces(); },
+        {"Places with no row focused",
+         [this] {
+             commands().showPlaces();
+             focus.setField(std::nullopt);
+         },
          u"Places"_s,
          {u"addPlace"_s, u"resetPlaces"_s, u"resetComposer"_s, u"navigate"_s, u"numberedLinks"_s, u"paste"_s,
           u"back"_s, u"undo"_s, u"redo"_s}},
@@ -348,12 +351,11 @@ TEST_F(PaletteRowsTest, ToolRowsExplainWhatCannotRun) {
 
 TEST_F(PaletteRowsTest, AThreadLinkInThePlaceEditorHasNoIconOrValueRows) {
     const ThreadReference link = makePlace(u"Budget"_s, QString(), second.id);
-    draftPlaces({link});
     commands().open(first.id);
     draftPlaces({link});
     commands().showPlaces();
     session->places().showReferenceEditor(link);
-    EXPECT_EQ(ids(screen()), (QStringList{u"savePlace"_s, u"cancel"_s}));
+    EXPECT_EQ(ids(screen()), (QStringList{u"savePlace"_s, u"deletePlace"_s, u"cancel"_s}));
 }
 
 TEST_F(PaletteRowsTest, TagSuggestionsOfTheFocusedFieldTakeOverTheRows) {

@@ -29,6 +29,34 @@ constexpr int sideRoom = spacing::points(Spacing::xLarge);
 constexpr int verticalRoom = 48;
 // Around the card, for its shadow to fall into.
 constexpr int shadowRoom = spacing::points(Spacing::large);
+constexpr QMargins cardMargins{shadowRoom, shadowRoom, shadowRoom, shadowRoom};
+constexpr qreal shadowOpacity = 0.2;
+constexpr int shadowBlur = 12;
+constexpr int shadowDrop = 5;
+
+// The card with its shadow, drawn as one picture so that the card fades and grows as a whole: a shadow
+// effect of its own would not draw inside the fading effect.
+class CardFrame final : public QWidget {
+public:
+    explicit CardFrame(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).marginsRemoved(cardMargins);
+        // A soft shadow below the card: rings that fade out over the blur's length.
+        for (int ring = shadowBlur; ring > 0; ring -= 2) {
+            const qreal grown = ring / 2.0;
+            RoundedShape::fill(painter, card.adjusted(-grown, -grown + shadowDrop, grown, grown + shadowDrop),
+                               CornerRadius::panel, VorlaColor::shadow(shadowOpacity * 2 / shadowBlur));
+        }
+        FloatingSurface::paint(painter, card, CornerRadius::panel, palette());
+    }
+};
 
 } // namespace
 
@@ -56,21 +84,17 @@ void OverlayActionsPresenter::present(const std::optional<OverlayActionsPresenta
 
 void OverlayActionsPresenter::open(const OverlayActionsPresentation& presentation) {
     m_focusBefore = QApplication::focusWidget();
-    m_frame = new QWidget(this);
+    m_frame = new CardFrame(this);
     auto* frameLayout = new QVBoxLayout(m_frame);
-    frameLayout->setContentsMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom);
-    auto* card = new FloatingSurface(CornerRadius::panel, m_frame);
-    frameLayout->addWidget(card);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins({});
+    frameLayout->setContentsMargins(cardMargins);
     m_view = new OverlayActionsView(
         presentation.context, presentation.actions, maximumCardHeight(),
         [this] { dismiss(Motion::animated, m_callbacks.close); },
         [this](const OverlayAction& action) {
             dismiss(Motion::animated, [run = m_callbacks.run, action] { run(action); });
         },
-        card);
-    cardLayout->addWidget(m_view);
+        m_frame);
+    frameLayout->addWidget(m_view);
     // The card sizes itself to its rows: a new height places it again.
     m_frame->installEventFilter(this);
     m_effect = new ScaleFadeEffect(startScale, m_frame);
@@ -157,7 +181,7 @@ QRect OverlayActionsPresenter::cardRect() const {
     if (!m_frame) {
         return {};
     }
-    return m_frame->geometry().marginsRemoved({shadowRoom, shadowRoom, shadowRoom, shadowRoom});
+    return m_frame->geometry().marginsRemoved(cardMargins);
 }
 
 void OverlayActionsPresenter::placeCard() {
@@ -169,7 +193,7 @@ void OverlayActionsPresenter::placeCard() {
     const int wanted = m_frame->layout()->sizeHint().height() - 2 * shadowRoom;
     const int height = std::min(wanted, maximumCardHeight());
     const QRect card((this->width() - width) / 2, (this->height() - height) / 2, width, height);
-    m_frame->setGeometry(card.marginsAdded({shadowRoom, shadowRoom, shadowRoom, shadowRoom}));
+    m_frame->setGeometry(card.marginsAdded(cardMargins));
 }
 
 bool OverlayActionsPresenter::eventFilter(QObject* watched, QEvent* event) {

@@ -120,7 +120,14 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     layout->addWidget(new Divider(this));
 
     // Wrapped details grow taller on a narrower card.
-    m_list = new ActionList([this] { fitList(); }, this);
+    m_list = new ActionList(
+        [this] {
+            fitList();
+            // Laid out afresh, the list starts at its top with the selection in sight.
+            m_list->scrollToTop();
+            scrollToSelection();
+        },
+        this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new OverlayActionRowDelegate(m_list));
     m_list->setSpacing(rowGap);
@@ -155,7 +162,9 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     refresh();
 }
 
-OverlayActionsView::~OverlayActionsView() = default;
+OverlayActionsView::~OverlayActionsView() {
+    delete m_keyboard;
+}
 
 QWidget* OverlayActionsView::buildHeader(const QString& context) {
     auto* header = new QWidget(this);
@@ -231,8 +240,8 @@ void OverlayActionsView::setInput(const OverlayTextInput& input) {
 void OverlayActionsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_keyboard) {
-        m_keyboard = std::make_unique<OverlayKeyboard>(
-            window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
+        m_keyboard =
+            new OverlayKeyboard(window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
                 return handleKey(key, control);
             });
     }
@@ -291,7 +300,11 @@ void OverlayActionsView::refresh() {
                            .enabled = m_palette.selected().has_value(),
                            .action = [this] { runSelection(); }});
     fitList();
-    if (selectedID) {
+    scrollToSelection();
+}
+
+void OverlayActionsView::scrollToSelection() {
+    if (const std::optional<QString>& selectedID = m_palette.selectedID()) {
         m_list->scrollTo(m_model->index(m_model->indexOf(*selectedID)), QAbstractItemView::EnsureVisible);
     }
 }

@@ -4,9 +4,9 @@
 #include "Features/Overlay/Commands/OverlayActionsPalette.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QListView;
@@ -58,6 +58,7 @@ private:
     void clicked(int row);
     void refresh();
     void fitList();
+    void scrollToSelection();
 
     OverlayActionsPalette m_palette;
     OverlayTextInput m_input;
@@ -70,7 +71,8 @@ private:
     QListView* m_list = nullptr;
     QLabel* m_empty = nullptr;
     CommandHint* m_runHint = nullptr;
-    std::unique_ptr<OverlayKeyboard> m_keyboard;
+    // Lives with the window it watches, which may go first.
+    QPointer<OverlayKeyboard> m_keyboard;
 };
 
 } // namespace vorla

@@ -81,8 +81,10 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
 }
 
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
-    session->list().select(budget.id);
+    session->navigation().open(budget.id);
+    settle();
     openWithKeys();
+    EXPECT_TRUE(labels().contains(u"Thread"_s)) << labels().join(u", "_s).toStdString();
     std::optional<bool> paletteShownWhileRunning;
     QObject::connect(
         store.get(), &ThreadStore::threadsChanged, view.get(),
