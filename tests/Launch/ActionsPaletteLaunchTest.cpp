@@ -39,10 +39,11 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    // The first thread, the one left alone longest, is selected; Return opens it, and on its screen the
-    // palette's search takes what is typed.
+    // Searched for and opened, the thread's screen has the palette; its search takes what is typed.
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
+    type(QStringLiteral("off"));
+    ASSERT_EQ(lineBeforeCaret(), "off");
     QImage before = settled(*overlay);
     press(QStringLiteral("Return"));
     changedFrom(*overlay, before, largeChange);

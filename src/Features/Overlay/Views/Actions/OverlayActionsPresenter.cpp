@@ -141,7 +141,6 @@ void OverlayActionsPresenter::dismiss(Motion motion, std::function<void()> compl
 
 void OverlayActionsPresenter::finishDismissal(Motion motion, const std::function<void()>& completion) {
     disconnect(m_animation, &QPropertyAnimation::finished, this, nullptr);
-    // The card's search field lets go of the keyboard before the card goes, for the overlay's own control.
     const QPointer<QWidget> focusBefore = m_focusBefore;
     m_frame->hide();
     m_frame->deleteLater();
@@ -150,10 +149,11 @@ void OverlayActionsPresenter::finishDismissal(Motion motion, const std::function
     m_effect = nullptr;
     m_dismissing = false;
     hide();
+    // The way a closing popup gives it back: the control finds its text and selection as it left them.
     if (focusBefore && focusBefore->isVisible()) {
-        focusBefore->setFocus(Qt::OtherFocusReason);
+        focusBefore->setFocus(Qt::PopupFocusReason);
     } else if (parentWidget() != nullptr) {
-        parentWidget()->setFocus(Qt::OtherFocusReason);
+        parentWidget()->setFocus(Qt::PopupFocusReason);
     }
     if (!completion) {
         return;

@@ -148,7 +148,6 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     m_empty = new QLabel(QStringLiteral("No matching actions"), this);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setFont(VorlaFont::system(13));
-    m_empty->setContentsMargins(0, emptyPadding + listPadding, 0, emptyPadding + listPadding);
     m_empty->setStyleSheet(
         QStringLiteral("color: %1").arg(VorlaColor::secondaryLabel(palette()).name(QColor::HexArgb)));
 
@@ -248,7 +247,8 @@ void OverlayActionsView::showEvent(QShowEvent* event) {
 }
 
 void OverlayActionsView::focusSearch() {
-    m_field->takeFocus();
+    // As a popup takes it: the control that had the keyboard keeps its selection for when it is back.
+    m_field->setFocus(Qt::PopupFocusReason);
 }
 
 bool OverlayActionsView::handleKey(const OverlayKeyEvent& key, FocusedTextControl* control) {
@@ -311,7 +311,7 @@ void OverlayActionsView::scrollToSelection() {
 
 void OverlayActionsView::fitList() {
     if (m_palette.matches().isEmpty()) {
-        m_body->setFixedHeight(m_empty->sizeHint().height());
+        m_body->setFixedHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
         updateGeometry();
         return;
     }
