@@ -1,5 +1,6 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 
@@ -162,6 +164,12 @@ TEST_F(OverlayScreenshotTest, DrawsTheActionsPalette) {
             eventually([this] { return grabbed->findChild<OverlayActionsPresenter*>()->progress() == 1.0; }));
     };
     save(u"actions-list"_s, openPalette);
+    // Searched for tags: the tip that explains the hashtag filter among the commands.
+    save(u"actions-searched"_s, [this, openPalette] {
+        openPalette();
+        auto* field = grabbed->findChild<OverlayActionsView*>()->findChild<QLineEdit*>();
+        QTest::keyClicks(field, u"tag"_s);
+    });
     save(u"actions-thread"_s, [this, openPalette] {
         session->navigation().open(threads[0].id);
         grabbed->focus().setField(OverlayField::status);
