@@ -61,6 +61,12 @@ public:
     void deleteEditedReference();
     void removeReference(const QUuid& id);
 
+    // History.
+
+    // The palette's rows of the History tool, or of its status editor while that is open. The palette
+    // follows the History tool's rows with its undo and redo rows.
+    QList<OverlayAction> historyActions() const;
+
     // Places.
 
     // The Place whose Places row has focus; one pending removal counts.
@@ -91,13 +97,9 @@ private:
     QList<OverlayAction> detailFieldActions() const;
     OverlayAction copyThreadAction() const;
     // Undo and redo of saved changes (draft steps first).
-    QList<OverlayAction> historyActions() const;
-    QList<OverlayAction> statusHistoryActions() const;
-    QList<OverlayAction> statusEditorActions() const;
+    QList<OverlayAction> savedChangeActions() const;
     QList<OverlayAction> placesActions() const;
     QList<OverlayAction> placeEditorActions() const;
-    // The row that hands the turn to the other side.
-    static QString switchTurnTitle(ThreadTurn turn);
     // Tag completion is offered in the focused search or title field.
     std::optional<OverlayField> tagSuggestionField() const;
     QList<OverlayAction> tagSuggestionActions(const OverlayField& field) const;
@@ -107,6 +109,8 @@ private:
     // The Places list keeps focus while it is open.
     void focusPlacesListOr(const std::optional<OverlayField>& elsewhere);
     void backFromHistory();
+    QList<OverlayAction> statusEditorActions() const;
+    QList<OverlayAction> statusHistoryActions() const;
     void backFromThread();
 
     OverlaySession* m_session;

@@ -26,6 +26,12 @@ QString snoozeTitle(const WorkThread& thread, Date now) {
                                                              : QStringLiteral("Snooze…");
 }
 
+// The row that hands the turn to the other side.
+QString switchTurnTitle(ThreadTurn turn) {
+    return QStringLiteral("Switch to ") +
+           (turn == ThreadTurn::theirs ? QStringLiteral("My turn") : QStringLiteral("Waiting"));
+}
+
 QString resolveTitle(const WorkThread& thread) {
     return thread.isResolved() ? QStringLiteral("Reopen with a status") : QStringLiteral("Resolve");
 }
@@ -67,24 +73,24 @@ QString OverlayCommands::actionsContext() const {
 
 QList<OverlayAction> OverlayCommands::screenActions() const {
     if (m_session->isToolOpen(OverlayTool::Kind::history)) {
-        return statusHistoryActions() + historyActions();
+        return historyActions() + savedChangeActions();
     }
     if (m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
-        return statusEditorActions();
+        return historyActions();
     }
     if (m_session->isToolOpen(OverlayTool::Kind::placeEditor)) {
         return placeEditorActions();
     }
     if (m_session->isToolOpen(OverlayTool::Kind::places)) {
-        return placesActions() + historyActions();
+        return placesActions() + savedChangeActions();
     }
     if (const std::optional<OverlayField> field = tagSuggestionField()) {
         return tagSuggestionActions(*field);
     }
     if (m_session->screen().kind() == OverlayScreen::Kind::list) {
-        return listActions() + historyActions();
+        return listActions() + savedChangeActions();
     }
-    return detailActions() + historyActions();
+    return detailActions() + savedChangeActions();
 }
 
 QList<OverlayAction> OverlayCommands::appActions() const {
@@ -385,7 +391,7 @@ OverlayAction OverlayCommands::copyThreadAction() const {
             [commands] { commands.m_session->navigation().copyThread(std::nullopt); }};
 }
 
-QList<OverlayAction> OverlayCommands::historyActions() const {
+QList<OverlayAction> OverlayCommands::savedChangeActions() const {
     OverlaySession* session = m_session;
     const auto row = [session](UndoDirection direction) {
         const bool undo = direction == UndoDirection::undo;

@@ -1,90 +1,16 @@
-// The palette's rows of each tool, one list per tool; screenActions() picks the open tool's. The reminder,
-// snooze and tag editors hand the palette rows of their own instead.
+// The palette's rows of the Places tool, the Place editor and tag completion, one list each; screenActions()
+// picks the open tool's. The History's rows are in OverlayCommandsHistory.cpp; the reminder, snooze and tag
+// editors hand the palette rows of their own instead.
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 
 namespace vorla {
-
-QString OverlayCommands::switchTurnTitle(ThreadTurn turn) {
-    return QStringLiteral("Switch to ") +
-           (turn == ThreadTurn::theirs ? QStringLiteral("My turn") : QStringLiteral("Waiting"));
-}
-
-QList<OverlayAction> OverlayCommands::statusHistoryActions() const {
-    OverlayCommands commands = *this;
-    const HistoryEditor& history = m_session->history();
-    const bool canDelete = history.canDeleteStatus();
-    return {
-        {QStringLiteral("editStatus"),
-         QStringLiteral("Edit status"),
-         QStringLiteral("↩"),
-         {},
-         history.selectedStatus().has_value(),
-         [commands] { commands.m_session->history().showEditor(); }},
-        {QStringLiteral("deleteStatus"), QStringLiteral("Delete latest status…"), QStringLiteral("⌘⌫"),
-         canDelete ? QString()
-                   : QStringLiteral("Only the latest status can be deleted; keep at least one status."),
-         canDelete, [commands]() mutable { commands.requestStatusDeletion(); }},
-        OverlayAction::informational(QStringLiteral("navigateHistory"), QStringLiteral("Select a status"),
-                                     QStringLiteral("↑↓ / ⇥"),
-                                     QStringLiteral("Tab and Shift-Tab cycle through statuses.")),
-        {QStringLiteral("back"),
-         QStringLiteral("Back to thread"),
-         QStringLiteral("esc"),
-         {},
-         true,
-         [commands]() mutable { commands.back(); }},
-    };
-}
-
-QList<OverlayAction> OverlayCommands::statusEditorActions() const {
-    OverlayCommands commands = *this;
-    const HistoryEditor& history = m_session->history();
-    const HistoryEditorDraft* draft = history.editorDraft();
-    const bool canChangeTurn = history.canChangeResponsibility();
-    QList<OverlayAction> rows{
-        {QStringLiteral("saveStatus"),
-         QStringLiteral("Save changes"),
-         QStringLiteral("↩"),
-         {},
-         history.canSave(),
-         [commands] {
-             if (commands.m_session->history().saveStatus()) {
-                 commands.m_focus->setField(std::nullopt);
-             }
-         }},
-        {QStringLiteral("turn"), switchTurnTitle(draft ? draft->turn() : ThreadTurn::mine),
-         QStringLiteral("⇥"),
-         canChangeTurn ? QString()
-                       : QStringLiteral("Responsibility can only be changed on the latest status."),
-         canChangeTurn, [commands] { commands.m_session->history().toggleTurn(); }},
-        OverlayAction::informational(QStringLiteral("newLine"), QStringLiteral("Add a line to the status"),
-                                     QStringLiteral("⇧↩")),
-        {QStringLiteral("back"),
-         QStringLiteral("Cancel editing"),
-         QStringLiteral("esc"),
-         {},
-         true,
-         [commands]() mutable { commands.back(); }},
-    };
-    if (history.canRevertPlaces()) {
-        rows.insert(1, {QStringLiteral("revertPlaces"),
-                        draft && draft->revertsPlaces() ? QStringLiteral("Keep Places changes")
-                                                        : QStringLiteral("Revert Places changes"),
-                        QStringLiteral("⇧⌘P"),
-                        QStringLiteral("Restore the Places from before this update when you save changes."),
-                        true, [commands] { commands.m_session->history().togglePlacesReversion(); }});
-    }
-    return rows;
-}
 
 QList<OverlayAction> OverlayCommands::placesActions() const {
     OverlayCommands commands = *this;

@@ -59,7 +59,7 @@ QPropertyAnimation* animate(QObject* target, const QByteArray& property, qreal f
 } // namespace
 
 OverlayModalLayer::OverlayModalLayer(OverlaySession& session, AppPreferences& preferences,
-                                     OverlayFocus& focus, QWidget* parent, ShowActions showActions)
+                                     OverlayFocus& focus, ShowActions showActions, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_preferences(preferences)
@@ -177,11 +177,18 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
     auto* entrance = new ScaleFadeEffect(panelStartScale, m_panel);
     entrance->setProgress(0);
     m_panel->setGraphicsEffect(entrance);
-    animate(entrance, "progress", 0, 1);
+    // Come in, the panel paints as itself: an effect drawing it in place cannot hold the card's shadow effect
+    // as well, and the panel would not be drawn at all.
+    connect(animate(entrance, "progress", 0, 1), &QPropertyAnimation::finished, entrance,
+            [entrance] { entrance->setEnabled(false); });
 }
 
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {
-    if (QWidget* made = makeOverlayPanelView(view, {m_session, m_preferences, m_focus, m_showActions})) {
+    if (QWidget* made = makeOverlayPanelView(view, {.session = m_session,
+                                                    .preferences = m_preferences,
+                                                    .focus = m_focus,
+                                                    .showActions = [show = m_showActions] { show({}); },
+                                                    .showEditorActions = m_showActions})) {
         return made;
     }
     auto* empty = new QWidget;

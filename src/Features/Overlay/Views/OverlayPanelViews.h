@@ -2,6 +2,8 @@
 
 #include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace vorla {
@@ -20,8 +22,10 @@ struct OverlayPanelContext {
     OverlaySession& session;
     AppPreferences& preferences;
     OverlayFocus& focus;
-    // Opens the actions palette: with no rows, those of the open tool; an editor may pass its own.
-    ShowActions showActions;
+    // Opens the actions palette over the overlay, as the panel's "Actions" hint does.
+    std::function<void()> showActions;
+    // Opens it with an editor's own header and rows, as the reminder and snooze editor does.
+    ShowActions showEditorActions;
 };
 
 // A new view for the panel, or none where the tool has no view of its own: its panel then shows empty and

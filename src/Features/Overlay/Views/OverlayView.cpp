@@ -71,8 +71,9 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
-    m_modal = new OverlayModalLayer(session, preferences, m_focus, this,
-                                    [this](const OverlayActionsRequest& request) { showActions(request); });
+    m_modal = new OverlayModalLayer(
+        session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
+        this);
     layers->addWidget(m_modal, 0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
