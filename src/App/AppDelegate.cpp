@@ -124,9 +124,13 @@ OverlayController& AppDelegate::overlayController() {
                         self->showSettings();
                     }
                 },
-            // No updater yet: no check is ever possible.
-            .canCheckForUpdates = [] { return false; },
-            .onCheckForUpdates = [] {},
+            .canCheckForUpdates = [self] { return self && self->m_softwareUpdates->canCheckForUpdates(); },
+            .onCheckForUpdates =
+                [self] {
+                    if (self) {
+                        self->checkForUpdates();
+                    }
+                },
             .openURL = &DesktopUrlOpener::open,
         });
     }
@@ -223,6 +227,13 @@ void AppDelegate::showSettings() {
 }
 
 void AppDelegate::checkForUpdates() {
+    if (!m_softwareUpdates->canCheckForUpdates()) {
+        return;
+    }
+    // The update's window comes up where the overlay would otherwise cover it or close on losing focus.
+    if (m_overlayController) {
+        m_overlayController->dismiss(false);
+    }
     m_softwareUpdates->checkForUpdates();
 }
 

@@ -18,7 +18,7 @@ QString OverlayAction::shownDetail() const {
 }
 
 void OverlayAction::run() const {
-    if (enabled && perform) {
+    if (isRunnable()) {
         perform();
     }
 }

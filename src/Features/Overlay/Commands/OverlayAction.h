@@ -19,6 +19,14 @@ struct OverlayAction {
     // None for a row that only explains a key.
     std::function<void()> perform;
 
+    // A row that only explains a key: the palette lists it but never runs it.
+    static OverlayAction informational(const QString& id, const QString& title, const QString& shortcut,
+                                       const QString& detail = {}) {
+        return {id, title, shortcut, detail, true, {}};
+    }
+    // Available and with something to run: the palette selects and runs only these.
+    bool isRunnable() const { return enabled && perform; }
+
     // The key and the detail as a Linux user reads them ("Ctrl+C").
     QString shownShortcut() const;
     QString shownDetail() const;

@@ -80,7 +80,30 @@ public:
     // The rows that run resetPlaces() and resetComposer().
     QList<OverlayAction> composerResetActions() const;
 
+    // The actions palette.
+
+    // What the rows of the current screen and tool act on, as the palette's header says it.
+    QString actionsContext() const;
+    // The rows of the current screen and tool: the open tool's own list, else the screen's.
+    QList<OverlayAction> screenActions() const;
+    // Settings and the update check, which the palette lists after any screen's rows.
+    QList<OverlayAction> appActions() const;
+
 private:
+    // Each screen's and each tool's rows; a tool's list is chosen by screenActions().
+    QList<OverlayAction> listActions() const;
+    QList<OverlayAction> detailActions() const;
+    QList<OverlayAction> detailThreadActions(const WorkThread& thread) const;
+    QList<OverlayAction> detailFieldActions() const;
+    OverlayAction copyThreadAction() const;
+    // Undo and redo of saved changes (draft steps first).
+    QList<OverlayAction> savedChangeActions() const;
+    QList<OverlayAction> placesActions() const;
+    QList<OverlayAction> placeEditorActions() const;
+    // Tag completion is offered in the focused search or title field.
+    std::optional<OverlayField> tagSuggestionField() const;
+    QList<OverlayAction> tagSuggestionActions(const OverlayField& field) const;
+
     // The status when the composer takes input, else no field.
     std::optional<OverlayField> composerFocus() const;
     // The Places list keeps focus while it is open.

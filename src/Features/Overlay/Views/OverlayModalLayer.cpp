@@ -59,7 +59,7 @@ QPropertyAnimation* animate(QObject* target, const QByteArray& property, qreal f
 } // namespace
 
 OverlayModalLayer::OverlayModalLayer(OverlaySession& session, AppPreferences& preferences,
-                                     OverlayFocus& focus, std::function<void()> showActions, QWidget* parent)
+                                     OverlayFocus& focus, ShowActions showActions, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_preferences(preferences)
@@ -184,7 +184,11 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
 }
 
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {
-    if (QWidget* made = makeOverlayPanelView(view, {m_session, m_preferences, m_focus, m_showActions})) {
+    if (QWidget* made = makeOverlayPanelView(view, {.session = m_session,
+                                                    .preferences = m_preferences,
+                                                    .focus = m_focus,
+                                                    .showActions = [show = m_showActions] { show({}); },
+                                                    .showEditorActions = m_showActions})) {
         return made;
     }
     auto* empty = new QWidget;

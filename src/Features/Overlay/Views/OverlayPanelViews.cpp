@@ -8,7 +8,11 @@ namespace vorla {
 QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& context) {
     switch (view) {
     case OverlayPanelView::dateEditor:
-        return new ThreadDateEditorView(context.session, context.preferences, context.focus);
+        return new ThreadDateEditorView(
+            context.session, context.preferences, context.focus,
+            [show = context.showEditorActions](const QString& header, const QList<OverlayAction>& rows) {
+                show({.context = header, .actions = rows});
+            });
     case OverlayPanelView::history:
         return new ThreadHistoryView(context.session, context.focus, context.showActions);
     case OverlayPanelView::places:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+
 #include <functional>
 
 class QWidget;
@@ -22,6 +24,8 @@ struct OverlayPanelContext {
     OverlayFocus& focus;
     // Opens the actions palette over the overlay, as the panel's "Actions" hint does.
     std::function<void()> showActions;
+    // Opens it with an editor's own header and rows, as the reminder and snooze editor does.
+    ShowActions showEditorActions;
 };
 
 // A new view for the panel, or none where the tool has no view of its own: its panel then shows empty and

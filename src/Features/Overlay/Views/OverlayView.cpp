@@ -8,6 +8,7 @@
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
@@ -50,10 +51,16 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     , m_router({.session = session,
                 .focus = m_focus,
                 .preferences = preferences,
-                .actionsPresented = [] { return false; },
-                .showActions = [] {}})
+                .actionsPresented = [this] { return actionsPresented(); },
+                .showActions = [this] { showActions({}); }})
     , m_reactions(new OverlayFocusReactions(session, m_focus,
-                                            {.isShown = [] { return false; }, .close = [] {}}, this))
+                                            {.isShown = [this] { return actionsPresented(); },
+                                             .close =
+                                                 [this] {
+                                                     m_presentedActions.reset();
+                                                     m_actions->present(std::nullopt);
+                                                 }},
+                                            this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
     // Holds the keyboard when no field does, but a click on the card's chrome leaves it where it is.
@@ -64,10 +71,17 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
-    m_modal = new OverlayModalLayer(session, preferences, m_focus, [] {}, this);
+    m_modal = new OverlayModalLayer(
+        session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
+        this);
     layers->addWidget(m_modal, 0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
+    m_actions =
+        new OverlayActionsPresenter({.close = [this] { actionsClosed(std::nullopt); },
+                                     .run = [this](const OverlayAction& chosen) { actionsClosed(chosen); }},
+                                    this);
+    layers->addWidget(m_actions, 0, 0);
 
     connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
     connect(&session, &OverlaySession::toolChanged, this, [this] {
@@ -107,7 +121,7 @@ QWidget* OverlayView::buildCard() {
     m_banner = new OverlayErrorBanner(m_card);
     card->addWidget(m_banner);
     m_footer = new OverlayFooter(
-        m_session, m_focus, [] {}, m_card);
+        m_session, m_focus, [this] { showActions({}); }, m_card);
     card->addWidget(m_footer);
     return m_card;
 }
@@ -135,6 +149,23 @@ void OverlayView::showScreen() {
     m_detail->setNow(m_wakeUp->displayedMoment());
     m_detail->show();
     fade(opacity, 1);
+}
+
+void OverlayView::showActions(const OverlayActionsRequest& request) {
+    if (m_presentedActions) {
+        return;
+    }
+    m_presentedActions = OverlayActionsPresentation::make(request, m_session, m_focus, m_preferences);
+    m_actions->present(m_presentedActions);
+}
+
+void OverlayView::actionsClosed(const std::optional<OverlayAction>& chosen) {
+    if (!std::exchange(m_presentedActions, std::nullopt)) {
+        return;
+    }
+    if (chosen) {
+        chosen->run();
+    }
 }
 
 void OverlayView::showBanner() {

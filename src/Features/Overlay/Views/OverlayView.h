@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Commands/OverlayKeyRouter.h"
 
@@ -13,6 +14,7 @@ class QGraphicsOpacityEffect;
 namespace vorla {
 
 class AppPreferences;
+class OverlayActionsPresenter;
 class OverlayErrorBanner;
 class OverlayFooter;
 class OverlayKeyboard;
@@ -36,6 +38,11 @@ public:
     ~OverlayView() override;
 
     OverlayFocus& focus() { return m_focus; }
+
+    // Opens the actions palette with the requested rows, else those of the current screen and tool, and the
+    // app's rows after them. Nothing while it is open.
+    void showActions(const OverlayActionsRequest& request);
+    bool actionsPresented() const { return m_presentedActions.has_value(); }
     QSize sizeHint() const override { return {700, 540}; }
 
 protected:
@@ -51,6 +58,8 @@ private:
     void showBanner();
     void refreshNow();
     void placeToast();
+    // The palette went; a chosen row runs now, with the keyboard back in the overlay.
+    void actionsClosed(const std::optional<OverlayAction>& chosen);
 
     OverlaySession& m_session;
     AppPreferences& m_preferences;
@@ -69,6 +78,8 @@ private:
     OverlayFooter* m_footer = nullptr;
     OverlayModalLayer* m_modal = nullptr;
     OverlayNoticeToast* m_toast = nullptr;
+    OverlayActionsPresenter* m_actions = nullptr;
+    std::optional<OverlayActionsPresentation> m_presentedActions;
     bool m_shownBefore = false;
 };
 

@@ -1,4 +1,6 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 
@@ -151,6 +154,27 @@ TEST_F(OverlayScreenshotTest, DrawsEachToolsPanel) {
             }));
         });
     }
+}
+
+// The actions palette over the list, with a thread selected, and over a thread with its status focused.
+TEST_F(OverlayScreenshotTest, DrawsTheActionsPalette) {
+    const auto openPalette = [this] {
+        grabbed->showActions({});
+        EXPECT_TRUE(
+            eventually([this] { return grabbed->findChild<OverlayActionsPresenter*>()->progress() == 1.0; }));
+    };
+    save(u"actions-list"_s, openPalette);
+    // Searched for tags: the tip that explains the hashtag filter among the commands.
+    save(u"actions-searched"_s, [this, openPalette] {
+        openPalette();
+        auto* field = grabbed->findChild<OverlayActionsView*>()->findChild<QLineEdit*>();
+        QTest::keyClicks(field, u"tag"_s);
+    });
+    save(u"actions-thread"_s, [this, openPalette] {
+        session->navigation().open(threads[0].id);
+        grabbed->focus().setField(OverlayField::status);
+        openPalette();
+    });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsEachConfirmation) {

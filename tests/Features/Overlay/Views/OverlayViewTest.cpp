@@ -411,8 +411,12 @@ TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTy
     auto& search = view->findChild<ThreadListView*>()->searchField();
     view->focus().setField(OverlayField::search);
     ASSERT_EQ(keyboardHolder(), &search);
+    // The Actions hint opens the palette, which has the keyboard until it closes and then gives it back.
     QTest::mouseClick(hint(u"Actions"_s), Qt::LeftButton);
-    EXPECT_EQ(keyboardHolder(), &search) << "the Actions hint";
+    ASSERT_TRUE(view->actionsPresented());
+    QTest::keyClick(keyboardHolder(), Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return !view->actionsPresented() && keyboardHolder() == &search; }))
+        << "the Actions hint";
     QTest::mouseClick(view->findChild<ListSearchHeader*>(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(keyboardHolder(), &search) << "the header's margin";
     const QList<FilterPill*> pills = view->findChildren<FilterPill*>();

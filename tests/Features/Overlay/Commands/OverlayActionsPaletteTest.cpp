@@ -1,0 +1,138 @@
+#include "Features/Overlay/Commands/OverlayActionsPalette.h"
+
+#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorla;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Command = OverlayActionsPalette::KeyCommand;
+
+OverlayAction runnable(const QString& id, const QString& title) {
+    return {id, title, {}, {}, true, [] {}};
+}
+
+OverlayAction disabled(const QString& id, const QString& title) {
+    return {id, title, {}, u"Not now."_s, false, [] {}};
+}
+
+// A tip first and a disabled row between the runnable ones, as the palette's lists have them.
+QList<OverlayAction> rows() {
+    return {
+        OverlayAction::informational(u"navigate"_s, u"Select a thread"_s, u"↑↓ / ⇥"_s),
+        runnable(u"new"_s, u"New thread"_s),
+        disabled(u"copyUpdate"_s, u"Copy update"_s),
+        runnable(u"resolve"_s, u"Resolve"_s),
+        runnable(u"delete"_s, u"Delete thread…"_s),
+        OverlayAction::informational(u"filter"_s, u"Filter by tag"_s, u"#"_s),
+    };
+}
+
+QStringList ids(const QList<OverlayAction>& actions) {
+    QStringList result;
+    for (const OverlayAction& action : actions) {
+        result.append(action.id);
+    }
+    return result;
+}
+
+OverlayKeyEvent key(int code, KeyModifiers modifiers = {}, const QString& text = {}) {
+    return {code, modifiers, text, false};
+}
+
+} // namespace
+
+TEST(OverlayActionsPaletteTest, OpensOnTheFirstRowThatCanRun) {
+    const OverlayActionsPalette palette(rows());
+    EXPECT_EQ(palette.selectedID(), u"new"_s);
+    EXPECT_EQ(palette.matches().size(), 6);
+
+    const OverlayActionsPalette onlyTips(
+        {OverlayAction::informational(u"a"_s, u"A"_s, {}), disabled(u"b"_s, u"B"_s)});
+    EXPECT_FALSE(onlyTips.selectedID());
+    EXPECT_FALSE(onlyTips.selected());
+}
+
+TEST(OverlayActionsPaletteTest, SelectionSkipsTipsAndUnavailableRowsAndWraps) {
+    OverlayActionsPalette palette(rows());
+    const struct {
+        int offset;
+        const char16_t* selected;
+    } steps[] = {{1, u"resolve"}, {1, u"delete"},   {1, u"new"},
+                 {-1, u"delete"}, {-1, u"resolve"}, {-1, u"new"}};
+    for (const auto& step : steps) {
+        palette.moveSelection(step.offset);
+        EXPECT_EQ(palette.selectedID(), QString::fromUtf16(step.selected)) << "after " << step.offset;
+    }
+    palette.select(u"navigate"_s);
+    palette.select(u"copyUpdate"_s);
+    EXPECT_EQ(palette.selectedID(), u"new"_s) << "a tip or an unavailable row is never selected";
+}
+
+TEST(OverlayActionsPaletteTest, TypingNarrowsTheRowsAndSelectsTheFirstThatCanRunAfresh) {
+    OverlayActionsPalette palette(rows());
+    palette.setQuery(u"thread"_s);
+    EXPECT_EQ(ids(palette.matches()), (QStringList{u"navigate"_s, u"new"_s, u"delete"_s}));
+    EXPECT_EQ(palette.selectedID(), u"new"_s);
+
+    palette.moveSelection(1);
+    ASSERT_EQ(palette.selectedID(), u"delete"_s);
+    palette.setQuery(u"thread "_s);
+    EXPECT_EQ(palette.selectedID(), u"new"_s)
+        << "a new text selects the first again, though delete still matches";
+
+    palette.setQuery(u"zzz"_s);
+    EXPECT_TRUE(palette.matches().isEmpty());
+    EXPECT_FALSE(palette.selected());
+    palette.moveSelection(1);
+    EXPECT_FALSE(palette.selectedID()) << "nothing to move through";
+
+    palette.setQuery(u"  "_s);
+    EXPECT_EQ(palette.matches().size(), 6);
+    EXPECT_EQ(palette.selectedID(), u"new"_s);
+}
+
+TEST(OverlayActionsPaletteTest, KeysCloseRunMoveOrReachTheSearchField) {
+    constexpr KeyModifiers none;
+    constexpr KeyModifiers command{KeyModifier::command};
+    constexpr KeyModifiers shift{KeyModifier::shift};
+    constexpr KeyModifiers control{KeyModifier::control};
+    constexpr KeyModifiers option{KeyModifier::option};
+    const struct {
+        const char* name;
+        OverlayKeyEvent key;
+        bool composing;
+        Command command;
+    } cases[] = {
+        {"Ctrl+K", key(40, command, u"k"_s), false, Command::close},
+        {"Ctrl+W", key(13, command, u"w"_s), false, Command::close},
+        {"Ctrl+K while composing", key(40, command, u"k"_s), true, Command::close},
+        {"Escape", key(keyCode::escape), false, Command::close},
+        {"Shift+Escape", key(keyCode::escape, shift), false, Command::passOn},
+        {"Return", key(keyCode::returnKey), false, Command::run},
+        {"keypad Enter", key(keyCode::keypadEnter), false, Command::run},
+        {"Down", key(keyCode::downArrow), false, Command::selectNext},
+        {"Up", key(keyCode::upArrow), false, Command::selectPrevious},
+        {"Tab", key(keyCode::tab), false, Command::selectNext},
+        {"Shift+Tab", key(keyCode::tab, shift), false, Command::selectPrevious},
+        {"Super+Tab", key(keyCode::tab, control), false, Command::passOn},
+        {"Alt+Tab", key(keyCode::tab, option), false, Command::passOn},
+        {"Return while composing", key(keyCode::returnKey), true, Command::passOn},
+        {"Escape while composing", key(keyCode::escape), true, Command::passOn},
+        {"Down while composing", key(keyCode::downArrow), true, Command::passOn},
+        {"Ctrl+A", key(0, command, u"a"_s), false, Command::passOn},
+        {"Ctrl+V", key(9, command, u"v"_s), false, Command::passOn},
+        {"Shift+Ctrl+Z", key(6, shift | command, u"z"_s), false, Command::passOn},
+        {"Ctrl+N", key(45, command, u"n"_s), false, Command::swallow},
+        {"Ctrl+R", key(15, command, u"r"_s), false, Command::swallow},
+        {"Ctrl+Down", key(keyCode::downArrow, command), false, Command::swallow},
+        {"a letter", key(0, none, u"a"_s), false, Command::passOn},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(OverlayActionsPalette::keyCommand(testCase.key, testCase.composing), testCase.command)
+            << testCase.name;
+    }
+}

@@ -1,0 +1,174 @@
+#include "Features/Overlay/Views/Actions/OverlayActionsView.h"
+
+#include "DesignSystem/CommandHint.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
+#include "Features/Overlay/Views/ActiveOverlayFixture.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Eventually.h"
+
+#include <QLabel>
+#include <QListView>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The whole overlay with the palette opened from its keys, its footer and its tools.
+class OverlayActionsViewTest : public ActiveOverlayTest {
+protected:
+    void SetUp() override {
+        alpha = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300));
+        budget = makeThread(u"Budget"_s, ThreadTurn::theirs, now.addingSeconds(-200));
+        build({alpha, budget});
+    }
+
+    OverlayActionsPresenter& presenter() const { return *view->findChild<OverlayActionsPresenter*>(); }
+    // The open palette's card, once it has come in.
+    OverlayActionsView* palette() const {
+        OverlayActionsView* shown = presenter().view();
+        return shown != nullptr && presenter().progress() == 1.0 ? shown : nullptr;
+    }
+
+    void openWithKeys() {
+        press({Qt::Key_K, Qt::ControlModifier});
+        ASSERT_TRUE(eventually([this] { return palette() != nullptr; }));
+        settle();
+    }
+
+    bool closed() const { return !view->actionsPresented() && presenter().view() == nullptr; }
+
+    QStringList labels() const {
+        QStringList texts;
+        for (const QLabel* label : palette()->findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
+    CommandHint* runHint() const {
+        for (CommandHint* hint : palette()->findChildren<CommandHint*>()) {
+            if (hint->title() == u"Run"_s) {
+                return hint;
+            }
+        }
+        return nullptr;
+    }
+
+    WorkThread alpha;
+    WorkThread budget;
+};
+
+TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused) {
+    openWithKeys();
+    EXPECT_TRUE(view->actionsPresented());
+    EXPECT_TRUE(labels().contains(u"Threads"_s)) << labels().join(u", "_s).toStdString();
+    EXPECT_EQ(palette()->accessibleName(), u"Actions for Threads"_s);
+    auto* field = qobject_cast<OverlayTextField*>(keyboardHolder());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), u"Search actions…"_s);
+    EXPECT_TRUE(palette()->isAncestorOf(field));
+    EXPECT_EQ(palette()->state().selectedID(), u"new"_s);
+    const QList<OverlayAction>& rows = palette()->state().matches();
+    EXPECT_EQ(rows.last().id, u"checkForUpdates"_s) << "the app's rows come last";
+
+    // The overlay's own keys wait while the palette is up.
+    press({Qt::Key_N, Qt::ControlModifier});
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    EXPECT_TRUE(view->actionsPresented());
+}
+
+TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
+    session->navigation().open(budget.id);
+    settle();
+    openWithKeys();
+    EXPECT_TRUE(labels().contains(u"Thread"_s)) << labels().join(u", "_s).toStdString();
+    std::optional<bool> paletteShownWhileRunning;
+    QObject::connect(
+        store.get(), &ThreadStore::threadsChanged, view.get(),
+        [this, &paletteShownWhileRunning] { paletteShownWhileRunning = view->actionsPresented(); });
+    type(u"resolve"_s);
+    EXPECT_EQ(palette()->state().selectedID(), u"resolve"_s);
+    press(Keystroke{Qt::Key_Return});
+    press(Keystroke{Qt::Key_Return});
+    ASSERT_TRUE(eventually([this] { return store->thread(budget.id)->isResolved(); }));
+    EXPECT_EQ(paletteShownWhileRunning, false);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(store->thread(budget.id)->timeline.size(), 2) << "Return twice resolves once";
+}
+
+TEST_F(OverlayActionsViewTest, EscapeClosesAndTheKeyboardGoesBackToTheFieldItCameFrom) {
+    QWidget* search = keyboardHolder();
+    ASSERT_NE(qobject_cast<OverlayTextField*>(search), nullptr);
+    openWithKeys();
+    type(u"zzz"_s);
+    EXPECT_TRUE(labels().contains(u"No matching actions"_s));
+    EXPECT_FALSE(runHint()->isEnabled());
+    press(Keystroke{Qt::Key_Return});
+    EXPECT_TRUE(view->actionsPresented()) << "nothing to run";
+
+    press(Keystroke{Qt::Key_Escape});
+    ASSERT_TRUE(eventually([this] { return closed(); }));
+    EXPECT_EQ(keyboardHolder(), search);
+    type(u"bud"_s);
+    EXPECT_EQ(session->list().searchInput().text, u"bud"_s);
+    EXPECT_EQ(session->list().selectedID(), budget.id);
+
+    openWithKeys();
+    EXPECT_TRUE(palette()->state().query().isEmpty()) << "each palette starts afresh";
+    press({Qt::Key_W, Qt::ControlModifier});
+    ASSERT_TRUE(eventually([this] { return closed(); }));
+}
+
+TEST_F(OverlayActionsViewTest, AClickBesideTheCardClosesItAndAClickOnARowRunsIt) {
+    openWithKeys();
+    QTest::mouseClick(&presenter(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(eventually([this] { return closed(); }));
+
+    // The footer's hint opens the same palette.
+    for (CommandHint* hint : view->findChildren<CommandHint*>()) {
+        if (hint->title() == u"Actions"_s) {
+            hint->click();
+        }
+    }
+    ASSERT_TRUE(eventually([this] { return palette() != nullptr; }));
+    type(u"new thread"_s);
+    auto* list = palette()->findChild<QListView*>();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(eventually([this] { return session->screen() == OverlayScreen::create(); }));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(OverlayActionsViewTest, AnEditorsOwnRowsComeWithItsHeaderAndASecondRequestIsDropped) {
+    int runs = 0;
+    view->showActions({.context = u"Reminder"_s,
+                       .actions = QList<OverlayAction>{
+                           OverlayAction::informational(u"tip"_s, u"Type a date"_s, {}),
+                           {u"clear"_s, u"Clear reminder"_s, {}, {}, true, [&runs] { ++runs; }}}});
+    ASSERT_TRUE(eventually([this] { return palette() != nullptr; }));
+    view->showActions({});
+    settle();
+    EXPECT_TRUE(labels().contains(u"Reminder"_s));
+    QStringList ids;
+    for (const OverlayAction& row : palette()->state().matches()) {
+        ids.append(row.id);
+    }
+    EXPECT_EQ(ids, (QStringList{u"tip"_s, u"clear"_s, u"settings"_s, u"checkForUpdates"_s}));
+    EXPECT_EQ(palette()->state().selectedID(), u"clear"_s) << "the tip is skipped";
+    press(Keystroke{Qt::Key_Return});
+    ASSERT_TRUE(eventually([&runs] { return runs == 1; }));
+}
+
+TEST_F(OverlayActionsViewTest, OpeningANotifiedThreadTakesThePaletteAwayAtOnce) {
+    openWithKeys();
+    session->navigation().openNotification(alpha.id);
+    settle();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
+}
+
+} // namespace
+} // namespace vorla::testing

@@ -1,0 +1,91 @@
+#include "OverlayLaunchFixture.h"
+
+namespace vorla {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The palette dims the whole window; a caret's blink is a few dozen pixels.
+constexpr qsizetype largeChange = 700 * 540 / 20;
+
+using ActionsPaletteLaunchTest = OverlayLaunchFixture;
+
+TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGivesTheKeyboardBack) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+
+    // Two threads, each made from Ctrl+N and saved with the overlay dismissed.
+    for (const auto& [title, status] :
+         {std::pair{u"Offsite"_s, u"Kickoff"_s}, std::pair{u"Budget"_s, u"Draft"_s}}) {
+        const std::optional<QString> overlay = showOverlay();
+        ASSERT_TRUE(overlay);
+        const QImage before = settled(*overlay);
+        press(QStringLiteral("ctrl+n"));
+        changedFrom(*overlay, before, largeChange);
+        press(QStringLiteral("ctrl+t"));
+        type(title);
+        press(QStringLiteral("Tab"));
+        type(status);
+        ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
+        press(QStringLiteral("shift+ctrl+Return"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    }
+    const QStringList saved{u"Offsite: Kickoff"_s, u"Budget: Draft"_s};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
+        << savedThreads(databasePath()).join(u'\n').toStdString();
+
+    // Searched for and opened, the thread's screen has the palette; its search takes what is typed.
+    std::optional<QString> overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    type(QStringLiteral("off"));
+    ASSERT_EQ(lineBeforeCaret(), "off");
+    QImage before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
+    press(QStringLiteral("ctrl+k"));
+    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-thread"_s);
+    type(QStringLiteral("resolve"));
+    ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard";
+    keep(settled(*overlay), u"actions-palette-resolve"_s);
+    press(QStringLiteral("Return"));
+    const QStringList resolved{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft"_s};
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()) == resolved; }, timeoutMilliseconds))
+        << savedThreads(databasePath()).join(u'\n').toStdString();
+    EXPECT_TRUE(shownOverlay()) << "resolving goes back to the list";
+
+    // On the list nothing matches "zzz", and Return runs nothing.
+    before = settled(*overlay);
+    press(QStringLiteral("ctrl+k"));
+    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-list"_s);
+    type(QStringLiteral("zzz"));
+    ASSERT_EQ(lineBeforeCaret(), "zzz");
+    keep(settled(*overlay), u"actions-palette-no-match"_s);
+    press(QStringLiteral("Return"));
+
+    // Escape closes the palette, and what is typed next searches the list.
+    before = settled(*overlay);
+    press(QStringLiteral("Escape"));
+    changedFrom(*overlay, before, largeChange);
+    EXPECT_EQ(savedThreads(databasePath()), resolved);
+    type(QStringLiteral("bud"));
+    ASSERT_EQ(lineBeforeCaret(), "bud") << "the list's search field has the keyboard again";
+    before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, largeChange);
+    type(QStringLiteral("Sent"));
+    press(QStringLiteral("Return"));
+    const QStringList updated{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft | Sent"_s};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == updated; }, timeoutMilliseconds))
+        << savedThreads(databasePath()).join(u'\n').toStdString();
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace vorla
