@@ -73,6 +73,10 @@ public:
     void resetComposer();
     // The rows that run resetPlaces() and resetComposer().
     QList<OverlayAction> composerResetActions() const;
+    // The palette's rows while the Places tool is open (the undo and redo rows follow them) and while the
+    // Place editor is.
+    QList<OverlayAction> placesActions() const;
+    QList<OverlayAction> placeEditorActions() const;
 
 private:
     // The status when the composer takes input, else no field.
