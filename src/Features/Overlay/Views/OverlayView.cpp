@@ -64,7 +64,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
-    m_modal = new OverlayModalLayer(session, preferences, m_focus, this);
+    m_modal = new OverlayModalLayer(session, preferences, m_focus, {}, this);
     layers->addWidget(m_modal, 0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
