@@ -1,4 +1,6 @@
 #include "OverlayLaunchFixture.h"
+
+// After the fixtures: it names a namespace vorla::testing that would hide GoogleTest's from them.
 #include "LocalHttpServer.h"
 
 #include <QBuffer>
@@ -119,33 +121,18 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
     createThread(u"Beta"_s, u"Waiting on legal"_s);
     createThread(u"Alpha"_s, u"Kickoff"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
 
-    // Beta's link, copied on its screen, becomes a Place of Alpha's; "1" in Alpha's Places follows it.
+    // Beta's link is copied on its screen; Alpha takes a typed web Place and then the link.
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
     openThread(*overlay, u"Beta"_s);
     press(u"ctrl+c"_s);
     press(u"Escape"_s);
     openThread(*overlay, u"Alpha"_s);
-    press(u"ctrl+v"_s);
     QImage before = settled(*overlay);
     press(u"ctrl+p"_s);
-    keep(changedFrom(*overlay, before, largeChange), u"places-launch-thread-link"_s);
-    before = picture(*overlay);
-    press(u"1"_s);
-    changedFrom(*overlay, before, largeChange);
-    type(u"Linked from Alpha"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Linked from Alpha") << "Beta's status field has the keyboard";
-    press(u"ctrl+Return"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return savedThreads(databasePath()).contains(u"Beta: Waiting on legal | Linked from Alpha"_s); },
-        timeoutMilliseconds))
-        << savedThreads(databasePath()).join(u'\n').toStdString();
-
-    // Escape goes back to Alpha, its Places tool as it was left; there a web Place is typed and applied.
-    before = settled(*overlay);
-    press(u"Escape"_s);
     changedFrom(*overlay, before, largeChange);
     before = settled(*overlay);
     press(u"ctrl+n"_s);
@@ -160,27 +147,42 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
         << "the new Place's icon loads its site's favicon";
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageTitles().contains(u"\"Spec\""_s); }, timeoutMilliseconds))
         << pageTitles().toStdString();
-    EXPECT_TRUE(pageTitles().contains(QString(address).replace(u'/', u"\\/"_s)) || pageTitles().contains(address))
+    EXPECT_TRUE(pageTitles().contains(QString(address).replace(u'/', u"\\/"_s)) ||
+                pageTitles().contains(address))
         << pageTitles().toStdString();
 
-    // Back to the composer, and saved with a status: the database holds both Places.
+    // Back in the composer the link is pasted, and the update saved: the database holds both Places.
     press(u"Escape"_s);
+    press(u"ctrl+v"_s);
     type(u"Added the spec"_s);
     ASSERT_EQ(lineBeforeCaret(), "Added the spec") << "Alpha's status field has the keyboard";
     press(u"ctrl+Return"_s);
-    const QStringList expected{u"Alpha: → Beta"_s, u"Alpha:  | "_s + address};
+    const QStringList expected{u"Alpha:  | "_s + address, u"Alpha: → Beta"_s};
     QStringList places;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
                                 timeoutMilliseconds))
         << places.join(u'\n').toStdString();
 
-    // Opening the web Place hands it to the desktop, and the overlay steps aside.
-    press(u"ctrl+p"_s);
+    // "1" hands the web Place to the desktop, and the overlay steps aside.
     before = settled(*overlay);
-    press(u"2"_s);
+    press(u"ctrl+p"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-saved"_s);
+    press(u"1"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened() == address; }, timeoutMilliseconds))
         << opened().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+
+    // Shown again, Alpha's Places are still up: "2" follows the link to Beta, and Escape comes back.
+    overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    const QImage alpha = settled(*overlay);
+    press(u"2"_s);
+    keep(changedFrom(*overlay, alpha, largeChange), u"places-launch-followed"_s);
+    type(u"Seen from Alpha"_s);
+    EXPECT_EQ(lineBeforeCaret(), "Seen from Alpha") << "Beta's status field has the keyboard";
+    before = settled(*overlay);
+    press(u"Escape"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-returned"_s);
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 

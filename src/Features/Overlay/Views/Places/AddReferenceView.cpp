@@ -104,6 +104,7 @@ AddReferenceView::AddReferenceView(OverlaySession& session, OverlayFocus& focus,
     : QWidget(parent)
     , m_session(session)
     , m_focus(focus)
+    , m_focusAlive(&focus)
     , m_draft(session.places().placeEditor())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this))
     , m_heading(textLabel(QString(), VorlaFont::system(18, QFont::Medium), this))
@@ -172,21 +173,39 @@ AddReferenceView::AddReferenceView(OverlaySession& session, OverlayFocus& focus,
     m_refresh->follow(&session, &OverlaySession::errorChanged);
     m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
-    focus.bind(OverlayField::referenceLabel, this,
-               [this](const OverlayField&) { m_label->setFocus(Qt::OtherFocusReason); });
+    focus.bind(OverlayField::referenceLabel, this, [this](const OverlayField&) { takeKeyboard(m_label); });
     focus.bind(OverlayField::referenceValue, this, [this](const OverlayField&) {
         if (m_value->isVisibleTo(this)) {
-            m_value->setFocus(Qt::OtherFocusReason);
+            takeKeyboard(m_value);
         }
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
     refresh();
+    // The focus may have come to a field before this view was made to show it.
+    if (const std::optional<OverlayField> field = focus.field()) {
+        focus.setField(field);
+    }
 }
 
 AddReferenceView::~AddReferenceView() {
+    // The overlay's focus may go before its views do.
+    if (m_focusAlive) {
+        m_focus.release(OverlayField::referenceLabel, this);
+        m_focus.release(OverlayField::referenceValue, this);
+    }
     disconnect(qApp, nullptr, this, nullptr);
-    m_focus.release(OverlayField::referenceLabel, this);
-    m_focus.release(OverlayField::referenceValue, this);
+}
+
+void AddReferenceView::takeKeyboard(QLineEdit* field) {
+    m_focusOnShow = isVisible() ? nullptr : field;
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void AddReferenceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QLineEdit* field = std::exchange(m_focusOnShow, nullptr)) {
+        field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget* AddReferenceView::makeIconRow() {

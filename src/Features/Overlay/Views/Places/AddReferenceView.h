@@ -34,8 +34,13 @@ public:
     QLineEdit& labelField() const { return *m_label; }
     QLineEdit& valueField() const { return *m_value; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeIconRow();
+    // The panel may still be on its way in: the field then takes the keyboard once it shows.
+    void takeKeyboard(QLineEdit* field);
     QWidget* makeThreadBox();
     void refresh();
     void checkThreadLink();
@@ -43,22 +48,25 @@ private:
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;
+    const QPointer<OverlayFocus> m_focusAlive;
     // The tool holds the draft: it may go before this view does.
     QPointer<PlaceEditorDraft> m_draft;
     CoalescedRefresh* m_refresh;
+    // Filled while the icon row and the thread box are made, before the members that hold them.
+    QList<PlaceIconSwatch*> m_swatches;
+    QLabel* m_threadTitle = nullptr;
+    QLabel* m_threadUnavailable = nullptr;
     QLabel* m_heading;
     QLineEdit* m_label;
     PlaceEditorField* m_labelBox;
     QWidget* m_iconRow;
-    QList<PlaceIconSwatch*> m_swatches;
     QLineEdit* m_value;
     PlaceEditorField* m_valueBox;
     PlaceEditorField* m_threadBox;
-    QLabel* m_threadTitle;
-    QLabel* m_threadUnavailable;
     QLabel* m_caption;
     QLabel* m_error;
     CommandHint* m_apply;
+    QPointer<QLineEdit> m_focusOnShow;
 };
 
 } // namespace vorla

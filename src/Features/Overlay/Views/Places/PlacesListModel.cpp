@@ -117,7 +117,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
         row.accessibleValue = place.value.value_or(QString());
     }
     if (opens) {
-        row.accessibleHint = actionTitle(place) + QStringLiteral(" with Command-Return");
+        row.accessibleHint = actionTitle(place) + QStringLiteral(" with Ctrl+Return");
     }
     return row;
 }

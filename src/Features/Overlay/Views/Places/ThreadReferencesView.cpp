@@ -72,6 +72,7 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     : QWidget(parent)
     , m_session(session)
     , m_focus(focus)
+    , m_focusAlive(&focus)
     , m_model(new PlacesListModel(session, focus, this))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this))
     , m_error(new QLabel(this))
@@ -147,9 +148,13 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadReferencesView::scrollToFocus);
     connect(&session.places(), &PlacesEditor::changed, this, &ThreadReferencesView::followDraft);
     focus.bind(OverlayField::reference, this, [this](const OverlayField&) {
-        m_list->setFocus(Qt::OtherFocusReason);
+        takeKeyboard();
         scrollToFocus();
     });
+    // The focus may have come to a row before this view was made to show it.
+    if (focus.field() && focus.field()->kind == OverlayField::reference) {
+        takeKeyboard();
+    }
     m_refresh->follow(&session.places(), &PlacesEditor::changed);
     m_refresh->follow(&session.composer(), &ThreadComposer::changed);
     m_refresh->follow(&session, &OverlaySession::errorChanged);
@@ -158,7 +163,10 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
 }
 
 ThreadReferencesView::~ThreadReferencesView() {
-    m_focus.release(OverlayField::reference, this);
+    // The overlay's focus may go before its views do.
+    if (m_focusAlive) {
+        m_focus.release(OverlayField::reference, this);
+    }
 }
 
 void ThreadReferencesView::refresh() {
@@ -201,6 +209,18 @@ void ThreadReferencesView::followDraft() {
     }
     m_model->flush();
     scrollToFocus();
+}
+
+void ThreadReferencesView::takeKeyboard() {
+    m_focusOnShow = !m_list->isVisible();
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void ThreadReferencesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusOnShow, false)) {
+        m_list->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ThreadReferencesView::scrollToFocus() {

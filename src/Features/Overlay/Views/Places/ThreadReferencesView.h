@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
@@ -33,16 +34,19 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
     void followDraft();
     void scrollToFocus();
+    void takeKeyboard();
     void clickRow(int row);
     void showRowMenu(const QPoint& position);
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;
+    const QPointer<OverlayFocus> m_focusAlive;
     PlacesListModel* m_model;
     CoalescedRefresh* m_refresh;
     QLabel* m_error;
@@ -51,6 +55,8 @@ private:
     CommandHint* m_add;
     CommandHint* m_edit;
     QList<QUuid> m_draftIDs;
+    // The focus came while the panel was still on its way in.
+    bool m_focusOnShow = false;
 };
 
 } // namespace vorla

@@ -54,7 +54,7 @@ TEST_F(PlacesListModelTest, EachSavedPlaceShowsItsTitleKeycapAndWhatItIs) {
         {0, u"Spec", u"1", u"https://example.com/spec", false},
         {1, u"Room", u"2", u"Building 4, room 12", false},
         {2, u"Someone to ask", u"", u"", false},
-        {3, u"Thread unavailable", u"4", u"Thread unavailable", true},
+        {3, u"Old plan", u"4", u"Thread unavailable", true},
         {4, u"Mockups", u"5", u"https://design.example.com/board", false},
     };
     ASSERT_EQ(model->rowCount(), 5);
@@ -81,6 +81,7 @@ TEST_F(PlacesListModelTest, AddedEditedAndRemovedPlacesAreMarked) {
     const ThreadReference added = place(u"Agenda"_s, u"Bring the budget"_s);
     draftPlaces({web, edited, gone, design, added});
 
+    model->flush();
     ASSERT_EQ(model->rowCount(), 6) << "the removed Place stays listed where it was saved";
     EXPECT_FALSE(row(0).changed);
     EXPECT_TRUE(row(1).changed);

@@ -157,3 +157,23 @@ TEST_F(PlacesViewsTest, ALinkToTheOpenThreadItselfShowsWhyAndKeepsTheValue) {
 
 } // namespace
 } // namespace vorla::testing
+
+namespace vorla::testing {
+namespace {
+
+TEST_F(PlacesViewsTest, ANumberFollowsAThreadLinkAndEscapeComesBackToThePlaces) {
+    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(other.id), now));
+    settle();
+    press(Keystroke{Qt::Key_2});
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(other.id));
+    type(u"Linked"_s);
+    press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(other.id)) << "a saved update keeps the linked thread";
+    press(Keystroke{Qt::Key_Escape});
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(owner.id));
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::places));
+    EXPECT_TRUE(eventually([this] { return list() != nullptr && list()->isVisible(); }));
+}
+
+} // namespace
+} // namespace vorla::testing
