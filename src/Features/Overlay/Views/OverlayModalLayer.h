@@ -28,7 +28,6 @@ class OverlayModalLayer final : public QWidget {
     Q_PROPERTY(qreal scrimOpacity READ scrimOpacity WRITE setScrimOpacity)
 
 public:
-    // `showActions` opens the actions palette from the panels' "Actions" hints.
     OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
                       std::function<void()> showActions, QWidget* parent = nullptr);
 

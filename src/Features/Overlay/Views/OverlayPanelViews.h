@@ -20,7 +20,7 @@ struct OverlayPanelContext {
     OverlaySession& session;
     AppPreferences& preferences;
     OverlayFocus& focus;
-    // Opens the actions palette, from a panel's "Actions" hint.
+    // Opens the actions palette over the overlay, as the panel's "Actions" hint does.
     std::function<void()> showActions;
 };
 

@@ -64,7 +64,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
-    m_modal = new OverlayModalLayer(session, preferences, m_focus, {}, this);
+    m_modal = new OverlayModalLayer(session, preferences, m_focus, [] {}, this);
     layers->addWidget(m_modal, 0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
@@ -141,7 +141,8 @@ void OverlayView::showBanner() {
     if (const std::optional<QString>& loadError = m_session.store().loadError()) {
         m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
     } else if (m_session.isShowing(OverlayTool::Panel::places) ||
-               m_session.isShowing(OverlayTool::Panel::history)) {
+               m_session.isShowing(OverlayTool::Panel::history) ||
+               m_session.isShowing(OverlayTool::Panel::dateEditor)) {
         m_banner->setMessage(std::nullopt);
     } else {
         m_banner->setMessage(m_session.error());
