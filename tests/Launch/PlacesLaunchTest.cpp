@@ -152,8 +152,12 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
         << pageTitles().toStdString();
 
     // Back in the composer the link is pasted, and the update saved: the database holds both Places.
+    before = settled(*overlay);
     press(u"Escape"_s);
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
     press(u"ctrl+v"_s);
+    changedFrom(*overlay, before, 1);
     type(u"Added the spec"_s);
     ASSERT_EQ(lineBeforeCaret(), "Added the spec") << "Alpha's status field has the keyboard";
     press(u"ctrl+Return"_s);
