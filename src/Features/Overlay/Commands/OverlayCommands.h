@@ -79,6 +79,10 @@ public:
     void resetComposer();
     // The rows that run resetPlaces() and resetComposer().
     QList<OverlayAction> composerResetActions() const;
+    // The palette's rows while the Places tool is open (the undo and redo rows follow them) and while the
+    // Place editor is.
+    QList<OverlayAction> placesActions() const;
+    QList<OverlayAction> placeEditorActions() const;
 
     // The actions palette.
 

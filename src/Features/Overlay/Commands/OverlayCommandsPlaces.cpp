@@ -5,6 +5,7 @@
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 
 #include <algorithm>
@@ -197,6 +198,87 @@ QList<OverlayAction> OverlayCommands::composerResetActions() const {
             QStringLiteral("Clear the status, reset responsibility, and discard pending Places changes."),
             m_session->composer().canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
     };
+}
+
+QList<OverlayAction> OverlayCommands::placesActions() const {
+    OverlayCommands commands = *this;
+    QList<OverlayAction> rows{
+        OverlayAction{QStringLiteral("addPlace"), QStringLiteral("Add place"), QStringLiteral("⌘N"),
+                      QString(), m_session->composer().canCompose(), [commands] {
+                          if (commands.m_session->composer().canCompose()) {
+                              commands.m_session->places().showReferenceEditor(std::nullopt);
+                          }
+                      }}};
+    if (const std::optional<ThreadReference> place = selectedPlace()) {
+        rows.append(placeActions(*place));
+    }
+    if (m_session->composer().canCompose()) {
+        rows.append(composerResetActions());
+    }
+    rows.append({
+        OverlayAction{QStringLiteral("navigate"),
+                      QStringLiteral("Select a place"),
+                      QStringLiteral("↑↓ / J K"),
+                      QString(),
+                      true,
+                      {}},
+        OverlayAction{QStringLiteral("numberedLinks"),
+                      QStringLiteral("Open or copy a numbered place"),
+                      QStringLiteral("1–9"),
+                      QString(),
+                      true,
+                      {}},
+        OverlayAction{QStringLiteral("paste"),
+                      QStringLiteral("Paste places"),
+                      QStringLiteral("⌘V"),
+                      QStringLiteral("Add clipboard links or a note to this draft."),
+                      true,
+                      {}},
+        OverlayAction{QStringLiteral("back"), QStringLiteral("Back to status"), QStringLiteral("⌘P / esc"),
+                      QString(), true, [commands]() mutable { commands.back(); }},
+    });
+    return rows;
+}
+
+QList<OverlayAction> OverlayCommands::placeEditorActions() const {
+    const PlaceEditorDraft* draft = m_session->places().placeEditor();
+    if (draft == nullptr) {
+        return {};
+    }
+    OverlayCommands commands = *this;
+    const bool canApply = draft->canApply();
+    QList<OverlayAction> rows{
+        OverlayAction{QStringLiteral("savePlace"), QStringLiteral("Apply to draft"), QStringLiteral("↩"),
+                      canApply ? QString() : QStringLiteral("Enter a title or value first."), canApply,
+                      [commands]() mutable { commands.addReference(); }}};
+    // A thread link is edited by its title alone and keeps its thread's icon.
+    if (!draft->targetThreadID()) {
+        rows.append({
+            OverlayAction{QStringLiteral("icon"), QStringLiteral("Cycle icon"), QStringLiteral("⇧⌘I"),
+                          QString(), true, [commands] { commands.m_session->places().cycleReferenceIcon(); }},
+            OverlayAction{QStringLiteral("fields"),
+                          QStringLiteral("Switch between title and value"),
+                          QStringLiteral("⇥ / ⇧⇥"),
+                          QString(),
+                          true,
+                          {}},
+            OverlayAction{QStringLiteral("return"),
+                          QStringLiteral("Switch between title and value"),
+                          QStringLiteral("⇧↩"),
+                          QString(),
+                          true,
+                          {}},
+        });
+    }
+    if (draft->referenceID()) {
+        rows.append(OverlayAction{QStringLiteral("deletePlace"), QStringLiteral("Delete place"),
+                                  QStringLiteral("⌘⌫"), QString(), true,
+                                  [commands]() mutable { commands.deleteEditedReference(); }});
+    }
+    rows.append(OverlayAction{QStringLiteral("cancel"), QStringLiteral("Cancel editing"),
+                              QStringLiteral("esc"), QString(), true,
+                              [commands]() mutable { commands.cancelReference(); }});
+    return rows;
 }
 
 } // namespace vorla
