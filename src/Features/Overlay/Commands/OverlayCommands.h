@@ -102,8 +102,6 @@ private:
     OverlayAction copyThreadAction() const;
     // Undo and redo of saved changes (draft steps first).
     QList<OverlayAction> savedChangeActions() const;
-    QList<OverlayAction> placesActions() const;
-    QList<OverlayAction> placeEditorActions() const;
     // Tag completion is offered in the focused search or title field.
     std::optional<OverlayField> tagSuggestionField() const;
     QList<OverlayAction> tagSuggestionActions(const OverlayField& field) const;
