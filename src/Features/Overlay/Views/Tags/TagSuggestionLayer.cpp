@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
@@ -18,6 +20,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,6 +42,22 @@ qreal widestLabel(const QStringList& labels) {
     return widest;
 }
 
+// The floating surface lets a little of what lies under it show through; text under a popup's own text
+// would be hard to read, so the popups stand on the surface's colour made opaque.
+class OpaqueCardBase final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        RoundedShape::fill(
+            painter, rect(), CornerRadius::row,
+            VorlaColor::over(VorlaColor::material(palette()), palette().color(QPalette::Window)));
+    }
+};
+
 void enter(QWidget& holder, bool scaling) {
     auto* effect = new ScaleFadeEffect(pickerStartScale, &holder);
     effect->setScaling(scaling);
@@ -48,6 +67,10 @@ void enter(QWidget& holder, bool scaling) {
     animation->setDuration(transitionMilliseconds);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     animation->setEndValue(1.0);
+    // Once in, the card draws without the effect: an effect around the surface's own shadow effect can
+    // leave the card out of a picture taken of the window.
+    QObject::connect(animation, &QAbstractAnimation::finished, &holder,
+                     [&holder] { holder.setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 } // namespace
@@ -90,9 +113,12 @@ void TagSuggestionLayer::refreshNow() {
 }
 
 void TagSuggestionLayer::refresh() {
-    const QMap<OverlayField::Kind, QRect> anchors = parentWidget() != nullptr
-                                                        ? TagSuggestionAnchor::collect(*parentWidget())
-                                                        : QMap<OverlayField::Kind, QRect>();
+    if (parentWidget() == nullptr) {
+        return;
+    }
+    // A hidden layer is left out of its parent's layout: it takes the content's size before it places.
+    setGeometry(parentWidget()->rect());
+    const QMap<OverlayField::Kind, QRect> anchors = TagSuggestionAnchor::collect(*parentWidget());
     if (showPicker(anchors) || showSuggestions(anchors)) {
         show();
         return;
@@ -106,6 +132,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
         return false;
     }
     if (!m_picker) {
+        clearCard();
         m_picker = new TagPickerView(
             m_session, {.close = [this] { OverlayCommands(m_session, m_focus).closeTagPicker(); },
                         .actionsPresented = m_services.actionsPresented,
@@ -144,9 +171,12 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
         return false;
     }
     if (!m_suggestions) {
-        const OverlayField::Kind kind = focused->kind;
-        m_suggestions = new TagSuggestionsView(
-            [this, kind](const QString& name) { m_session.tags().accept(name, kind); });
+        clearCard();
+        m_suggestions = new TagSuggestionsView([this](const QString& name) {
+            if (const std::optional<OverlayField>& field = m_focus.field()) {
+                m_session.tags().accept(name, *field);
+            }
+        });
         surface(m_suggestions);
         enter(*m_holder, false);
     }
@@ -164,18 +194,29 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
     return true;
 }
 
-FloatingSurface* TagSuggestionLayer::surface(QWidget* content) {
-    clearCard();
+void TagSuggestionLayer::surface(QWidget* content) {
     m_holder = new QWidget(this);
+    // A card whose content asks for another size is placed anew.
+    m_holder->installEventFilter(this);
     auto* room = new QVBoxLayout(m_holder);
     room->setContentsMargins(QMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom));
     auto* card = new FloatingSurface(CornerRadius::row, m_holder);
     room->addWidget(card);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins({});
-    inside->addWidget(content);
+    auto* base = new OpaqueCardBase(card);
+    inside->addWidget(base);
+    auto* layers = new QVBoxLayout(base);
+    layers->setContentsMargins({});
+    layers->addWidget(content);
     m_holder->show();
-    return card;
+}
+
+bool TagSuggestionLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_holder && event->type() == QEvent::LayoutRequest) {
+        m_refresh->request();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TagSuggestionLayer::clearCard() {

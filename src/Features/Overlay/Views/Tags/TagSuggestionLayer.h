@@ -12,7 +12,6 @@
 namespace vorla {
 
 class CoalescedRefresh;
-class FloatingSurface;
 class OverlayFocus;
 class OverlaySession;
 class TagPickerView;
@@ -45,13 +44,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     bool showPicker(const QMap<OverlayField::Kind, QRect>& anchors);
     bool showSuggestions(const QMap<OverlayField::Kind, QRect>& anchors);
-    // A card of this kind, made afresh when the other kind stood there.
-    FloatingSurface* surface(QWidget* content);
+    // The floating card around the content, with room for its shadow.
+    void surface(QWidget* content);
     void clearCard();
     void place(const QRect& cardRect);
 
