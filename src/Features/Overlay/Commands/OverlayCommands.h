@@ -61,6 +61,12 @@ public:
     void deleteEditedReference();
     void removeReference(const QUuid& id);
 
+    // History.
+
+    // The palette's rows of the History tool, or of its status editor while that is open. The palette
+    // follows the History tool's rows with its undo and redo rows.
+    QList<OverlayAction> historyActions() const;
+
     // Places.
 
     // The Place whose Places row has focus; one pending removal counts.
@@ -80,6 +86,8 @@ private:
     // The Places list keeps focus while it is open.
     void focusPlacesListOr(const std::optional<OverlayField>& elsewhere);
     void backFromHistory();
+    QList<OverlayAction> statusEditorActions() const;
+    QList<OverlayAction> statusHistoryActions() const;
     void backFromThread();
 
     OverlaySession* m_session;

@@ -59,11 +59,12 @@ QPropertyAnimation* animate(QObject* target, const QByteArray& property, qreal f
 } // namespace
 
 OverlayModalLayer::OverlayModalLayer(OverlaySession& session, AppPreferences& preferences,
-                                     OverlayFocus& focus, QWidget* parent)
+                                     OverlayFocus& focus, std::function<void()> showActions, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_preferences(preferences)
     , m_focus(focus)
+    , m_showActions(std::move(showActions))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this))
     , m_scrimAnimation(new QPropertyAnimation(this, "scrimOpacity", this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -176,11 +177,14 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
     auto* entrance = new ScaleFadeEffect(panelStartScale, m_panel);
     entrance->setProgress(0);
     m_panel->setGraphicsEffect(entrance);
-    animate(entrance, "progress", 0, 1);
+    // Come in, the panel paints as itself: an effect drawing it in place cannot hold the card's shadow effect
+    // as well, and the panel would not be drawn at all.
+    connect(animate(entrance, "progress", 0, 1), &QPropertyAnimation::finished, entrance,
+            [entrance] { entrance->setEnabled(false); });
 }
 
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {
-    if (QWidget* made = makeOverlayPanelView(view, {m_session, m_preferences, m_focus})) {
+    if (QWidget* made = makeOverlayPanelView(view, {m_session, m_preferences, m_focus, m_showActions})) {
         return made;
     }
     auto* empty = new QWidget;

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QPropertyAnimation;
@@ -28,7 +29,7 @@ class OverlayModalLayer final : public QWidget {
 
 public:
     OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                      QWidget* parent = nullptr);
+                      std::function<void()> showActions, QWidget* parent = nullptr);
 
     // A click on the scrim: the reminder or snooze editor closes, the tag picker too, and History and Places
     // step back as Escape does (asking first when an editor would lose its changes). Nothing without a tool.
@@ -58,6 +59,7 @@ private:
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
+    const std::function<void()> m_showActions;
     CoalescedRefresh* m_refresh;
     QPropertyAnimation* m_scrimAnimation;
     qreal m_scrimOpacity = 0;

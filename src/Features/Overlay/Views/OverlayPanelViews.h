@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace vorla {
@@ -18,6 +20,8 @@ struct OverlayPanelContext {
     OverlaySession& session;
     AppPreferences& preferences;
     OverlayFocus& focus;
+    // Opens the actions palette over the overlay, as the panel's "Actions" hint does.
+    std::function<void()> showActions;
 };
 
 // A new view for the panel, or none where the tool has no view of its own: its panel then shows empty and

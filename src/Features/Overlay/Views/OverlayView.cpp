@@ -65,7 +65,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     auto* layers = new QGridLayout(this);
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
-    m_modal = new OverlayModalLayer(session, preferences, m_focus, this);
+    m_modal = new OverlayModalLayer(session, preferences, m_focus, [] {}, this);
     layers->addWidget(m_modal, 0, 0);
     layers->addWidget(new TagSuggestionLayer(session, m_focus,
                                              {.actionsPresented = [] { return false; }, .showActions = {}},

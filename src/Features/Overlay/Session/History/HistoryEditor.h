@@ -25,6 +25,8 @@ public:
     // The open thread's events, newest first.
     QList<ThreadEvent> events() const;
     const std::optional<QUuid>& selectedID() const { return m_selectedID; }
+    // The status the History list points at, as a click on its row picks it.
+    void select(const std::optional<QUuid>& id);
     // The status the editor edits, else the selected one; none when it is gone.
     std::optional<ThreadEvent::Update> selectedStatus() const;
     // Opens the History tool on the newest status.
@@ -56,7 +58,6 @@ Q_SIGNALS:
 
 private:
     QList<ThreadEvent::Update> statuses() const;
-    void select(const std::optional<QUuid>& id);
 
     OverlaySession& m_session;
     std::optional<QUuid> m_selectedID;

@@ -1,0 +1,101 @@
+#include "Features/Overlay/Views/History/HistoryListView.h"
+
+#include "DesignSystem/SlimScrollBar.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/History/HistoryListModel.h"
+#include "Features/Overlay/Views/History/HistoryRowDelegate.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace vorla {
+
+HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
+    : QListView(parent)
+    , m_session(session)
+    , m_model(new HistoryListModel(session, this))
+    , m_delegate(new HistoryRowDelegate(*m_model, this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    // The selection is the session's; the list's own only tells assistive technology which row it is.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Statuses"));
+    viewport()->setAutoFillBackground(false);
+    slimScrollBar::apply(*verticalScrollBar());
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryListView::fitRows);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &HistoryListView::fitRows);
+    connect(m_model, &HistoryListModel::selectionChanged, this, &HistoryListView::showSelection);
+    connect(this, &QAbstractItemView::clicked, this, &HistoryListView::pick);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        pick(index);
+        m_session.history().showEditor();
+    });
+    fitRows();
+    if (const std::optional<int> row = m_model->selectedRow()) {
+        selectionModel()->select(m_model->index(*row), QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+bool HistoryListView::setMostHeight(int height) {
+    if (height == m_mostHeight) {
+        return false;
+    }
+    const int before = sizeHint().height();
+    m_mostHeight = height;
+    updateGeometry();
+    return sizeHint().height() != before;
+}
+
+QSize HistoryListView::sizeHint() const {
+    return {QListView::sizeHint().width(), std::min(m_contentHeight, m_mostHeight)};
+}
+
+void HistoryListView::pick(const QModelIndex& index) {
+    if (const ThreadEvent::Update* update = index.isValid() ? m_model->item(index.row()).update() : nullptr) {
+        m_session.history().select(update->id);
+    }
+}
+
+void HistoryListView::fitRows() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, viewport()->width(), 0);
+    int height = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        height += m_delegate->sizeHint(option, m_model->index(row)).height();
+    }
+    if (height != m_contentHeight) {
+        m_contentHeight = height;
+        updateGeometry();
+    }
+    doItemsLayout();
+}
+
+void HistoryListView::showSelection() {
+    const std::optional<int> row = m_model->selectedRow();
+    if (!row) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(*row);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void HistoryListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        fitRows();
+    }
+}
+
+} // namespace vorla

@@ -1,0 +1,110 @@
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/OverlayView.h"
+#include "Features/Settings/AppPreferences.h"
+#include "support/TestAppearance.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The History panel over a thread that was resolved and reopened, in the light and the dark look.
+class HistoryScreenshotTest : public OverlaySessionTest {
+protected:
+    void SetUp() override {
+        thread = workThread(
+            QUuid::createUuid(), u"Quarterly report draft"_s,
+            {update(QUuid::createUuid(), berlin(2026, 3, 2, 9, 15), u"Outline agreed with *finance*"_s,
+                    ThreadTurn::mine),
+             update(olderID, berlin(2026, 3, 4, 16, 40),
+                    u"Sent the draft to Dana for numbers; she is out until Monday, so the review waits"_s,
+                    ThreadTurn::theirs),
+             resolution(QUuid::createUuid(), berlin(2026, 3, 6, 11)),
+             update(latestID, berlin(2026, 3, 9, 10, 5), u"Reopened: the **board** wants a Q3 outlook"_s,
+                    ThreadTurn::mine, QList<ThreadReference>{})});
+        thread.references = {makePlace(u"Board deck"_s)};
+    }
+
+    QImage grab(bool dark, const std::function<void()>& arrange) {
+        start({thread});
+        OverlayView view(*session, preferences);
+        view.setPalette(appearance(dark));
+        view.resize(700, 540);
+        view.show();
+        session->navigation().open(thread.id);
+        session->history().show();
+        arrange();
+        // The scrim, the panel and the thread under it have come in.
+        EXPECT_TRUE(eventually([&view] {
+            const auto* layer = view.findChild<OverlayModalLayer*>();
+            const auto effects = layer->findChildren<ScaleFadeEffect*>();
+            return layer->scrimOpacity() == 1.0 &&
+                   std::ranges::all_of(effects, [](const ScaleFadeEffect* effect) {
+                       return !effect->isEnabled() || effect->progress() == 1.0;
+                   });
+        }));
+        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return view.grab().toImage();
+    }
+
+    void save(const QString& name, const std::function<void()>& arrange) {
+        QDir().mkpath(u"screenshots"_s);
+        const QImage light = grab(false, arrange);
+        const QImage dark = grab(true, arrange);
+        EXPECT_NE(light, dark);
+        EXPECT_TRUE(light.save(u"screenshots/overlay-%1-light.png"_s.arg(name)));
+        EXPECT_TRUE(dark.save(u"screenshots/overlay-%1-dark.png"_s.arg(name)));
+    }
+
+    const QUuid olderID = QUuid::createUuid();
+    const QUuid latestID = QUuid::createUuid();
+    WorkThread thread;
+    AppPreferences preferences;
+};
+
+TEST_F(HistoryScreenshotTest, DrawsTheList) {
+    save(u"history"_s, [] {});
+}
+
+TEST_F(HistoryScreenshotTest, DrawsTheEditorOnTheLatestStatusRevertingItsPlaces) {
+    save(u"history-editor"_s, [this] {
+        session->history().showEditor();
+        session->history().toggleTurn();
+        session->history().togglePlacesReversion();
+    });
+}
+
+TEST_F(HistoryScreenshotTest, DrawsTheEditorOnAnOlderStatusWithAnError) {
+    save(u"history-editor-older"_s, [this] {
+        session->history().select(olderID);
+        session->history().showEditor();
+        session->setError(u"The change could not be saved. Please try again."_s);
+    });
+}
+
+TEST_F(HistoryScreenshotTest, DrawsALongListScrolledToItsSelection) {
+    QList<ThreadEvent> earlier;
+    for (int day = 1; day <= 20; ++day) {
+        earlier.append(update(QUuid::createUuid(), berlin(2026, 2, day, 9), u"Weekly check-in %1"_s.arg(day),
+                              day % 2 ? ThreadTurn::mine : ThreadTurn::theirs));
+    }
+    thread.timeline = earlier + thread.timeline;
+    save(u"history-long"_s, [this] {
+        // Moved once the list is on screen: opening History does not scroll.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        session->history().moveSelection(12, Wrapping::clamped);
+    });
+}
+
+} // namespace
+} // namespace vorla::testing
