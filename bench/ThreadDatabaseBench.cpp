@@ -4,12 +4,16 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 using namespace vorla;
 
@@ -21,7 +25,8 @@ ThreadEvent update(double timestamp, const QString& text,
                                 std::move(previousPlaces)}};
 }
 
-// Threads of ten events, two Places and two tags each, saved in one file database.
+// Threads of ten events, two Places and two tags each, saved in one file database. Each thread was begun
+// at its own moment in the last sixty days and updated every few hours since, as a store's threads are.
 struct StoredThreads {
     QTemporaryDir folder;
     std::shared_ptr<SqliteConnection> database;
@@ -33,19 +38,23 @@ struct StoredThreads {
         for (int index = 0; index < 20; ++index) {
             snapshot.tags.append({QUuid::createUuid(), QStringLiteral("tag-%1").arg(index)});
         }
+        std::mt19937 random(3);
+        const Date now = Date::now();
         for (int index = 0; index < threadCount; ++index) {
             WorkThread thread;
             thread.id = QUuid::createUuid();
             thread.title = QStringLiteral("Thread number %1 about something worth doing").arg(index);
             thread.tagIDs = {snapshot.tags[index % 20].id, snapshot.tags[(index + 7) % 20].id};
+            Date at = now.addingSeconds(-double(random() % (86400 * 60)));
             thread.references = {ThreadReference(QUuid::createUuid(), QStringLiteral("Design document"),
                                                  QStringLiteral("https://example.com/docs/%1").arg(index),
-                                                 PlaceIcon::document, std::nullopt, Date(1000)),
+                                                 PlaceIcon::document, std::nullopt, at),
                                  ThreadReference(QUuid::createUuid(), QStringLiteral("Ticket"),
                                                  QStringLiteral("ABC-%1").arg(index), std::nullopt,
-                                                 std::nullopt, Date(2000))};
+                                                 std::nullopt, at.addingSeconds(60))};
             for (int event = 0; event < 10; ++event) {
-                thread.timeline.append(update(3000 + event,
+                at = at.addingSeconds(600 + double(random() % 14400));
+                thread.timeline.append(update(at.secondsSinceReferenceDate(),
                                               QStringLiteral("Status update %1 of the work").arg(event),
                                               event == 5 ? std::optional(thread.references) : std::nullopt));
             }
@@ -70,17 +79,34 @@ StoredThreads& storedThreads(int count) {
     return *found;
 }
 
-void loadSnapshot(benchmark::State& state) {
-    StoredThreads& stored = storedThreads(int(state.range(0)));
-    for (auto _ : state) {
-        auto snapshot = inWriteTransaction(*stored.database, ThreadSnapshot::fetch);
-        benchmark::DoNotOptimize(snapshot);
-    }
-}
-
 // The floor of a load: every row and column of the five tables read as SQLite returns them, with nothing
 // decoded, on a connection of its own to the same file.
-void bareSelect(benchmark::State& state) {
+std::size_t selectEverything(sqlite3* connection) {
+    std::size_t bytes = 0;
+    for (const char* table : {"tags", "threadTags", "places", "events", "threads"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, (std::string("SELECT * FROM ") + table).c_str(), -1, &statement,
+                           nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_blob(statement, column));
+                bytes += std::size_t(sqlite3_column_bytes(statement, column));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    return bytes;
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Loading the snapshot against the bare SELECT of the same rows, one right after the other in every
+// iteration, so that the host's drift during the run enters both sides of the ratio alike.
+void loadAgainstBareSelect(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     StoredThreads& stored = storedThreads(int(state.range(0)));
     sqlite3* connection = nullptr;
     const QByteArray path = stored.folder.filePath(QStringLiteral("threads.sqlite")).toUtf8();
@@ -88,36 +114,32 @@ void bareSelect(benchmark::State& state) {
         state.SkipWithError("could not open the database");
         return;
     }
+    std::vector<double> loads;
+    std::vector<double> selects;
     for (auto _ : state) {
-        std::size_t bytes = 0;
-        for (const char* table : {"tags", "threadTags", "places", "events", "threads"}) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(connection, (std::string("SELECT * FROM ") + table).c_str(), -1, &statement,
-                               nullptr);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                    benchmark::DoNotOptimize(sqlite3_column_blob(statement, column));
-                    bytes += std::size_t(sqlite3_column_bytes(statement, column));
-                }
-            }
-            sqlite3_finalize(statement);
-        }
-        benchmark::DoNotOptimize(bytes);
+        const auto start = Clock::now();
+        auto snapshot = inWriteTransaction(*stored.database, ThreadSnapshot::fetch);
+        const auto loaded = Clock::now();
+        benchmark::DoNotOptimize(selectEverything(connection));
+        const auto selected = Clock::now();
+        benchmark::DoNotOptimize(snapshot);
+        loads.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
+        selects.push_back(std::chrono::duration<double, std::milli>(selected - loaded).count());
+        state.SetIterationTime(loads.back() / 1e3);
     }
     sqlite3_close(connection);
+    state.counters["fetch_median_ms"] = median(loads);
+    state.counters["bareSelect_median_ms"] = median(selects);
+    state.counters["ratio"] = median(loads) / std::max(median(selects), 1e-9);
 }
-
-// The machine's disk and neighbours make single runs noisy: the median of the repetitions is the figure.
-#define LOAD_BENCHMARK(function)                                                                             \
-    BENCHMARK(function)                                                                                      \
-        ->Arg(1000)                                                                                          \
-        ->Arg(10000)                                                                                         \
-        ->Arg(100000)                                                                                        \
-        ->Repetitions(5)                                                                                     \
-        ->ReportAggregatesOnly(true)                                                                         \
-        ->Unit(benchmark::kMillisecond)
-LOAD_BENCHMARK(loadSnapshot);
-LOAD_BENCHMARK(bareSelect);
+// The machine's disk and neighbours make single runs noisy: medians of several are the figures.
+BENCHMARK(loadAgainstBareSelect)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One status update appended to one thread, saved as the store saves a change of one thread.
 void saveOneChange(benchmark::State& state) {
@@ -212,14 +234,6 @@ int main(int argc, char** argv) {
     if (save && insert) {
         // Means, checkpoints included; the store's benchmark measures the goal per call, checkpoints apart.
         std::printf("saveOneChange / bareInsert = %.2f (means, with checkpoints)\n", *save / *insert);
-    }
-    for (const char* count : {"1000", "10000", "100000"}) {
-        const auto load = reporter.nanoseconds(std::string("loadSnapshot") + count);
-        const auto select = reporter.nanoseconds(std::string("bareSelect") + count);
-        if (load && select) {
-            std::printf("%s threads: loadSnapshot %.1f ms / bareSelect %.1f ms = %.2f (goal: under 2)\n",
-                        count, *load / 1e6, *select / 1e6, *load / *select);
-        }
     }
     benchmark::Shutdown();
     return 0;

@@ -2,33 +2,22 @@
 #include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/Calendar.h"
+#include "RealisticCorpus.h"
 
 #include <QStringList>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
 #include <map>
-#include <random>
+#include <optional>
+#include <time.h>
+#include <vector>
 
 using namespace vorla;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Everyday work vocabulary with some accented, non-Latin and emoji words mixed in.
-const QStringList vocabulary =
-    u"report review finance budget quarterly release launch design spec api "
-    u"migration database server client customer contract invoice payment deadline "
-    u"meeting agenda notes draft feedback approval legal security audit onboarding "
-    u"hiring interview candidate roadmap planning sprint backlog ticket bug fix test "
-    u"deploy staging production rollout metrics dashboard analytics marketing "
-    u"campaign newsletter website landing page copy translation vendor supplier "
-    u"order shipment warehouse inventory pricing proposal partner integration "
-    u"login timeout performance latency cache index search mobile android ios "
-    u"Café Müller Zürich naïve résumé Ångström Straße façade São Paulo Kraków "
-    u"東京 Ελλάδα Москва 🎉 ✅ jalapeño smörgåsbord"_s.split(u' ');
-const QStringList fillers = u"the a to for with and from on of in about waiting asked sent after before "
-                            u"still need check call Anna Ben Chris Dana Eli Fay team"_s.split(u' ');
 
 struct Fixture {
     ThreadList threads;
@@ -42,73 +31,7 @@ qint64 heapBytes() {
 }
 
 Date referenceNow() {
-    return Date(750000000);
-}
-
-Fixture makeFixture(qsizetype count) {
-    std::mt19937 random(42);
-    auto pick = [&](const QStringList& words) { return words[int(random() % words.size())]; };
-    auto sentence = [&](int minimum, int maximum) {
-        QStringList words;
-        const int length = minimum + int(random() % (maximum - minimum + 1));
-        for (int index = 0; index < length; ++index) {
-            words.append(random() % 3 == 0 ? pick(vocabulary) : pick(fillers));
-        }
-        return words.join(u' ');
-    };
-    Fixture fixture;
-    for (int index = 0; index < 30; ++index) {
-        fixture.tags.append({QUuid::createUuidV5(QUuid(), u"tag%1"_s.arg(index)),
-                             pick(vocabulary).toLower() + u'-' + QString::number(index)});
-    }
-    const Date now = referenceNow();
-    for (qsizetype number = 0; number < count; ++number) {
-        WorkThread thread;
-        thread.id = QUuid::createUuidV5(QUuid(), u"thread%1"_s.arg(number));
-        if (random() % 10 != 0) {
-            QStringList words;
-            const int length = 2 + int(random() % 4);
-            for (int index = 0; index < length; ++index) {
-                QString word = pick(vocabulary);
-                word[0] = word[0].toUpper();
-                words.append(word);
-            }
-            thread.title = words.join(u' ');
-        }
-        Date at = now.addingSeconds(-double(random() % (86400 * 60)));
-        const int updates = 8 + int(random() % 5);
-        for (int index = 0; index < updates; ++index) {
-            at = at.addingSeconds(600 + double(random() % 7200));
-            thread.timeline.append(ThreadEvent{ThreadEvent::Update{
-                QUuid::createUuidV5(thread.id, QString::number(index)), at, sentence(6, 16),
-                random() % 2 == 0 ? ThreadTurn::mine : ThreadTurn::theirs, std::nullopt}});
-        }
-        if (random() % 7 == 0) {
-            thread.timeline.append(
-                ThreadEvent{ThreadEvent::Resolved{QUuid::createUuidV5(thread.id, u"done"_s), at}});
-        }
-        if (random() % 10 == 0) {
-            thread.reminder =
-                ThreadReminder::time(now.addingSeconds(double(random() % (86400 * 6)) - 86400 * 3));
-        }
-        if (random() % 20 == 0) {
-            thread.snoozedUntil = now.addingSeconds(86400);
-        }
-        for (int tag = int(random() % 4); tag > 0; --tag) {
-            thread.tagIDs.append(fixture.tags[int(random() % fixture.tags.size())].id);
-        }
-        for (int place = int(random() % 4); place > 0; --place) {
-            const bool hasValue = random() % 4 != 0;
-            thread.references.append(ThreadReference(
-                QUuid::createUuidV5(thread.id, u"place%1"_s.arg(place)), sentence(2, 4),
-                hasValue
-                    ? std::optional(u"https://example.com/%1/%2"_s.arg(pick(vocabulary).toLower()).arg(place))
-                    : std::nullopt,
-                std::nullopt, std::nullopt, at));
-        }
-        fixture.threads.append(thread);
-    }
-    return fixture;
+    return bench::corpusNow();
 }
 
 const Fixture& fixture(qsizetype count) {
@@ -116,9 +39,9 @@ const Fixture& fixture(qsizetype count) {
     auto found = fixtures.find(count);
     if (found == fixtures.end()) {
         const qint64 before = heapBytes();
-        Fixture made = makeFixture(count);
-        made.heapBytes = heapBytes() - before;
-        found = fixtures.emplace(count, std::move(made)).first;
+        bench::RealisticCorpus made = bench::realisticCorpus(count);
+        const qint64 bytes = heapBytes() - before;
+        found = fixtures.emplace(count, Fixture{std::move(made.threads), std::move(made.tags), bytes}).first;
     }
     return found->second;
 }
@@ -175,65 +98,146 @@ qsizetype answer(const Fixture& threads, const QString& query, ThreadSearchCache
     return rows.size();
 }
 
-void search(benchmark::State& state, const QString& query) {
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The CPU time of every thread of the process, in milliseconds.
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void reportAgainstNaive(benchmark::State& state, const Fixture& threads, const QString& query,
+                        double milliseconds) {
+    const double naive = meanMilliseconds([&] { return naiveScan(threads, query, referenceNow()); });
+    state.counters["naive_ms"] = naive;
+    state.counters["x_naive"] = milliseconds / naive;
+}
+
+// The same query again and again: after the first time, threads that missed it are passed over unscored,
+// as when a key only lengthens the query. What the cache keeps is measured here too.
+void repeated(benchmark::State& state, const QString& query) {
     const Fixture& threads = fixture(state.range(0));
     ThreadSearchCache cache;
     const qint64 before = heapBytes();
     const qsizetype matches = answer(threads, query, &cache);
     const qint64 cacheBytes = heapBytes() - before;
 
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(answer(threads, query, &cache));
     }
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
-
-    const double naive = meanMilliseconds([&] { return naiveScan(threads, query, referenceNow()); });
+    reportAgainstNaive(state, threads, query, millisecondsSince(start) / double(state.iterations()));
     state.counters["matches"] = double(matches);
-    state.counters["naive_ms"] = naive;
-    state.counters["x_naive"] = milliseconds / naive;
     state.counters["index_B_per_thread"] = double(cacheBytes) / double(threads.threads.size());
     state.counters["index_percent_of_snapshot"] = 100.0 * double(cacheBytes) / double(threads.heapBytes);
 }
 
+// The query computed afresh, as a pasted query or a backspace to an empty field gives it: the search
+// before it had no text, so nothing is known of which threads miss it.
+void afresh(benchmark::State& state, const QString& query) {
+    const Fixture& threads = fixture(state.range(0));
+    ThreadSearchCache cache;
+    cache.prepareAll(threads.threads, threads.tags);
+    std::vector<double> times;
+    for (auto _ : state) {
+        answer(threads, QString(), &cache);
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(answer(threads, query, &cache));
+        times.push_back(millisecondsSince(start));
+        state.SetIterationTime(times.back() / 1e3);
+    }
+    std::ranges::sort(times);
+    reportAgainstNaive(state, threads, query, times[times.size() / 2]);
+    state.counters["median_ms"] = times[times.size() / 2];
+}
+
 // The first search of a store: every thread's texts prepared as the store prepares them on load, then the
-// answer.
+// answer. The wall time is the figure; `cpu_ms` counts every worker's time, `cores` how many the process
+// may run on.
 void firstSearch(benchmark::State& state) {
     const Fixture& threads = fixture(state.range(0));
+    double cpu = 0;
+    std::optional<ThreadSearchCache> cache;
     for (auto _ : state) {
-        ThreadSearchCache cache;
-        cache.prepareAll(threads.threads, threads.tags);
-        benchmark::DoNotOptimize(answer(threads, u"a"_s, &cache));
+        const double cpuStart = processCpuMilliseconds();
+        cache.emplace();
+        cache->prepareAll(threads.threads, threads.tags);
+        benchmark::DoNotOptimize(answer(threads, u"a"_s, &*cache));
+        cpu += processCpuMilliseconds() - cpuStart;
+        state.PauseTiming();
+        cache.reset();
+        state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["cores"] = QThread::idealThreadCount();
 }
+
+// Each answer of a sequence of queries timed on its own: the slowest key and the mean per key are the
+// figures beside the whole sequence's time.
+void sequence(benchmark::State& state, const QStringList& queries, const QString& before) {
+    const Fixture& threads = fixture(state.range(0));
+    // The store prepares the search as it loads, so the first key finds it ready.
+    ThreadSearchCache cache;
+    cache.prepareAll(threads.threads, threads.tags);
+    std::vector<double> keys;
+    for (auto _ : state) {
+        answer(threads, before, &cache);
+        double total = 0;
+        for (const QString& query : queries) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(answer(threads, query, &cache));
+            keys.push_back(millisecondsSince(start));
+            total += keys.back();
+        }
+        state.SetIterationTime(total / 1e3);
+    }
+    std::ranges::sort(keys);
+    state.counters["median_key_ms"] = keys[keys.size() / 2];
+    state.counters["slowest_key_ms"] = keys.back();
+    state.counters["answers"] = double(queries.size());
+}
+
+const QString typedQuery = u"finance report"_s;
 
 // "finance report" typed one letter at a time: fifteen answers, the time being for all of them.
 void typing(benchmark::State& state) {
-    const Fixture& threads = fixture(state.range(0));
-    const QString typed = u"finance report"_s;
-    // The store prepares the search as it loads, so the first letter finds it ready.
-    ThreadSearchCache cache;
-    cache.prepareAll(threads.threads, threads.tags);
-    for (auto _ : state) {
-        for (qsizetype length = 0; length <= typed.size(); ++length) {
-            benchmark::DoNotOptimize(answer(threads, typed.first(length), &cache));
-        }
+    QStringList queries;
+    for (qsizetype length = 0; length <= typedQuery.size(); ++length) {
+        queries.append(typedQuery.first(length));
     }
+    sequence(state, queries, QString());
+}
+
+// "finance report" taken back one backspace at a time down to the empty field: fifteen answers, each
+// widening the last, so none can pass over the threads that missed it.
+void backspacing(benchmark::State& state) {
+    QStringList queries;
+    for (qsizetype length = typedQuery.size() - 1; length >= 0; --length) {
+        queries.append(typedQuery.first(length));
+    }
+    sequence(state, queries, typedQuery);
 }
 
 } // namespace
 
 #define SEARCH_SIZES(registered) registered->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-#define SEARCH_BENCHMARK(name, query) SEARCH_SIZES(BENCHMARK_CAPTURE(search, name, u##query##_s))
+#define SEARCH_BENCHMARK(name, query)                                                                        \
+    SEARCH_SIZES(BENCHMARK_CAPTURE(repeated, name, u##query##_s));                                           \
+    SEARCH_SIZES(BENCHMARK_CAPTURE(afresh, name, u##query##_s))->UseManualTime()
 
-SEARCH_BENCHMARK(emptyQuery, "");
+SEARCH_SIZES(BENCHMARK_CAPTURE(repeated, emptyQuery, u""_s));
 SEARCH_BENCHMARK(oneLetter, "a");
 SEARCH_BENCHMARK(twoLetters_re, "re");
 SEARCH_BENCHMARK(twoLetters_fi, "fi");
 SEARCH_BENCHMARK(threeLetterPrefix, "rep");
 SEARCH_BENCHMARK(twoWords, "finance report");
 SEARCH_BENCHMARK(typo, "finanse");
+SEARCH_BENCHMARK(nothingMatches, "zz");
 SEARCH_SIZES(BENCHMARK(firstSearch))->Iterations(3);
-SEARCH_SIZES(BENCHMARK(typing));
+SEARCH_SIZES(BENCHMARK(typing))->UseManualTime();
+SEARCH_SIZES(BENCHMARK(backspacing))->UseManualTime();

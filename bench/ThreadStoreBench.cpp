@@ -1,6 +1,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "RealisticCorpus.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <sqlite3.h>
 #include <vector>
 
@@ -28,30 +30,43 @@ ThreadEvent update(double timestamp, const QString& text,
                                 std::move(previousPlaces)}};
 }
 
-// Threads of ten events, two Places and two tags each.
+// Threads of ten events, two Places and two tags each, each begun at its own moment in the last sixty days
+// and updated every few hours since.
 ThreadSnapshot seed(int threadCount) {
     ThreadSnapshot snapshot;
     for (int index = 0; index < tagCount; ++index) {
         snapshot.tags.append({QUuid::createUuid(), QStringLiteral("tag-%1").arg(index)});
     }
+    std::mt19937 random(3);
+    const Date now = Date::now();
     for (int index = 0; index < threadCount; ++index) {
         WorkThread thread;
         thread.id = QUuid::createUuid();
         thread.title = QStringLiteral("Thread number %1 about something worth doing").arg(index);
         thread.tagIDs = {snapshot.tags[index % tagCount].id, snapshot.tags[(index + 7) % tagCount].id};
+        Date at = now.addingSeconds(-double(random() % (86400 * 60)));
         thread.references = {ThreadReference(QUuid::createUuid(), QStringLiteral("Design document"),
                                              QStringLiteral("https://example.com/docs/%1").arg(index),
-                                             PlaceIcon::document, std::nullopt, Date(1000)),
+                                             PlaceIcon::document, std::nullopt, at),
                              ThreadReference(QUuid::createUuid(), QStringLiteral("Ticket"),
                                              QStringLiteral("ABC-%1").arg(index), std::nullopt, std::nullopt,
-                                             Date(2000))};
+                                             at.addingSeconds(60))};
         for (int event = 0; event < 10; ++event) {
-            thread.timeline.append(update(3000 + event,
+            at = at.addingSeconds(600 + double(random() % 14400));
+            thread.timeline.append(update(at.secondsSinceReferenceDate(),
                                           QStringLiteral("Status update %1 of the work").arg(event),
                                           event == 5 ? std::optional(thread.references) : std::nullopt));
         }
         snapshot.threads.append(thread);
     }
+    return snapshot;
+}
+
+ThreadSnapshot realisticSnapshot(int threadCount) {
+    bench::RealisticCorpus corpus = bench::realisticCorpus(threadCount, Date::now());
+    ThreadSnapshot snapshot;
+    snapshot.threads = std::move(corpus.threads);
+    snapshot.tags = std::move(corpus.tags);
     return snapshot;
 }
 
@@ -65,8 +80,7 @@ struct StoreFile {
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("threads.sqlite"));
 
-    explicit StoreFile(int threadCount) {
-        const ThreadSnapshot written = seed(threadCount);
+    explicit StoreFile(const ThreadSnapshot& written) {
         ThreadStore writer(path, written.threads, written.tags, Calendar::current());
         if (writer.loadError()) {
             std::fprintf(stderr, "could not write the database: %s\n", qPrintable(*writer.loadError()));
@@ -82,11 +96,14 @@ struct StoreFile {
     }
 };
 
-const StoreFile& storeFile(int threadCount) {
-    static std::map<int, std::unique_ptr<StoreFile>> files;
-    std::unique_ptr<StoreFile>& found = files[threadCount];
+enum class Corpus { uniform, realistic };
+
+const StoreFile& storeFile(int threadCount, Corpus corpus = Corpus::uniform) {
+    static std::map<std::pair<int, Corpus>, std::unique_ptr<StoreFile>> files;
+    std::unique_ptr<StoreFile>& found = files[{threadCount, corpus}];
     if (!found) {
-        found = std::make_unique<StoreFile>(threadCount);
+        found = std::make_unique<StoreFile>(corpus == Corpus::uniform ? seed(threadCount)
+                                                                      : realisticSnapshot(threadCount));
     }
     return *found;
 }
@@ -159,9 +176,8 @@ void statusUpdateAgainstBareInsert(benchmark::State& state) {
     for (auto _ : state) {
         const QUuid id = loaded.store->threads()[(++step * 7919) % loaded.threadCount].id;
         const auto updateStart = Clock::now();
-        const auto updated =
-            loaded.store->update(id, QStringLiteral("Another step"), ThreadTurn::theirs, std::nullopt,
-                                 std::nullopt, Date(9000 + static_cast<double>(step)));
+        const auto updated = loaded.store->update(id, QStringLiteral("Another step"), ThreadTurn::theirs,
+                                                  std::nullopt, std::nullopt, Date::now());
         const auto insertStart = Clock::now();
         const auto inserted = insertOneRow(*loaded.database, step);
         const auto end = Clock::now();
@@ -190,29 +206,30 @@ BENCHMARK(statusUpdateAgainstBareInsert)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
-// From opening the database to the answer of the first keystroke: load, the search made ready, the list
-// for "a" and the details of its first screenful.
+// From opening the database of the realistic corpus to the answer of the first keystroke: the store ready
+// for it (fetched, validated, the search prepared), then the list for "a" and the details of its first
+// screenful.
 void openToFirstAnswer(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const StoreFile& file = storeFile(int(state.range(0)));
-    std::vector<double> loads;
+    const StoreFile& file = storeFile(int(state.range(0)), Corpus::realistic);
+    std::vector<double> readies;
     std::vector<double> answers;
     for (auto _ : state) {
         const auto start = Clock::now();
         ThreadStore store(file.path, {}, {}, Calendar::current());
-        const auto loaded = Clock::now();
+        const auto ready = Clock::now();
         const QList<ListedThread> rows =
-            store.matches({.text = QStringLiteral("a"), .now = Date(9000), .calendar = Calendar::current()});
+            store.matches({.text = QStringLiteral("a"), .now = Date::now(), .calendar = Calendar::current()});
         for (const ListedThread& row : rows.first(std::min<qsizetype>(20, rows.size()))) {
             benchmark::DoNotOptimize(store.matchDetails(row, QStringLiteral("a")));
         }
         const auto answered = Clock::now();
         // Closing the store is no part of the wait.
         state.SetIterationTime(std::chrono::duration<double>(answered - start).count());
-        loads.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
-        answers.push_back(std::chrono::duration<double, std::milli>(answered - loaded).count());
+        readies.push_back(std::chrono::duration<double, std::milli>(ready - start).count());
+        answers.push_back(std::chrono::duration<double, std::milli>(answered - ready).count());
     }
-    state.counters["load_ms"] = median(loads);
+    state.counters["ready_ms"] = median(readies);
     state.counters["answer_ms"] = median(answers);
 }
 BENCHMARK(openToFirstAnswer)
@@ -220,7 +237,7 @@ BENCHMARK(openToFirstAnswer)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // What the store keeps for searching, per thread and against the snapshot's own size.
@@ -246,7 +263,7 @@ void undoHistoryMemory(benchmark::State& state) {
         for (int step = 0; step < 100; ++step) {
             const QUuid id = loaded.store->threads()[(step * 97) % loaded.threadCount].id;
             if (!loaded.store->update(id, QStringLiteral("Another step"), ThreadTurn::theirs, std::nullopt,
-                                      std::nullopt, Date(9000 + step))) {
+                                      std::nullopt, Date::now())) {
                 state.SkipWithError("write failed");
                 return;
             }

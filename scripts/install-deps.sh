@@ -10,6 +10,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dunst openbox
+  desktop-file-utils appstream-util lintian dpkg-dev file
 )
 
 missing=()

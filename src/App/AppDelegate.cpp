@@ -1,8 +1,10 @@
 #include "App/AppDelegate.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "App/HotKeyController.h"
+#include "Platform/DesktopMotionSetting.h"
 #include "Platform/DesktopNotificationCenter.h"
 #include "Platform/DesktopSettingsPane.h"
 #include "Platform/DesktopUrlOpener.h"
@@ -54,6 +56,10 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
     m_preferences = std::make_unique<AppPreferences>(m_userDefaults.get());
     if (live) {
         m_hotKeyGrabber = std::make_unique<X11HotKeyGrabber>();
+        // The views read the desktop's reduce-motion setting as each transition starts.
+        m_motionSetting = std::make_unique<DesktopMotionSetting>();
+        connect(m_motionSetting.get(), &DesktopMotionSetting::reducesMotionChanged, this,
+                [setting = m_motionSetting.get()] { reduceMotion::setOn(setting->reducesMotion()); });
         m_desktopWindows = std::make_unique<X11DesktopWindows>();
     }
     m_shortcuts = std::make_unique<ShortcutController>(*m_preferences);
@@ -159,6 +165,26 @@ void AppDelegate::toggleOverlay(std::optional<quint32> userTime) {
         return;
     }
     overlayController().toggle(userTime);
+}
+
+void AppDelegate::showOverlay() {
+    if (m_environment == AppRuntimeEnvironment::live && !overlayController().isVisible()) {
+        overlayController().show(true);
+    }
+}
+
+void AppDelegate::hideOverlay() {
+    if (m_environment == AppRuntimeEnvironment::live && overlayController().isVisible()) {
+        overlayController().dismiss(true);
+    }
+}
+
+void AppDelegate::notifyProblem(const QString& problem) {
+    if (m_notificationCenter) {
+        m_notificationCenter->showNow(
+            QStringLiteral("problem"),
+            {.title = QStringLiteral("Vorla"), .body = problem, .playsSound = false, .userInfo = {}});
+    }
 }
 
 QString AppDelegate::databaseFile() {

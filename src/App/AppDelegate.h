@@ -20,7 +20,8 @@
 
 namespace vorla {
 
-class NotificationCenter;
+class DesktopMotionSetting;
+class DesktopNotificationCenter;
 class DesktopWindows;
 class HotKeyGrabber;
 class PageTitleFetcher;
@@ -62,13 +63,20 @@ public:
     // Opens the Settings window and brings it to the front, restoring it when minimised. Live runs only.
     void showSettings();
 
-    // Starts what runs in the background once the event loop runs (the updater, notifications); in live runs also registers the saved
-    // shortcut as the global hot key.
+    // Starts what runs in the background once the event loop runs (the updater, notifications); in live runs
+    // also registers the saved shortcut as the global hot key.
     void applicationDidFinishLaunching();
 
     // Shows the overlay when it is hidden and hides it when it shows, with their cues; live runs only.
     // `userTime` is the server time of the hot key press that asked for it.
     void toggleOverlay(std::optional<quint32> userTime = std::nullopt);
+    // Shows the overlay with its cue unless it shows; hides it with its cue when it shows. Live runs only.
+    void showOverlay();
+    void hideOverlay();
+
+    // Tells the user of a problem they must act on through a desktop notification; a click on it opens
+    // the overlay. Live runs only.
+    void notifyProblem(const QString& problem);
 
     // A check for updates that the user asked for; nothing while none can start.
     void checkForUpdates();
@@ -92,10 +100,11 @@ private:
     std::unique_ptr<SoftwareUpdateController> m_softwareUpdates;
     std::unique_ptr<SoundFeedback> m_soundFeedback;
     std::unique_ptr<SystemWakeMonitor> m_wakeMonitor;
-    std::unique_ptr<NotificationCenter> m_notificationCenter;
+    std::unique_ptr<DesktopNotificationCenter> m_notificationCenter;
     std::unique_ptr<ThreadNotificationController> m_notifications;
     // The desktop layers of live runs, which outlive the controllers that use them.
     std::unique_ptr<HotKeyGrabber> m_hotKeyGrabber;
+    std::unique_ptr<DesktopMotionSetting> m_motionSetting;
     std::unique_ptr<DesktopWindows> m_desktopWindows;
     std::unique_ptr<ShortcutController> m_shortcuts;
     std::unique_ptr<OverlayController> m_overlayController;

@@ -1,6 +1,5 @@
 #include "App/ThreadNotificationController.h"
 
-#include "Features/Notifications/ThreadNotificationEvent.h"
 #include "Features/Notifications/ThreadNotificationPlan.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/UserDefaults.h"
@@ -186,9 +185,9 @@ void ThreadNotificationController::reconcile(std::function<void()> done) {
 
 void ThreadNotificationController::reconcile(bool authorised) {
     const QList<PendingNotification> pending = m_center->pendingRequests();
-    const QList<ThreadNotificationEvent> events = ThreadNotificationEvent::events(
-        m_store.threads().toList(), authorised && m_preferences.reminderNotifications(),
-        authorised && m_preferences.staleNotifications(), m_time.calendar(), m_preferences.aging());
+    const QList<ThreadNotificationEvent>& events =
+        this->events(authorised && m_preferences.reminderNotifications(),
+                     authorised && m_preferences.staleNotifications());
     QSet<QString> pendingIDs;
     for (const PendingNotification& request : pending) {
         pendingIDs.insert(request.identifier);
@@ -221,6 +220,20 @@ void ThreadNotificationController::reconcile(bool authorised) {
         saveLedger();
     }
     setLastError(std::nullopt);
+}
+
+const QList<ThreadNotificationEvent>& ThreadNotificationController::events(bool reminders,
+                                                                           bool staleThreads) {
+    EventSources sources{m_store.threads(), reminders, staleThreads, m_time.calendar(),
+                         m_preferences.aging()};
+    // Lists that share their storage compare in a step per chunk, so an unchanged store costs next to
+    // nothing here.
+    if (sources != m_eventSources) {
+        m_events = ThreadNotificationEvent::events(sources.threads.toList(), reminders, staleThreads,
+                                                   sources.calendar, sources.aging);
+        m_eventSources = std::move(sources);
+    }
+    return m_events;
 }
 
 void ThreadNotificationController::saveLedger() {

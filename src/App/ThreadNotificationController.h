@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Features/Notifications/ThreadNotificationEvent.h"
 #include "Features/Notifications/ThreadNotificationLedger.h"
+#include "Features/Threads/ThreadList.h"
+#include "Features/Threads/ThreadModels.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
 
@@ -91,6 +94,9 @@ private:
     // One pass; `done` is called when it ends, however it ends.
     void reconcile(std::function<void()> done);
     void reconcile(bool authorised);
+    // The events of the threads for these switches, calendar and aging: derived afresh only when one of
+    // them changed since the last pass, which a minute passing alone never does.
+    const QList<ThreadNotificationEvent>& events(bool reminders, bool staleThreads);
     void saveLedger();
     void receiveResponse(const QString& actionIdentifier, const QVariantMap& userInfo);
 
@@ -104,6 +110,17 @@ private:
     const OpenThread m_openThread;
     const ThreadNotificationClock m_time;
     ThreadNotificationLedger m_ledger;
+    struct EventSources {
+        ThreadList threads;
+        bool reminders = false;
+        bool staleThreads = false;
+        Calendar calendar;
+        ThreadAging aging;
+
+        friend bool operator==(const EventSources&, const EventSources&) = default;
+    };
+    std::optional<EventSources> m_eventSources;
+    QList<ThreadNotificationEvent> m_events;
     bool m_refreshing = false;
     bool m_needsRefresh = false;
     bool m_started = false;

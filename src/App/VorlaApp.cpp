@@ -6,6 +6,7 @@
 #include "Platform/X11Display.h"
 
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 
 namespace vorla {
 
@@ -56,9 +57,51 @@ std::optional<QString> VorlaApp::hotKeyProblem() {
         return error;
     }
     const QString wayland =
-        QStringLiteral("On Wayland, %1 reaches Vorla only while an X11 window has the keyboard.")
+        QStringLiteral("On Wayland, %1 reaches Vorla only while an X11 window has the keyboard: bind "
+                       "“vorla --toggle” to a key in your desktop's keyboard settings.")
             .arg(keyGlyphs::linuxText(m_delegate.preferences().shortcut().displayText()));
     return error ? *error + u' ' + wayland : wayland;
+}
+
+void VorlaApp::perform(InstanceRequest request) {
+    switch (request) {
+    case InstanceRequest::show:
+        m_delegate.showOverlay();
+        return;
+    case InstanceRequest::hide:
+        m_delegate.hideOverlay();
+        return;
+    case InstanceRequest::toggle:
+        m_delegate.toggleOverlay();
+        return;
+    case InstanceRequest::settings:
+        m_delegate.showSettings();
+        return;
+    }
+}
+
+QStringList VorlaApp::announceLaunchProblems() {
+    if (!m_overlayMenu) {
+        return {};
+    }
+    QStringList problems;
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray this is the only place to learn whether the hot key works.
+        const QString shortcut = keyGlyphs::linuxText(m_delegate.preferences().shortcut().displayText());
+        problems << QStringLiteral("Vorla is running without a tray icon, since this desktop has no system "
+                                   "tray. %1")
+                        .arg(hotKeyProblem().value_or(
+                            QStringLiteral("Press %1 to open Vorla.").arg(shortcut)));
+    } else if (const std::optional<QString>& error = m_delegate.shortcuts().registrationError()) {
+        problems << *error;
+    }
+    if (const std::optional<QString>& error = m_delegate.store().loadError()) {
+        problems << QStringLiteral("Saved threads could not be loaded. ") + *error;
+    }
+    for (const QString& problem : std::as_const(problems)) {
+        m_delegate.notifyProblem(problem);
+    }
+    return problems;
 }
 
 VorlaApp::~VorlaApp() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppDelegate.h"
+#include "App/CommandLine.h"
 #include "App/OverlayMenu.h"
 #include "App/ThreadNotificationSettings.h"
 #include "Features/Settings/Root/SettingsWindow.h"
@@ -25,6 +26,14 @@ public:
 
     // What the tray menu and the start-up message say about the hot key: why it does not work, or none.
     std::optional<QString> hotKeyProblem();
+
+    // Carries out what a later start of the command asked for.
+    void perform(InstanceRequest request);
+
+    // What the user must act on once launching has finished (no tray, a hot key that did not register,
+    // threads that could not be loaded), each told in a desktop notification, since the terminal that
+    // sees these lines is seldom in view. Live runs only.
+    QStringList announceLaunchProblems();
 
 private:
     void openSettingsWindow();

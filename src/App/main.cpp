@@ -1,12 +1,12 @@
 #include "App/ApplicationIcon.h"
+#include "App/CommandLine.h"
 #include "App/VorlaApp.h"
-#include "Foundation/KeyGlyphs.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Platform/X11Display.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -24,9 +24,28 @@ void say(const QString& line) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 }
 
+QStringList processArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments << QString::fromLocal8Bit(argv[index]);
+    }
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("Vorla"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORLA_VERSION));
+    // Qt's own options are still in the list here, so only what needs no display is decided now.
+    if (const vorla::CommandLine early = vorla::CommandLine::parse(processArguments(argc, argv));
+        early.action == vorla::CommandLine::Action::printHelp ||
+        early.action == vorla::CommandLine::Action::printVersion) {
+        // --help and --version answer without a display.
+        const QCoreApplication core(argc, argv);
+        vorla::CommandLine::printAndExit(QCoreApplication::arguments());
+    }
+
     const vorla::AppRuntimeEnvironment environment = vorla::currentAppRuntimeEnvironment();
     if (!prepareDisplay()) {
         say(QStringLiteral(
@@ -35,10 +54,13 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorla"));
-    QApplication::setApplicationVersion(QStringLiteral(VORLA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(VORLA_APPLICATION_ID));
     QApplication::setWindowIcon(vorla::applicationIcon());
+    const vorla::CommandLine command = vorla::CommandLine::parse(QApplication::arguments());
+    if (command.action == vorla::CommandLine::Action::fail) {
+        say(QStringLiteral("%1\nTry “vorla --help” for the options.").arg(command.message));
+        return 2;
+    }
 
     // Only live runs are the user's one instance; isolated runs share nothing and may run side by side.
     std::unique_ptr<vorla::SingleInstance> instance;
@@ -48,7 +70,12 @@ int main(int argc, char** argv) {
             socketPath ? vorla::SingleInstance::claim(*socketPath) : std::unexpected(socketPath.error());
         if (!claim) {
             if (claim.error().kind == vorla::SingleInstance::ClaimError::Kind::alreadyRunning) {
-                say(QStringLiteral("Vorla is already running."));
+                const auto sent = vorla::SingleInstance::send(
+                    *socketPath, vorla::instanceRequestWord(command.requestForRunningInstance()));
+                if (!sent) {
+                    say(QStringLiteral("Vorla is running but could not be reached: %1.").arg(sent.error()));
+                    return 1;
+                }
                 return 0;
             }
             say(QStringLiteral("Vorla could not make sure it runs only once: %1.")
@@ -59,17 +86,24 @@ int main(int argc, char** argv) {
     }
 
     vorla::VorlaApp app(environment, QApplication::arguments());
+    if (instance) {
+        QObject::connect(instance.get(), &vorla::SingleInstance::requestReceived, &app,
+                         [&app](const QString& word) {
+                             if (const auto request = vorla::instanceRequestFromWord(word)) {
+                                 app.perform(*request);
+                             }
+                         });
+    }
     // Stopped by the session or a terminal, Vorla quits as from its menu.
     vorla::TerminationSignals termination;
     QObject::connect(&termination, &vorla::TerminationSignals::terminationRequested, &application,
                      &QCoreApplication::quit);
-    if (app.overlayMenu() != nullptr && !QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray this line is the only place to learn that the hot key does not work.
-        const std::optional<QString> problem = app.hotKeyProblem();
-        const QString shortcut =
-            vorla::keyGlyphs::linuxText(app.delegate().preferences().shortcut().displayText());
-        say(QStringLiteral("Vorla is running without a tray icon, since this desktop has no system tray. %1")
-                .arg(problem ? *problem : QStringLiteral("Press %1 to open Vorla.").arg(shortcut)));
+    for (const QString& problem : app.announceLaunchProblems()) {
+        say(problem);
+    }
+    if (command.request) {
+        // A first start asked to show the overlay shows it once the event loop runs.
+        QTimer::singleShot(0, &app, [&app, request = *command.request] { app.perform(request); });
     }
     return QApplication::exec();
 }

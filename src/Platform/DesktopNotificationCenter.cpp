@@ -155,6 +155,10 @@ std::expected<void, QString> DesktopNotificationCenter::add(const QString& ident
     return {};
 }
 
+void DesktopNotificationCenter::showNow(const QString& identifier, const NotificationContent& content) {
+    show({.identifier = identifier, .content = content, .delivery = m_now()});
+}
+
 void DesktopNotificationCenter::rearm() {
     if (m_pending.isEmpty()) {
         m_timer.stop();

@@ -38,6 +38,9 @@ public:
     std::expected<void, QString> add(const QString& identifier, const NotificationContent& content,
                                      double interval) override;
 
+    // Shows the content at once and keeps nothing: for what the user must know of this run only.
+    void showNow(const QString& identifier, const NotificationContent& content);
+
     // Shows what has fallen due and waits for the next moment again. The timer cannot see the wall clock
     // move (sleep, a changed clock), so it is also called after every wake.
     void rearm();

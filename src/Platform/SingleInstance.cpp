@@ -15,6 +15,11 @@ namespace {
 
 constexpr int lockTimeoutMilliseconds = 5000;
 constexpr int connectTimeoutMilliseconds = 1000;
+// The running instance answers from its event loop, which may be busy for a moment building the overlay.
+constexpr int replyTimeoutMilliseconds = 5000;
+// Requests are single words; anything longer is not one of ours.
+constexpr qint64 longestRequest = 64;
+const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 
 SingleInstance::ClaimError unavailable(const QString& message) {
     return {SingleInstance::ClaimError::Kind::unavailable, message};
@@ -113,13 +118,54 @@ SingleInstance::claim(const QString& socketPath) {
         return std::unexpected(unavailable(instance->m_server.errorString()));
     }
     QLocalServer* server = &instance->m_server;
-    connect(server, &QLocalServer::newConnection, instance.get(), [server] {
+    connect(server, &QLocalServer::newConnection, instance.get(), [instance = instance.get(), server] {
         while (QLocalSocket* connection = server->nextPendingConnection()) {
-            connection->disconnectFromServer();
-            connection->deleteLater();
+            instance->serve(connection);
         }
     });
     return instance;
+}
+
+void SingleInstance::serve(QLocalSocket* connection) {
+    // A later start that only looks whether Vorla runs connects and leaves without a word.
+    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
+        if (!connection->canReadLine()) {
+            if (connection->bytesAvailable() > longestRequest) {
+                connection->abort();
+            }
+            return;
+        }
+        const QString request = QString::fromUtf8(connection->readLine(longestRequest + 1)).trimmed();
+        // Written at once: what the request leads to may keep the event loop busy for a moment.
+        connection->write(acknowledgement);
+        connection->flush();
+        connection->disconnectFromServer();
+        Q_EMIT requestReceived(request);
+    });
+}
+
+std::expected<void, QString> SingleInstance::send(const QString& socketPath, const QString& request) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(connectTimeoutMilliseconds)) {
+        return std::unexpected(socket.errorString());
+    }
+    socket.write(request.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(connectTimeoutMilliseconds)) {
+        return std::unexpected(socket.errorString());
+    }
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(replyTimeoutMilliseconds)) {
+            return std::unexpected(socket.error() == QLocalSocket::SocketTimeoutError
+                                       ? QStringLiteral("it did not answer")
+                                       : QStringLiteral("it ended before it answered"));
+        }
+    }
+    if (socket.readLine() != acknowledgement) {
+        return std::unexpected(QStringLiteral("it gave an answer of another program"));
+    }
+    return {};
 }
 
 } // namespace vorla

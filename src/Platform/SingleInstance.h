@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QString>
 #include <expected>
 #include <memory>
@@ -8,7 +9,8 @@
 namespace vorla {
 
 // Keeps Vorla to one running instance per user: the first start listens on a local socket in the
-// user's runtime folder, and a later start that can connect to it knows the first one runs.
+// user's runtime folder, and a later start that can connect to it knows the first one runs and hands it
+// its request there: one short word on a line, which the running instance acknowledges.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -27,8 +29,17 @@ public:
     // Holds the claim for as long as the returned object lives.
     static std::expected<std::unique_ptr<SingleInstance>, ClaimError> claim(const QString& socketPath);
 
+    // Hands the request to the instance that listens on the socket and waits until it has received it;
+    // the error says why it could not. Blocks for a few seconds at most.
+    static std::expected<void, QString> send(const QString& socketPath, const QString& request);
+
+Q_SIGNALS:
+    // A later start's request, exactly as it was sent.
+    void requestReceived(const QString& request);
+
 private:
     SingleInstance() = default;
+    void serve(QLocalSocket* connection);
 
     QLocalServer m_server;
 };

@@ -41,10 +41,10 @@ protected:
         }
     }
 
-    QProcess& start(const QProcessEnvironment& env) {
+    QProcess& start(const QProcessEnvironment& env, const QStringList& arguments = {}) {
         auto& process = processes.emplace_back(std::make_unique<QProcess>());
         process->setProcessEnvironment(env);
-        process->start(QStringLiteral(VORLA_EXECUTABLE), {});
+        process->start(QStringLiteral(VORLA_EXECUTABLE), arguments);
         return *process;
     }
 

@@ -44,8 +44,8 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
     press(QStringLiteral("Return"));
     changedFrom(*overlay, before, largeChange);
 
-    // The reminder tool has no view of its own yet: a click on the scrim beside its panel closes it, and
-    // the status field takes what is typed next.
+    // A click on the scrim beside the reminder editor closes it, and the status field takes what is typed
+    // next.
     before = settled(*overlay);
     press(QStringLiteral("ctrl+r"));
     keep(changedFrom(*overlay, before, largeChange), u"reminder-scrim"_s);

@@ -1,3 +1,4 @@
+#include "DesktopTools.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "LaunchFixture.h"
 
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -85,11 +87,12 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     EXPECT_TRUE(
         QFileInfo::exists(home.filePath(QStringLiteral(".local/share/app.vorla.Vorla/threads.sqlite"))));
 
+    // Started again, as from the menu, it shows the overlay of the first instead of running twice.
     QProcess& second = start(environment);
     ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()).trimmed(),
-              QStringLiteral("Vorla is already running."));
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()).trimmed(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // Another user's instance (another runtime folder) is not this user's.
@@ -105,9 +108,10 @@ TEST_F(VorlaLaunchTest, WithoutATrayItKeepsRunningAsTheOnlyInstance) {
     EXPECT_EQ(other.state(), QProcess::Running);
 }
 
-// The desktop ends its session with SIGTERM: Vorla stops as when quit from its menu, and an idle run leaves
-// the database as it found it, every change having been saved when it was made.
-TEST_F(VorlaLaunchTest, SigtermEndsItAsQuittingDoesAndAnIdleRunWritesNothing) {
+// The desktop ends its session with SIGTERM, a terminal with SIGINT: Vorla stops as when quit from its menu
+// (its socket goes with it), and an idle run leaves the database as it found it, every change
+// having been saved when it was made.
+TEST_F(VorlaLaunchTest, SigtermAndSigintEndItAsQuittingDoesAndAnIdleRunWritesNothing) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
@@ -117,15 +121,19 @@ TEST_F(VorlaLaunchTest, SigtermEndsItAsQuittingDoesAndAnIdleRunWritesNothing) {
         now.refresh();
         return QString::number(now.size()) + u' ' + now.lastModified().toString(Qt::ISODateWithMs);
     };
-    // The first run makes the database; the second finds it and is left idle.
-    for (const bool firstRun : {true, false}) {
+    const QString socket = home.filePath(QStringLiteral("run/app.vorla.Vorla.instance"));
+    // The first run makes the database; the later ones find it and are left idle.
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const bool firstRun = signal == SIGTERM;
         QProcess& vorla = start(environment);
-        ASSERT_FALSE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).isEmpty()) << firstRun;
+        ASSERT_FALSE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).isEmpty()) << signal;
+        ASSERT_TRUE(QFileInfo::exists(socket));
         const QString before = stamp();
-        vorla.terminate();
-        ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds)) << firstRun;
-        EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit) << firstRun;
+        ::kill(static_cast<pid_t>(vorla.processId()), signal);
+        ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds)) << signal;
+        EXPECT_EQ(vorla.exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(socket)) << signal;
         if (!firstRun) {
             EXPECT_EQ(stamp(), before);
         }
@@ -150,14 +158,12 @@ TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTempor
         << "exit code " << first.exitCode();
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    // It still runs only once: the stand-in folder is its own, in the user's cache folder.
+    // It still runs only once: the stand-in folder is its own, in the user's cache folder, and the
+    // second start reaches the first there.
     QProcess& second = start(environment);
     ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
-    EXPECT_EQ(second.exitCode(), 0);
-    // Qt may note the missing runtime folder on a line of its own first.
-    const QString said = QString::fromUtf8(second.readAllStandardError());
-    EXPECT_EQ(said.trimmed().split(u'\n').constLast(), QStringLiteral("Vorla is already running."))
-        << said.toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << QString::fromUtf8(second.readAllStandardError()).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds));
     EXPECT_TRUE(QDir(planted).isEmpty());
 }
 
@@ -181,10 +187,11 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
         << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
     const QString item = watcher.registeredItems().front();
 
-    // A second start gives up before it builds anything, so no second tray item appears.
+    // A second start hands its request to the first and builds nothing, so no second tray item appears.
+    // The first answers from its event loop, which may wait on this test's tray host meanwhile.
     QProcess& second = start(environment);
-    ASSERT_TRUE(second.waitForFinished(timeoutMilliseconds));
-    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, timeoutMilliseconds));
+    EXPECT_EQ(second.exitCode(), 0) << QString::fromUtf8(second.readAllStandardError()).toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(watcher.registeredItems(), QStringList{item});
 
@@ -202,7 +209,8 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
                  : menuItem.enabled ? menuItem.label
                                     : u'[' + menuItem.label + u']');
     }
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Show Vorla"), QStringLiteral("---"),
+    // The second start showed the overlay, so the menu offers to hide it.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Hide Vorla"), QStringLiteral("---"),
                                  QStringLiteral("Settings…"), QStringLiteral("[Check for Updates…]"),
                                  QStringLiteral("---"), QStringLiteral("Quit Vorla")}));
 

@@ -67,6 +67,17 @@ TEST_F(DesktopNotificationCenterTest, ShowsEachRequestAtItsMomentAndNotBefore) {
     EXPECT_TRUE(PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path())).isEmpty());
 }
 
+// What the user must know of this run is shown at once and kept nowhere: the next start does not show
+// it again.
+TEST_F(DesktopNotificationCenterTest, ShowsAtOnceWhatItKeepsNowhere) {
+    auto center = makeCenter();
+    center->showNow(QStringLiteral("problem"), content(QStringLiteral("Vorla"), QStringLiteral("No tray")));
+    ASSERT_TRUE(server.waitForShown(1));
+    EXPECT_EQ(server.shown.at(0).body, u"No tray");
+    EXPECT_TRUE(center->pendingRequests().isEmpty());
+    EXPECT_TRUE(PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path())).isEmpty());
+}
+
 TEST_F(DesktopNotificationCenterTest, EscapesTheBodyOnlyForAServiceThatReadsMarkup) {
     const struct {
         QStringList capabilities;

@@ -1,13 +1,18 @@
 #include "Platform/SingleInstance.h"
 
 #include <QDir>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vorla {
@@ -31,6 +36,44 @@ TEST_F(SingleInstanceTest, ALaterClaimFindsTheFirstAndLeavesItInPlace) {
 
     first->reset();
     EXPECT_TRUE(SingleInstance::claim(socketPath).has_value());
+}
+
+// A later start hands over its request and learns that it arrived; the running instance keeps listening.
+TEST_F(SingleInstanceTest, ALaterStartsRequestReachesTheRunningInstanceWhichAcknowledgesIt) {
+    auto first = SingleInstance::claim(socketPath);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    QSignalSpy received(first->get(), &SingleInstance::requestReceived);
+
+    for (const QString& request : {QStringLiteral("toggle"), QStringLiteral("hide")}) {
+        // The sender blocks as a second process would, so it runs beside this thread's event loop.
+        std::expected<void, QString> sent = std::unexpected(QStringLiteral("not sent"));
+        std::atomic<bool> done = false;
+        std::thread sender([&] {
+            sent = SingleInstance::send(socketPath, request);
+            done = true;
+        });
+        const bool answered = QTest::qWaitFor([&] { return done.load(); }, 10000);
+        sender.join();
+        ASSERT_TRUE(answered) << request.toStdString();
+        ASSERT_EQ(received.size(), 1) << request.toStdString();
+        EXPECT_TRUE(sent.has_value()) << sent.error().toStdString();
+        EXPECT_EQ(received.takeFirst().constFirst().toString(), request);
+    }
+}
+
+TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsSentAndAnOverlongLineIsNoRequest) {
+    EXPECT_FALSE(SingleInstance::send(socketPath, QStringLiteral("show")).has_value());
+
+    auto first = SingleInstance::claim(socketPath);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    QSignalSpy received(first->get(), &SingleInstance::requestReceived);
+    QLocalSocket peer;
+    peer.connectToServer(socketPath);
+    ASSERT_TRUE(peer.waitForConnected(1000));
+    peer.write(QByteArray(4096, 'x'));
+    peer.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(received.isEmpty());
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByAnInstanceThatDiedIsTakenOver) {

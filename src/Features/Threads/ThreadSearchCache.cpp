@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <thread>
 #include <utility>
@@ -114,10 +115,11 @@ void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTa
         }
     }
     // Preparing a thread reads only its own data, shared and never changed in place, and writes only its own
-    // entry: a large store is prepared on every core, each gathering its own words.
+    // entry: a large store is prepared on every core the process may run on, each gathering its own words.
     constexpr std::size_t threadsPerWorker = 1024;
-    const std::size_t workerCount = std::clamp<std::size_t>(
-        stale.size() / threadsPerWorker, 1, std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t workerCount =
+        std::clamp<std::size_t>(stale.size() / threadsPerWorker, 1,
+                                static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
     std::vector<ThreadSearchWords> words(workerCount);
     auto work = [&](std::size_t worker) {
         for (std::size_t index = worker; index < stale.size(); index += workerCount) {

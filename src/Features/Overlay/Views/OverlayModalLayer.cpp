@@ -177,8 +177,8 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
     auto* entrance = new ScaleFadeEffect(panelStartScale, m_panel);
     entrance->setProgress(0);
     m_panel->setGraphicsEffect(entrance);
-    // Come in, the panel paints as itself: an effect drawing it in place cannot hold the card's shadow effect
-    // as well, and the panel would not be drawn at all.
+    // Once in, the effect steps aside: nested under it, the card's shadow leaves a focused field's caret
+    // updates unpainted, and the panel would vanish as soon as one is typed in.
     connect(animate(entrance, "progress", 0, 1), &QPropertyAnimation::finished, entrance,
             [entrance] { entrance->setEnabled(false); });
 }

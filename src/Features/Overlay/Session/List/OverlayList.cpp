@@ -154,11 +154,14 @@ QList<ListedThread> OverlayList::matches(Date date) const {
                             .now = date,
                             .calendar = m_session.services().clock.calendar()};
     // Every key and every view asks for the list; the store searches again only when something it lists
-    // by could have changed.
-    if (!m_listing || m_listing->storeRevision != m_storeRevision || !m_listing->period.contains(date) ||
-        !sameQuery(m_listing->query, query)) {
-        m_listing = Listing{query, listingPeriod(store.threads(), date, query.calendar), m_storeRevision,
-                            store.matches(query)};
+    // by could have changed. The period depends on the threads alone, so a key that only changes the query
+    // keeps it rather than walking every thread for it again.
+    const bool sameThreads = m_listing && m_listing->storeRevision == m_storeRevision &&
+                             m_listing->period.contains(date) && m_listing->query.calendar == query.calendar;
+    if (!sameThreads || !sameQuery(m_listing->query, query)) {
+        const ListingPeriod period =
+            sameThreads ? m_listing->period : listingPeriod(store.threads(), date, query.calendar);
+        m_listing = Listing{query, period, m_storeRevision, store.matches(query)};
     }
     return m_listing->matches;
 }

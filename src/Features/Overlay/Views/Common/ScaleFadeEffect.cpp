@@ -1,5 +1,7 @@
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 
+#include "DesignSystem/ReduceMotion.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -7,7 +9,8 @@ namespace vorla {
 
 ScaleFadeEffect::ScaleFadeEffect(qreal startScale, QObject* parent)
     : QGraphicsEffect(parent)
-    , m_startScale(startScale) {}
+    , m_startScale(startScale)
+    , m_scaling(!reduceMotion::isOn()) {}
 
 void ScaleFadeEffect::setProgress(qreal progress) {
     m_progress = std::clamp(progress, 0.0, 1.0);

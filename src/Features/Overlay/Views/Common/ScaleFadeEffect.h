@@ -5,7 +5,8 @@
 namespace vorla {
 
 // Draws a widget faded to its progress and, when scaling, grown about its centre from a starting scale
-// to its full size: the way a transient card comes and goes. Progress 1 draws the widget unchanged.
+// to its full size: the way a transient card comes and goes. Progress 1 draws the widget unchanged. It
+// scales unless reduce motion was on when it was made.
 class ScaleFadeEffect final : public QGraphicsEffect {
     Q_OBJECT
     Q_PROPERTY(qreal progress READ progress WRITE setProgress)

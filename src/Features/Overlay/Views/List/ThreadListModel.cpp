@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/List/ThreadListModel.h"
 
 #include "DesignSystem/EscapedText.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/List/ThreadRowText.h"
@@ -144,7 +145,7 @@ void ThreadListModel::dimWaiting(bool animated) {
         return;
     }
     m_dimming.stop();
-    if (!animated || qFuzzyCompare(m_waitingOpacity, target)) {
+    if (!animated || reduceMotion::isOn() || qFuzzyCompare(m_waitingOpacity, target)) {
         m_waitingOpacity = target;
         return;
     }

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsPulse.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 
 #include <QPropertyAnimation>
@@ -44,7 +45,9 @@ QMargins ThreadDetailControlsPulse::room(const QSize& body) {
 void ThreadDetailControlsPulse::restart() {
     stop();
     m_chip.setScale(1.0);
-    start();
+    if (!reduceMotion::isOn()) {
+        start();
+    }
 }
 
 } // namespace vorla

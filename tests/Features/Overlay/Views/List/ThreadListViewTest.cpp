@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/List/ThreadListView.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -117,6 +119,18 @@ TEST_F(ThreadListViewTest, WaitingSectionDimsUnlessItHoldsTheSelection) {
     session->list().select(mine.id);
     EXPECT_TRUE(
         eventually([&] { return opacityOf(u"Waiting"_s) == 0.4 && opacityOf(u"Recent wait"_s) == 0.4; }));
+}
+
+TEST_F(ThreadListViewTest, WithReduceMotionOnTheWaitingSectionDimsAndBrightensAtOnce) {
+    reduceMotion::setOn(true);
+    const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+    const WorkThread mine = makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9));
+    const WorkThread waiting = makeThread(u"Recent wait"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
+    show({mine, waiting});
+    session->list().select(waiting.id);
+    EXPECT_EQ(opacityOf(u"Recent wait"_s), 1.0);
+    session->list().select(mine.id);
+    EXPECT_EQ(opacityOf(u"Recent wait"_s), 0.4);
 }
 
 TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {

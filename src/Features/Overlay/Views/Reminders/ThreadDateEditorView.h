@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Features/Overlay/Commands/OverlayAction.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QTimeEdit;
+
+namespace vorla {
+
+class AppPreferences;
+class CommandHint;
+class DateEditorChoiceRow;
+class OverlayFocus;
+class OverlayKeyboard;
+class OverlaySession;
+class OverlayTextField;
+class ReminderCalendarPicker;
+class SettingsSwitch;
+class ThreadDateEditor;
+
+// The panel in which the open thread gets a reminder or a snooze: a date typed in words with its reading
+// and three suggestions under it, or a month calendar with an optional time. Return saves the highlighted
+// row through the session, an empty field removes the present value, Escape steps back; the session's
+// error line shows inside the panel. Its keys come before the overlay's own.
+class ThreadDateEditorView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Opens the actions palette under the header "Actions for " and the context with the given rows.
+    using ShowActions = std::function<void(const QString& context, const QList<OverlayAction>& rows)>;
+
+    // For the session's open reminder or snooze tool. Without `showActions` the editor offers no palette.
+    ThreadDateEditorView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+                         ShowActions showActions = {}, QWidget* parent = nullptr);
+    ~ThreadDateEditorView() override;
+
+    ThreadDateEditor& editor() const { return *m_editor; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildTextMode();
+    QWidget* buildCalendarMode();
+    QWidget* buildFooter();
+    void refresh();
+    void refreshRows();
+    void refreshCalendar();
+    void moveFocus();
+    void showActions();
+
+    OverlaySession& m_session;
+    ThreadDateEditor* m_editor;
+    const ShowActions m_showActions;
+    std::unique_ptr<OverlayKeyboard> m_keyboard;
+    CommandHint* m_back = nullptr;
+    QWidget* m_textMode = nullptr;
+    OverlayTextField* m_field = nullptr;
+    QLabel* m_hint = nullptr;
+    QWidget* m_rows = nullptr;
+    QList<DateEditorChoiceRow*> m_rowViews;
+    QStringList m_rowIDs;
+    QWidget* m_calendarMode = nullptr;
+    ReminderCalendarPicker* m_calendar = nullptr;
+    SettingsSwitch* m_includesTime = nullptr;
+    QTimeEdit* m_time = nullptr;
+    QLabel* m_error = nullptr;
+    CommandHint* m_apply = nullptr;
+    // The mode the keyboard was last given to: the field's or the calendar's.
+    std::optional<bool> m_focusedMode;
+};
+
+} // namespace vorla
