@@ -16,6 +16,7 @@
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Threads/ThreadStore.h"
 
@@ -75,6 +76,10 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
         this);
     layers->addWidget(m_modal, 0, 0);
+    layers->addWidget(new TagSuggestionLayer(session, m_focus,
+                                             {.actionsPresented = [] { return false; }, .showActions = {}},
+                                             this),
+                      0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
     m_actions =
