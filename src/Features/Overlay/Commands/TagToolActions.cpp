@@ -1,7 +1,5 @@
 #include "Features/Overlay/Commands/TagToolActions.h"
 
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 
 namespace vorla::tagToolActions {
@@ -30,41 +28,6 @@ QList<OverlayAction> pickerActions(TagPicker& picker, std::function<void()> clos
                  .detail = {},
                  .enabled = true,
                  .perform = std::move(close)});
-    return rows;
-}
-
-bool hasSuggestions(const OverlaySession& session, const std::optional<OverlayField>& focused) {
-    if (!focused || (focused->kind != OverlayField::search && focused->kind != OverlayField::title)) {
-        return false;
-    }
-    return !session.tags().suggestions(*focused).isEmpty() || session.tags().offersNewTag(*focused);
-}
-
-QList<OverlayAction> suggestionActions(OverlaySession& session, const OverlayField& field) {
-    TagEditor& tags = session.tags();
-    QList<OverlayAction> rows;
-    if (!tags.suggestions(field).isEmpty()) {
-        rows.append({.id = QStringLiteral("cycleTag"),
-                     .title = QObject::tr("Cycle matching tags"),
-                     .shortcut = QStringLiteral("⇥"),
-                     .detail = {},
-                     .enabled = true,
-                     .perform = [&tags, field] { tags.cycle(field); }});
-    }
-    if (tags.runningCycle()) {
-        rows.append({.id = QStringLiteral("confirmTag"),
-                     .title = QObject::tr("Confirm tag"),
-                     .shortcut = QStringLiteral("↩"),
-                     .detail = {},
-                     .enabled = true,
-                     .perform = [&tags, field] { tags.confirm(field); }});
-    }
-    rows.append({.id = QStringLiteral("dismissTags"),
-                 .title = QObject::tr("Dismiss tag suggestions"),
-                 .shortcut = QStringLiteral("esc"),
-                 .detail = {},
-                 .enabled = true,
-                 .perform = [&tags, field] { tags.dismiss(field); }});
     return rows;
 }
 

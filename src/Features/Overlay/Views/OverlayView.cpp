@@ -77,7 +77,11 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         this);
     layers->addWidget(m_modal, 0, 0);
     layers->addWidget(new TagSuggestionLayer(session, m_focus,
-                                             {.actionsPresented = [] { return false; }, .showActions = {}},
+                                             {.actionsPresented = [this] { return actionsPresented(); },
+                                              .showActions =
+                                                  [this](const QString& header, const QList<OverlayAction>& rows) {
+                                                      showActions({header, rows});
+                                                  }},
                                              this),
                       0, 0);
     m_toast = new OverlayNoticeToast(session, this);

@@ -49,30 +49,3 @@ TEST_F(TagToolActionsTest, PickerRowsNameTheSelectedToggleOrCreation) {
     picker.setInput({u"my tag"_s, {6, 0}});
     EXPECT_EQ(tagToolActions::pickerActions(picker, {}).size(), 2) << "no row to toggle";
 }
-
-TEST_F(TagToolActionsTest, SuggestionRowsFollowTheCycle) {
-    const OverlayField search(OverlayField::search);
-    session->list().setSearchInput({u"#wo"_s, {3, 0}});
-    EXPECT_TRUE(tagToolActions::hasSuggestions(*session, search));
-    EXPECT_FALSE(tagToolActions::hasSuggestions(*session, OverlayField(OverlayField::status)));
-    EXPECT_FALSE(tagToolActions::hasSuggestions(*session, std::nullopt));
-    EXPECT_EQ(
-        titles(tagToolActions::suggestionActions(*session, search)),
-        (QStringList{u"cycleTag Cycle matching tags ⇥"_s, u"dismissTags Dismiss tag suggestions esc"_s}));
-
-    tagToolActions::suggestionActions(*session, search).first().run();
-    EXPECT_EQ(session->list().searchInput().text, u"#work"_s);
-    const QList<OverlayAction> cycling = tagToolActions::suggestionActions(*session, search);
-    EXPECT_EQ(cycling.at(1).id, u"confirmTag"_s);
-    cycling.at(1).run();
-    EXPECT_EQ(session->list().query().filterTagIDs().size(), 1);
-
-    session->navigation().create();
-    const OverlayField title(OverlayField::title);
-    session->composer().setTitleInput({u"New #fresh"_s, {10, 0}});
-    EXPECT_TRUE(tagToolActions::hasSuggestions(*session, title)) << "only the creation line";
-    const QList<OverlayAction> creating = tagToolActions::suggestionActions(*session, title);
-    EXPECT_EQ(titles(creating), QStringList{u"dismissTags Dismiss tag suggestions esc"_s});
-    creating.first().run();
-    EXPECT_FALSE(tagToolActions::hasSuggestions(*session, title));
-}
