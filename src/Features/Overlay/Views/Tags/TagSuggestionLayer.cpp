@@ -1,8 +1,6 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 
 #include "DesignSystem/FloatingSurface.h"
-#include "DesignSystem/RoundedShape.h"
-#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
@@ -20,7 +18,6 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,22 +38,6 @@ qreal widestLabel(const QStringList& labels) {
     }
     return widest;
 }
-
-// The floating surface lets a little of what lies under it show through; text under a popup's own text
-// would be hard to read, so the popups stand on the surface's colour made opaque.
-class OpaqueCardBase final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        RoundedShape::fill(
-            painter, rect(), CornerRadius::row,
-            VorlaColor::over(VorlaColor::material(palette()), palette().color(QPalette::Window)));
-    }
-};
 
 void enter(QWidget& holder, bool scaling) {
     auto* effect = new ScaleFadeEffect(pickerStartScale, &holder);
@@ -204,11 +185,7 @@ void TagSuggestionLayer::surface(QWidget* content) {
     room->addWidget(card);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins({});
-    auto* base = new OpaqueCardBase(card);
-    inside->addWidget(base);
-    auto* layers = new QVBoxLayout(base);
-    layers->setContentsMargins({});
-    layers->addWidget(content);
+    inside->addWidget(content);
     m_holder->show();
 }
 
