@@ -10,6 +10,7 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
@@ -129,6 +130,8 @@ QWidget* OverlayView::buildCard() {
 void OverlayView::showScreen() {
     const bool onList = m_session.screen().kind() == OverlayScreen::Kind::list;
     m_list->setAttribute(Qt::WA_TransparentForMouseEvents, !onList);
+    // The list stays drawn, faded, under a thread's screen: a screen reader must not read what is covered.
+    overlayAccessibility::setHidden(*m_list, !onList);
     fade(m_listOpacity, onList ? 1 : 0);
     if (onList) {
         // Its fields must not keep the focus bindings a new detail view takes.
