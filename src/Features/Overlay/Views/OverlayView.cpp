@@ -87,6 +87,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
     connect(&session, &OverlaySession::toolChanged, this, [this] {
         m_card->setEnabled(!m_session.tool());
+        overlayAccessibility::setHidden(*m_card, m_session.tool().has_value());
         showBanner();
     });
     connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
@@ -96,6 +97,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     m_minuteTimer.setInterval(refreshPeriod);
     connect(&m_minuteTimer, &QTimer::timeout, this, &OverlayView::refreshNow);
     m_card->setEnabled(!session.tool());
+    // A tool's panel covers the card, which stays drawn: a screen reader reads the panel alone.
+    overlayAccessibility::setHidden(*m_card, session.tool().has_value());
     showScreen();
     showBanner();
 }

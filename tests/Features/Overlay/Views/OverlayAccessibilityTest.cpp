@@ -71,6 +71,30 @@ TEST_F(OverlayAccessibilityTest, AThreadScreenCoversTheListAndOffersTheTurnAsAnO
     EXPECT_TRUE(tree().find(u"Threads"_s)) << "the list stays hidden after going back";
 }
 
+// A tool's panel covers the thread's screen: the card under it is not read, and the keyboard lands on a
+// control a screen reader can name.
+TEST_F(OverlayAccessibilityTest, AnOpenToolHidesTheCardAndFocusesANamedControl) {
+    const struct {
+        const char* name;
+        Keystroke key;
+    } cases[] = {
+        {"reminder", {Qt::Key_R, Qt::ControlModifier}},
+    };
+    for (const auto& test : cases) {
+        press(Keystroke{Qt::Key_Return});
+        press(test.key);
+        ASSERT_TRUE(session->tool()) << test.name;
+        const AccessibilityTree screen = tree();
+        EXPECT_FALSE(screen.find(u"Status update"_s)) << test.name << ": the covered composer is still read";
+        const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+        ASSERT_TRUE(focused) << test.name;
+        EXPECT_FALSE(focused->name.isEmpty())
+            << test.name << ": focus on an unnamed element of role " << focused->role;
+        session->setTool(std::nullopt);
+        press(Keystroke{Qt::Key_Escape});
+    }
+}
+
 // Names and descriptions are read aloud as they are: no icon glyphs, no markup.
 TEST_F(OverlayAccessibilityTest, NamesAndDescriptionsArePlainText) {
     for (const QList<Keystroke>& steps : {QList<Keystroke>{}, QList<Keystroke>{{Qt::Key_Return}}}) {
