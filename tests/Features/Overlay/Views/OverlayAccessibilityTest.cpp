@@ -79,6 +79,7 @@ TEST_F(OverlayAccessibilityTest, AnOpenToolHidesTheCardAndFocusesANamedControl) 
         Keystroke key;
     } cases[] = {
         {"reminder", {Qt::Key_R, Qt::ControlModifier}},
+        {"History", {Qt::Key_H, Qt::ControlModifier}},
     };
     for (const auto& test : cases) {
         press(Keystroke{Qt::Key_Return});
@@ -93,6 +94,16 @@ TEST_F(OverlayAccessibilityTest, AnOpenToolHidesTheCardAndFocusesANamedControl) 
         session->setTool(std::nullopt);
         press(Keystroke{Qt::Key_Escape});
     }
+}
+
+TEST_F(OverlayAccessibilityTest, AResolvedThreadsScreenFocusesANamedControl) {
+    build({resolvedThread(first, now.addingSeconds(-60))});
+    session->navigation().open(first.id);
+    ASSERT_TRUE(tree().find(u"This thread is resolved."_s));
+    ASSERT_TRUE(tree().find(u"Reopen with a status"_s));
+    const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+    ASSERT_TRUE(focused);
+    EXPECT_FALSE(focused->name.isEmpty()) << "focus on an unnamed element of role " << focused->role;
 }
 
 // Names and descriptions are read aloud as they are: no icon glyphs, no markup.
