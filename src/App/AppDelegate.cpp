@@ -8,6 +8,7 @@
 #include "Platform/DesktopNotificationCenter.h"
 #include "Platform/DesktopSettingsPane.h"
 #include "Platform/DesktopUrlOpener.h"
+#include "Platform/FaviconLoader.h"
 #include "Platform/PageTitleFetcher.h"
 #include "Platform/SoundEffectOutput.h"
 #include "Platform/SystemWakeMonitor.h"
@@ -42,6 +43,7 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
 
     FetchTitle fetchTitle;
     if (live) {
+        m_faviconLoader = std::make_unique<FaviconLoader>(FaviconLoader::Network::online);
         m_pageTitleFetcher = std::make_unique<PageTitleFetcher>();
         fetchTitle = [fetcher = m_pageTitleFetcher.get()](const QUrl& url, PageTitleHandler handler) {
             return fetcher->fetchPageTitle(url, std::move(handler));
@@ -103,6 +105,15 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
 
 AppDelegate::~AppDelegate() = default;
 
+LoadFavicon AppDelegate::loadFavicon() const {
+    if (!m_faviconLoader) {
+        return {};
+    }
+    return [loader = m_faviconLoader.get()](const QUrl& address, FaviconHandler handler) {
+        return loader->loadFile(address, std::move(handler));
+    };
+}
+
 OverlayController& AppDelegate::overlayController() {
     if (!m_overlayController) {
         const QPointer<AppDelegate> self(this);
@@ -132,6 +143,7 @@ OverlayController& AppDelegate::overlayController() {
                     }
                 },
             .openURL = &DesktopUrlOpener::open,
+            .loadFavicon = loadFavicon(),
         });
     }
     return *m_overlayController;

@@ -23,6 +23,7 @@ namespace vorla {
 class DesktopMotionSetting;
 class DesktopNotificationCenter;
 class DesktopWindows;
+class FaviconLoader;
 class HotKeyGrabber;
 class PageTitleFetcher;
 class SystemWakeMonitor;
@@ -89,12 +90,15 @@ public:
 
 private:
     void startOverlayLifecycle();
+    // The Place icons' favicons come from the network in live runs only.
+    LoadFavicon loadFavicon() const;
 
     const AppRuntimeEnvironment m_environment;
     // Declared in construction order; the members after them depend on them.
     std::unique_ptr<ThreadStore> m_store;
     std::unique_ptr<PageTitleFetcher> m_pageTitleFetcher;
     std::unique_ptr<PlacePageTitles> m_pageTitles;
+    std::unique_ptr<FaviconLoader> m_faviconLoader;
     std::unique_ptr<UserDefaults> m_userDefaults;
     std::unique_ptr<AppPreferences> m_preferences;
     std::unique_ptr<SoftwareUpdateController> m_softwareUpdates;

@@ -175,6 +175,7 @@ void OverlayController::buildSession() {
         .canCheckForUpdates = m_services.canCheckForUpdates,
         .onCheckForUpdates = m_services.onCheckForUpdates,
         .openURL = m_services.openURL,
+        .loadFavicon = m_services.loadFavicon,
     });
     m_panel->setContent(new OverlayView(*m_session, m_services.preferences));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Places/FaviconFetch.h"
 #include "Features/Sounds/SoundCue.h"
 #include "Foundation/MonotonicClock.h"
 #include "Platform/ClipboardPasteboard.h"
@@ -48,6 +49,7 @@ public:
         std::function<bool()> canCheckForUpdates;
         std::function<void()> onCheckForUpdates;
         std::function<bool(const QUrl&)> openURL;
+        LoadFavicon loadFavicon = {};
         MonotonicClock clock = MonotonicClock::system();
     };
 

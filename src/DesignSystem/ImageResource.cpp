@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,16 @@ std::optional<ImageResource> ImageResource::named(const QString& name) {
         if (image().name() == name) {
             return image();
         }
+    }
+    static const QStringList placeSymbols{u"doc.text"_s,
+                                          u"bubble.left.and.bubble.right"_s,
+                                          u"paintbrush.pointed"_s,
+                                          u"chevron.left.forwardslash.chevron.right"_s,
+                                          u"folder"_s,
+                                          u"checklist"_s,
+                                          u"person.2"_s};
+    if (placeSymbols.contains(name)) {
+        return ImageResource(name, Rendering::tinted);
     }
     return std::nullopt;
 }

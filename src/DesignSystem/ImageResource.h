@@ -12,9 +12,10 @@ class QSizeF;
 
 namespace vorla {
 
-// One of the application's thirteen images, drawn as vectors for this app and rendered at the size and
-// pixel density a view asks for. A small value: copies name the same image. Most are monochrome symbols that take the colour of the text they stand
-// beside (so they follow the light and dark palettes with it); the application's mark keeps its own colours.
+// One of the application's images, drawn as vectors for this app and rendered at the size and
+// pixel density a view asks for. A small value: copies name the same image. Most are monochrome symbols that
+// take the colour of the text they stand beside (so they follow the light and dark palettes with it); the
+// application's mark keeps its own colours.
 class ImageResource {
 public:
     enum class Rendering {
@@ -35,7 +36,8 @@ public:
     static const ImageResource& vorlaThread();
     static const ImageResource& vorlaWaiting();
     static const ImageResource& vorlaYourTurn();
-    // The image of an asset name, or none for a name that is not one of the thirteen.
+    // The image of an asset name, or none for a name that is not one of the thirteen or one of the seven
+    // symbols of the Place icons (named as PlaceIconContent names them).
     static std::optional<ImageResource> named(const QString& name);
 
     // The asset name ("vorla.back", "VorlaMark").

@@ -13,6 +13,12 @@ FaviconLoader::FaviconLoader(Network network, Limits limits, QObject* parent)
     , m_limits(limits) {}
 
 Cancellable FaviconLoader::load(const QUrl& address, ImageHandler handler) {
+    return loadFile(address, [handler = std::move(handler)](const std::optional<QByteArray>& file) {
+        handler(file ? std::optional(QImage::fromData(*file)) : std::nullopt);
+    });
+}
+
+Cancellable FaviconLoader::loadFile(const QUrl& address, FaviconHandler handler) {
     if (!m_network) {
         auto cancelled = std::make_shared<bool>(false);
         QTimer::singleShot(0, this, [cancelled, handler = std::move(handler)] {
@@ -26,8 +32,8 @@ Cancellable FaviconLoader::load(const QUrl& address, ImageHandler handler) {
         *m_network, address,
         {.limits = m_limits, .longBody = WebFetch::LongBody::refuse, .enough = {}, .accept = {}},
         [handler = std::move(handler)](const WebFetch::Result& result) {
-            QImage image = result ? QImage::fromData(result->body) : QImage();
-            handler(image.isNull() ? std::nullopt : std::optional(std::move(image)));
+            const bool isImage = result && !QImage::fromData(result->body).isNull();
+            handler(isImage ? std::optional(result->body) : std::nullopt);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Places/FaviconFetch.h"
 #include "Foundation/Cancellable.h"
 #include "Platform/WebFetch.h"
 
@@ -30,6 +31,8 @@ public:
     // or none when loading fails, the answer is not a success or the body is no image or too long; always
     // after this call returned, never after cancelling.
     Cancellable load(const QUrl& address, ImageHandler handler);
+    // The same load for a decoder elsewhere: the handler gets the body that decodes as an image.
+    Cancellable loadFile(const QUrl& address, FaviconHandler handler);
 
 private:
     QNetworkAccessManager* m_network = nullptr;

@@ -1,6 +1,7 @@
 #include "DesignSystem/ImageResource.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Places/PlaceIconContent.h"
 #include "support/TestAppearance.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // Every image at each size a view shows it, in the colour it is shown in.
 struct GalleryRow {
-    const ImageResource& image;
+    ImageResource image;
     std::vector<int> sizes;
     std::function<QColor(const QPalette&)> tint;
 };
@@ -24,7 +25,7 @@ struct GalleryRow {
 std::vector<GalleryRow> rows() {
     const auto label = [](const QPalette& palette) { return VorlaColor::label(palette); };
     const auto secondary = [](const QPalette& palette) { return VorlaColor::secondaryLabel(palette); };
-    return {
+    std::vector<GalleryRow> rows{
         {ImageResource::vorlaMark(), {22, 36}, label},
         {ImageResource::vorlaBrandMark(),
          {16, 22, 24},
@@ -45,6 +46,11 @@ std::vector<GalleryRow> rows() {
          {13, 14, 16, 17},
          [](const QPalette& palette) { return VorlaColor::orange(palette); }},
     };
+    // The symbols of the Place icons, at the sizes of the Places rows and the Place editor's swatches.
+    for (const PlaceIcon icon : allPlaceIcons) {
+        rows.push_back({*ImageResource::named(PlaceIconContent::symbolName(icon)), {12, 14}, label});
+    }
+    return rows;
 }
 
 constexpr int nameWidth = 150;

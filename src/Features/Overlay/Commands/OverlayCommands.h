@@ -79,6 +79,10 @@ public:
     void resetComposer();
     // The rows that run resetPlaces() and resetComposer().
     QList<OverlayAction> composerResetActions() const;
+    // The palette's rows while the Places tool is open (the undo and redo rows follow them) and while the
+    // Place editor is.
+    QList<OverlayAction> placesActions() const;
+    QList<OverlayAction> placeEditorActions() const;
 
     // The actions palette.
 
@@ -98,8 +102,6 @@ private:
     OverlayAction copyThreadAction() const;
     // Undo and redo of saved changes (draft steps first).
     QList<OverlayAction> savedChangeActions() const;
-    QList<OverlayAction> placesActions() const;
-    QList<OverlayAction> placeEditorActions() const;
     // Tag completion is offered in the focused search or title field.
     std::optional<OverlayField> tagSuggestionField() const;
     QList<OverlayAction> tagSuggestionActions(const OverlayField& field) const;

@@ -24,10 +24,23 @@ void OverlayFocus::noteFocused(const std::optional<OverlayField>& field) {
 
 void OverlayFocus::bind(OverlayField::Kind kind, Target target) {
     m_targets.insert(kind, std::move(target));
+    m_owners.remove(kind);
 }
 
 void OverlayFocus::unbind(OverlayField::Kind kind) {
     m_targets.remove(kind);
+    m_owners.remove(kind);
+}
+
+void OverlayFocus::bind(OverlayField::Kind kind, const QObject* owner, Target target) {
+    bind(kind, std::move(target));
+    m_owners.insert(kind, owner);
+}
+
+void OverlayFocus::release(OverlayField::Kind kind, const QObject* owner) {
+    if (m_owners.value(kind) == owner) {
+        unbind(kind);
+    }
 }
 
 void OverlayFocus::bindNone(std::function<void()> clear) {

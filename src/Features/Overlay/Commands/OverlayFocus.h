@@ -29,6 +29,10 @@ public:
 
     void bind(OverlayField::Kind kind, Target target);
     void unbind(OverlayField::Kind kind);
+    // For views that come and go while their successor binds the same field: the binding is the owner's
+    // until another one binds it, and the owner's release leaves a successor's binding alone.
+    void bind(OverlayField::Kind kind, const QObject* owner, Target target);
+    void release(OverlayField::Kind kind, const QObject* owner);
     // What focusing no field means to the view: the panel keeps the keyboard but no control has it.
     void bindNone(std::function<void()> clear);
 
@@ -40,6 +44,7 @@ private:
 
     std::optional<OverlayField> m_field;
     QHash<int, Target> m_targets;
+    QHash<int, const QObject*> m_owners;
     std::function<void()> m_clear;
 };
 

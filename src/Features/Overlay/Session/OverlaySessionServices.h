@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Places/FaviconFetch.h"
 #include "Features/Sounds/SoundCue.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
@@ -36,6 +37,8 @@ struct OverlaySessionServices {
     std::function<void()> onCheckForUpdates;
     // False when no application opened the URL.
     std::function<bool(const QUrl&)> openURL;
+    // What the Place icons load favicons through; absent, they show their generic images.
+    LoadFavicon loadFavicon = {};
 };
 
 } // namespace vorla

@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/OverlayPanelViews.h"
 
 #include "Features/Overlay/Views/History/ThreadHistoryView.h"
+#include "Features/Overlay/Views/Places/AddReferenceView.h"
+#include "Features/Overlay/Views/Places/ThreadReferencesView.h"
 #include "Features/Overlay/Views/Reminders/ThreadDateEditorView.h"
 
 namespace vorla {
@@ -16,8 +18,9 @@ QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& 
     case OverlayPanelView::history:
         return new ThreadHistoryView(context.session, context.focus, context.showActions);
     case OverlayPanelView::places:
+        return new ThreadReferencesView(context.session, context.focus, context.showActions);
     case OverlayPanelView::placeEditor:
-        break;
+        return new AddReferenceView(context.session, context.focus, context.showActions);
     }
     return nullptr;
 }

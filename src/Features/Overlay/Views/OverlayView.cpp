@@ -17,6 +17,7 @@
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailViewSituation.h"
 #include "Features/Threads/ThreadStore.h"
@@ -107,6 +108,14 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
         this);
     layers->addWidget(m_modal, 0, 0);
+    layers->addWidget(new TagSuggestionLayer(session, m_focus,
+                                             {.actionsPresented = [this] { return actionsPresented(); },
+                                              .showActions =
+                                                  [this](const QString& header, const QList<OverlayAction>& rows) {
+                                                      showActions({header, rows});
+                                                  }},
+                                             this),
+                      0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
     m_actions =

@@ -54,3 +54,19 @@ TEST(OverlayFocusTest, PlacesRowsAreTheSameTargetOnlyForTheSamePlace) {
     EXPECT_NE(OverlayField::referenceRow(place), OverlayField::referenceRow(QUuid::createUuid()));
     EXPECT_NE(OverlayField(OverlayField::search), OverlayField(OverlayField::title));
 }
+
+TEST(OverlayFocusTest, AViewReleasesOnlyTheBindingItStillOwns) {
+    OverlayFocus focus;
+    QObject leaving;
+    QObject arriving;
+    int arrivals = 0;
+    focus.bind(OverlayField::reference, &leaving, [](const OverlayField&) {});
+    focus.bind(OverlayField::reference, &arriving, [&](const OverlayField&) { ++arrivals; });
+    focus.release(OverlayField::reference, &leaving);
+    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    EXPECT_EQ(arrivals, 1) << "the view that came later keeps its binding";
+
+    focus.release(OverlayField::reference, &arriving);
+    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    EXPECT_EQ(arrivals, 1);
+}

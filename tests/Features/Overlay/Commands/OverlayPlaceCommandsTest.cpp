@@ -246,3 +246,73 @@ TEST_F(PlaceCommandsTest, RowIDsNameTheirCommandsBothWays) {
     }
     EXPECT_FALSE(OverlayCommands::placeCommand(u"EditPlace"));
 }
+
+namespace {
+
+QStringList ids(const QList<OverlayAction>& actions) {
+    QStringList result;
+    for (const OverlayAction& action : actions) {
+        result.append(action.id);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST_F(PlaceCommandsTest, ThePlacesToolsPaletteRowsFollowTheFocusedPlace) {
+    focus.setField(std::nullopt);
+    EXPECT_EQ(ids(commands().placesActions()),
+              (QStringList{u"addPlace"_s, u"resetPlaces"_s, u"resetComposer"_s, u"navigate"_s,
+                           u"numberedLinks"_s, u"paste"_s, u"back"_s}));
+    EXPECT_EQ(rows(commands().placesActions().mid(3)),
+              (QList<Row>{{u"Select a place"_s, u"↑↓ / J K"_s, true},
+                          {u"Open or copy a numbered place"_s, u"1–9"_s, true},
+                          {u"Paste places"_s, u"⌘V"_s, true},
+                          {u"Back to status"_s, u"⌘P / esc"_s, true}}));
+
+    focus.setField(OverlayField::referenceRow(note.id));
+    const QStringList withNote = ids(commands().placesActions());
+    EXPECT_EQ(withNote.mid(0, 6), (QStringList{u"addPlace"_s, u"editPlace"_s, u"copyPlaceValue"_s,
+                                               u"moveUp"_s, u"moveDown"_s, u"removePlace"_s}));
+
+    commands().placesActions().first().run();
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "Add place opens an empty editor";
+}
+
+TEST_F(PlaceCommandsTest, AResolvedThreadsPlacesToolOffersNoAddingOrResets) {
+    ASSERT_TRUE(session->composer().resolve(now));
+    commands().open(owner.id);
+    commands().showPlaces();
+    focus.setField(std::nullopt);
+    const QList<OverlayAction> actions = commands().placesActions();
+    EXPECT_EQ(ids(actions),
+              (QStringList{u"addPlace"_s, u"navigate"_s, u"numberedLinks"_s, u"paste"_s, u"back"_s}));
+    EXPECT_FALSE(actions.first().enabled);
+}
+
+TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
+    session->places().showReferenceEditor(std::nullopt);
+    QList<OverlayAction> actions = commands().placeEditorActions();
+    EXPECT_EQ(ids(actions), (QStringList{u"savePlace"_s, u"icon"_s, u"fields"_s, u"return"_s, u"cancel"_s}));
+    EXPECT_FALSE(actions.first().enabled);
+    EXPECT_EQ(actions.first().detail, u"Enter a title or value first."_s);
+    EXPECT_EQ(rows(actions.mid(1)), (QList<Row>{{u"Cycle icon"_s, u"⇧⌘I"_s, true},
+                                                {u"Switch between title and value"_s, u"⇥ / ⇧⇥"_s, true},
+                                                {u"Switch between title and value"_s, u"⇧↩"_s, true},
+                                                {u"Cancel editing"_s, u"esc"_s, true}}));
+    session->places().placeEditor()->setValue(u"x"_s);
+    actions = commands().placeEditorActions();
+    EXPECT_TRUE(actions.first().enabled);
+    EXPECT_TRUE(actions.first().detail.isEmpty());
+    actions.at(4).run();
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace) << "a changed draft asks first";
+
+    session->setConfirmation(std::nullopt);
+    session->places().closePlaceEditor();
+    session->places().showReferenceEditor(link);
+    EXPECT_EQ(ids(commands().placeEditorActions()),
+              (QStringList{u"savePlace"_s, u"deletePlace"_s, u"cancel"_s}));
+    commands().placeEditorActions().at(1).run();
+    EXPECT_TRUE(session->places().isPlaceRemoved(link.id));
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::places));
+}

@@ -1,0 +1,141 @@
+#include "Features/Overlay/Views/Places/PlacesListModel.h"
+
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Places/PlaceFavicons.h"
+#include "Features/Places/PlacePageTitles.h"
+#include "Features/Threads/ThreadStore.h"
+
+namespace vorla {
+
+namespace {
+
+constexpr qsizetype numberedRows = 9;
+
+// A thread link has no address of its own, whatever its value says.
+std::optional<QUrl> placeURL(const ThreadReference& place) {
+    return place.targetThreadID ? std::nullopt : place.url();
+}
+
+QString actionTitle(const ThreadReference& place) {
+    if (place.targetThreadID) {
+        return QStringLiteral("Open thread");
+    }
+    return placeURL(place) ? QStringLiteral("Open place") : QStringLiteral("Copy value");
+}
+
+} // namespace
+
+PlacesListModel::PlacesListModel(OverlaySession& session, OverlayFocus& focus, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_session(session)
+    , m_focus(focus)
+    , m_favicons(new PlaceFavicons(session.services().loadFavicon, this))
+    , m_refresh(new CoalescedRefresh([this] { rebuild(); }, this)) {
+    m_refresh->follow(&session.places(), &PlacesEditor::changed);
+    m_refresh->follow(&session.composer(), &ThreadComposer::changed);
+    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&session.services().pageTitles, &PlacePageTitles::titlesChanged);
+    m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
+    m_refresh->follow(m_favicons, &PlaceFavicons::loaded);
+    rebuild();
+}
+
+int PlacesListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant PlacesListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) {
+        return {};
+    }
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return row.title;
+    case Qt::AccessibleDescriptionRole:
+        return row.accessibleHint.isEmpty() ? row.accessibleValue
+                                            : row.accessibleValue + QStringLiteral(". ") + row.accessibleHint;
+    case Qt::ToolTipRole:
+        return row.toolTip;
+    default:
+        return {};
+    }
+}
+
+std::optional<int> PlacesListModel::rowOf(const QUuid& placeID) const {
+    for (int index = 0; index < m_rows.size(); ++index) {
+        if (m_rows.at(index).place.id == placeID) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void PlacesListModel::flush() {
+    m_refresh->flush();
+}
+
+PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsizetype number) const {
+    const PlacesEditor& places = m_session.places();
+    const std::optional<OverlayField>& focused = m_focus.field();
+    Row row;
+    row.place = place;
+    row.title = places.placeTitle(place);
+    row.removed = places.isPlaceRemoved(place.id);
+    row.selected = focused && *focused == OverlayField::referenceRow(place.id);
+    row.unavailable = place.targetThreadID && places.isThreadLinkUnavailable(place);
+    row.changed = places.placeHasChanges(place);
+    const bool opens = !row.removed && place.value.has_value();
+    if (row.selected && opens) {
+        row.actionTitle = actionTitle(place);
+    }
+    if (opens) {
+        row.keycap = number < numberedRows ? QString::number(number + 1) : QStringLiteral("⌘↩");
+    }
+    const std::optional<QUrl> url = placeURL(place);
+    row.favicon = m_favicons->image(place.id);
+    row.icon =
+        PlaceIconContent::forPlace(place.icon, url, place.targetThreadID.has_value(), !row.favicon.isNull());
+    if (!place.targetThreadID) {
+        row.toolTip = place.value.value_or(place.label);
+    } else {
+        row.toolTip = row.unavailable ? QStringLiteral("Thread unavailable")
+                                      : QStringLiteral("Open thread: ") + row.title;
+    }
+    if (row.removed) {
+        row.accessibleValue = QStringLiteral("Pending removal");
+    } else if (row.unavailable) {
+        row.accessibleValue = QStringLiteral("Thread unavailable");
+    } else if (place.targetThreadID) {
+        row.accessibleValue = QStringLiteral("Linked thread");
+    } else {
+        row.accessibleValue = place.value.value_or(QString());
+    }
+    if (opens) {
+        row.accessibleHint = actionTitle(place) + QStringLiteral(" with Ctrl+Return");
+    }
+    return row;
+}
+
+void PlacesListModel::rebuild() {
+    const QList<ThreadReference> shown = m_session.places().displayedPlaces();
+    QHash<QUuid, std::optional<QUrl>> addresses;
+    for (const ThreadReference& place : shown) {
+        addresses.insert(place.id, PlaceIconContent::faviconAddress(place.icon, placeURL(place)));
+    }
+    m_favicons->show(addresses);
+    beginResetModel();
+    m_rows.clear();
+    for (qsizetype number = 0; number < shown.size(); ++number) {
+        m_rows.append(makeRow(shown.at(number), number));
+    }
+    endResetModel();
+    Q_EMIT rebuilt();
+}
+
+} // namespace vorla

@@ -1,0 +1,179 @@
+#include "DesignSystem/CommandHint.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/ActiveOverlayFixture.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/Places/AddReferenceView.h"
+#include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
+#include "Features/Overlay/Views/Places/PlacesListModel.h"
+#include "Features/Overlay/Views/Places/ThreadReferencesView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The whole overlay on a thread with one saved web Place, its Places tool open from the keyboard.
+class PlacesViewsTest : public ActiveOverlayTest {
+protected:
+    void SetUp() override {
+        web = ThreadReference(QUuid::createUuid(), u"Spec"_s, u"https://example.com/spec"_s, std::nullopt,
+                              std::nullopt, Date(0));
+        other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-500));
+        owner = makeThread(u"Owner"_s, ThreadTurn::mine, now.addingSeconds(-300), {web});
+        build({owner, other});
+        OverlayCommands(*session, view->focus()).open(owner.id);
+        settle();
+        press({Qt::Key_P, Qt::ControlModifier});
+        ASSERT_TRUE(eventually([this] { return list() != nullptr; }));
+    }
+
+    ThreadReferencesView* list() const { return view->findChild<ThreadReferencesView*>(); }
+    AddReferenceView* editor() const { return view->findChild<AddReferenceView*>(); }
+
+    template <typename Panel> CommandHint* hint(Panel* panel, const QString& title) const {
+        for (CommandHint* hint : panel->template findChildren<CommandHint*>()) {
+            if (hint->title() == title) {
+                return hint;
+            }
+        }
+        return nullptr;
+    }
+
+    QStringList labelTexts(QWidget* panel) const {
+        QStringList texts;
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(panel) && !label->text().isEmpty()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+
+    void openEditor() {
+        press({Qt::Key_N, Qt::ControlModifier});
+        ASSERT_TRUE(eventually([this] { return editor() != nullptr && editor()->isVisible(); }));
+        settle();
+    }
+
+    ThreadReference web;
+    WorkThread other;
+    WorkThread owner;
+};
+
+TEST_F(PlacesViewsTest, TheListHasTheKeyboardOnTheFirstPlace) {
+    EXPECT_EQ(view->focus().field(), OverlayField::referenceRow(web.id));
+    EXPECT_EQ(keyboardHolder(), &list()->list());
+    EXPECT_TRUE(hint(list(), u"Edit place"_s)->isEnabled());
+    EXPECT_TRUE(hint(list(), u"Add place"_s)->isEnabled());
+    EXPECT_EQ(list()->model().row(0).actionTitle, u"Open place"_s);
+}
+
+TEST_F(PlacesViewsTest, APlaceIsTypedAppliedAndMarkedAsAdded) {
+    openEditor();
+    EXPECT_TRUE(labelTexts(editor()).contains(u"Add place"_s));
+    EXPECT_EQ(editor()->accessibleName(), u"Add place"_s);
+    EXPECT_FALSE(hint(editor(), u"Apply to draft"_s)->isEnabled()) << "nothing to apply yet";
+    EXPECT_EQ(keyboardHolder(), &editor()->valueField()) << "a new Place starts in its value";
+
+    type(u"https://example.com/b"_s);
+    EXPECT_EQ(session->places().placeEditor()->value(), u"https://example.com/b"_s);
+    EXPECT_TRUE(hint(editor(), u"Apply to draft"_s)->isEnabled());
+    press(Keystroke{Qt::Key_Return});
+
+    ASSERT_TRUE(eventually([this] { return list() != nullptr && editor() == nullptr; }));
+    list()->model().flush();
+    ASSERT_EQ(list()->model().rowCount(), 2);
+    EXPECT_TRUE(list()->model().row(1).changed);
+    EXPECT_EQ(list()->model().row(1).keycap, u"2"_s);
+    EXPECT_EQ(view->focus().field(), OverlayField::referenceRow(list()->model().row(1).place.id))
+        << "the applied Place has the keyboard";
+}
+
+TEST_F(PlacesViewsTest, EscapeAsksBeforeLosingWhatWasTyped) {
+    openEditor();
+    press(Keystroke{Qt::Key_Escape});
+    EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "nothing typed: it just closes";
+
+    openEditor();
+    type(u"Budget"_s);
+    press(Keystroke{Qt::Key_Escape});
+    EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace);
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
+}
+
+TEST_F(PlacesViewsTest, EditingAPlaceShowsItAndCyclesItsIcon) {
+    press(Keystroke{Qt::Key_Return});
+    ASSERT_TRUE(eventually([this] { return editor() != nullptr && editor()->isVisible(); }));
+    settle();
+    EXPECT_TRUE(labelTexts(editor()).contains(u"Edit place"_s));
+    EXPECT_EQ(editor()->labelField().text(), u"Spec"_s);
+    EXPECT_EQ(editor()->valueField().text(), u"https://example.com/spec"_s);
+
+    const auto selectedSwatches = [this] {
+        QList<std::optional<PlaceIcon>> selected;
+        for (const PlaceIconSwatch* swatch : editor()->findChildren<PlaceIconSwatch*>()) {
+            if (swatch->isSelected()) {
+                selected.append(swatch->icon());
+            }
+        }
+        return selected;
+    };
+    EXPECT_EQ(selectedSwatches(), (QList<std::optional<PlaceIcon>>{std::nullopt}));
+    press({Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier});
+    settle();
+    EXPECT_EQ(selectedSwatches(), (QList<std::optional<PlaceIcon>>{PlaceIcon::document}));
+    editor()->findChildren<PlaceIconSwatch*>().at(7)->click();
+    settle();
+    EXPECT_EQ(session->places().placeEditor()->icon(), PlaceIcon::meeting);
+}
+
+TEST_F(PlacesViewsTest, AThreadLinkInTheValueBecomesTheLinkedThread) {
+    openEditor();
+    type(ThreadLink::text(other.id));
+    settle();
+    ASSERT_EQ(session->places().placeEditor()->targetThreadID(), other.id);
+    EXPECT_EQ(keyboardHolder(), &editor()->labelField()) << "the value field gave way to the thread box";
+    EXPECT_FALSE(editor()->valueField().isVisible());
+    EXPECT_FALSE(editor()->findChildren<PlaceIconSwatch*>().first()->isVisible()) << "no icon for a thread";
+    const QStringList texts = labelTexts(editor());
+    EXPECT_TRUE(texts.contains(u"Other"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Leave the title empty to use the thread’s current title."_s));
+}
+
+TEST_F(PlacesViewsTest, ALinkToTheOpenThreadItselfShowsWhyAndKeepsTheValue) {
+    openEditor();
+    type(ThreadLink::text(owner.id));
+    settle();
+    EXPECT_FALSE(session->places().placeEditor()->targetThreadID());
+    EXPECT_TRUE(editor()->valueField().isVisible());
+    EXPECT_TRUE(labelTexts(editor()).contains(u"A thread cannot link to itself."_s));
+}
+
+} // namespace
+} // namespace vorla::testing
+
+namespace vorla::testing {
+namespace {
+
+TEST_F(PlacesViewsTest, ANumberFollowsAThreadLinkAndEscapeComesBackToThePlaces) {
+    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(other.id), now));
+    settle();
+    press(Keystroke{Qt::Key_2});
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(other.id));
+    type(u"Linked"_s);
+    press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
+    ASSERT_EQ(session->screen(), OverlayScreen::detail(other.id)) << "a saved update keeps the linked thread";
+    press(Keystroke{Qt::Key_Escape});
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(owner.id));
+    EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::places));
+    EXPECT_TRUE(eventually([this] { return list() != nullptr && list()->isVisible(); }));
+}
+
+} // namespace
+} // namespace vorla::testing

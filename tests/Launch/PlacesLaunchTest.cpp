@@ -1,0 +1,194 @@
+#include "OverlayLaunchFixture.h"
+
+// After the fixtures: it names a namespace vorla::testing that would hide GoogleTest's from them.
+#include "LocalHttpServer.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace vorla {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
+constexpr qsizetype largeChange = 700 * 540 / 20;
+
+QByteArray faviconFile() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColorConstants::Svg::teal);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Each saved Place as "thread title: label | value", or "thread title: → linked thread title" for a thread
+// link, in the threads' and then the Places' order.
+QStringList savedPlaces(const QString& path) {
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
+    if (result != SQLITE_OK) {
+        return {};
+    }
+    sqlite3_stmt* prepared = nullptr;
+    sqlite3_prepare_v2(database.get(),
+                       "SELECT owner.title, places.label, places.notes, target.title FROM places "
+                       "JOIN threads AS owner ON owner.id = places.threadID "
+                       "LEFT JOIN threads AS target ON target.id = places.targetThreadID "
+                       "ORDER BY owner.position, places.position",
+                       -1, &prepared, nullptr);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
+    QStringList places;
+    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
+        const auto column = [&](int index) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index));
+            return text ? QString::fromUtf8(text) : QString();
+        };
+        places << (column(3).isEmpty() ? column(0) + u": "_s + column(1) + u" | "_s + column(2)
+                                       : column(0) + u": → "_s + column(3));
+    }
+    return places;
+}
+
+// The app with a web server of its own on this machine and a desktop opener that only writes down what it
+// was asked to open.
+class PlacesLaunchTest : public OverlayLaunchFixture {
+protected:
+    void SetUp() override {
+        OverlayLaunchFixture::SetUp();
+        server.route("/spec", {.headers = {{"Content-Type", "text/html; charset=utf-8"}},
+                               .body = "<html><head><title>Spec</title></head><body>The spec</body></html>"});
+        server.route("/favicon.ico", {.headers = {{"Content-Type", "image/png"}}, .body = faviconFile()});
+        const QString bin = home.filePath(u"bin"_s);
+        QDir().mkpath(bin);
+        QFile opener(bin + u"/xdg-open"_s);
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$HOME/opened.txt\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(u"PATH"_s, bin + u':' + environment.value(u"PATH"_s));
+        environment.remove(u"XDG_CURRENT_DESKTOP"_s);
+        environment.remove(u"BROWSER"_s);
+    }
+
+    // A new thread made from the keyboard alone; the overlay hides once it is saved.
+    void createThread(const QString& title, const QString& status) {
+        std::optional<QString> overlay = showOverlay();
+        ASSERT_TRUE(overlay);
+        QImage before = settled(*overlay);
+        press(u"ctrl+n"_s);
+        changedFrom(*overlay, before, largeChange);
+        press(u"ctrl+t"_s);
+        type(title);
+        press(u"Tab"_s);
+        type(status);
+        press(u"shift+ctrl+Return"_s);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    }
+
+    // Opens the thread found by the text, from the list the overlay shows.
+    void openThread(const QString& window, const QString& search) {
+        type(search);
+        ASSERT_EQ(lineBeforeCaret(), search.toStdString()) << "the search field has the keyboard";
+        const QImage before = settled(window);
+        press(u"Return"_s);
+        changedFrom(window, before, largeChange);
+    }
+
+    QString opened() const {
+        QFile file(home.filePath(u"opened.txt"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    QString pageTitles() const {
+        QFile file(home.filePath(u".local/share/app.vorla.Vorla/page-titles.json"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    testing::LocalHttpServer server;
+};
+
+TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    createThread(u"Beta"_s, u"Waiting on legal"_s);
+    createThread(u"Alpha"_s, u"Kickoff"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
+
+    // Beta's link is copied on its screen; Alpha takes a typed web Place and then the link.
+    std::optional<QString> overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    openThread(*overlay, u"Beta"_s);
+    press(u"ctrl+c"_s);
+    press(u"Escape"_s);
+    openThread(*overlay, u"Alpha"_s);
+    QImage before = settled(*overlay);
+    press(u"ctrl+p"_s);
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
+    press(u"ctrl+n"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-editor"_s);
+    const QString address = server.url("/spec").toString();
+    type(address);
+    before = settled(*overlay);
+    press(u"Return"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-list"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().join().contains("GET /favicon.ico"); },
+                                timeoutMilliseconds))
+        << "the new Place's icon loads its site's favicon";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageTitles().contains(u"\"Spec\""_s); }, timeoutMilliseconds))
+        << pageTitles().toStdString();
+    EXPECT_TRUE(pageTitles().contains(QString(address).replace(u'/', u"\\/"_s)) ||
+                pageTitles().contains(address))
+        << pageTitles().toStdString();
+
+    // Back in the composer the link is pasted, and the update saved: the database holds both Places.
+    before = settled(*overlay);
+    press(u"Escape"_s);
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
+    press(u"ctrl+v"_s);
+    changedFrom(*overlay, before, 1);
+    type(u"Added the spec"_s);
+    ASSERT_EQ(lineBeforeCaret(), "Added the spec") << "Alpha's status field has the keyboard";
+    press(u"ctrl+Return"_s);
+    const QStringList expected{u"Alpha:  | "_s + address, u"Alpha: → Beta"_s};
+    QStringList places;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
+                                timeoutMilliseconds))
+        << places.join(u'\n').toStdString();
+
+    // "1" hands the web Place to the desktop, and the overlay steps aside.
+    before = settled(*overlay);
+    press(u"ctrl+p"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-saved"_s);
+    press(u"1"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened() == address; }, timeoutMilliseconds))
+        << opened().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+
+    // Shown again, Alpha's Places are still up: "2" follows the link to Beta, and Escape comes back.
+    overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    const QImage alpha = settled(*overlay);
+    press(u"2"_s);
+    keep(changedFrom(*overlay, alpha, largeChange), u"places-launch-followed"_s);
+    type(u"Seen from Alpha"_s);
+    EXPECT_EQ(lineBeforeCaret(), "Seen from Alpha") << "Beta's status field has the keyboard";
+    before = settled(*overlay);
+    press(u"Escape"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"places-launch-returned"_s);
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace vorla
