@@ -1,5 +1,7 @@
 #include "App/OverlayPanel.h"
 
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+
 #include <QKeyEvent>
 #include <QPainterPath>
 #include <QRegion>
@@ -13,6 +15,8 @@ OverlayPanel::OverlayPanel(const QRect& contentRect)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Vorla"));
     setObjectName(QStringLiteral("VorlaOverlay"));
+    // A screen reader meets the overlay as a dialog over the desktop, not as a nameless filler.
+    overlayAccessibility::setRole(*this, QAccessible::Dialog);
     // Clear behind the content: the content's rounded shape is the overlay's outline.
     setAttribute(Qt::WA_TranslucentBackground);
     setGeometry(contentRect);
@@ -46,7 +50,8 @@ bool OverlayPanel::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    const std::optional<QSizeF> size = OverlayPlacement::zoomedSize(key->keyCombination(), QSizeF(this->size()));
+    const std::optional<QSizeF> size =
+        OverlayPlacement::zoomedSize(key->keyCombination(), QSizeF(this->size()));
     if (!size) {
         return QWidget::eventFilter(watched, event);
     }

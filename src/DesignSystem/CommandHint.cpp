@@ -20,7 +20,9 @@ namespace {
 constexpr int iconSide = 13;
 constexpr int itemSpacing = spacing::points(Spacing::xSmall);
 
-QFont titleFont() { return VorlaFont::system(13, QFont::Medium); }
+QFont titleFont() {
+    return VorlaFont::system(13, QFont::Medium);
+}
 
 } // namespace
 
@@ -49,13 +51,18 @@ void CommandHint::apply() {
     setEnabled(m_content.enabled);
     setAccessibleName(m_content.title);
     const QString key = keyText();
-    const QString help = key.isEmpty() ? m_content.title : m_content.title + QStringLiteral(" (") + key + u')';
+    const QString help =
+        key.isEmpty() ? m_content.title : m_content.title + QStringLiteral(" (") + key + u')';
     setToolTip(escapedForRichText(help));
+    // Without its own description a screen reader would read the tooltip, markup and all.
+    setAccessibleDescription(help);
     updateGeometry();
     update();
 }
 
-QString CommandHint::keyText() const { return keyGlyphs::linuxText(m_content.key); }
+QString CommandHint::keyText() const {
+    return keyGlyphs::linuxText(m_content.key);
+}
 
 bool CommandHint::isHighlighted() const {
     // isEnabled() is false also inside a disabled container.
@@ -108,8 +115,8 @@ void CommandHint::paintEvent(QPaintEvent*) {
     const int titleWidth = metrics.horizontalAdvance(m_content.title);
     painter.setFont(titleFont());
     painter.setPen(VorlaColor::label(colors));
-    painter.drawText(QRect(x, content.top(), titleWidth, content.height()), Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_content.title);
+    painter.drawText(QRect(x, content.top(), titleWidth, content.height()),
+                     Qt::AlignVCenter | Qt::TextSingleLine, m_content.title);
     x += titleWidth + itemSpacing;
     if (!m_content.key.isEmpty()) {
         const QSize cap = ShortcutKeycap::sizeFor(m_content.key);

@@ -22,7 +22,10 @@ FloatingSurface::FloatingSurface(CornerRadius cornerRadius, QWidget* parent)
 
 void FloatingSurface::paint(QPainter& painter, const QRectF& rect, CornerRadius cornerRadius,
                             const QPalette& palette) {
-    RoundedShape::fill(painter, rect, cornerRadius, VorlaColor::material(palette));
+    // Without the blur the material stands for, text under a card would read through it next to the card's
+    // own: the fill is the material as it looks over the window's ground, and hides what lies below.
+    RoundedShape::fill(painter, rect, cornerRadius,
+                       VorlaColor::over(VorlaColor::material(palette), palette.color(QPalette::Window)));
     RoundedShape::strokeInside(painter, rect, cornerRadius, VorlaColor::border(palette));
 }
 

@@ -6,9 +6,9 @@
 
 namespace vorla {
 
-// A floating card (the actions palette, the tag picker, tag suggestions): a thick translucent fill in a
-// rounded shape, a one-point outline and a soft shadow below. Its content goes into its layout; a parent
-// leaves some room around it for the shadow.
+// A floating card (the actions palette, the tool panels, alerts, the tag picker, tag suggestions): the
+// material's fill in a rounded shape, a one-point outline and a soft shadow below. Its content goes into its
+// layout; a parent leaves some room around it for the shadow.
 class FloatingSurface final : public QWidget {
     Q_OBJECT
 

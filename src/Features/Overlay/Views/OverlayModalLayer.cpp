@@ -99,7 +99,7 @@ std::optional<int> OverlayModalLayer::maximumHeight(OverlayPanelView view, int o
 
 bool OverlayModalLayer::scrimWanted() const {
     const std::optional<OverlayTool>& tool = m_session.tool();
-    return tool && (tool->panel() || tool->kind() == OverlayTool::Kind::tags);
+    return tool && tool->panel();
 }
 
 std::optional<OverlayPanelView> OverlayModalLayer::wantedView() const {

@@ -22,7 +22,7 @@ class OverlaySession;
 // with the tool's view. The date editor's panel is 460 wide and the others 540; the History and Places
 // lists are at most the height of the overlay less 48. Scrim and panel come and go in 0.16 s, the panel
 // growing from 98 % as it fades in; switching between a list and its editor keeps the panel and swaps only
-// its view. The scrim also covers the tag picker's tool, so that a click beside it closes it.
+// its view. The tag picker floats in a layer of its own, without a scrim.
 class OverlayModalLayer final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal scrimOpacity READ scrimOpacity WRITE setScrimOpacity)

@@ -10,13 +10,16 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailViewSituation.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QGraphicsOpacityEffect>
@@ -42,6 +45,36 @@ void fade(QGraphicsOpacityEffect* effect, qreal to) {
     animation->setEndValue(to);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+// What the overlay shows, as a screen reader names it where the keyboard rests on the overlay itself.
+QString shownName(const OverlaySession& session) {
+    if (const std::optional<OverlayTool>& tool = session.tool()) {
+        switch (tool->kind()) {
+        case OverlayTool::Kind::places:
+        case OverlayTool::Kind::placeEditor:
+            return QStringLiteral("Places");
+        case OverlayTool::Kind::history:
+            return QStringLiteral("History");
+        case OverlayTool::Kind::historyEditor:
+            return QStringLiteral("Edit status");
+        case OverlayTool::Kind::reminder:
+            return QStringLiteral("Reminder editor");
+        case OverlayTool::Kind::snooze:
+            return QStringLiteral("Snooze editor");
+        case OverlayTool::Kind::tags:
+            return QStringLiteral("Tags");
+        }
+    }
+    switch (session.screen().kind()) {
+    case OverlayScreen::Kind::list:
+        return QStringLiteral("Threads");
+    case OverlayScreen::Kind::create:
+        return QStringLiteral("New thread");
+    case OverlayScreen::Kind::detail:
+        return ThreadDetailViewSituation::of(session).titlePlaceholder;
+    }
+    return {};
+}
+
 } // namespace
 
 OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, QWidget* parent)
@@ -75,6 +108,14 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
         this);
     layers->addWidget(m_modal, 0, 0);
+    layers->addWidget(new TagSuggestionLayer(session, m_focus,
+                                             {.actionsPresented = [this] { return actionsPresented(); },
+                                              .showActions =
+                                                  [this](const QString& header, const QList<OverlayAction>& rows) {
+                                                      showActions({header, rows});
+                                                  }},
+                                             this),
+                      0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
     m_actions =
@@ -86,6 +127,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
     connect(&session, &OverlaySession::toolChanged, this, [this] {
         m_card->setEnabled(!m_session.tool());
+        overlayAccessibility::setHidden(*m_card, m_session.tool().has_value());
+        setAccessibleName(shownName(m_session));
         showBanner();
     });
     connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
@@ -95,6 +138,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     m_minuteTimer.setInterval(refreshPeriod);
     connect(&m_minuteTimer, &QTimer::timeout, this, &OverlayView::refreshNow);
     m_card->setEnabled(!session.tool());
+    // A tool's panel covers the card, which stays drawn: a screen reader reads the panel alone.
+    overlayAccessibility::setHidden(*m_card, session.tool().has_value());
     showScreen();
     showBanner();
 }
@@ -128,7 +173,10 @@ QWidget* OverlayView::buildCard() {
 
 void OverlayView::showScreen() {
     const bool onList = m_session.screen().kind() == OverlayScreen::Kind::list;
+    setAccessibleName(shownName(m_session));
     m_list->setAttribute(Qt::WA_TransparentForMouseEvents, !onList);
+    // The list stays drawn, faded, under a thread's screen: a screen reader must not read what is covered.
+    overlayAccessibility::setHidden(*m_list, !onList);
     fade(m_listOpacity, onList ? 1 : 0);
     if (onList) {
         // Its fields must not keep the focus bindings a new detail view takes.

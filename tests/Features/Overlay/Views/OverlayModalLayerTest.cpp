@@ -64,7 +64,7 @@ TEST_F(OverlayModalLayerTest, EachToolShowsItsScrimAndPanel) {
         {"snooze", true, OverlayTool::snooze(), true, 460},
         {"History", true, OverlayTool::history(), true, 540},
         {"Places", true, OverlayTool::places(), true, 540},
-        {"tags", true, OverlayTool::tags(), true, std::nullopt},
+        {"tags, floating in a layer of its own", true, OverlayTool::tags(), false, std::nullopt},
         {"reminder on a new thread", false, OverlayTool::reminder(), true, std::nullopt},
     };
     for (const auto& test : cases) {
@@ -105,14 +105,12 @@ TEST_F(OverlayModalLayerTest, AClickOnTheScrimClosesTheDateEditorAndItsError) {
     EXPECT_EQ(session->composer().statusInput().text, u"x"_s);
 }
 
-TEST_F(OverlayModalLayerTest, AClickOnTheScrimStepsBackOutOfPlacesAndClosesTheTagPicker) {
+TEST_F(OverlayModalLayerTest, AClickOnTheScrimStepsBackOutOfPlaces) {
     session->navigation().open(thread.id);
-    for (const OverlayTool& tool : {OverlayTool::places(), OverlayTool::tags()}) {
-        session->setTool(tool);
-        settle();
-        clickLayerAt({4, 270});
-        EXPECT_FALSE(session->tool());
-    }
+    session->setTool(OverlayTool::places());
+    settle();
+    clickLayerAt({4, 270});
+    EXPECT_FALSE(session->tool());
 }
 
 } // namespace

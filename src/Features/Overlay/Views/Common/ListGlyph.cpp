@@ -44,6 +44,27 @@ void paintSymbol(QPainter& painter, const QRectF& rect, ListGlyph::Symbol symbol
                          QPointF(c.x() + r * 0.45, page.top() + r * 0.2));
         break;
     }
+    case ListGlyph::Symbol::number: {
+        const qreal slant = r * 0.18;
+        for (const qreal x : {c.x() - r * 0.3, c.x() + r * 0.3}) {
+            painter.drawLine(QPointF(x + slant, ring.top()), QPointF(x - slant, ring.bottom()));
+        }
+        for (const qreal y : {c.y() - r * 0.32, c.y() + r * 0.32}) {
+            painter.drawLine(QPointF(ring.left() + r * 0.1, y), QPointF(ring.right() - r * 0.1, y));
+        }
+        break;
+    }
+    case ListGlyph::Symbol::plus:
+        painter.drawLine(QPointF(c.x(), ring.top()), QPointF(c.x(), ring.bottom()));
+        painter.drawLine(QPointF(ring.left(), c.y()), QPointF(ring.right(), c.y()));
+        break;
+    case ListGlyph::Symbol::checkmark: {
+        const QPointF tick[] = {QPointF(ring.left(), c.y() + r * 0.05),
+                                QPointF(c.x() - r * 0.3, ring.bottom() - r * 0.2),
+                                QPointF(ring.right(), ring.top() + r * 0.2)};
+        painter.drawPolyline(tick, 3);
+        break;
+    }
     }
     painter.restore();
 }

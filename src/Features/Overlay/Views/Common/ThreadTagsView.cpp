@@ -6,6 +6,7 @@
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/TagPill.h"
+#include "Features/Overlay/Views/Common/TagSuggestionAnchor.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ ThreadTagsView::ThreadTagsView(OverlaySession& session, std::function<void()> ed
     m_layout->setSpacing(pillSpacing);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     setWidget(m_strip);
+    new TagSuggestionAnchor(OverlayField::tags, this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Common/TagSuggestionAnchor.h"
 #include "Features/Overlay/Views/List/FilterPill.h"
 #include "Features/Overlay/Views/List/ThreadListModel.h"
 #include "Features/Threads/ThreadStore.h"
@@ -60,6 +61,8 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
           fieldOptions(model.listState()), this))
     , m_count(new QLabel(this)) {
     setFixedHeight(headerHeight);
+    // The search field's tag suggestions hang under the whole header row.
+    new TagSuggestionAnchor(OverlayField::search, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::points(Spacing::large), 0, spacing::points(Spacing::large), 0);
     layout->setSpacing(spacing::points(Spacing::medium));
@@ -129,7 +132,8 @@ void ListSearchHeader::changeEvent(QEvent* event) {
 void ListSearchHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     ImageResource::vorlaMark().paint(
-        painter, QRectF(spacing::points(Spacing::large), (height() - markSide) / 2.0, markSide, markSide), {});
+        painter, QRectF(spacing::points(Spacing::large), (height() - markSide) / 2.0, markSide, markSide),
+        {});
 }
 
 void ListSearchHeader::rebuildTagPills() {

@@ -34,7 +34,9 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ThreadRowDelegate(*m_model, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // The session holds the selection and the delegate paints it; the view's own selection mirrors it so a
+    // screen reader reads the rows as selectable and the selected one as selected.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,6 +53,7 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     // and the selected one must be in sight.
     connect(m_model, &ThreadListModel::rebuilt, this, &ThreadListView::scrollToSelection);
     connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
+    mirrorSelection();
 }
 
 void ThreadListView::setNow(Date now) {
@@ -68,7 +71,18 @@ void ThreadListView::openRow(int row) {
     }
 }
 
+void ThreadListView::mirrorSelection() {
+    const std::optional<int> row = m_model->selectedRow();
+    if (!row) {
+        m_list->selectionModel()->clear();
+        return;
+    }
+    // Only selected, never made current: a current row would scroll the list on its own.
+    m_list->selectionModel()->select(m_model->index(*row), QItemSelectionModel::ClearAndSelect);
+}
+
 void ThreadListView::scrollToSelection() {
+    mirrorSelection();
     if (m_session.screen() != OverlayScreen::list()) {
         return;
     }

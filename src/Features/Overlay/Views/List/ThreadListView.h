@@ -31,6 +31,7 @@ public:
 
 private:
     void scrollToSelection();
+    void mirrorSelection();
     void openRow(int row);
     void showHistoryMenu(const QPoint& position);
 

@@ -13,6 +13,7 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Thread/PlacesUpdatedIndicator.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
@@ -113,6 +114,7 @@ QWidget* StatusComposer::makeTopBar() {
 
     m_selector = new QWidget;
     m_selector->setAccessibleName(QStringLiteral("Responsibility after saving"));
+    overlayAccessibility::setRole(*m_selector, QAccessible::Grouping);
     m_selector->setToolTip(QStringLiteral("Choose responsibility for this update. Tab also switches it."));
     auto* options = new QHBoxLayout(m_selector);
     options->setContentsMargins(spacing::margins(Spacing::xxSmall));

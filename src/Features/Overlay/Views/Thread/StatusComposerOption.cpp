@@ -5,6 +5,7 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,11 +28,16 @@ StatusComposerOption::StatusComposerOption(ThreadTurn turn, QWidget* parent)
     setFont(VorlaFont::system(12, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // One option of the turn choice: checked like a radio button, so a screen reader tells which holds.
+    setCheckable(true);
+    setAutoExclusive(true);
+    overlayAccessibility::setRole(*this, QAccessible::RadioButton);
     setAccessibleDescription(QStringLiteral("Responsibility after saving the status update."));
 }
 
 void StatusComposerOption::present(const QString& label, bool selected, const QColor& selectedColor) {
     m_selected = selected;
+    setChecked(selected);
     m_selectedColor = selectedColor;
     setText(label);
     setAccessibleName(label);
@@ -64,7 +70,9 @@ void StatusComposerOption::paintEvent(QPaintEvent*) {
     const QColor color = labelColor();
     painter.setPen(color);
     QRect content = rect().marginsRemoved({horizontalPadding, 0, horizontalPadding, 0});
-    mark().paint(painter, QRectF(content.left(), content.center().y() + 1 - markSide / 2.0, markSide, markSide), color);
+    mark().paint(painter,
+                 QRectF(content.left(), content.center().y() + 1 - markSide / 2.0, markSide, markSide),
+                 color);
     content.setLeft(content.left() + markSide + markGap);
     painter.setFont(font());
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());

@@ -19,6 +19,7 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
+#include "Features/Overlay/Views/Common/TagSuggestionAnchor.h"
 #include "Features/Overlay/Views/Thread/SavedResponsibilityBadge.h"
 #include "Features/Overlay/Views/Thread/StatusComposer.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControls.h"
@@ -173,6 +174,7 @@ QWidget* ThreadDetailView::makeHeader() {
          .isSearch = false,
          .highlightsTags = true,
          .startsEditingAtEnd = false});
+    new TagSuggestionAnchor(OverlayField::title, m_title);
     m_title->setToolTip(keyGlyphs::linuxText(u"Edit title (⌘T). Return or Tab applies; Escape cancels."));
     m_titleLabel = new MarkdownText;
     m_titleLabel->setFont(titleFont);

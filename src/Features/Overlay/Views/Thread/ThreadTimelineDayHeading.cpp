@@ -2,6 +2,7 @@
 
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,6 +20,7 @@ ThreadTimelineDayHeading::ThreadTimelineDayHeading(const QString& label, QWidget
     , m_label(label) {
     setFont(VorlaFont::monospaced(11));
     setAccessibleName(label);
+    overlayAccessibility::setRole(*this, QAccessible::Heading);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,0 +1,124 @@
+#include "Features/Overlay/Session/Tags/TagPicker.h"
+
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Threads/TagInput.h"
+#include "Features/Threads/ThreadStore.h"
+
+#include <algorithm>
+
+namespace vorla {
+
+namespace {
+
+// The filter as a needle: no surrounding blanks and no "#" at either end.
+QString needleOf(const QString& text) {
+    QString needle = text.trimmed();
+    while (needle.startsWith(u'#')) {
+        needle.remove(0, 1);
+    }
+    while (needle.endsWith(u'#')) {
+        needle.chop(1);
+    }
+    return needle;
+}
+
+} // namespace
+
+TagPicker::TagPicker(OverlaySession& session, QObject* parent)
+    : QObject(parent)
+    , m_session(session) {
+    connect(&session.store(), &ThreadStore::tagsChanged, this, &TagPicker::changed);
+    connect(&session.store(), &ThreadStore::threadsChanged, this, &TagPicker::changed);
+    connect(&session.composer(), &ThreadComposer::changed, this, &TagPicker::changed);
+}
+
+void TagPicker::setInput(const OverlayTextInput& input) {
+    if (input == m_input) {
+        return;
+    }
+    const bool textChanged = input.text != m_input.text;
+    m_input = input;
+    if (textChanged) {
+        m_selectedIndex = 0;
+        m_error.reset();
+    }
+    Q_EMIT changed();
+}
+
+QStringList TagPicker::names() const {
+    const QString needle = needleOf(m_input.text);
+    QStringList candidates;
+    for (const WorkTag& tag : m_session.store().tags()) {
+        candidates.append(tag.name);
+    }
+    candidates.append(m_session.tags().assignedNames());
+    candidates.removeDuplicates();
+    QStringList names;
+    std::ranges::copy_if(candidates, std::back_inserter(names), [&needle](const QString& name) {
+        return needle.isEmpty() || name.contains(needle, Qt::CaseInsensitive);
+    });
+    std::ranges::sort(names);
+    if (const std::optional<QString> typed = TagInput::normalizedName(m_input.text);
+        typed && !names.contains(*typed)) {
+        names.append(*typed);
+    }
+    return names;
+}
+
+bool TagPicker::exists(const QString& name) const {
+    const QList<WorkTag>& tags = m_session.store().tags();
+    return std::ranges::find(tags, name, &WorkTag::name) != tags.end() || isAssigned(name);
+}
+
+bool TagPicker::isAssigned(const QString& name) const {
+    return m_session.tags().assignedNames().contains(name);
+}
+
+std::optional<QString> TagPicker::selectedName() const {
+    const QStringList rows = names();
+    if (m_selectedIndex < 0 || m_selectedIndex >= rows.size()) {
+        return std::nullopt;
+    }
+    return rows.at(m_selectedIndex);
+}
+
+void TagPicker::toggle(const QString& name) {
+    if (const auto toggled = m_session.tags().toggle(name); !toggled) {
+        setError(toggled.error().errorDescription());
+        return;
+    }
+    setSelectedIndex(std::max<qsizetype>(names().indexOf(name), 0));
+    setError(std::nullopt);
+}
+
+void TagPicker::toggleSelected() {
+    if (const std::optional<QString> name = selectedName()) {
+        toggle(*name);
+    }
+}
+
+void TagPicker::moveSelection(int delta) {
+    const qsizetype count = names().size();
+    if (count == 0) {
+        return;
+    }
+    setSelectedIndex(((m_selectedIndex + delta) % count + count) % count);
+}
+
+void TagPicker::setSelectedIndex(qsizetype index) {
+    if (index != m_selectedIndex) {
+        m_selectedIndex = index;
+        Q_EMIT changed();
+    }
+}
+
+void TagPicker::setError(const std::optional<QString>& error) {
+    if (error != m_error) {
+        m_error = error;
+        Q_EMIT changed();
+    }
+}
+
+} // namespace vorla

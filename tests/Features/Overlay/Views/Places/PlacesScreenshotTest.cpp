@@ -1,0 +1,88 @@
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
+#include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/OverlayView.h"
+#include "Features/Overlay/Views/Places/PlacesFixture.h"
+#include "Features/Settings/AppPreferences.h"
+#include "support/TestAppearance.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace vorla::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The Places panel over a thread with a saved web page, a linked thread and a document, in the light and the
+// dark look: the list with an added, an edited and a removed Place, and the Place editor.
+class PlacesScreenshotTest : public PlacesTest {
+protected:
+    void SetUp() override {
+        linked = workThread(QUuid::createUuid(), u"Hiring plan"_s,
+                            {update(QUuid::createUuid(), berlin(2026, 3, 1, 9), u"Roles agreed"_s, ThreadTurn::mine)});
+        thread = workThread(QUuid::createUuid(), u"Quarterly report draft"_s,
+                            {update(QUuid::createUuid(), berlin(2026, 3, 2, 9, 15), u"Outline agreed"_s,
+                                    ThreadTurn::mine)});
+        spec = place(u"Spec"_s, u"https://example.com/spec"_s);
+        deck = place(u"Board deck"_s, u"/home/dana/Documents/board-deck.pdf"_s, PlaceIcon::document);
+        thread.references = {spec, place(u"Hiring plan"_s, std::nullopt, std::nullopt, linked.id), deck};
+    }
+
+    QImage grab(bool dark, const std::function<void()>& arrange) {
+        startWithTitles({thread, linked}, u"{}"_s);
+        OverlayView view(*session, preferences);
+        view.setPalette(appearance(dark));
+        view.resize(700, 540);
+        view.show();
+        session->navigation().open(thread.id);
+        session->places().showPlaces();
+        arrange();
+        // The scrim, the panel and the thread under it have come in.
+        EXPECT_TRUE(eventually([&view] {
+            const auto* layer = view.findChild<OverlayModalLayer*>();
+            const auto effects = layer->findChildren<ScaleFadeEffect*>();
+            return layer->scrimOpacity() == 1.0 &&
+                   std::ranges::all_of(effects, [](const ScaleFadeEffect* effect) {
+                       return !effect->isEnabled() || effect->progress() == 1.0;
+                   });
+        }));
+        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return view.grab().toImage();
+    }
+
+    void save(const QString& name, const std::function<void()>& arrange) {
+        QDir().mkpath(u"screenshots"_s);
+        const QImage light = grab(false, arrange);
+        const QImage dark = grab(true, arrange);
+        EXPECT_NE(light, dark);
+        EXPECT_TRUE(light.save(u"screenshots/overlay-%1-light.png"_s.arg(name)));
+        EXPECT_TRUE(dark.save(u"screenshots/overlay-%1-dark.png"_s.arg(name)));
+    }
+
+    WorkThread linked;
+    WorkThread thread;
+    ThreadReference spec;
+    ThreadReference deck;
+    AppPreferences preferences;
+};
+
+TEST_F(PlacesScreenshotTest, DrawsTheListWithAddedEditedAndRemovedPlaces) {
+    save(u"places-changes"_s, [this] {
+        QList<ThreadReference> places = session->places().draftReferences();
+        places[0].label = u"Spec, second draft"_s;
+        places.append(place(u"Design review"_s, u"https://example.com/review"_s, PlaceIcon::conversation));
+        session->places().updatePlacesDraft(places, u"Change Places"_s);
+        session->places().removeReference(deck.id);
+    });
+}
+
+TEST_F(PlacesScreenshotTest, DrawsTheEditorOnASavedPlace) {
+    save(u"place-editor"_s, [this] { session->places().showReferenceEditor(spec); });
+}
+
+} // namespace
+} // namespace vorla::testing
