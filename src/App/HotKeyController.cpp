@@ -36,7 +36,7 @@ HotKeyController::registerShortcut(const OverlayShortcut& shortcut) {
             return installed;
         }
     }
-    const std::expected<int, int> grabbed = m_grabber.grab(shortcut.keyCode, shortcut.carbonModifiers);
+    const HotKeyGrabResult grabbed = m_grabber.grab(shortcut.keyCode, shortcut.carbonModifiers);
     if (!grabbed) {
         if (!m_hotKey) {
             removeEventHandler();

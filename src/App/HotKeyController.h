@@ -11,6 +11,7 @@
 namespace vorla {
 
 class HotKeyGrabber;
+enum class HotKeyGrab : int;
 
 // The one global hot key that toggles the overlay. A new combination is grabbed before the old one is let
 // go, and a combination that cannot be grabbed leaves the previous one working.
@@ -44,7 +45,7 @@ private:
     HotKeyGrabber& m_grabber;
     const std::function<void(quint32)> m_action;
     QMetaObject::Connection m_eventHandler;
-    std::optional<int> m_hotKey;
+    std::optional<HotKeyGrab> m_hotKey;
     std::optional<OverlayShortcut> m_registeredShortcut;
 };
 

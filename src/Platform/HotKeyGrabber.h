@@ -5,6 +5,11 @@
 
 namespace vorla {
 
+// Names a grab that is held, for releasing it.
+enum class HotKeyGrab : int {};
+// A grab now held, or the X11 error code that refused it.
+using HotKeyGrabResult = std::expected<HotKeyGrab, int>;
+
 // The desktop's global key grabs: a key combination that reaches Vorla whichever application has the
 // keyboard. Keys and modifiers come in the stored shortcut's encoding (virtual key codes and the four
 // modifier flags of OverlayShortcut). Main thread only.
@@ -25,9 +30,9 @@ public:
 
     // Grabs the combination for the whole desktop. Fails with the X11 error code (alreadyInUse when
     // another client holds it) and then holds nothing of it.
-    virtual std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) = 0;
+    virtual HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) = 0;
     // Releases a grab that grab() returned.
-    virtual void release(int grab) = 0;
+    virtual void release(HotKeyGrab grab) = 0;
 
 Q_SIGNALS:
     // A grabbed combination went down (held keys repeating are not presses), at this server time.

@@ -117,7 +117,7 @@ std::uint16_t X11HotKeyGrabber::lockModifiers() const {
     return XCB_MOD_MASK_LOCK | numLock;
 }
 
-std::expected<int, int> X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
+HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
     constexpr int badValue = 2;
     if (m_connection == nullptr) {
         return std::unexpected(noX11Connection);
@@ -125,7 +125,7 @@ std::expected<int, int> X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifier
     const auto symbol = keySymbols().constFind(keyCode);
     std::unique_ptr<xcb_keycode_t, decltype(&free)> keys(
         symbol == keySymbols().constEnd() ? nullptr : xcb_key_symbols_get_keycode(m_symbols, *symbol), &free);
-    Grab grab{m_nextGrab, {}, x11Modifiers(modifiers)};
+    Grab grab{HotKeyGrab{m_nextGrab}, {}, x11Modifiers(modifiers)};
     for (const xcb_keycode_t* key = keys.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) {
         grab.keyCodes << *key;
     }
@@ -156,10 +156,11 @@ std::expected<int, int> X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifier
         return std::unexpected(failure);
     }
     m_grabs << grab;
-    return m_nextGrab++;
+    ++m_nextGrab;
+    return grab.id;
 }
 
-void X11HotKeyGrabber::release(int grab) {
+void X11HotKeyGrabber::release(HotKeyGrab grab) {
     const auto found = std::ranges::find(m_grabs, grab, &Grab::id);
     if (found != m_grabs.end()) {
         ungrab(*found);

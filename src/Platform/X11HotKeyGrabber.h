@@ -24,12 +24,12 @@ public:
 
     std::expected<void, int> installHandler() override;
     void removeHandler() override;
-    std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) override;
-    void release(int grab) override;
+    HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override;
+    void release(HotKeyGrab grab) override;
 
 private:
     struct Grab {
-        int id;
+        HotKeyGrab id;
         QList<std::uint8_t> keyCodes;
         std::uint16_t modifiers;
     };

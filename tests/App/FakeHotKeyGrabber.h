@@ -26,16 +26,17 @@ public:
         handler = false;
     }
 
-    std::expected<int, int> grab(quint32 keyCode, quint32 modifiers) override {
+    HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override {
         calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers);
         if (const auto failure = heldElsewhere.constFind({keyCode, modifiers}); failure != heldElsewhere.constEnd()) {
             return std::unexpected(*failure);
         }
-        grabs.insert(nextGrab, {keyCode, modifiers});
-        return nextGrab++;
+        const HotKeyGrab grab{nextGrab++};
+        grabs.insert(grab, {keyCode, modifiers});
+        return grab;
     }
 
-    void release(int grab) override {
+    void release(HotKeyGrab grab) override {
         const auto combination = grabs.take(grab);
         calls << QStringLiteral("release %1/%2").arg(combination.first).arg(combination.second);
     }
@@ -50,7 +51,7 @@ public:
 
     QMap<std::pair<quint32, quint32>, int> heldElsewhere;
     std::optional<int> handlerFailure;
-    QMap<int, std::pair<quint32, quint32>> grabs;
+    QMap<HotKeyGrab, std::pair<quint32, quint32>> grabs;
     QStringList calls;
     bool handler = false;
     int nextGrab = 1;

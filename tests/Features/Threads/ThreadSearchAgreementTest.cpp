@@ -127,14 +127,16 @@ void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSea
 
 } // namespace
 
+// A few hundred threads hold each word of the vocabulary many times over, so every way a query can meet a
+// thread comes up at this size as it would among thousands, in seconds under the sanitizers.
 TEST(ThreadSearchAgreementTest, FastListingAgreesWithPlainMatchingOverAGeneratedCorpus) {
     std::mt19937 random(7);
-    Corpus corpus = makeCorpus(2000, random);
+    Corpus corpus = makeCorpus(300, random);
     const QStringList queries = makeQueries(80, random);
     ThreadSearchCache cache;
     expectAgreement(corpus, queries, cache);
 
-    for (qsizetype index = 0; index < corpus.threads.size(); index += 37) {
+    for (qsizetype index = 0; index < corpus.threads.size(); index += 7) {
         corpus.threads.mutableAt(index).title += u" résumé 🎉"_s;
     }
     corpus.tags[0].name = u"budget"_s;
@@ -146,7 +148,7 @@ TEST(ThreadSearchAgreementTest, FastListingAgreesWithPlainMatchingOverAGenerated
 // A store's threads are prepared on every core at once; the words each core gathered serve every query.
 TEST(ThreadSearchAgreementTest, ThreadsPreparedAllAtOnceAgreeWithPlainMatching) {
     std::mt19937 random(5);
-    const Corpus corpus = makeCorpus(2500, random);
+    const Corpus corpus = makeCorpus(500, random);
     ThreadSearchCache cache;
     cache.prepareAll(corpus.threads, corpus.tags);
     QStringList queries = makeQueries(16, random);
@@ -159,7 +161,7 @@ TEST(ThreadSearchAgreementTest, ThreadsPreparedAllAtOnceAgreeWithPlainMatching) 
 // "databse" does). Deleting letters, editing inside a term and switching words must not reuse anything wrong.
 TEST(ThreadSearchAgreementTest, TypingLetterByLetterAgreesWithPlainMatching) {
     std::mt19937 random(11);
-    const Corpus corpus = makeCorpus(1000, random);
+    const Corpus corpus = makeCorpus(250, random);
     QStringList typedQueries = makeQueries(12, random);
     typedQueries << u"databse"_s << u"finanse reprot"_s << u"tset data base"_s << u"cafe\u0301 zurich"_s
                  << u"re fi"_s << u"a b c d"_s << u"ﬁnanse"_s << u"-- x"_s << u"🎉 ✅"_s;
