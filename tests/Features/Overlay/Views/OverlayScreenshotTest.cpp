@@ -5,12 +5,12 @@
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/OverlayScreenshots.h"
 #include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "support/TestAppearance.h"
 
-#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
@@ -61,19 +61,11 @@ protected:
             const auto* toastFade = qobject_cast<ScaleFadeEffect*>(toast->graphicsEffect());
             return (!detailFade || detailFade->opacity() == 1.0) && toastFade->progress() == 1.0;
         }));
-        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return view.grab().toImage();
+        return settledPicture(view);
     }
 
     void save(const QString& name, const std::function<void()>& arrange) {
-        QDir().mkpath(u"screenshots"_s);
-        const QImage light = grab(false, arrange);
-        const QImage dark = grab(true, arrange);
-        EXPECT_NE(light, dark);
-        EXPECT_TRUE(light.save(u"screenshots/overlay-%1-light.png"_s.arg(name)));
-        EXPECT_TRUE(dark.save(u"screenshots/overlay-%1-dark.png"_s.arg(name)));
+        saveInBothLooks(name, [&](bool dark) { return grab(dark, arrange); });
     }
 
     QList<WorkTag> tags;

@@ -1,14 +1,9 @@
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
-#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/OverlayModalLayer.h"
-#include "Features/Overlay/Views/OverlayView.h"
+#include "Features/Overlay/Views/OverlayScreenshots.h"
 #include "Features/Settings/AppPreferences.h"
 #include "support/TestAppearance.h"
-
-#include <QDir>
-#include <QImage>
 
 namespace vorla::testing {
 namespace {
@@ -42,27 +37,12 @@ protected:
         session->history().show();
         arrange();
         // The scrim, the panel and the thread under it have come in.
-        EXPECT_TRUE(eventually([&view] {
-            const auto* layer = view.findChild<OverlayModalLayer*>();
-            const auto effects = layer->findChildren<ScaleFadeEffect*>();
-            return layer->scrimOpacity() == 1.0 &&
-                   std::ranges::all_of(effects, [](const ScaleFadeEffect* effect) {
-                       return !effect->isEnabled() || effect->progress() == 1.0;
-                   });
-        }));
-        // Refreshed for what the arrangement changed on one turn of the event loop, laid out on the next.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return view.grab().toImage();
+        EXPECT_TRUE(eventually([&view] { return panelHasComeIn(view); }));
+        return settledPicture(view);
     }
 
     void save(const QString& name, const std::function<void()>& arrange) {
-        QDir().mkpath(u"screenshots"_s);
-        const QImage light = grab(false, arrange);
-        const QImage dark = grab(true, arrange);
-        EXPECT_NE(light, dark);
-        EXPECT_TRUE(light.save(u"screenshots/overlay-%1-light.png"_s.arg(name)));
-        EXPECT_TRUE(dark.save(u"screenshots/overlay-%1-dark.png"_s.arg(name)));
+        saveInBothLooks(name, [&](bool dark) { return grab(dark, arrange); });
     }
 
     const QUuid olderID = QUuid::createUuid();
