@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/Divider.h"
 #include "DesignSystem/SlimScrollBar.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -52,20 +53,6 @@ protected:
         painter.drawEllipse(QRectF(stroke, stroke, lens, lens));
         const QPointF handleStart(stroke + lens * 0.85, stroke + lens * 0.85);
         painter.drawLine(handleStart, QPointF(glyphSide - stroke, glyphSide - stroke));
-    }
-};
-
-// A one-point line in the divider colour.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent) {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), VorlaColor::divider(palette()));
     }
 };
 

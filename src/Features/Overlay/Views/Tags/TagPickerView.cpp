@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Tags/TagPickerView.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/Divider.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -52,19 +53,6 @@ protected:
         painter.setClipPath(RoundedShape::path(QRectF(card->rect()).translated(-pos()), CornerRadius::row));
         painter.fillRect(rect(), VorlaColor::subtleFill(palette()));
         painter.fillRect(QRect(0, 0, width(), 1), VorlaColor::divider(palette()));
-    }
-};
-
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent) {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), VorlaColor::divider(palette()));
     }
 };
 
