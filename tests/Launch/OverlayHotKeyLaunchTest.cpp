@@ -134,12 +134,14 @@ TEST_F(OverlayHotKeyBurstLaunchTest, EachOfManyQuickPressesTogglesTheOverlayOnce
     };
 
     pressQuickly(49);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds));
+    const std::optional<QString> overlay = settledOverlay();
+    ASSERT_TRUE(overlay) << "an odd count of presses leaves it open";
+    EXPECT_EQ(xdotool({QStringLiteral("getwindowfocus")}), *overlay);
     EXPECT_TRUE(takesTheKeyboard(QStringLiteral("odd")));
     EXPECT_TRUE(shownOverlay()) << "no late press or focus change took it away";
 
     pressQuickly(49);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_FALSE(settledOverlay()) << "an even count of presses leaves it closed";
     xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
     ASSERT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds))
         << "one more press opens it: the count was even";
