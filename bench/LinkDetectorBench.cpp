@@ -17,7 +17,11 @@ void BM_LinksInLongPaste(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LinksInLongPaste)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinksInLongPaste)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // A paste that is nothing but links, each a different one: collecting them must stay linear too.
 void BM_PlaceLinksOfAListOfLinks(benchmark::State& state) {

@@ -1,9 +1,9 @@
 #include "App/AppDelegate.h"
 
+#include "App/HotKeyController.h"
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
-#include "App/HotKeyController.h"
 #include "Platform/DesktopMotionSetting.h"
 #include "Platform/DesktopNotificationCenter.h"
 #include "Platform/DesktopSettingsPane.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "App/AppRuntimeEnvironment.h"
-#include "App/ThreadNotificationController.h"
+#include "App/LaunchAtLoginController.h"
 #include "App/OverlayController.h"
 #include "App/ShortcutController.h"
-#include "App/LaunchAtLoginController.h"
 #include "App/SoftwareUpdateController.h"
+#include "App/ThreadNotificationController.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Sounds/SoundFeedback.h"

@@ -63,7 +63,8 @@ void HotKeyController::unregister() {
 
 std::expected<void, HotKeyController::RegistrationError> HotKeyController::installEventHandler() {
     if (const std::expected<void, int> installed = m_grabber.installHandler(); !installed) {
-        return std::unexpected(RegistrationError{RegistrationError::Kind::eventHandler, installed.error(), {}});
+        return std::unexpected(
+            RegistrationError{RegistrationError::Kind::eventHandler, installed.error(), {}});
     }
     m_eventHandler = QObject::connect(&m_grabber, &HotKeyGrabber::pressed, &m_grabber, m_action);
     return {};

@@ -254,7 +254,7 @@ bool OverlayController::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress) {
         const auto* widget = qobject_cast<QWidget*>(watched);
-        const QWindow* window = widget != nullptr       ? widget->window()->windowHandle()
+        const QWindow* window = widget != nullptr         ? widget->window()->windowHandle()
                                 : watched->isWindowType() ? static_cast<QWindow*>(watched)
                                                           : nullptr;
         if (window != nullptr && !belongsToOverlay(window)) {

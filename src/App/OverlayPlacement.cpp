@@ -26,8 +26,8 @@ OverlayPlacement OverlayPlacement::onScreen(const QRectF& visibleFrame, const QS
                              std::min(availableHeight, smallestSize.height())};
     placement.maximumSize = {std::min(area.width(), largestSize.width()),
                              std::min(availableHeight, largestSize.height())};
-    const qreal width =
-        std::min(std::max(requestedSize.width(), placement.minimumSize.width()), placement.maximumSize.width());
+    const qreal width = std::min(std::max(requestedSize.width(), placement.minimumSize.width()),
+                                 placement.maximumSize.width());
     const qreal height = std::min(std::max(requestedSize.height(), placement.minimumSize.height()),
                                   placement.maximumSize.height());
     placement.frame = QRectF(area.center().x() - width * 0.5, top, width, height);
@@ -41,17 +41,20 @@ QRectF OverlayPlacement::resized(const QRectF& visibleFrame, const QRectF& curre
                                  std::min(area.width(), maximumSize.width()));
     const qreal height = std::min(std::max(requestedSize.height(), minimumSize.height()),
                                   std::min(area.bottom() - currentFrame.top(), maximumSize.height()));
-    const qreal x = std::min(std::max(currentFrame.center().x() - width * 0.5, area.left()), area.right() - width);
+    const qreal x =
+        std::min(std::max(currentFrame.center().x() - width * 0.5, area.left()), area.right() - width);
     return {x, currentFrame.top(), width, height};
 }
 
 std::optional<QSizeF> OverlayPlacement::zoomedSize(QKeyCombination key, const QSizeF& currentSize) {
     // The keypad's flag says only where the key sits; Ctrl with the keypad's plus zooms as well.
     const Qt::KeyboardModifiers modifiers =
-        key.keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        key.keyboardModifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const Qt::Key pressed = key.key();
-    const bool taller = (modifiers == Qt::ControlModifier && (pressed == Qt::Key_Plus || pressed == Qt::Key_Equal)) ||
-                        (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && pressed == Qt::Key_Plus);
+    const bool taller =
+        (modifiers == Qt::ControlModifier && (pressed == Qt::Key_Plus || pressed == Qt::Key_Equal)) ||
+        (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && pressed == Qt::Key_Plus);
     if (taller) {
         return QSizeF(currentSize.width(), currentSize.height() + zoomStep);
     }

@@ -33,7 +33,8 @@ struct OverlayPlacement {
 
     // The index of the screen holding the largest part of `window`; the first screen when none holds any
     // of it, an earlier screen on a tie; none without screens.
-    static std::optional<qsizetype> screenContainingMostOf(const QList<QRectF>& screens, const QRectF& window);
+    static std::optional<qsizetype> screenContainingMostOf(const QList<QRectF>& screens,
+                                                           const QRectF& window);
 };
 
 } // namespace vorla

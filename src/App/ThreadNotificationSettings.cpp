@@ -2,7 +2,8 @@
 
 namespace vorla {
 
-ThreadNotificationSettings::ThreadNotificationSettings(ThreadNotificationController& controller, QObject* parent)
+ThreadNotificationSettings::ThreadNotificationSettings(ThreadNotificationController& controller,
+                                                       QObject* parent)
     : NotificationSettings(parent)
     , m_controller(controller) {
     connect(&controller, &ThreadNotificationController::deniedChanged, this,

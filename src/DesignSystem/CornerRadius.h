@@ -21,7 +21,9 @@ namespace cornerRadius {
 inline constexpr std::array allCases{CornerRadius::keycap, CornerRadius::control, CornerRadius::row,
                                      CornerRadius::panel,  CornerRadius::window,  CornerRadius::hero};
 
-constexpr qreal rawValue(CornerRadius radius) { return static_cast<qreal>(static_cast<int>(radius)); }
+constexpr qreal rawValue(CornerRadius radius) {
+    return static_cast<qreal>(static_cast<int>(radius));
+}
 
 // The radius of exactly these points, or none.
 constexpr std::optional<CornerRadius> fromRawValue(qreal points) {

@@ -18,7 +18,8 @@ public:
     CornerRadius cornerRadius() const { return m_cornerRadius; }
 
     // The fill and the outline, for cards that a delegate or a parent paints itself.
-    static void paint(QPainter& painter, const QRectF& rect, CornerRadius cornerRadius, const QPalette& palette);
+    static void paint(QPainter& painter, const QRectF& rect, CornerRadius cornerRadius,
+                      const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

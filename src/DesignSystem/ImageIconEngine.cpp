@@ -28,9 +28,13 @@ QList<QSize> ImageIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
     return {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
 }
 
-QString ImageIconEngine::key() const { return QStringLiteral("vorla.image"); }
+QString ImageIconEngine::key() const {
+    return QStringLiteral("vorla.image");
+}
 
-QIconEngine* ImageIconEngine::clone() const { return new ImageIconEngine(m_image, m_tint); }
+QIconEngine* ImageIconEngine::clone() const {
+    return new ImageIconEngine(m_image, m_tint);
+}
 
 QColor ImageIconEngine::tint(QIcon::Mode mode) const {
     QColor color = m_tint;

@@ -48,12 +48,14 @@ struct LineBreakStandIns {
 
 Document parseDocument(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return Document(cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT));
+    return Document(
+        cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_DEFAULT));
 }
 
 bool isOneParagraph(cmark_node* document) {
     cmark_node* first = cmark_node_first_child(document);
-    return first != nullptr && cmark_node_get_type(first) == CMARK_NODE_PARAGRAPH && cmark_node_next(first) == nullptr;
+    return first != nullptr && cmark_node_get_type(first) == CMARK_NODE_PARAGRAPH &&
+           cmark_node_next(first) == nullptr;
 }
 
 // A line that starts like a heading, list, quote, fence, rule or link definition is a paragraph once its

@@ -28,7 +28,9 @@ constexpr std::array<CornerCurve, 3> cornerCurves{{
 }};
 
 void addCorner(QPainterPath& path, QPointF corner, QPointF along, QPointF across, qreal radius) {
-    const auto map = [&](QPointF point) { return corner + along * (point.x() * radius) + across * (point.y() * radius); };
+    const auto map = [&](QPointF point) {
+        return corner + along * (point.x() * radius) + across * (point.y() * radius);
+    };
     for (const CornerCurve& curve : cornerCurves) {
         path.cubicTo(map(curve.control1), map(curve.control2), map(curve.end));
     }

@@ -27,7 +27,8 @@ void SelectionBackground::paint(QPainter& painter, const QRectF& rect, const Sta
         return;
     }
     RoundedShape::fill(painter, rect, state.cornerRadius,
-                       state.prominent ? VorlaColor::accentSelection(palette) : VorlaColor::selection(palette));
+                       state.prominent ? VorlaColor::accentSelection(palette)
+                                       : VorlaColor::selection(palette));
     if (state.prominent) {
         RoundedShape::strokeInside(painter, rect, state.cornerRadius, VorlaColor::focusBorder(palette));
     }

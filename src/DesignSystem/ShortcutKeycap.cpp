@@ -16,7 +16,9 @@ namespace {
 
 constexpr int minimumSide = 20;
 
-QFont keyFont() { return VorlaFont::system(12); }
+QFont keyFont() {
+    return VorlaFont::system(12);
+}
 
 QSize capSize(const QString& text) {
     const QFontMetrics metrics(keyFont());
@@ -55,11 +57,16 @@ void ShortcutKeycap::setKey(const QString& key) {
     update();
 }
 
-QSize ShortcutKeycap::sizeHint() const { return capSize(m_text); }
+QSize ShortcutKeycap::sizeHint() const {
+    return capSize(m_text);
+}
 
-QSize ShortcutKeycap::sizeFor(const QString& key) { return capSize(keyGlyphs::linuxText(key)); }
+QSize ShortcutKeycap::sizeFor(const QString& key) {
+    return capSize(keyGlyphs::linuxText(key));
+}
 
-void ShortcutKeycap::paint(QPainter& painter, const QRect& rect, const QString& key, const QPalette& palette) {
+void ShortcutKeycap::paint(QPainter& painter, const QRect& rect, const QString& key,
+                           const QPalette& palette) {
     paintCap(painter, rect, keyGlyphs::linuxText(key), palette);
 }
 

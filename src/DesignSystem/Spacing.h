@@ -21,7 +21,9 @@ enum class Spacing {
 
 namespace spacing {
 
-constexpr int points(Spacing step) { return static_cast<int>(step); }
+constexpr int points(Spacing step) {
+    return static_cast<int>(step);
+}
 
 // Margins of the step on the given edges and none on the others: a layout's contents margins or a scroll
 // area's viewport margins take them as padding.

@@ -56,13 +56,17 @@ QColor VorlaColor::green(const QPalette& palette) {
     return isDark(palette) ? QColor(48, 209, 88) : QColor(40, 174, 76);
 }
 
-QColor VorlaColor::shadow(qreal opacity) { return withAlpha(Qt::black, opacity); }
+QColor VorlaColor::shadow(qreal opacity) {
+    return withAlpha(Qt::black, opacity);
+}
 
 QColor VorlaColor::overlayWash(const QPalette& palette) {
     return withAlpha(isDark(palette) ? Qt::black : Qt::white, 0.6);
 }
 
-QColor VorlaColor::scrollThumb() { return QColor(128, 128, 128, 110); }
+QColor VorlaColor::scrollThumb() {
+    return QColor(128, 128, 128, 110);
+}
 
 QColor VorlaColor::tileFill(const QPalette& palette) {
     const float level = isDark(palette) ? 0.07F : 0.9F;
@@ -73,7 +77,8 @@ QGradientStops VorlaColor::tileSheen(const QPalette& palette) {
     if (!isDark(palette)) {
         return {{0, Qt::transparent}, {1, Qt::transparent}};
     }
-    return {{0, withAlpha(Qt::white, 0.1)}, {0.5, withAlpha(Qt::white, 0.04)}, {1, withAlpha(Qt::black, 0.28)}};
+    return {
+        {0, withAlpha(Qt::white, 0.1)}, {0.5, withAlpha(Qt::white, 0.04)}, {1, withAlpha(Qt::black, 0.28)}};
 }
 
 QColor VorlaColor::tileBorder(const QPalette& palette) {

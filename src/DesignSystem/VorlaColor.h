@@ -38,7 +38,9 @@ public:
     static QColor secondaryLabel(const QPalette& palette);
     static QColor placeholder(const QPalette& palette) { return primaryAt(palette, 0.25); }
     // The desktop's accent: the palette's highlight.
-    static QColor accent(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Highlight); }
+    static QColor accent(const QPalette& palette) {
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    }
     // The thick translucent fill that stands in for a blurred material behind floating cards.
     static QColor material(const QPalette& palette);
 

@@ -7,11 +7,20 @@ QString linuxText(QStringView text) {
     result.reserve(text.size() + 8);
     for (const QChar character : text) {
         switch (character.unicode()) {
-        case u'⌘': result += u"Ctrl+"; break;
-        case u'⌥': result += u"Alt+"; break;
-        case u'⌃': result += u"Super+"; break;
-        case u'⇧': result += u"Shift+"; break;
-        default: result += character;
+        case u'⌘':
+            result += u"Ctrl+";
+            break;
+        case u'⌥':
+            result += u"Alt+";
+            break;
+        case u'⌃':
+            result += u"Super+";
+            break;
+        case u'⇧':
+            result += u"Shift+";
+            break;
+        default:
+            result += character;
         }
     }
     return result;

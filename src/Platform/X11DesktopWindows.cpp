@@ -46,7 +46,8 @@ X11DesktopWindows::X11DesktopWindows(QObject* parent)
     // Changes of the active window arrive as property changes of the root window; keep whatever else
     // Qt listens to there.
     const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr),
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_root),
+                                        nullptr),
         &free);
     const std::uint32_t mask =
         (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -67,7 +68,8 @@ std::optional<std::uint32_t> X11DesktopWindows::cardinal(std::uint32_t window, s
         xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1),
                                nullptr),
         &free);
-    if (!reply || reply->type != type || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+    if (!reply || reply->type != type || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < 4) {
         return std::nullopt;
     }
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -88,14 +90,15 @@ std::optional<QRect> X11DesktopWindows::activeWindowFrame() const {
     const Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &free);
     const Reply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(m_connection,
-                                        xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr),
+        xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr),
         &free);
     if (!geometry || !origin) {
         return std::nullopt;
     }
     const qreal ratio = devicePixelRatio();
-    return QRectF(origin->dst_x / ratio, origin->dst_y / ratio, geometry->width / ratio, geometry->height / ratio)
+    return QRectF(origin->dst_x / ratio, origin->dst_y / ratio, geometry->width / ratio,
+                  geometry->height / ratio)
         .toRect();
 }
 
@@ -109,8 +112,8 @@ void X11DesktopWindows::activate(QWindow& window, std::optional<quint32> userTim
     // Focus-stealing prevention compares the window's last user time with that of the active window;
     // Qt may keep that time on a helper window of its own.
     const std::uint32_t timeWindow = cardinal(id, m_userTimeWindowAtom, XCB_ATOM_WINDOW).value_or(id);
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, timeWindow, m_userTimeAtom, XCB_ATOM_CARDINAL, 32,
-                        1, &*userTime);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, timeWindow, m_userTimeAtom, XCB_ATOM_CARDINAL,
+                        32, 1, &*userTime);
     if (hasWindowManager()) {
         xcb_client_message_event_t request{};
         request.response_type = XCB_CLIENT_MESSAGE;
@@ -153,7 +156,8 @@ bool X11DesktopWindows::isOnScreen(const QWindow& window) const {
 
 bool X11DesktopWindows::isOwnWindow(std::uint32_t window) const {
     const QWindowList windows = QGuiApplication::allWindows();
-    if (std::ranges::any_of(windows, [&](const QWindow* own) { return own->handle() && own->winId() == window; })) {
+    if (std::ranges::any_of(windows,
+                            [&](const QWindow* own) { return own->handle() && own->winId() == window; })) {
         return true;
     }
     const std::optional<std::uint32_t> pid = cardinal(window, m_pidAtom, XCB_ATOM_CARDINAL);

@@ -25,7 +25,8 @@ public:
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    std::optional<std::uint32_t> cardinal(std::uint32_t window, std::uint32_t property, std::uint32_t type) const;
+    std::optional<std::uint32_t> cardinal(std::uint32_t window, std::uint32_t property,
+                                          std::uint32_t type) const;
     std::uint32_t activeWindow() const;
     bool hasWindowManager() const;
     bool isOwnWindow(std::uint32_t window) const;

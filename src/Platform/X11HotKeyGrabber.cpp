@@ -19,20 +19,21 @@ constexpr xcb_keysym_t numLockSymbol = 0xff7f;
 const QHash<quint32, xcb_keysym_t>& keySymbols() {
     static const QHash<quint32, xcb_keysym_t> symbols = [] {
         QHash<quint32, xcb_keysym_t> table{
-            {0, 'a'},     {1, 's'},     {2, 'd'},     {3, 'f'},     {4, 'h'},     {5, 'g'},     {6, 'z'},
-            {7, 'x'},     {8, 'c'},     {9, 'v'},     {11, 'b'},    {12, 'q'},    {13, 'w'},    {14, 'e'},
-            {15, 'r'},    {16, 'y'},    {17, 't'},    {18, '1'},    {19, '2'},    {20, '3'},    {21, '4'},
-            {22, '6'},    {23, '5'},    {24, '='},    {25, '9'},    {26, '7'},    {27, '-'},    {28, '8'},
-            {29, '0'},    {30, ']'},    {31, 'o'},    {32, 'u'},    {33, '['},    {34, 'i'},    {35, 'p'},
-            {37, 'l'},    {38, 'j'},    {39, '\''},   {40, 'k'},    {41, ';'},    {42, '\\'},   {43, ','},
-            {44, '/'},    {45, 'n'},    {46, 'm'},    {47, '.'},    {49, ' '},    {50, '`'},
-            {36, 0xff0d}, {48, 0xff09}, {51, 0xff08}, {53, 0xff1b}, {117, 0xffff}, {114, 0xff63},
+            {0, 'a'},      {1, 's'},      {2, 'd'},      {3, 'f'},      {4, 'h'},      {5, 'g'},
+            {6, 'z'},      {7, 'x'},      {8, 'c'},      {9, 'v'},      {11, 'b'},     {12, 'q'},
+            {13, 'w'},     {14, 'e'},     {15, 'r'},     {16, 'y'},     {17, 't'},     {18, '1'},
+            {19, '2'},     {20, '3'},     {21, '4'},     {22, '6'},     {23, '5'},     {24, '='},
+            {25, '9'},     {26, '7'},     {27, '-'},     {28, '8'},     {29, '0'},     {30, ']'},
+            {31, 'o'},     {32, 'u'},     {33, '['},     {34, 'i'},     {35, 'p'},     {37, 'l'},
+            {38, 'j'},     {39, '\''},    {40, 'k'},     {41, ';'},     {42, '\\'},    {43, ','},
+            {44, '/'},     {45, 'n'},     {46, 'm'},     {47, '.'},     {49, ' '},     {50, '`'},
+            {36, 0xff0d},  {48, 0xff09},  {51, 0xff08},  {53, 0xff1b},  {117, 0xffff}, {114, 0xff63},
             {115, 0xff50}, {119, 0xff57}, {116, 0xff55}, {121, 0xff56}, {123, 0xff51}, {124, 0xff53},
-            {126, 0xff52}, {125, 0xff54}, {76, 0xff8d},  {65, 0xffae}, {67, 0xffaa}, {69, 0xffab},
-            {75, 0xffaf}, {78, 0xffad}, {81, 0xffbd},
+            {126, 0xff52}, {125, 0xff54}, {76, 0xff8d},  {65, 0xffae},  {67, 0xffaa},  {69, 0xffab},
+            {75, 0xffaf},  {78, 0xffad},  {81, 0xffbd},
         };
-        const quint32 functionKeys[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
-                                        103, 111, 105, 107, 113, 106, 64, 79, 80, 90};
+        const quint32 functionKeys[] = {122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                        103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
         for (xcb_keysym_t index = 0; const quint32 keyCode : functionKeys) {
             table.insert(keyCode, 0xffbe + index++);
         }
@@ -47,8 +48,10 @@ const QHash<quint32, xcb_keysym_t>& keySymbols() {
 
 // Command is Ctrl, Option is Alt, Control is Super, as Qt maps them on the Mac.
 std::uint16_t x11Modifiers(quint32 modifiers) {
-    const std::pair<quint32, std::uint16_t> table[] = {
-        {256, XCB_MOD_MASK_CONTROL}, {512, XCB_MOD_MASK_SHIFT}, {2048, XCB_MOD_MASK_1}, {4096, XCB_MOD_MASK_4}};
+    const std::pair<quint32, std::uint16_t> table[] = {{256, XCB_MOD_MASK_CONTROL},
+                                                       {512, XCB_MOD_MASK_SHIFT},
+                                                       {2048, XCB_MOD_MASK_1},
+                                                       {4096, XCB_MOD_MASK_4}};
     std::uint16_t mask = 0;
     for (const auto& [flag, x11] : table) {
         if ((modifiers & flag) != 0) {
@@ -146,7 +149,8 @@ HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
     }
     int failure = 0;
     for (const xcb_void_cookie_t cookie : std::as_const(cookies)) {
-        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(xcb_request_check(m_connection, cookie), &free);
+        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(xcb_request_check(m_connection, cookie),
+                                                                    &free);
         if (error && failure == 0) {
             failure = error->error_code;
         }
@@ -182,9 +186,8 @@ void X11HotKeyGrabber::ungrab(const Grab& grab) {
 bool X11HotKeyGrabber::matches(std::uint8_t keyCode, std::uint16_t state) const {
     // Only the keyboard modifiers count, and the locks never do.
     const std::uint16_t held = state & 0xff & ~lockModifiers();
-    return std::ranges::any_of(m_grabs, [&](const Grab& grab) {
-        return grab.modifiers == held && grab.keyCodes.contains(keyCode);
-    });
+    return std::ranges::any_of(
+        m_grabs, [&](const Grab& grab) { return grab.modifiers == held && grab.keyCodes.contains(keyCode); });
 }
 
 bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -43,7 +43,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 5) {
-        std::fprintf(stderr, "usage: %s <output folder> <small artwork.svg> <artwork.svg> <size>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> <small artwork.svg> <artwork.svg> <size>...\n",
+                     argv[0]);
         return 2;
     }
     const QDir output(arguments.at(1));

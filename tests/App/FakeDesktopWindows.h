@@ -23,7 +23,9 @@ public:
         window.requestActivate();
     }
 
-    bool isOnScreen(const QWindow& window) const override { return window.isVisible() && !hiddenByWindowManager; }
+    bool isOnScreen(const QWindow& window) const override {
+        return window.isVisible() && !hiddenByWindowManager;
+    }
 
     std::optional<QRect> activeFrame;
     bool hiddenByWindowManager = false;

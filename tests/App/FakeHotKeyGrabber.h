@@ -2,9 +2,9 @@
 
 #include "Platform/HotKeyGrabber.h"
 
+#include <QMap>
 #include <QSet>
 #include <QStringList>
-#include <QMap>
 
 namespace vorla {
 
@@ -28,7 +28,8 @@ public:
 
     HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override {
         calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers);
-        if (const auto failure = heldElsewhere.constFind({keyCode, modifiers}); failure != heldElsewhere.constEnd()) {
+        if (const auto failure = heldElsewhere.constFind({keyCode, modifiers});
+            failure != heldElsewhere.constEnd()) {
             return std::unexpected(*failure);
         }
         const HotKeyGrab grab{nextGrab++};

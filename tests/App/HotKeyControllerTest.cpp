@@ -35,7 +35,8 @@ TEST_F(HotKeyControllerTest, APressOfTheRegisteredCombinationRunsTheActionOnce) 
 TEST_F(HotKeyControllerTest, ANewCombinationIsGrabbedBeforeTheOldOneIsLetGo) {
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
-    EXPECT_EQ(grabber.calls, (QStringList{u"install"_s, u"grab 49/2048"_s, u"grab 40/6144"_s, u"release 49/2048"_s}));
+    EXPECT_EQ(grabber.calls,
+              (QStringList{u"install"_s, u"grab 49/2048"_s, u"grab 40/6144"_s, u"release 49/2048"_s}));
     grabber.press(49, option, 1);
     grabber.press(40, control | option, 2);
     EXPECT_EQ(presses, QList<quint32>{2});
@@ -69,7 +70,8 @@ TEST_F(HotKeyControllerTest, WithoutAHandlerNothingIsGrabbed) {
     grabber.handlerFailure = HotKeyGrabber::noX11Connection;
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message(), QStringLiteral("Vorla could not install its shortcut handler (error -1)."));
+    EXPECT_EQ(refused.error().message(),
+              QStringLiteral("Vorla could not install its shortcut handler (error -1)."));
     EXPECT_EQ(grabber.calls, QStringList{u"install"_s});
 }
 

@@ -60,7 +60,8 @@ TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegis
     const std::pair<OverlayShortcut, QString> refusals[] = {
         {{12, command, QStringLiteral("Q")}, invalidMessage},
         {{40, 0, QStringLiteral("K")}, invalidMessage},
-        {controlOptionK, QStringLiteral("Super+Alt+K is unavailable because another app is already using it.")},
+        {controlOptionK,
+         QStringLiteral("Super+Alt+K is unavailable because another app is already using it.")},
     };
     for (const auto& [shortcut, message] : refusals) {
         controller.setShortcut(shortcut);

@@ -72,10 +72,12 @@ TEST(VorlaColorTest, NamedColoursHaveALightAndADarkValue) {
     const QPalette light = paletteWithWindow(QColor(236, 236, 236));
     const QPalette dark = paletteWithWindow(QColor(30, 30, 30));
     using Named = QColor (*)(const QPalette&);
-    for (const Named named : {&VorlaColor::orange, &VorlaColor::red, &VorlaColor::yellow, &VorlaColor::blue}) {
+    for (const Named named :
+         {&VorlaColor::orange, &VorlaColor::red, &VorlaColor::yellow, &VorlaColor::blue}) {
         EXPECT_NE(named(light), named(dark));
         EXPECT_EQ(named(light).alpha(), 255);
-        // On the light ground the light value is the deeper one, so thin symbols and text keep their contrast.
+        // On the light ground the light value is the deeper one, so thin symbols and text keep their
+        // contrast.
         EXPECT_LE(named(light).lightnessF(), named(dark).lightnessF());
     }
 }

@@ -30,7 +30,10 @@ TEST(SearchHighlightTest, EmphasisesEveryOccurrenceOfTheMatchedText) {
         {"case-sensitive", u"Plan plan"_s, {{5, 4}}, false, u"Plan [plan]"_s},
         {"strong word stays strong", u"ship **today**"_s, {{7, 5}}, true, u"ship [today]"_s},
         {"match only in a link address falls back to the source",
-         u"see [docs](https://plan.example)"_s, {{19, 4}}, true, u"see [docs](https://[plan].example)"_s},
+         u"see [docs](https://plan.example)"_s,
+         {{19, 4}},
+         true,
+         u"see [docs](https://[plan].example)"_s},
         {"unusable ranges are skipped", u"alpha beta"_s, {{8, 10}, {0, 0}, {6, 4}}, false, u"alpha [beta]"_s},
         {"repeated ranges change nothing", u"go go"_s, {{0, 2}, {3, 2}}, false, u"[go] [go]"_s},
         {"next to emoji", u"🎉fix👩‍💻fix"_s, {{2, 3}}, false, u"🎉[fix]👩‍💻[fix]"_s},
@@ -38,7 +41,8 @@ TEST(SearchHighlightTest, EmphasisesEveryOccurrenceOfTheMatchedText) {
         {"no ranges keeps the markdown rendering", u"**a** [b](https://x.example)"_s, {}, true, u"[a] b"_s},
     };
     for (const Case& example : cases) {
-        EXPECT_EQ(bolded(SearchHighlight::text(example.source, example.ranges, example.markdown)), example.shown)
+        EXPECT_EQ(bolded(SearchHighlight::text(example.source, example.ranges, example.markdown)),
+                  example.shown)
             << example.name;
     }
 }

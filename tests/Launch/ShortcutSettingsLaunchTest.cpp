@@ -104,7 +104,8 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     }
     const std::optional<QString> settings = focusedWindowNamed(QStringLiteral("Shortcuts"));
     ASSERT_TRUE(settings);
-    // The window takes its new title before a busy machine has drawn the page under it: wait for the recorder.
+    // The window takes its new title before a busy machine has drawn the page under it: wait for the
+    // recorder.
     std::optional<QRect> recorder;
     QImage page;
     EXPECT_TRUE(QTest::qWaitFor(

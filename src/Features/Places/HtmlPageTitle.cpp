@@ -206,7 +206,8 @@ std::optional<QString> pageTitle(QByteArrayView bytes, QByteArrayView declaredCh
         if (contentEnd < 0) {
             return std::nullopt;
         }
-        return shownTitle(decodeCharacterReferences(text.sliced(contentStart + 1, contentEnd - contentStart - 1)));
+        return shownTitle(
+            decodeCharacterReferences(text.sliced(contentStart + 1, contentEnd - contentStart - 1)));
     }
     return std::nullopt;
 }

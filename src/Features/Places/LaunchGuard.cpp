@@ -12,7 +12,8 @@ bool isDesktopLauncherName(const QString& fileName) {
 }
 
 bool hasControlCharacter(const QString& path) {
-    return std::ranges::any_of(path, [](QChar character) { return character.category() == QChar::Other_Control; });
+    return std::ranges::any_of(path,
+                               [](QChar character) { return character.category() == QChar::Other_Control; });
 }
 
 } // namespace

@@ -221,7 +221,8 @@ std::optional<PageTitleError> PlacePageTitles::keepUnreadableFileAside() {
     }
     if (!aside->isEmpty()) {
         qCWarning(logs::places).noquote()
-            << QStringLiteral("Moved the unreadable page-title file %1 aside to %2.").arg(*m_filePath, *aside);
+            << QStringLiteral("Moved the unreadable page-title file %1 aside to %2.")
+                   .arg(*m_filePath, *aside);
     }
     m_fileUnreadable = false;
     return std::nullopt;

@@ -87,7 +87,8 @@ ThreadReminder applyingTime(const ThreadReminder& reminder, std::optional<qint64
 } // namespace
 
 QString AppPreferences::InvalidShortcut::message() const {
-    // The modifiers are named as a Linux keyboard labels them: Command is Ctrl, Control is Super, Option is Alt.
+    // The modifiers are named as a Linux keyboard labels them: Command is Ctrl, Control is Super, Option is
+    // Alt.
     return QStringLiteral("Choose a shortcut that includes Ctrl, Super, or Alt.");
 }
 

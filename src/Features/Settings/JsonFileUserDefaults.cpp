@@ -136,7 +136,8 @@ void JsonFileUserDefaults::save() {
         }
         m_fileUnreadable = false;
     }
-    if (auto written = PrivateFiles::write(m_filePath, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    if (auto written =
+            PrivateFiles::write(m_filePath, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
         !written) {
         qCWarning(logs::settings).noquote()
             << QStringLiteral("Could not save the preferences to %1: %2").arg(m_filePath, written.error());

@@ -8,9 +8,10 @@ namespace vorla {
 
 // Preferences kept in one JSON object in a file, read once at construction and rewritten atomically after
 // every change. Booleans, numbers and texts are stored as JSON's own values, bytes as {"data": "<base64>"}.
-// A file that is missing, unreadable or malformed reads as empty; an unreadable or malformed one is moved aside
-// to "preferences.json.unreadable" before the first write, never written over. Values of an unknown shape
-// read as absent and are carried over unchanged when the file is rewritten. The file is the user's alone.
+// A file that is missing, unreadable or malformed reads as empty; an unreadable or malformed one is moved
+// aside to "preferences.json.unreadable" before the first write, never written over. Values of an unknown
+// shape read as absent and are carried over unchanged when the file is rewritten. The file is the user's
+// alone.
 class JsonFileUserDefaults final : public UserDefaults {
 public:
     explicit JsonFileUserDefaults(QString filePath);

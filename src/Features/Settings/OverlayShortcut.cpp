@@ -30,24 +30,25 @@ JsonDecoded<quint32> readUnsigned32(const QJsonValue& value) {
 
 const QHash<quint32, QString>& keyLabels() {
     static const QHash<quint32, QString> labels{
-        {49, QStringLiteral("Space")}, {36, QStringLiteral("↩")},   {48, QStringLiteral("⇥")},
-        {51, QStringLiteral("⌫")},     {117, QStringLiteral("⌦")},  {115, QStringLiteral("↖")},
-        {119, QStringLiteral("↘")},    {116, QStringLiteral("⇞")},  {121, QStringLiteral("⇟")},
-        {123, QStringLiteral("←")},    {124, QStringLiteral("→")},  {126, QStringLiteral("↑")},
-        {125, QStringLiteral("↓")},    {76, QStringLiteral("⌤")},   {122, QStringLiteral("F1")},
-        {120, QStringLiteral("F2")},   {99, QStringLiteral("F3")},  {118, QStringLiteral("F4")},
-        {96, QStringLiteral("F5")},    {97, QStringLiteral("F6")},  {98, QStringLiteral("F7")},
-        {100, QStringLiteral("F8")},   {101, QStringLiteral("F9")}, {109, QStringLiteral("F10")},
+        {49, QStringLiteral("Space")}, {36, QStringLiteral("↩")},    {48, QStringLiteral("⇥")},
+        {51, QStringLiteral("⌫")},     {117, QStringLiteral("⌦")},   {115, QStringLiteral("↖")},
+        {119, QStringLiteral("↘")},    {116, QStringLiteral("⇞")},   {121, QStringLiteral("⇟")},
+        {123, QStringLiteral("←")},    {124, QStringLiteral("→")},   {126, QStringLiteral("↑")},
+        {125, QStringLiteral("↓")},    {76, QStringLiteral("⌤")},    {122, QStringLiteral("F1")},
+        {120, QStringLiteral("F2")},   {99, QStringLiteral("F3")},   {118, QStringLiteral("F4")},
+        {96, QStringLiteral("F5")},    {97, QStringLiteral("F6")},   {98, QStringLiteral("F7")},
+        {100, QStringLiteral("F8")},   {101, QStringLiteral("F9")},  {109, QStringLiteral("F10")},
         {103, QStringLiteral("F11")},  {111, QStringLiteral("F12")}, {105, QStringLiteral("F13")},
         {107, QStringLiteral("F14")},  {113, QStringLiteral("F15")}, {106, QStringLiteral("F16")},
-        {64, QStringLiteral("F17")},   {79, QStringLiteral("F18")}, {80, QStringLiteral("F19")},
+        {64, QStringLiteral("F17")},   {79, QStringLiteral("F18")},  {80, QStringLiteral("F19")},
         {90, QStringLiteral("F20")},
     };
     return labels;
 }
 
 bool hasControlCharacter(const QString& text) {
-    return std::ranges::any_of(text, [](QChar character) { return character.category() == QChar::Other_Control; });
+    return std::ranges::any_of(text,
+                               [](QChar character) { return character.category() == QChar::Other_Control; });
 }
 
 } // namespace

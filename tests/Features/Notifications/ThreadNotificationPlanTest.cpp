@@ -36,14 +36,14 @@ Event reminder(int thread, Date delivery) {
 }
 
 Event stale(int thread, Date delivery, int update = 1) {
-    return {.id = u"stale-%1-%2"_s.arg(uuid::upperText(fixedID(thread)),
-                                       uuid::upperText(fixedID(1000 + update))),
-            .threadID = fixedID(thread),
-            .kind = Event::Kind::stale,
-            .due = delivery,
-            .delivery = delivery,
-            .title = title(thread),
-            .reason = u"No update for 7 days"_s};
+    return {
+        .id = u"stale-%1-%2"_s.arg(uuid::upperText(fixedID(thread)), uuid::upperText(fixedID(1000 + update))),
+        .threadID = fixedID(thread),
+        .kind = Event::Kind::stale,
+        .due = delivery,
+        .delivery = delivery,
+        .title = title(thread),
+        .reason = u"No update for 7 days"_s};
 }
 
 QString requestID(const Event& event) {

@@ -69,10 +69,16 @@ TEST(HtmlPageTitleTest, DecodesWithTheByteOrderMarkThenTheServersThenThePagesCha
 
 TEST(HtmlPageTitleTest, DropsInvisibleFormatCharactersAndCapsTheLength) {
     expectTitles({
-        {"right-to-left override", "<title>invoice\xE2\x80\xAE" "fdp.exe</title>", "", u"invoicefdp.exe"_s},
-        {"isolates and marks", "<title>\xE2\x81\xA6" "a\xE2\x81\xA9\xE2\x80\x8F" "b</title>", "", u"ab"_s},
-        {"joiners stay", "<title>\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB</title>", "",
-         u"👩\u200D💻"_s},
+        {"right-to-left override",
+         "<title>invoice\xE2\x80\xAE"
+         "fdp.exe</title>",
+         "", u"invoicefdp.exe"_s},
+        {"isolates and marks",
+         "<title>\xE2\x81\xA6"
+         "a\xE2\x81\xA9\xE2\x80\x8F"
+         "b</title>",
+         "", u"ab"_s},
+        {"joiners stay", "<title>\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB</title>", "", u"👩\u200D💻"_s},
     });
     const QByteArray longTitle = "<title>" + QByteArray(400'000, 'a') + "</title>";
     EXPECT_EQ(html::pageTitle(longTitle, ""), QString(300, u'a'));

@@ -45,7 +45,8 @@ TEST_F(LaunchGuardTest, ShowsProgramsInTheirFolderInsteadOfRunningThem) {
     EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(link)), folderURL()) << "a link to a launcher";
     const QString secondHop = folder.filePath(u"readme.md"_s);
     ASSERT_TRUE(QFile::link(link, secondHop));
-    EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(secondHop)), folderURL()) << "two links to a launcher";
+    EXPECT_EQ(LaunchGuard::urlToOpen(QUrl::fromLocalFile(secondHop)), folderURL())
+        << "two links to a launcher";
     EXPECT_EQ(LaunchGuard::urlToOpen(file(u"old.kdelnk"_s)), folderURL()) << "the older launcher name";
 }
 

@@ -90,9 +90,10 @@ TEST_F(JsonFileUserDefaultsTest, AnUnreadableFileIsMovedAsideBeforeTheFirstWrite
     const JsonFileUserDefaults reread(path());
     EXPECT_EQ(reread.object(QStringLiteral("volume")), UserDefaults::Value(0.5));
     EXPECT_EQ(reread.object(QStringLiteral("flag")), UserDefaults::Value(false));
-    EXPECT_TRUE(log.warnings("vorla.settings")
-                    .contains(QStringLiteral("Moved the unreadable preferences %1 aside to %1.unreadable.")
-                                  .arg(path())))
+    EXPECT_TRUE(
+        log.warnings("vorla.settings")
+            .contains(
+                QStringLiteral("Moved the unreadable preferences %1 aside to %1.unreadable.").arg(path())))
         << log.warnings("vorla.settings").join(u'\n').toStdString();
 }
 

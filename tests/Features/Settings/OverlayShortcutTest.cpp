@@ -90,7 +90,8 @@ TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
         {111, control, QString(), OverlayShortcut{111, control, QStringLiteral("F12")}},
         {36, command, QStringLiteral("\r"), OverlayShortcut{36, command, QStringLiteral("↩")}},
         // Other keys show what they type without modifiers, in upper case.
-        {40, control | option, QStringLiteral("k"), OverlayShortcut{40, control | option, QStringLiteral("K")}},
+        {40, control | option, QStringLiteral("k"),
+         OverlayShortcut{40, control | option, QStringLiteral("K")}},
         {41, command, QStringLiteral("ö"), OverlayShortcut{41, command, QStringLiteral("Ö")}},
         // Caps Lock's bit is dropped rather than making the shortcut invalid.
         {40, command | 1024u, QStringLiteral("k"), OverlayShortcut{40, command, QStringLiteral("K")}},

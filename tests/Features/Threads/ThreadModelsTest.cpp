@@ -98,7 +98,8 @@ TEST(ThreadModelsTest, SameContentComparesWhatAPlaceShows) {
     for (const Case& testCase : cases) {
         EXPECT_EQ(testCase.first.hasSameContent(testCase.second), testCase.same) << testCase.name;
         // The key the store de-duplicates by agrees with the comparison.
-        EXPECT_EQ(testCase.first.contentKey() == testCase.second.contentKey(), testCase.same) << testCase.name;
+        EXPECT_EQ(testCase.first.contentKey() == testCase.second.contentKey(), testCase.same)
+            << testCase.name;
     }
 
     ThreadReference laterCopy = place(u"A"_s, u"x"_s);

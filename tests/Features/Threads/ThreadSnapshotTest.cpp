@@ -5,9 +5,9 @@
 #include "support/TestThreads.h"
 
 #include <functional>
-#include <tuple>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace vorla {
 namespace {
@@ -234,17 +234,20 @@ TEST_F(ThreadSnapshotTest, AChangeTheNextLoadWouldRefuseWritesNothing) {
     const std::pair<const char*, std::function<void(ThreadSnapshot&)>> cases[] = {
         {"tag name out of normal form", [](ThreadSnapshot& s) { s.tags[0].name = u"Work"_qs; }},
         {"tag name that composes to no name", [](ThreadSnapshot& s) { s.tags[0].name = u"\u0345\u0301"_qs; }},
-        {"title with loose white space", [](ThreadSnapshot& s) { s.threads.mutableAt(1).title = u" Two  words"_qs; }},
+        {"title with loose white space",
+         [](ThreadSnapshot& s) { s.threads.mutableAt(1).title = u" Two  words"_qs; }},
         {"Place showing nothing",
          [](ThreadSnapshot& s) {
-             s.threads.mutableAt(2).references = {ThreadReference::stored(fixedID(70), QString(), u" "_qs, {}, {},
-                                                                           Date(5))};
+             s.threads.mutableAt(2).references = {
+                 ThreadReference::stored(fixedID(70), QString(), u" "_qs, {}, {}, Date(5))};
          }},
         {"link to a missing tag", [](ThreadSnapshot& s) { s.threads.mutableAt(2).tagIDs = {fixedID(9)}; }},
         {"tag removed under its threads", [](ThreadSnapshot& s) { s.tags.removeAt(0); }},
         {"empty timeline", [](ThreadSnapshot& s) { s.threads.mutableAt(0).timeline.clear(); }},
         {"blank update",
-         [](ThreadSnapshot& s) { s.threads.mutableAt(0).timeline.append(update(fixedID(900), Date(20), u" "_qs)); }},
+         [](ThreadSnapshot& s) {
+             s.threads.mutableAt(0).timeline.append(update(fixedID(900), Date(20), u" "_qs));
+         }},
     };
     for (const auto& [name, change] : cases) {
         ThreadSnapshot newer = older;
@@ -265,7 +268,9 @@ TEST_F(ThreadSnapshotTest, AChangeOfOneThreadWritesWhatSavingItsListWould) {
     const ThreadSnapshot older = stored();
     const std::tuple<const char*, std::function<void(WorkThread&, QList<WorkTag>&)>, bool> cases[] = {
         {"appended update",
-         [](WorkThread& t, QList<WorkTag>&) { t.timeline.append(update(fixedID(500), Date(20), u"Next"_qs)); },
+         [](WorkThread& t, QList<WorkTag>&) {
+             t.timeline.append(update(fixedID(500), Date(20), u"Next"_qs));
+         },
          true},
         {"renamed", [](WorkThread& t, QList<WorkTag>&) { t.title = u"Renamed"_qs; }, true},
         {"tagged with a new tag",
@@ -275,7 +280,8 @@ TEST_F(ThreadSnapshotTest, AChangeOfOneThreadWritesWhatSavingItsListWould) {
          },
          true},
         {"unchanged", [](WorkThread&, QList<WorkTag>&) {}, true},
-        {"title with loose white space", [](WorkThread& t, QList<WorkTag>&) { t.title = u" Two  words"_qs; }, false},
+        {"title with loose white space", [](WorkThread& t, QList<WorkTag>&) { t.title = u" Two  words"_qs; },
+         false},
         {"link to a missing tag", [](WorkThread& t, QList<WorkTag>&) { t.tagIDs = {fixedID(9)}; }, false},
         {"blank update",
          [](WorkThread& t, QList<WorkTag>&) { t.timeline.append(update(fixedID(501), Date(20), u" "_qs)); },

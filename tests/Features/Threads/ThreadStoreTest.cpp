@@ -61,8 +61,8 @@ TEST_F(ThreadStoreTest, WhateverIsSavedLoadsAgain) {
         ASSERT_FALSE(store.loadError());
         const QList<ThreadReference> places{place(fixedID(60), QStringLiteral("\uFEFF"), QString()),
                                             place(fixedID(61), QStringLiteral("\uFEFFLabel"), QString())};
-        ASSERT_TRUE(store.create(QStringLiteral("Plan #\u0345\u0301 #ok\u0345"), QStringLiteral("\uFEFFStatus"),
-                                 ThreadTurn::mine, {}, {}, places, now));
+        ASSERT_TRUE(store.create(QStringLiteral("Plan #\u0345\u0301 #ok\u0345"),
+                                 QStringLiteral("\uFEFFStatus"), ThreadTurn::mine, {}, {}, places, now));
         saved = current(store);
     }
     ThreadStore reopened(path, {}, {}, berlinCalendar());
@@ -418,8 +418,7 @@ TEST_F(ThreadStoreHistoryTest, UndoAndRedoRestoreEveryStateThroughChangesOfOneTh
     QUuid beta;
     const std::function<std::expected<void, ThreadStoreError>()> changes[] = {
         [&] {
-            const auto created =
-                store->create(u"Beta"_qs, u"Hello"_qs, ThreadTurn::mine, {}, {}, {}, now);
+            const auto created = store->create(u"Beta"_qs, u"Hello"_qs, ThreadTurn::mine, {}, {}, {}, now);
             beta = created.value_or(QUuid());
             return discardValue(created);
         },

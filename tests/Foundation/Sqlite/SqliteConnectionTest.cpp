@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <chrono>
 #include <thread>
 
 namespace vorla {
@@ -38,8 +38,8 @@ TEST(SqliteConnection, TheFolderAndEveryFileOfADatabaseArePrivate) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
     // As an earlier version left them: readable by everyone.
-    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ReadOther;
+    const auto everyone =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const QString existing = folder.filePath(QStringLiteral("old/threads.sqlite"));
     {
         ASSERT_TRUE(SqliteConnection::openFile(existing));
@@ -51,7 +51,8 @@ TEST(SqliteConnection, TheFolderAndEveryFileOfADatabaseArePrivate) {
     for (const QString& file : {path, existing}) {
         auto connection = SqliteConnection::openFile(file);
         ASSERT_TRUE(connection.has_value()) << connection.error().message.toStdString();
-        ASSERT_TRUE((*connection)->execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"));
+        ASSERT_TRUE(
+            (*connection)->execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"));
         EXPECT_EQ(QFileInfo(QFileInfo(file).absolutePath()).permissions() & 0x7077,
                   PrivateFiles::folderPermissions & 0x7077);
         for (const QString& written : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {

@@ -108,14 +108,15 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
         this);
     layers->addWidget(m_modal, 0, 0);
-    layers->addWidget(new TagSuggestionLayer(session, m_focus,
-                                             {.actionsPresented = [this] { return actionsPresented(); },
-                                              .showActions =
-                                                  [this](const QString& header, const QList<OverlayAction>& rows) {
-                                                      showActions({header, rows});
-                                                  }},
-                                             this),
-                      0, 0);
+    layers->addWidget(
+        new TagSuggestionLayer(session, m_focus,
+                               {.actionsPresented = [this] { return actionsPresented(); },
+                                .showActions =
+                                    [this](const QString& header, const QList<OverlayAction>& rows) {
+                                        showActions({header, rows});
+                                    }},
+                               this),
+        0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
     m_actions =

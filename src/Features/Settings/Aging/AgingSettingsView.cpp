@@ -72,9 +72,8 @@ AgingSettingsView::AgingSettingsView(AppPreferences& preferences, QWidget* paren
     render();
 }
 
-AgingSettingsView::ThresholdRow AgingSettingsView::thresholdRow(SettingsFormSection& section,
-                                                                const QString& title,
-                                                                VorlaColor::Named color) {
+AgingSettingsView::ThresholdRow
+AgingSettingsView::thresholdRow(SettingsFormSection& section, const QString& title, VorlaColor::Named color) {
     auto* row = new QWidget(&section);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins({});

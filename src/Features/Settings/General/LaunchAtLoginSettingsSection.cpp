@@ -99,7 +99,8 @@ void LaunchAtLoginSettingsSection::render() {
     m_openLoginItems->setVisible(m_controller && m_controller->canOpenLoginItems());
 
     // While approval is pending the error is expected, so it is told more quietly.
-    m_footer->setError(error, needsApproval ? VorlaColor::secondaryLabel(palette()) : VorlaColor::red(palette()));
+    m_footer->setError(error,
+                       needsApproval ? VorlaColor::secondaryLabel(palette()) : VorlaColor::red(palette()));
 }
 
 } // namespace vorla

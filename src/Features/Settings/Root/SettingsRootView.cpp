@@ -30,7 +30,8 @@ constexpr int sidebarRowHeight = 32;
 QWidget* makeHeader(QWidget* parent) {
     auto* header = new QWidget(parent);
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(spacing::margins(Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, Spacing::medium));
+    layout->setContentsMargins(
+        spacing::margins(Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::small));
     auto* mark = new ImageView(ImageResource::vorlaMark(), markSide, {}, header);
     mark->setFixedSize(markFrame, markFrame);
@@ -99,7 +100,8 @@ QWidget* SettingsRootView::makeSidebar() {
     sidebar->setMaximumWidth(sidebarMaximumWidth);
     // A shade apart from the page, as a sidebar is.
     QPalette shade = sidebar->palette();
-    shade.setColor(QPalette::Window, VorlaColor::over(VorlaColor::subtleFill(shade), shade.color(QPalette::Window)));
+    shade.setColor(QPalette::Window,
+                   VorlaColor::over(VorlaColor::subtleFill(shade), shade.color(QPalette::Window)));
     sidebar->setPalette(shade);
     sidebar->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(sidebar);

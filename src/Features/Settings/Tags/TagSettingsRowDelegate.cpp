@@ -23,9 +23,11 @@ constexpr int minimumGap = spacing::points(Spacing::large);
 void paintSelection(QPainter& painter, const QStyleOptionViewItem& option) {
     const bool focused =
         option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Active);
-    const QColor fill = focused ? VorlaColor::accentAt(option.palette, 0.22) : VorlaColor::accentSelection(option.palette);
-    const QRectF shape = QRectF(option.rect).marginsRemoved(spacing::margins(spacing::horizontal, Spacing::xxSmall) +
-                                                            spacing::margins(spacing::vertical, Spacing::xxxSmall));
+    const QColor fill =
+        focused ? VorlaColor::accentAt(option.palette, 0.22) : VorlaColor::accentSelection(option.palette);
+    const QRectF shape = QRectF(option.rect)
+                             .marginsRemoved(spacing::margins(spacing::horizontal, Spacing::xxSmall) +
+                                             spacing::margins(spacing::vertical, Spacing::xxxSmall));
     RoundedShape::fill(painter, shape, CornerRadius::control, fill);
 }
 
@@ -49,8 +51,9 @@ void TagSettingsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const bool aboveSelected = view != nullptr && index.row() > 0 &&
                                view->selectionModel()->isSelected(index.siblingAtRow(index.row() - 1));
     if (index.row() > 0 && !aboveSelected && !option.state.testFlag(QStyle::State_Selected)) {
-        painter->fillRect(QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1),
-                          VorlaColor::divider(option.palette));
+        painter->fillRect(
+            QRect(row.left() + horizontalInset, row.top(), row.width() - 2 * horizontalInset, 1),
+            VorlaColor::divider(option.palette));
     }
     if (option.state.testFlag(QStyle::State_Selected)) {
         paintSelection(*painter, option);

@@ -33,7 +33,8 @@ TagsPlaceholder::TagsPlaceholder(QWidget* parent)
 }
 
 void TagsPlaceholder::setContent(const QString& symbol, const QString& title, const QString& description) {
-    m_symbol->setPixmap(settingsSymbolPixmap(symbol, 36, VorlaColor::secondaryLabel(palette()), devicePixelRatioF()));
+    m_symbol->setPixmap(
+        settingsSymbolPixmap(symbol, 36, VorlaColor::secondaryLabel(palette()), devicePixelRatioF()));
     m_title->setText(title);
     m_description->setText(description);
 }

@@ -77,8 +77,8 @@ void TagsSettingsView::paintSymbols() {
     const qreal ratio = devicePixelRatioF();
     m_undo->setIcon(settingsSymbolPixmap(QStringLiteral("arrow.uturn.backward"), 16,
                                          VorlaColor::label(palette()), ratio));
-    m_searchSymbol->setIcon(
-        settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16, VorlaColor::secondaryLabel(palette()), ratio));
+    m_searchSymbol->setIcon(settingsSymbolPixmap(QStringLiteral("magnifyingglass"), 16,
+                                                 VorlaColor::secondaryLabel(palette()), ratio));
     setTextColor(*m_errorLine, VorlaColor::red(palette()));
 }
 

@@ -65,8 +65,8 @@ struct RouterCase {
 class OverlayKeyRouterTest : public OverlayCommandsTest {
 protected:
     OverlayKeyRouter router() {
-        return OverlayKeyRouter({*session, focus, preferences,
-                                 [this] { return actionsPresented; }, [this] { ++paletteOpenings; }});
+        return OverlayKeyRouter({*session, focus, preferences, [this] { return actionsPresented; },
+                                 [this] { ++paletteOpenings; }});
     }
 
     KeyDecision press(const Press& key) {

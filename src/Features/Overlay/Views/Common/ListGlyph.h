@@ -14,7 +14,8 @@ namespace vorla {
 
 // The small monochrome icons of the overlay's screens (section headers, row status, empty states, filter
 // pills, the thread header's chips): one of the app's images, or one of the two system symbols the
-// overlay shows besides them (and the tag lists' number, plus and check mark), drawn as vectors so they need no icon theme or font that holds a pictograph.
+// overlay shows besides them (and the tag lists' number, plus and check mark), drawn as vectors so they need
+// no icon theme or font that holds a pictograph.
 class ListGlyph {
 public:
     enum class Symbol { snoozed, calendar, number, plus, checkmark };

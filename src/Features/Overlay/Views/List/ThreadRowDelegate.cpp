@@ -118,7 +118,8 @@ void ThreadRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIte
     // As tall as the header's 17-point symbol font.
     const qreal icon = 17;
     sectionImage(m_model.item(row).section)
-        .paint(painter, QRectF(rect.left(), rect.center().y() - icon / 2, icon, icon), VorlaColor::label(palette));
+        .paint(painter, QRectF(rect.left(), rect.center().y() - icon / 2, icon, icon),
+               VorlaColor::label(palette));
     const QString title = ThreadListModel::sectionTitle(m_model.item(row).section);
     const qreal textLeft = rect.left() + icon + spacing::points(Spacing::xSmall);
     painter.setFont(headerFont());

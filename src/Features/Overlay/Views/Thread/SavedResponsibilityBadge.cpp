@@ -36,8 +36,8 @@ SavedResponsibilityBadge::SavedResponsibilityBadge(QWidget* parent)
     m_label->setFont(VorlaFont::system(14, QFont::DemiBold));
     layout->addWidget(m_label);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(keyGlyphs::linuxText(
-        u"Saved responsibility. Correct the latest status in History (⌘H), or change it with your next update."));
+    setToolTip(keyGlyphs::linuxText(u"Saved responsibility. Correct the latest status in History (⌘H), or "
+                                    u"change it with your next update."));
     present(m_turn);
 }
 
@@ -50,11 +50,14 @@ void SavedResponsibilityBadge::present(ThreadTurn turn) {
     applyColor();
 }
 
-QString SavedResponsibilityBadge::text() const { return m_label->text(); }
+QString SavedResponsibilityBadge::text() const {
+    return m_label->text();
+}
 
 void SavedResponsibilityBadge::applyColor() {
     const ThreadTurn turn = m_turn;
-    m_image->setTint([turn](const QPalette& palette) { return ThreadDetailControlsStyle::turnColor(turn, palette); });
+    m_image->setTint(
+        [turn](const QPalette& palette) { return ThreadDetailControlsStyle::turnColor(turn, palette); });
     ThreadDetailControlsStyle::setTextColor(*m_label, ThreadDetailControlsStyle::turnColor(turn, palette()));
     update();
 }

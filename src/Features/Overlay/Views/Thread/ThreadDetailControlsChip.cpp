@@ -12,8 +12,8 @@ namespace vorla {
 
 namespace {
 
-constexpr QMargins padding =
-    spacing::margins(spacing::horizontal, Spacing::xSmall) + spacing::margins(spacing::vertical, Spacing::xxSmall);
+constexpr QMargins padding = spacing::margins(spacing::horizontal, Spacing::xSmall) +
+                             spacing::margins(spacing::vertical, Spacing::xxSmall);
 constexpr int glyphSpacing = spacing::points(Spacing::xxSmall);
 
 // The symbols are drawn on square artboards with a margin of their own, so they take the full line height to

@@ -15,11 +15,12 @@ using namespace Qt::StringLiterals;
 class PlacesScreenshotTest : public PlacesTest {
 protected:
     void SetUp() override {
-        linked = workThread(QUuid::createUuid(), u"Hiring plan"_s,
-                            {update(QUuid::createUuid(), berlin(2026, 3, 1, 9), u"Roles agreed"_s, ThreadTurn::mine)});
-        thread = workThread(QUuid::createUuid(), u"Quarterly report draft"_s,
-                            {update(QUuid::createUuid(), berlin(2026, 3, 2, 9, 15), u"Outline agreed"_s,
-                                    ThreadTurn::mine)});
+        linked = workThread(
+            QUuid::createUuid(), u"Hiring plan"_s,
+            {update(QUuid::createUuid(), berlin(2026, 3, 1, 9), u"Roles agreed"_s, ThreadTurn::mine)});
+        thread = workThread(
+            QUuid::createUuid(), u"Quarterly report draft"_s,
+            {update(QUuid::createUuid(), berlin(2026, 3, 2, 9, 15), u"Outline agreed"_s, ThreadTurn::mine)});
         spec = place(u"Spec"_s, u"https://example.com/spec"_s);
         deck = place(u"Board deck"_s, u"/home/dana/Documents/board-deck.pdf"_s, PlaceIcon::document);
         thread.references = {spec, place(u"Hiring plan"_s, std::nullopt, std::nullopt, linked.id), deck};
