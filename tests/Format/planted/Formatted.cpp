@@ -1,0 +1,3 @@
+int formatted(int value) {
+    return value + 1;
+}

@@ -1,0 +1,4 @@
+struct Unformatted
+{
+  int value;
+};

@@ -1,0 +1,1 @@
+int  unformatted( int value ){return value+1;}
