@@ -5,9 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The palette dims the whole window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
-
 using ActionsPaletteLaunchTest = OverlayLaunchFixture;
 
 TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGivesTheKeyboardBack) {

@@ -5,9 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change or an alert redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
-
 using OverlayConfirmationLaunchTest = OverlayLaunchFixture;
 
 TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsLetTheKeyboardGo) {

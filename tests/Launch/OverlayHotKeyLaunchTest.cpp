@@ -21,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
 };
 
-class OverlayHotKeyLaunchTest : public LaunchFixture, public testing::WithParamInterface<bool> {
+class OverlayHotKeyLaunchTest : public LaunchFixture, public ::testing::WithParamInterface<bool> {
 protected:
     // Starts Vorla and waits until its hot key is registered (its start-up line says so without a tray).
     QProcess& startVorla(QString& said) {
@@ -96,8 +96,8 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, OverlayHotKeyLaunchTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
+INSTANTIATE_TEST_SUITE_P(WindowManagers, OverlayHotKeyLaunchTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Openbox" : "BareServer";
                          });
 

@@ -65,6 +65,10 @@ inline qsizetype differingPixels(const QImage& one, const QImage& other) {
 // Longer than any fade of the overlay.
 constexpr int steadyMilliseconds = 300;
 
+// A screen change, an alert, a panel or the palette's dimming redraws a good part of the window; a caret's
+// blink is a few dozen pixels.
+constexpr qsizetype largeChange = 700 * 540 / 20;
+
 // The real app driven through its overlay: keys as xdotool sends them, pictures of the overlay's window and
 // the database read back beside the app.
 class OverlayLaunchFixture : public LaunchFixture {

@@ -1,28 +1,13 @@
-#include "OverlayLaunchFixture.h"
-
-// After the fixtures: it names a namespace vorla::testing that would hide GoogleTest's from them.
 #include "LocalHttpServer.h"
+#include "OverlayLaunchFixture.h"
+#include "support/FaviconFile.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace vorla {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
-
-QByteArray faviconFile() {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColorConstants::Svg::teal);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Each saved Place as "thread title: label | value", or "thread title: → linked thread title" for a thread
 // link, in the threads' and then the Places' order.
@@ -61,7 +46,8 @@ protected:
         OverlayLaunchFixture::SetUp();
         server.route("/spec", {.headers = {{"Content-Type", "text/html; charset=utf-8"}},
                                .body = "<html><head><title>Spec</title></head><body>The spec</body></html>"});
-        server.route("/favicon.ico", {.headers = {{"Content-Type", "image/png"}}, .body = faviconFile()});
+        server.route("/favicon.ico",
+                     {.headers = {{"Content-Type", "image/png"}}, .body = testing::faviconFile()});
         const QString bin = home.filePath(u"bin"_s);
         QDir().mkpath(bin);
         QFile opener(bin + u"/xdg-open"_s);

@@ -7,8 +7,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change or a panel redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
 // Seconds between the Unix epoch and 2001-01-01, where the database counts moments from.
 constexpr double referenceDateUnixSeconds = 978307200.0;
 

@@ -15,7 +15,7 @@ namespace vorla {
 namespace {
 
 // A bus with a notification service on it, a folder for the pending requests and a clock the test moves.
-class DesktopNotificationCenterTest : public testing::Test {
+class DesktopNotificationCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isValid());

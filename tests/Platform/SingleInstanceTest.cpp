@@ -18,7 +18,7 @@
 namespace vorla {
 namespace {
 
-class SingleInstanceTest : public testing::Test {
+class SingleInstanceTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString socketPath = folder.filePath(QStringLiteral("app.vorla.Vorla.instance"));
@@ -105,7 +105,7 @@ TEST_F(SingleInstanceTest, AnUnusableFolderIsReportedNotMistakenForARunningInsta
 
 // Runs without a runtime folder, with folders of the test's own standing in for the user's cache folder
 // and for /tmp.
-class SingleInstanceFallbackTest : public testing::Test {
+class SingleInstanceFallbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.isValid() && home.isValid());

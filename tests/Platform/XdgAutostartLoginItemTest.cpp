@@ -9,7 +9,7 @@
 namespace vorla {
 namespace {
 
-class XdgAutostartLoginItemTest : public testing::Test {
+class XdgAutostartLoginItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());

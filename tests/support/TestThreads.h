@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Features/Threads/ThreadModels.h"
-#include "support/TestPrinters.h"
 
 #include <QUuid>
 #include <optional>
@@ -22,6 +21,18 @@ inline ThreadEvent update(const QUuid& id, Date timestamp, const QString& text,
 
 inline ThreadEvent resolution(const QUuid& id, Date timestamp) {
     return ThreadEvent{ThreadEvent::Resolved{id, timestamp}};
+}
+
+// Events told apart by number, with the ids of fixedID: a status "status N" written at Date(N) unless told
+// otherwise.
+inline ThreadEvent update(int number, ThreadTurn turn = ThreadTurn::mine,
+                          std::optional<Date> at = std::nullopt, const QString& text = {}) {
+    return update(fixedID(number), at.value_or(Date(number)),
+                  text.isEmpty() ? QStringLiteral("status %1").arg(number) : text, turn);
+}
+
+inline ThreadEvent resolution(int number, Date at = Date()) {
+    return resolution(fixedID(number), at);
 }
 
 inline ThreadReference place(const QUuid& id, const QString& label, const QString& value) {

@@ -7,12 +7,10 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::fixedID;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Event = ThreadNotificationEvent;
 
@@ -106,8 +104,6 @@ public:
         ledger = ThreadNotificationLedger::fromJson(ledger.toJson()).value_or(ThreadNotificationLedger{});
     }
 };
-
-} // namespace
 
 TEST(ThreadNotificationPlanTest, NothingToTellGivesAnEmptyPlan) {
     EXPECT_EQ(ThreadNotificationPlan::make({}, {}, {}, now, 48), ThreadNotificationPlan{});
@@ -367,3 +363,6 @@ TEST(ThreadNotificationPlanTest, EntriesThatNoLongerFitAreNotRetained) {
         EXPECT_EQ(plan.ledger.scheduled.contains(test.id), test.id == requestID(ahead));
     }
 }
+
+} // namespace
+} // namespace vorla::testing

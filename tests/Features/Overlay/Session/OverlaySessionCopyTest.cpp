@@ -1,11 +1,10 @@
 #include "Features/Overlay/Session/List/CopiedUpdate.h"
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 WorkThread withStatus(const QString& title, const QString& status, ThreadTurn turn) {
     WorkThread thread = makeThread(title, turn, Date(0));
@@ -25,8 +24,6 @@ QList<ListedThread> listOf(const QList<WorkThread>& threads) {
 QString entryOf(const WorkThread& thread) {
     return CopiedUpdate::text(listOf({thread})).section(u'\n', 1);
 }
-
-} // namespace
 
 TEST(FormattedUpdateTest, GroupsByTurnWithBlankLinesBetweenAndNoFinalLineFeed) {
     const WorkThread report =
@@ -67,8 +64,6 @@ TEST(FormattedUpdateTest, WritesEachEntryOnIndentedLines) {
     }
 }
 
-namespace {
-
 class CopyUpdateTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
@@ -80,8 +75,6 @@ protected:
     WorkThread mine;
     WorkThread waiting;
 };
-
-} // namespace
 
 TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
     session->list().copyUpdate();
@@ -117,3 +110,6 @@ TEST_F(CopyUpdateTest, AFailedCopyPutsTheUsersClipboardBack) {
     EXPECT_FALSE(session->notice());
     EXPECT_EQ(pasteboard.contents, u"what the user had copied"_s);
 }
+
+} // namespace
+} // namespace vorla::testing

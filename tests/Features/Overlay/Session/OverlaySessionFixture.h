@@ -14,6 +14,7 @@
 #include "Features/Threads/ThreadStore.h"
 #include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
+#include "support/TestStores.h"
 #include "support/TestThreads.h"
 
 #include <QList>
@@ -80,15 +81,7 @@ protected:
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
         session.reset();
         // The test keeps the store's connection, to make its writes fail.
-        store = std::make_unique<Store>(
-            [this] {
-                auto database = ThreadDatabase::open(std::nullopt);
-                if (database) {
-                    connection = *database;
-                }
-                return database;
-            },
-            ThreadList(threads), tags, berlinCalendar());
+        store = openInMemoryStore<Store>(connection, ThreadList(threads), tags);
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
         session = std::make_unique<OverlaySession>(services(pageTitles));
     }

@@ -4,6 +4,7 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
+#include "Features/Overlay/Views/TypedText.h"
 
 #include <QApplication>
 #include <QTest>
@@ -15,10 +16,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testing::TextInputHolder;
-
-void type(QWidget* widget, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
-}
+using testing::typeAtOnce;
 
 // A window that holds one field and has the keyboard.
 struct FieldWindow {
@@ -73,15 +71,15 @@ TEST_F(OverlayTextFieldSessionTest, TypingReachesTheSessionOnTheNextTurnExactly)
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"a"_s; }));
     EXPECT_EQ(published().selection, (TextRange{1, 0}));
 
-    type(field(), u"ö"_s);
-    type(field(), u"🎉"_s);
-    type(field(), u"e\u0301"_s);
+    typeAtOnce(field(), u"ö"_s);
+    typeAtOnce(field(), u"🎉"_s);
+    typeAtOnce(field(), u"e\u0301"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"aö🎉e\u0301"_s; }));
     EXPECT_EQ(published().selection, (TextRange{6, 0})) << "counted in UTF-16 units";
 }
 
 TEST_F(OverlayTextFieldSessionTest, CaretMovesAndSelectionsReachTheSession) {
-    type(field(), u"hi 👋 you"_s);
+    typeAtOnce(field(), u"hi 👋 you"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().selection == (TextRange{9, 0}); }));
 
     struct Step {
@@ -105,7 +103,7 @@ TEST_F(OverlayTextFieldSessionTest, CaretMovesAndSelectionsReachTheSession) {
 }
 
 TEST_F(OverlayTextFieldSessionTest, ATagTheSessionWritesReplacesTheTextAndItsUndo) {
-    type(field(), u"#de"_s);
+    typeAtOnce(field(), u"#de"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"#de"_s; }));
     ASSERT_TRUE(field()->isUndoAvailable());
 
@@ -130,7 +128,7 @@ protected:
 TEST_F(OverlayTextFieldTest, AnEqualValueFromOutsideKeepsTheUndoHistory) {
     const auto window = show(searchOptions());
     window->focus();
-    type(window->field, u"ab"_s);
+    typeAtOnce(window->field, u"ab"_s);
     ASSERT_TRUE(testing::eventually([&] { return holder.input().text == u"ab"_s; }));
     const int writes = holder.writes;
 
