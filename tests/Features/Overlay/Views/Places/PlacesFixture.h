@@ -3,7 +3,6 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "support/FaviconFile.h"
 
-#include <QImage>
 #include <QList>
 #include <QTemporaryDir>
 #include <QUrl>
