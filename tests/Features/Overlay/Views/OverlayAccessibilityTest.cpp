@@ -245,6 +245,15 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
     }
 }
 
+TEST_F(OverlayAccessibilityTest, PlacesWithoutRowsLeaveTheKeyboardOnAddPlace) {
+    build({second});
+    press({{Qt::Key_Return}, {Qt::Key_P, Qt::ControlModifier}});
+    const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->name, u"Add place"_s);
+    EXPECT_EQ(focused->role, QAccessible::Button);
+}
+
 TEST_F(OverlayAccessibilityTest, AResolvedThreadsScreenFocusesANamedControl) {
     build({resolvedThread(first, now.addingSeconds(-60))});
     session->navigation().open(first.id);
