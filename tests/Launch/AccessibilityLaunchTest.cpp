@@ -35,6 +35,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
         changedFrom(*overlay, before, screenChange);
         press(QStringLiteral("ctrl+t"));
         type(title);
+        ASSERT_EQ(lineBeforeCaret(), title.toStdString()) << "the title field has the keyboard";
         press(QStringLiteral("Tab"));
         type(QStringLiteral("Kickoff"));
         ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
