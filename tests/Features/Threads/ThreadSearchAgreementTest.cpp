@@ -221,7 +221,7 @@ void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache&
     for (const WorkThread& thread : corpus.threads) {
         std::optional<qint64> expected;
         if (isInView(thread, step)) {
-            expected = parsed.terms.isEmpty()
+            expected = step.text.isEmpty()
                            ? std::optional<qint64>(0)
                            : ThreadSearch::score(ThreadSearch::prepare(thread, corpus.tags), parsed);
         }
