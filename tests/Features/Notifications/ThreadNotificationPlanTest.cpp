@@ -5,7 +5,9 @@
 #include "support/TestThreads.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace vorla;
 using namespace Qt::StringLiterals;
@@ -66,10 +68,16 @@ public:
     ThreadNotificationLedger ledger;
     QStringList added;
 
+    // When given, every pass also asks it, and its plan must be the one made afresh.
+    ThreadNotificationPlanner* planner = nullptr;
+
     ThreadNotificationPlan pass(const QList<Event>& events, Date at, qsizetype limit = 48) {
         const QList<QString> keys = pending.keys();
-        ThreadNotificationPlan plan = ThreadNotificationPlan::make(
-            events, ledger, QSet<QString>(keys.cbegin(), keys.cend()), at, limit);
+        const QSet<QString> pendingIDs(keys.cbegin(), keys.cend());
+        ThreadNotificationPlan plan = ThreadNotificationPlan::make(events, ledger, pendingIDs, at, limit);
+        if (planner != nullptr) {
+            EXPECT_EQ(planner->plan(events, ledger, pendingIDs, at, limit), plan);
+        }
         for (const QString& id : plan.cancellations) {
             pending.remove(id);
         }
@@ -365,5 +373,67 @@ TEST(ThreadNotificationPlanTest, EntriesThatNoLongerFitAreNotRetained) {
                                                                tomorrowMorning,
                                                                false}));
         EXPECT_EQ(plan.ledger.scheduled.contains(test.id), test.id == requestID(ahead));
+    }
+}
+
+// The kept plan must be the one made afresh after any sequence of passes: the clock creeping or jumping
+// across deliveries, events coming, going and moving, requests delivered, restarts, a changing limit.
+TEST(ThreadNotificationPlanTest, PlannerAgreesWithAFreshPlanAfterAnySequence) {
+    std::mt19937 random(7);
+    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    // Two possible events per thread, each absent or present at some delivery.
+    constexpr int threadCount = 6;
+    QList<std::optional<Event>> pool(2 * threadCount);
+    Date at = now;
+    qsizetype limit = 48;
+    QList<Event> events;
+    const auto gather = [&] {
+        events.clear();
+        for (const std::optional<Event>& event : pool) {
+            if (event) {
+                events.append(*event);
+            }
+        }
+        std::ranges::sort(events, [](const Event& first, const Event& second) {
+            return std::pair(first.delivery, first.id) < std::pair(second.delivery, second.id);
+        });
+    };
+    ThreadNotificationPlanner planner;
+    Centre centre;
+    centre.planner = &planner;
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        switch (pick(6)) {
+        case 0:
+            at = at.addingSeconds(pick(3) == 0 ? 0 : 30.0 * pick(8) + pick(2) * 0.5);
+            break;
+        case 1:
+        case 2: {
+            const int slot = pick(int(pool.size()));
+            const Date delivery = at.addingSeconds(60.0 * (pick(16) - 5));
+            if (pool[slot] && pick(3) == 0) {
+                pool[slot].reset();
+            } else if (pool[slot]) {
+                pool[slot]->delivery = delivery;
+            } else {
+                pool[slot] = slot % 2 == 0 ? reminder(slot / 2 + 1, delivery) : stale(slot / 2 + 1, delivery);
+            }
+            gather();
+            break;
+        }
+        case 3:
+            centre.deliverUntil(at);
+            break;
+        case 4:
+            centre.restart();
+            break;
+        default:
+            limit = pick(4) == 0 ? 2 : 48;
+            break;
+        }
+        centre.pass(events, at, limit);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
     }
 }
