@@ -376,6 +376,33 @@ TEST(ThreadNotificationPlanTest, EntriesThatNoLongerFitAreNotRetained) {
     }
 }
 
+// Nothing but the clock changes between the passes, and the plan still must: a request the desktop let go
+// before its moment tells its event once the moment passes, and an event beyond the limit comes due.
+TEST(ThreadNotificationPlanTest, PlannerFollowsTheClockAlone) {
+    const Event ahead = reminder(1, now.addingSeconds(60));
+    const Event later = reminder(2, now.addingSeconds(120));
+    ThreadNotificationLedger dropped;
+    dropped.scheduled.insert(requestID(ahead), {{ahead.id}, ahead.delivery, false});
+    struct Case {
+        const char* name;
+        QList<Event> events;
+        ThreadNotificationLedger ledger;
+        qsizetype limit;
+    };
+    const Case cases[] = {
+        {"dropped before its moment", {ahead}, dropped, 48},
+        {"beyond the limit", {ahead, later}, {}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ThreadNotificationPlanner planner;
+        for (const Date at : {now, now.addingSeconds(30), now.addingSeconds(90), now.addingSeconds(180)}) {
+            EXPECT_EQ(planner.plan(test.events, test.ledger, {}, at, test.limit),
+                      ThreadNotificationPlan::make(test.events, test.ledger, {}, at, test.limit));
+        }
+    }
+}
+
 // The kept plan must be the one made afresh after any sequence of passes: the clock creeping or jumping
 // across deliveries, events coming, going and moving, requests delivered, restarts, a changing limit.
 TEST(ThreadNotificationPlanTest, PlannerAgreesWithAFreshPlanAfterAnySequence) {
@@ -428,7 +455,8 @@ TEST(ThreadNotificationPlanTest, PlannerAgreesWithAFreshPlanAfterAnySequence) {
             centre.restart();
             break;
         default:
-            limit = pick(4) == 0 ? 2 : 48;
+            // A small limit leaves events unposted, whose moments passing change the plan by themselves.
+            limit = pick(3) == 0 ? 48 : 1 + pick(3);
             break;
         }
         centre.pass(events, at, limit);
