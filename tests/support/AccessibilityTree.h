@@ -74,6 +74,13 @@ public:
         return node(face, 0);
     }
 
+    // The control that has keyboard focus itself (a list, not its row).
+    static std::optional<AccessibleNode> focusedControl() {
+        QWidget* widget = QApplication::focusWidget();
+        QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        return face ? std::optional(node(face, 0)) : std::nullopt;
+    }
+
 private:
     static AccessibleNode node(QAccessibleInterface* face, int depth) {
         return {.name = face->text(QAccessible::Name),

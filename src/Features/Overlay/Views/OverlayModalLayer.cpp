@@ -4,6 +4,7 @@
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayModalFrame.h"
@@ -183,12 +184,26 @@ void OverlayModalLayer::showView(const std::optional<OverlayPanelView>& view) {
             [entrance] { entrance->setEnabled(false); });
 }
 
+QWidget* OverlayModalLayer::keyboardHome() const {
+    return m_panel && m_panel->content() ? m_panel->content()->focusProxy() : nullptr;
+}
+
+bool OverlayModalLayer::eventFilter(QObject* watched, QEvent* event) {
+    // A view comes on screen a turn after it is made, later than the focus its tool's command gave: where
+    // that was no field, the keyboard goes to the view's home now that it can take it.
+    if (event->type() == QEvent::Show && m_panel && watched == m_panel->content() && !m_focus.field()) {
+        m_focus.setField(std::nullopt);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {
     if (QWidget* made = makeOverlayPanelView(view, {.session = m_session,
                                                     .preferences = m_preferences,
                                                     .focus = m_focus,
                                                     .showActions = [show = m_showActions] { show({}); },
                                                     .showEditorActions = m_showActions})) {
+        made->installEventFilter(this);
         return made;
     }
     auto* empty = new QWidget;

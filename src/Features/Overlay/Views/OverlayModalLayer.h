@@ -36,11 +36,15 @@ public:
     void dismissTool();
     // The most a list view may take of the height the panel is offered; none for the other views.
     static std::optional<int> maximumHeight(OverlayPanelView view, int offeredHeight);
+    // The control of the shown panel that holds the keyboard while none of its fields does: the view's
+    // focus proxy, if it names one.
+    QWidget* keyboardHome() const;
 
     qreal scrimOpacity() const { return m_scrimOpacity; }
     void setScrimOpacity(qreal opacity);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

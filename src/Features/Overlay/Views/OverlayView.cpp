@@ -8,6 +8,8 @@
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -45,13 +47,17 @@ void fade(QGraphicsOpacityEffect* effect, qreal to) {
     animation->setEndValue(to);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
-// What the overlay shows, as a screen reader names it where the keyboard rests on the overlay itself.
+
+// What the overlay shows, as a screen reader names the window it is in.
 QString shownName(const OverlaySession& session) {
     if (const std::optional<OverlayTool>& tool = session.tool()) {
         switch (tool->kind()) {
         case OverlayTool::Kind::places:
-        case OverlayTool::Kind::placeEditor:
             return QStringLiteral("Places");
+        case OverlayTool::Kind::placeEditor: {
+            const PlaceEditorDraft* draft = session.places().placeEditor();
+            return draft && draft->referenceID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
+        }
         case OverlayTool::Kind::history:
             return QStringLiteral("History");
         case OverlayTool::Kind::historyEditor:
@@ -92,13 +98,14 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                                                  [this] {
                                                      m_presentedActions.reset();
                                                      m_actions->present(std::nullopt);
+                                                     hideCoveredLayers();
                                                  }},
                                             this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
     setMinimumSize(590, 380);
     // Holds the keyboard when no field does, but a click on the card's chrome leaves it where it is.
     setFocusPolicy(Qt::TabFocus);
-    m_focus.bindNone([this] { setFocus(Qt::OtherFocusReason); });
+    m_focus.bindNone([this] { keyboardHome().setFocus(Qt::OtherFocusReason); });
 
     // Every layer fills the view, each over the ones before it.
     auto* layers = new QGridLayout(this);
@@ -128,8 +135,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     connect(&session, &OverlaySession::screenChanged, this, &OverlayView::showScreen);
     connect(&session, &OverlaySession::toolChanged, this, [this] {
         m_card->setEnabled(!m_session.tool());
-        overlayAccessibility::setHidden(*m_card, m_session.tool().has_value());
-        setAccessibleName(shownName(m_session));
+        hideCoveredLayers();
+        nameWindow();
         showBanner();
     });
     connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
@@ -139,8 +146,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     m_minuteTimer.setInterval(refreshPeriod);
     connect(&m_minuteTimer, &QTimer::timeout, this, &OverlayView::refreshNow);
     m_card->setEnabled(!session.tool());
-    // A tool's panel covers the card, which stays drawn: a screen reader reads the panel alone.
-    overlayAccessibility::setHidden(*m_card, session.tool().has_value());
+    hideCoveredLayers();
     showScreen();
     showBanner();
 }
@@ -174,7 +180,7 @@ QWidget* OverlayView::buildCard() {
 
 void OverlayView::showScreen() {
     const bool onList = m_session.screen().kind() == OverlayScreen::Kind::list;
-    setAccessibleName(shownName(m_session));
+    nameWindow();
     m_list->setAttribute(Qt::WA_TransparentForMouseEvents, !onList);
     // The list stays drawn, faded, under a thread's screen: a screen reader must not read what is covered.
     overlayAccessibility::setHidden(*m_list, !onList);
@@ -200,18 +206,50 @@ void OverlayView::showScreen() {
     fade(opacity, 1);
 }
 
+QWidget& OverlayView::keyboardHome() {
+    QWidget* home = nullptr;
+    if (m_session.tool()) {
+        home = m_modal->keyboardHome();
+    } else if (m_detail && m_session.screen().kind() != OverlayScreen::Kind::list) {
+        home = m_detail->focusProxy();
+    }
+    return home ? *home : *this;
+}
+
+void OverlayView::hideCoveredLayers() {
+    // What stays drawn under a tool's panel or the actions palette is not read: the reader meets the
+    // panel or the palette alone.
+    for (QWidget* layer : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (layer != m_actions) {
+            overlayAccessibility::setHidden(*layer, actionsPresented() ||
+                                                        (layer == m_card && m_session.tool().has_value()));
+        }
+    }
+}
+
+void OverlayView::nameWindow() {
+    // The overlay is all its window holds: a screen reader names the window for the screen or tool shown,
+    // and the overlay itself, once in that window, not again.
+    window()->setAccessibleName(shownName(m_session));
+    if (!isWindow()) {
+        setAccessibleName(QString());
+    }
+}
+
 void OverlayView::showActions(const OverlayActionsRequest& request) {
     if (m_presentedActions) {
         return;
     }
     m_presentedActions = OverlayActionsPresentation::make(request, m_session, m_focus, m_preferences);
     m_actions->present(m_presentedActions);
+    hideCoveredLayers();
 }
 
 void OverlayView::actionsClosed(const std::optional<OverlayAction>& chosen) {
     if (!std::exchange(m_presentedActions, std::nullopt)) {
         return;
     }
+    hideCoveredLayers();
     if (chosen) {
         chosen->run();
     }
@@ -273,6 +311,7 @@ void OverlayView::resizeEvent(QResizeEvent* event) {
 
 void OverlayView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    nameWindow();
     if (!m_keyboard || m_keyboard->parent() != window()) {
         m_keyboard = std::make_unique<OverlayKeyboard>(
             window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {

@@ -55,6 +55,11 @@ protected:
 private:
     QWidget* buildCard();
     void showScreen();
+    // Where the keyboard rests while no field has it: the control the shown tool or thread offers for it
+    // (its focus proxy), else the overlay itself.
+    QWidget& keyboardHome();
+    void nameWindow();
+    void hideCoveredLayers();
     void showBanner();
     void refreshNow();
     void placeToast();

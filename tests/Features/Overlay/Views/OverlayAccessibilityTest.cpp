@@ -1,5 +1,8 @@
 #include "ActiveOverlayFixture.h"
+#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "support/AccessibilityTree.h"
+
+#include <functional>
 
 namespace vorla::testing {
 namespace {
@@ -10,7 +13,8 @@ using namespace Qt::StringLiterals;
 class OverlayAccessibilityTest : public ActiveOverlayTest {
 protected:
     void SetUp() override {
-        first = makeThread(u"Offsite"_s, ThreadTurn::mine, now.addingSeconds(-7200));
+        first = makeThread(u"Offsite"_s, ThreadTurn::mine, now.addingSeconds(-7200),
+                           {makePlace(u"Design doc"_s)});
         second = makeThread(u"Budget review"_s, ThreadTurn::theirs, now.addingSeconds(-3600));
         build({first, second});
     }
@@ -96,6 +100,160 @@ TEST_F(OverlayAccessibilityTest, AnOpenToolHidesTheCardAndFocusesANamedControl) 
     }
 }
 
+TEST_F(OverlayAccessibilityTest, TheListsSectionHeadersAreHeadings) {
+    const AccessibilityTree list = tree();
+    QStringList headings;
+    for (const AccessibleNode& heading : list.withRole(QAccessible::Heading)) {
+        EXPECT_FALSE(heading.state.selectable) << heading.name.toStdString();
+        headings.append(heading.name);
+    }
+    EXPECT_EQ(headings, (QStringList{u"My turn"_s, u"Waiting"_s}));
+    EXPECT_EQ(view->window()->accessibleName(), u"Threads"_s);
+}
+
+// Each tool as a screen reader meets it: the window named for it, the container its view is, its heading,
+// the control that has the keyboard and the row read as selected. An empty text expects nothing.
+TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
+    struct Expected {
+        QString window;
+        QString container;
+        QString heading;
+        QString control;
+        QString focused;
+        QAccessible::Role focusedRole;
+        QString selected;
+    };
+    const auto openCalendar = [](OverlayView& overlay) {
+        ThreadDateEditor* editor = overlay.findChild<ThreadDateEditor*>();
+        ASSERT_TRUE(editor);
+        editor->openCalendar();
+    };
+    const struct {
+        const char* name;
+        QList<Keystroke> keys;
+        std::function<void(OverlayView&)> then;
+        Expected expected;
+    } cases[] = {
+        {"tag picker",
+         {{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier}},
+         {},
+         {u"Tags"_s,
+          {},
+          {},
+          u"Find or name a tag"_s,
+          u"Find or name a tag"_s,
+          QAccessible::EditableText,
+          {}}},
+        {"Places",
+         {{Qt::Key_P, Qt::ControlModifier}},
+         {},
+         {u"Places"_s, u"Places"_s, u"Places"_s, u"Places"_s, u"Design doc"_s, QAccessible::ListItem,
+          u"Design doc"_s}},
+        {"Place editor",
+         {{Qt::Key_P, Qt::ControlModifier}, {Qt::Key_N, Qt::ControlModifier}},
+         {},
+         {u"Add place"_s,
+          u"Add place"_s,
+          u"Add place"_s,
+          u"Place value"_s,
+          u"Place value"_s,
+          QAccessible::EditableText,
+          {}}},
+        {"actions palette",
+         {{Qt::Key_K, Qt::ControlModifier}},
+         {},
+         {u"Offsite"_s,
+          u"Actions for Thread"_s,
+          {},
+          u"Search actions"_s,
+          u"Search actions"_s,
+          QAccessible::EditableText,
+          u"*"_s}},
+        {"History",
+         {{Qt::Key_H, Qt::ControlModifier}},
+         {},
+         {u"History"_s, u"History"_s, u"History"_s, u"Statuses"_s, u"*Status of Offsite"_s,
+          QAccessible::ListItem, u"*Status of Offsite"_s}},
+        {"History editor",
+         {{Qt::Key_H, Qt::ControlModifier}, {Qt::Key_Return}},
+         {},
+         {u"Edit status"_s,
+          u"Edit status"_s,
+          u"Edit status"_s,
+          u"Edit status text"_s,
+          u"Edit status text"_s,
+          QAccessible::EditableText,
+          {}}},
+        {"reminder editor",
+         {{Qt::Key_R, Qt::ControlModifier}},
+         {},
+         {u"Reminder editor"_s,
+          u"Reminder editor"_s,
+          {},
+          u"Reminder expression"_s,
+          u"Reminder expression"_s,
+          QAccessible::EditableText,
+          {}}},
+        {"reminder calendar",
+         {{Qt::Key_R, Qt::ControlModifier}},
+         openCalendar,
+         {u"Reminder editor"_s, u"Reminder editor"_s, {}, u"Reminder date"_s, u"*"_s, QAccessible::Cell, {}}},
+    };
+    // A name given as "*text" is matched by its end; "*" alone is any name but an empty one.
+    const auto matches = [](const QString& name, const QString& expected) {
+        return expected.startsWith(u'*') ? !name.isEmpty() && name.endsWith(expected.mid(1))
+                                         : name == expected;
+    };
+    for (const auto& test : cases) {
+        build({first, second});
+        press(Keystroke{Qt::Key_Return});
+        press(test.keys);
+        if (test.then) {
+            test.then(*view);
+        }
+        const Expected& expected = test.expected;
+        const AccessibilityTree screen = tree();
+        EXPECT_EQ(view->window()->accessibleName(), expected.window) << test.name;
+        const auto has = [&screen](QAccessible::Role role, const QString& name) {
+            return std::ranges::any_of(screen.withRole(role),
+                                       [&name](const AccessibleNode& node) { return node.name == name; });
+        };
+        EXPECT_TRUE(expected.container.isEmpty() || has(QAccessible::Grouping, expected.container))
+            << test.name;
+        EXPECT_TRUE(expected.heading.isEmpty() || has(QAccessible::Heading, expected.heading)) << test.name;
+        const std::optional<AccessibleNode> control = AccessibilityTree::focusedControl();
+        ASSERT_TRUE(control) << test.name;
+        EXPECT_EQ(control->name, expected.control) << test.name << ": the keyboard is on a " << control->role;
+        const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+        ASSERT_TRUE(focused) << test.name;
+        EXPECT_TRUE(matches(focused->name, expected.focused))
+            << test.name << ": focus on '" << focused->name.toStdString() << "'";
+        EXPECT_EQ(focused->role, expected.focusedRole) << test.name << ": " << focused->name.toStdString();
+        if (expected.selected.isEmpty()) {
+            continue;
+        }
+        QStringList selected;
+        const AccessibilityTree window(*QApplication::focusWidget()->window());
+        for (const AccessibleNode& node : window.nodes()) {
+            if (node.state.selected) {
+                selected.append(node.name);
+            }
+        }
+        ASSERT_EQ(selected.size(), 1) << test.name << ": " << selected.join(u" | "_s).toStdString();
+        EXPECT_TRUE(matches(selected.first(), expected.selected))
+            << test.name << ": " << selected.first().toStdString();
+    }
+}
+
+TEST_F(OverlayAccessibilityTest, PlacesWithoutRowsLeaveTheKeyboardOnAddPlace) {
+    build({second});
+    press({{Qt::Key_Return}, {Qt::Key_P, Qt::ControlModifier}});
+    const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->name, u"Add place"_s);
+    EXPECT_EQ(focused->role, QAccessible::Button);
+}
+
 TEST_F(OverlayAccessibilityTest, AResolvedThreadsScreenFocusesANamedControl) {
     build({resolvedThread(first, now.addingSeconds(-60))});
     session->navigation().open(first.id);
@@ -103,7 +261,8 @@ TEST_F(OverlayAccessibilityTest, AResolvedThreadsScreenFocusesANamedControl) {
     ASSERT_TRUE(tree().find(u"Reopen with a status"_s));
     const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
     ASSERT_TRUE(focused);
-    EXPECT_FALSE(focused->name.isEmpty()) << "focus on an unnamed element of role " << focused->role;
+    EXPECT_EQ(focused->name, u"Reopen with a status"_s) << "focus on an element of role " << focused->role;
+    EXPECT_EQ(view->window()->accessibleName(), u"Offsite"_s);
 }
 
 // Names and descriptions are read aloud as they are: no icon glyphs, no markup.

@@ -82,8 +82,13 @@ Qt::ItemFlags OverlayActionsModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || index.row() >= m_rows.size()) {
         return Qt::NoItemFlags;
     }
-    // Disabled rows do not react to the pointer; the palette keeps its own selection.
-    return m_rows.at(index.row()).enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // Disabled rows do not react to the pointer; the palette keeps its own selection, which the rows that
+    // can run show a screen reader as selectable.
+    const OverlayAction& row = m_rows.at(index.row());
+    if (!row.enabled) {
+        return Qt::NoItemFlags;
+    }
+    return row.isRunnable() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
 
 } // namespace vorla

@@ -9,6 +9,7 @@
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Views/Actions/OverlayActionRowDelegate.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsModel.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 
@@ -100,6 +101,7 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     , m_run(std::move(run))
     , m_model(new OverlayActionsModel(this)) {
     setAccessibleName(QStringLiteral("Actions for ") + context);
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
@@ -120,7 +122,9 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     m_list->setSpacing(rowGap);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setUniformItemSizes(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // The palette holds the selection and the delegate paints it; the list's own mirrors it for screen
+    // readers.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -291,9 +295,14 @@ void OverlayActionsView::refresh() {
 }
 
 void OverlayActionsView::scrollToSelection() {
-    if (const std::optional<QString>& selectedID = m_palette.selectedID()) {
-        m_list->scrollTo(m_model->index(m_model->indexOf(*selectedID)), QAbstractItemView::EnsureVisible);
+    const std::optional<QString>& selectedID = m_palette.selectedID();
+    const QModelIndex selected = selectedID ? m_model->index(m_model->indexOf(*selectedID)) : QModelIndex();
+    if (!selected.isValid()) {
+        m_list->selectionModel()->clearSelection();
+        return;
     }
+    m_list->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(selected, QAbstractItemView::EnsureVisible);
 }
 
 void OverlayActionsView::fitList() {

@@ -1,7 +1,11 @@
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 
+#include "Features/Overlay/Views/Common/OverlayAccessibleList.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QListView>
 #include <QWidget>
 
 namespace vorla::overlayAccessibility {
@@ -10,6 +14,7 @@ namespace {
 
 constexpr const char* roleProperty = "vorlaAccessibleRole";
 constexpr const char* hiddenProperty = "vorlaAccessibleHidden";
+constexpr const char* rowRolesProperty = "vorlaAccessibleRowRoles";
 
 // Reads the properties each time it is asked, since Qt caches an interface for the widget's lifetime.
 class OverlayAccessibleWidget : public QAccessibleWidget {
@@ -41,6 +46,9 @@ public:
             if (const auto* button = qobject_cast<const QAbstractButton*>(widget())) {
                 return button->text();
             }
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) {
+                return label->text();
+            }
         }
         return QAccessibleWidget::text(kind);
     }
@@ -63,6 +71,9 @@ private:
 };
 
 QAccessibleInterface* overlayAccessibility(const QString&, QObject* object) {
+    if (auto* list = qobject_cast<QListView*>(object); list && list->property(rowRolesProperty).toBool()) {
+        return new OverlayAccessibleList(list);
+    }
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && (widget->property(roleProperty).isValid() || widget->property(hiddenProperty).isValid())) {
         return new OverlayAccessibleWidget(widget);
@@ -72,11 +83,11 @@ QAccessibleInterface* overlayAccessibility(const QString&, QObject* object) {
 
 // Qt keeps the first interface made for a widget, and naming a widget already makes one: an interface
 // made before the widget was marked is dropped, so the next reader gets ours.
-void adopt(QWidget& widget) {
+template <typename Ours> void adopt(QWidget& widget) {
     static const bool installed = (QAccessible::installFactory(&overlayAccessibility), true);
     Q_UNUSED(installed);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
-    if (face && !dynamic_cast<OverlayAccessibleWidget*>(face)) {
+    if (face && !dynamic_cast<Ours*>(face)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
     }
 }
@@ -92,7 +103,12 @@ void announceChange(QWidget& widget) {
 
 void setRole(QWidget& widget, QAccessible::Role role) {
     widget.setProperty(roleProperty, static_cast<int>(role));
-    adopt(widget);
+    adopt<OverlayAccessibleWidget>(widget);
+}
+
+void exposeRowRoles(QListView& list) {
+    list.setProperty(rowRolesProperty, true);
+    adopt<OverlayAccessibleList>(list);
 }
 
 void setHidden(QWidget& widget, bool hidden) {
@@ -100,7 +116,7 @@ void setHidden(QWidget& widget, bool hidden) {
         return;
     }
     widget.setProperty(hiddenProperty, hidden);
-    adopt(widget);
+    adopt<OverlayAccessibleWidget>(widget);
     announceChange(widget);
 }
 

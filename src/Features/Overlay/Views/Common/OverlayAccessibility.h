@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+class QListView;
 class QWidget;
 
 namespace vorla::overlayAccessibility {
@@ -12,6 +13,13 @@ namespace vorla::overlayAccessibility {
 
 // Gives the widget a role of its own. A button given `RadioButton` reports its checked state.
 void setRole(QWidget& widget, QAccessible::Role role);
+
+// The item data role through which a list's model gives one of its rows a role of its own (a section
+// header is a `QAccessible::Heading`); a row without one is a list item.
+inline constexpr int itemRole = Qt::UserRole + 0x0a11;
+
+// Lets the list's rows take the roles their model gives them (see `OverlayAccessibleList`).
+void exposeRowRoles(QListView& list);
 
 // Hides the widget and everything in it from screen readers while `hidden` holds.
 void setHidden(QWidget& widget, bool hidden);

@@ -6,6 +6,7 @@
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryRowDelegate.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -40,9 +41,7 @@ HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
         m_session.history().showEditor();
     });
     fitRows();
-    if (const std::optional<int> row = m_model->selectedRow()) {
-        selectionModel()->select(m_model->index(*row), QItemSelectionModel::ClearAndSelect);
-    }
+    showSelection();
 }
 
 bool HistoryListView::setMostHeight(int height) {
@@ -87,8 +86,13 @@ void HistoryListView::showSelection() {
         return;
     }
     const QModelIndex index = m_model->index(*row);
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    // Current as well, so that the row a screen reader is told has the focus is the selected one.
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void HistoryListView::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
 }
 
 void HistoryListView::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // The overlay's key router moves the selection; keys it leaves go past the list, which would move its
+    // own current row out of step with the session's.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

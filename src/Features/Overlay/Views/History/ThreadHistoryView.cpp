@@ -10,6 +10,7 @@
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryListView.h"
 #include "Features/Overlay/Views/History/HistoryStatusEditor.h"
@@ -49,6 +50,7 @@ ThreadHistoryView::ThreadHistoryView(OverlaySession& session, OverlayFocus& focu
     , m_editorBox(new QWidget)
     , m_error(plainLabel(VorlaFont::system(12)))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     m_layout->setContentsMargins(spacing::margins(Spacing::medium));
     m_layout->setSpacing(spacing::points(Spacing::large));
     m_layout->addWidget(makeHeader());
@@ -77,6 +79,7 @@ QWidget* ThreadHistoryView::makeHeader() {
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
     layout->setSpacing(spacing::points(Spacing::xxSmall));
     m_title = plainLabel(VorlaFont::system(18, QFont::DemiBold));
+    overlayAccessibility::setRole(*m_title, QAccessible::Heading);
     layout->addWidget(m_title);
     m_subtitle = plainLabel(VorlaFont::system(13));
     // A long title is cut short rather than widening the panel.
@@ -173,6 +176,9 @@ void ThreadHistoryView::showBody() {
     }
     m_list->setVisible(!m_editor);
     m_editorBox->setVisible(m_editor != nullptr);
+    // The statuses hold the keyboard, their selected one read as focused; the editor's text field is a
+    // focus field of its own.
+    setFocusProxy(m_editor ? nullptr : m_list);
 }
 
 void ThreadHistoryView::save() {

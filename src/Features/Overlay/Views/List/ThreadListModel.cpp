@@ -4,6 +4,7 @@
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/List/ThreadRowText.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadStore.h"
@@ -211,6 +212,12 @@ std::optional<int> ThreadListModel::selectedRow() const {
     return std::nullopt;
 }
 
+Qt::ItemFlags ThreadListModel::flags(const QModelIndex& index) const {
+    const bool listed =
+        index.isValid() && index.row() < m_items.size() && m_items.at(index.row()).kind == Item::Kind::row;
+    return listed ? QAbstractListModel::flags(index) : Qt::ItemIsEnabled;
+}
+
 QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_items.size()) {
         return {};
@@ -221,10 +228,19 @@ QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
     }
     switch (item.kind) {
     case Item::Kind::header:
+        if (role == overlayAccessibility::itemRole) {
+            return QAccessible::Heading;
+        }
         return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
                    ? QVariant(sectionTitle(item.section))
                    : QVariant();
     case Item::Kind::empty:
+        if (role == overlayAccessibility::itemRole) {
+            return QAccessible::StaticText;
+        }
+        if (role == Qt::AccessibleDescriptionRole) {
+            return ThreadListText::emptyState(listState()).message;
+        }
         return role == Qt::DisplayRole ? QVariant(ThreadListText::emptyState(listState()).title) : QVariant();
     case Item::Kind::row:
         break;

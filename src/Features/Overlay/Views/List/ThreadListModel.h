@@ -49,6 +49,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Only thread rows can be selected: headers and the empty state are read, never chosen.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const Item& item(int row) const { return m_items.at(row); }
     qsizetype matchCount() const { return m_matchCount; }

@@ -4,6 +4,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 #include "Features/Overlay/Views/List/ListSearchHeader.h"
 #include "Features/Overlay/Views/List/ThreadListModel.h"
@@ -44,6 +45,7 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(QStringLiteral("Threads"));
+    overlayAccessibility::exposeRowRoles(*m_list);
     slimScrollBar::apply(*m_list->verticalScrollBar());
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });

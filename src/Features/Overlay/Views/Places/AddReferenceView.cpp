@@ -12,6 +12,7 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Places/PlaceEditorField.h"
 #include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
 #include "Features/Threads/ThreadStore.h"
@@ -129,6 +130,8 @@ AddReferenceView::AddReferenceView(OverlaySession& session, OverlayFocus& focus,
     heading->setSpacing(spacing::points(Spacing::small));
     heading->addWidget(new ImageView(ImageResource::vorlaAddReference(), headingImageSide, {}, this));
     heading->addWidget(m_heading, 1);
+    overlayAccessibility::setRole(*m_heading, QAccessible::Heading);
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     layout->addLayout(heading);
 
     QVBoxLayout* title = section();

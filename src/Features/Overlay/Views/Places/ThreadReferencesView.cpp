@@ -11,12 +11,14 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 #include "Features/Overlay/Views/Places/PlaceRowDelegate.h"
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -40,6 +42,10 @@ public:
         return {QListView::sizeHint().width(), height};
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    // The overlay's key router moves among the rows; keys it leaves must not move the list's own.
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 };
 
 QLabel* label(const QString& text, const QFont& font, QWidget* parent) {
@@ -82,13 +88,14 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     , m_edit(new CommandHint({}, this))
     , m_draftIDs(idsOf(session.places().draftReferences())) {
     setAccessibleName(QStringLiteral("Places"));
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(spacing::margins(Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::small));
 
     auto* header = label(QStringLiteral("Places"), VorlaFont::system(18, QFont::DemiBold), this);
     header->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
-    header->setAccessibleName(QStringLiteral("Places"));
+    overlayAccessibility::setRole(*header, QAccessible::Heading);
     layout->addWidget(header);
 
     m_error->setFont(VorlaFont::system(12));
@@ -112,7 +119,8 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     m_list->setModel(m_model);
     m_list->setItemDelegate(new PlaceRowDelegate(*m_model, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // The focused row is the selected one; the list's own selection mirrors it for screen readers.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // The router moves among the rows; the list only holds the keyboard for them.
     m_list->setFocusPolicy(Qt::ClickFocus);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -143,13 +151,13 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadReferencesView::showRowMenu);
     connect(m_model, &PlacesListModel::rebuilt, this, [this] {
         m_list->updateGeometry();
-        scrollToFocus();
+        showFocusedRow();
     });
-    connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadReferencesView::scrollToFocus);
+    connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadReferencesView::showFocusedRow);
     connect(&session.places(), &PlacesEditor::changed, this, &ThreadReferencesView::followDraft);
     focus.bind(OverlayField::reference, this, [this](const OverlayField&) {
         takeKeyboard();
-        scrollToFocus();
+        showFocusedRow();
     });
     // The focus may have come to a row before this view was made to show it.
     if (focus.field() && focus.field()->kind == OverlayField::reference) {
@@ -160,6 +168,7 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     m_refresh->follow(&session, &OverlaySession::errorChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     refresh();
+    showFocusedRow();
 }
 
 ThreadReferencesView::~ThreadReferencesView() {
@@ -177,6 +186,7 @@ void ThreadReferencesView::refresh() {
     const bool empty = places.draftReferences().isEmpty() && places.removedPlaces().isEmpty();
     m_prompt->setVisible(empty);
     m_list->setVisible(!empty);
+    setFocusProxy(empty ? static_cast<QWidget*>(m_add) : m_list);
 
     OverlayCommands commands(m_session, m_focus);
     m_add->setContent({.title = QStringLiteral("Add place"),
@@ -208,7 +218,7 @@ void ThreadReferencesView::followDraft() {
                              : std::optional(OverlayField::referenceRow(m_draftIDs.first())));
     }
     m_model->flush();
-    scrollToFocus();
+    showFocusedRow();
 }
 
 void ThreadReferencesView::takeKeyboard() {
@@ -223,14 +233,17 @@ void ThreadReferencesView::showEvent(QShowEvent* event) {
     }
 }
 
-void ThreadReferencesView::scrollToFocus() {
+void ThreadReferencesView::showFocusedRow() {
     const std::optional<OverlayField>& focused = m_focus.field();
-    if (!focused || focused->kind != OverlayField::reference) {
+    const std::optional<int> row =
+        focused && focused->kind == OverlayField::reference ? m_model->rowOf(focused->placeID) : std::nullopt;
+    if (!row) {
+        m_list->selectionModel()->clearSelection();
         return;
     }
-    if (const std::optional<int> row = m_model->rowOf(focused->placeID)) {
-        m_list->scrollTo(m_model->index(*row), QAbstractItemView::EnsureVisible);
-    }
+    const QModelIndex index = m_model->index(*row);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void ThreadReferencesView::clickRow(int row) {

@@ -39,7 +39,8 @@ protected:
 private:
     void refresh();
     void followDraft();
-    void scrollToFocus();
+    // The focused row selected, as a screen reader reads it, and in sight.
+    void showFocusedRow();
     void takeKeyboard();
     void clickRow(int row);
     void showRowMenu(const QPoint& position);

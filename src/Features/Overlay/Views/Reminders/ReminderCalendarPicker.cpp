@@ -38,8 +38,13 @@ ReminderCalendarPicker::ReminderCalendarPicker(const Calendar& calendar, QWidget
     m_control->setFirstDayOfWeek(firstDayOfWeek(calendar));
     m_control->setGridVisible(false);
     m_control->setFont(VorlaFont::system(13));
-    m_control->setAccessibleName(QStringLiteral("Reminder date"));
-    m_control->setAccessibleDescription(QStringLiteral("Use arrow keys to choose a day."));
+    // The days' grid inside takes the keyboard: a screen reader names the control it lands on.
+    for (QWidget* named : {static_cast<QWidget*>(m_control), m_control->focusProxy()}) {
+        if (named) {
+            named->setAccessibleName(QStringLiteral("Reminder date"));
+            named->setAccessibleDescription(QStringLiteral("Use arrow keys to choose a day."));
+        }
+    }
     setFocusProxy(m_control);
     // The style's arrow icons are coloured pictures; plain chevrons take the text's colour.
     const std::pair<const char*, QString> steps[] = {{"qt_calendar_prevmonth", QStringLiteral("‹")},

@@ -13,6 +13,7 @@
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Reminders/DateEditorChoiceRow.h"
@@ -91,6 +92,7 @@ ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, AppPreferenc
     const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
     setObjectName(QStringLiteral("dateEditor"));
     setAccessibleName(snooze ? QStringLiteral("Snooze editor") : QStringLiteral("Reminder editor"));
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = column(this, {});
     layout->addWidget(buildHeader());
     layout->addWidget(buildTextMode());
@@ -248,6 +250,8 @@ void ThreadDateEditorView::refresh() {
     m_back->setVisible(calendarMode);
     m_textMode->setVisible(!calendarMode);
     m_calendarMode->setVisible(calendarMode);
+    // Where the overlay puts the keyboard back when it has taken it (a tool opening): the mode's control.
+    setFocusProxy(calendarMode ? static_cast<QWidget*>(m_calendar) : m_field);
     if (calendarMode) {
         refreshCalendar();
     } else {

@@ -263,7 +263,10 @@ void ThreadDetailView::refresh() {
     }
     refreshBadge(situation.showsBadge);
     m_composer->setVisible(situation.below == ThreadDetailViewSituation::Below::composer);
-    m_banner->setVisible(situation.below == ThreadDetailViewSituation::Below::resolvedBanner);
+    const bool resolved = situation.below == ThreadDetailViewSituation::Below::resolvedBanner;
+    m_banner->setVisible(resolved);
+    // With no composer to write in, the keyboard rests on the button that brings it back.
+    setFocusProxy(resolved ? m_reopen : nullptr);
     ThreadDetailControlsStyle::setTextColor(*m_banner->findChild<QLabel*>(QStringLiteral("resolvedLabel")),
                                             secondary);
     m_goneNotice->setVisible(situation.below == ThreadDetailViewSituation::Below::goneNotice);
