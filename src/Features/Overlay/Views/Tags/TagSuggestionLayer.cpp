@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
@@ -39,9 +40,18 @@ qreal widestLabel(const QStringList& labels) {
     return widest;
 }
 
-void enter(QWidget& holder, bool scaling) {
+enum class Entrance { growing, changing };
+
+// The picker grows in as it fades, unless reduce motion is on; the suggestions only fade, and with reduce
+// motion they change at once.
+void enter(QWidget& holder, Entrance entrance) {
+    if (entrance == Entrance::changing && reduceMotion::isOn()) {
+        return;
+    }
     auto* effect = new ScaleFadeEffect(pickerStartScale, &holder);
-    effect->setScaling(scaling);
+    if (entrance == Entrance::changing) {
+        effect->setScaling(false);
+    }
     effect->setProgress(0);
     holder.setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "progress", effect);
@@ -124,7 +134,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
                                 }
                             }});
         surface(m_picker);
-        enter(*m_holder, true);
+        enter(*m_holder, Entrance::growing);
     }
     const tagLayerGeometry::PickerPlacement placement =
         tagLayerGeometry::picker(anchors.value(OverlayField::tags), size());
@@ -159,7 +169,7 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
             }
         });
         surface(m_suggestions);
-        enter(*m_holder, false);
+        enter(*m_holder, Entrance::changing);
     }
     const std::optional<TagCycle>& cycle = m_session.tags().runningCycle();
     m_suggestions->setContent({.names = names,

@@ -1,4 +1,6 @@
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/Tags/TagPickerView.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace vorla::testing {
 namespace {
@@ -120,6 +123,26 @@ TEST_F(TagToolJourneyTest, AClickedSuggestionCompletesTheTitlesHashtag) {
     EXPECT_TRUE(layer->suggestions()->findChild<QLabel*>()->isVisible()) << "only the creation line";
     press(Keystroke{Qt::Key_Escape});
     EXPECT_TRUE(eventually([this] { return layer->suggestions() == nullptr; }));
+}
+
+TEST_F(TagToolJourneyTest, WithReduceMotionThePickerFadesWithoutGrowingAndTheSuggestionsComeAtOnce) {
+    reduceMotion::setOn(true);
+    const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+    session->navigation().open(tagged.id);
+    press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
+    ASSERT_TRUE(eventually([this] { return layer->card() != nullptr; }));
+    const auto* entrance = qobject_cast<ScaleFadeEffect*>(layer->card()->graphicsEffect());
+    ASSERT_NE(entrance, nullptr) << "the picker still fades in";
+    EXPECT_FALSE(entrance->scales());
+    press(Keystroke{Qt::Key_Escape});
+    ASSERT_TRUE(eventually([this] { return layer->card() == nullptr; }));
+
+    session->navigation().back();
+    view->focus().setField(OverlayField::search);
+    ASSERT_TRUE(store->addTags(tagged.id, {u"urgent"_s}));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#urg"_s));
+    ASSERT_TRUE(eventually([this] { return layer->card() != nullptr; }));
+    EXPECT_EQ(layer->card()->graphicsEffect(), nullptr) << "the suggestions change without animation";
 }
 
 } // namespace
