@@ -9,6 +9,7 @@
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Common/TagSuggestionAnchor.h"
@@ -135,11 +136,15 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
                             }});
         surface(m_picker);
         enter(*m_holder, Entrance::growing);
+        // Its rows come and go as the user types: the card takes their height on the same turn, after the
+        // picker has laid them out, so that no frame shows it at the old height.
+        m_refresh->follow(&m_picker->picker(), &TagPicker::changed);
     }
     const tagLayerGeometry::PickerPlacement placement =
         tagLayerGeometry::picker(anchors.value(OverlayField::tags), size());
     m_picker->setMaximumPickerHeight(placement.maximumHeight);
-    const int height = std::min(m_holder->sizeHint().height() - 2 * shadowRoom, placement.bottom);
+    // The picker's own hint is current as soon as its rows are laid out; the card's follows a turn later.
+    const int height = std::min(m_picker->sizeHint().height(), placement.bottom);
     place({placement.x, placement.bottom - height, placement.width, height});
     // The whole layer catches the click beside the picker.
     clearMask();
