@@ -217,6 +217,7 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
     changedFrom(*overlay, before, 1);
 
     QStringList added;
+    QImage beta;
     for (const bool burst : {false, true, false, true}) {
         SCOPED_TRACE(burst ? "in a burst" : "settled");
         const QImage composer = settled(*overlay);
@@ -224,7 +225,7 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
         const QImage places = changedFrom(*overlay, composer, largeChange);
         press(u"1"_s);
         if (!burst) {
-            changedFrom(*overlay, places, largeChange);
+            beta = changedFrom(*overlay, places, largeChange);
         }
         press(u"Escape"_s);
         if (!burst) {
@@ -234,7 +235,11 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
             keep(returned, u"places-launch-back-in-places"_s);
         }
         press(u"ctrl+n"_s);
-        changedFrom(*overlay, places, largeChange);
+        // In a burst the linked thread's screen may stand for a moment before the keys after it are handled.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return differingPixels(beta, changedFrom(*overlay, places, largeChange)) >= largeChange; },
+            timeoutMilliseconds))
+            << "Ctrl+N opened no Place editor";
         added << u"https://example.com/%1"_s.arg(added.size() + 1);
         type(added.last());
         before = settled(*overlay);
