@@ -244,8 +244,9 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
         type(added.last());
         before = settled(*overlay);
         press(u"Return"_s);
-        changedFrom(*overlay, before, largeChange);
+        before = changedFrom(*overlay, before, largeChange);
         press(u"Escape"_s);
+        changedFrom(*overlay, before, largeChange);
     }
     type(u"Followed and back"_s);
     ASSERT_EQ(lineBeforeCaret(), "Followed and back") << "Alpha's status field has the keyboard";
