@@ -34,12 +34,12 @@ public:
     HotKeyController(const HotKeyController&) = delete;
     HotKeyController& operator=(const HotKeyController&) = delete;
 
-    std::expected<void, RegistrationError> registerShortcut(const OverlayShortcut& shortcut);
+    [[nodiscard]] std::expected<void, RegistrationError> registerShortcut(const OverlayShortcut& shortcut);
     // Lets go of the hot key and stops listening; calling it again does nothing.
     void unregister();
 
 private:
-    std::expected<void, RegistrationError> installEventHandler();
+    [[nodiscard]] std::expected<void, RegistrationError> installEventHandler();
     void removeEventHandler();
 
     HotKeyGrabber& m_grabber;

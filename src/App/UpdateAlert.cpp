@@ -1,6 +1,7 @@
 #include "App/UpdateAlert.h"
 
 #include "DesignSystem/EscapedText.h"
+#include "Foundation/LogCategories.h"
 #include "Platform/DesktopUrlOpener.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,11 @@ void UpdateAlert::show(const UpdateCheckOutcome& outcome) {
                     QStringLiteral("You have version %1.").arg(QCoreApplication::applicationVersion()));
         QPushButton* download = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
         box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-        QObject::connect(download, &QPushButton::clicked,
-                         [page = available->release.downloadPage] { DesktopUrlOpener::open(page); });
+        QObject::connect(download, &QPushButton::clicked, [page = available->release.downloadPage] {
+            if (!DesktopUrlOpener::open(page)) {
+                qCWarning(logs::updates) << "The download page could not be opened.";
+            }
+        });
     } else if (std::holds_alternative<UpToDate>(outcome)) {
         box = alert(
             QStringLiteral("You're up to date."),

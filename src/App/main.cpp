@@ -1,6 +1,7 @@
 #include "App/ApplicationIcon.h"
 #include "App/CommandLine.h"
 #include "App/VorlaApp.h"
+#include "Foundation/LogCategories.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Platform/X11Display.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
                          [&app](const QString& word) {
                              if (const auto request = vorla::instanceRequestFromWord(word)) {
                                  app.perform(*request);
+                             } else {
+                                 qCWarning(vorla::logs::singleInstance)
+                                     << "A later start sent a request that is not one of ours.";
                              }
                          });
     }

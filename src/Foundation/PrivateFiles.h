@@ -21,7 +21,7 @@ struct PrivateFiles {
 
     // Creates the folder (and the missing ones above it) and makes the folder itself private, also when it
     // was created world-readable by an earlier version. Returns the error the user sees.
-    static std::expected<void, QString> makeFolder(const QString& folder);
+    [[nodiscard]] static std::expected<void, QString> makeFolder(const QString& folder);
 
     // The contents of the app's file at `path`, none when nothing is there. Fails, saying why (for the
     // journal, after the path), when what is there is not a regular file (a link in its place is not
@@ -31,13 +31,13 @@ struct PrivateFiles {
 
     // Replaces the file at `path` atomically with `contents`, private, in a private folder. Fails when
     // something other than a regular file stands at the path: nothing is ever written through a link.
-    static std::expected<void, QString> write(const QString& path, const QByteArray& contents);
+    [[nodiscard]] static std::expected<void, QString> write(const QString& path, const QByteArray& contents);
 
     // Moves whatever the app could not read out of the way (a link itself, not what it points to; never a
     // folder), to "<name>.unreadable" (or "-2", "-3", … when that is taken), so that the next write does
     // not destroy what the user may still recover. Returns where it went; nothing happens when nothing is
     // there.
-    static std::expected<QString, QString> moveAside(const QString& path);
+    [[nodiscard]] static std::expected<QString, QString> moveAside(const QString& path);
 };
 
 } // namespace vorla

@@ -13,7 +13,7 @@ public:
 
     std::optional<QString> text() const override;
     // Reads the clipboard back: the write only counts when the text is really there.
-    bool setText(const QString& text) override;
+    [[nodiscard]] bool setText(const QString& text) override;
 
 private:
     QClipboard& m_clipboard;

@@ -1,5 +1,7 @@
 #include "Platform/DesktopMotionSetting.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -45,8 +47,12 @@ public:
     PortalSettingListener(const QString& busName, Handler handler, QObject* parent)
         : QObject(parent)
         , m_handler(std::move(handler)) {
-        QDBusConnection(busName).connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s,
-                                         this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+        if (!QDBusConnection(busName).connect(portalService, portalPath, settingsInterface,
+                                              u"SettingChanged"_s, this,
+                                              SLOT(settingChanged(QString, QString, QDBusVariant)))) {
+            qCWarning(logs::desktop) << "Changes of the desktop's motion setting are not followed: the "
+                                        "session bus is not reachable.";
+        }
     }
 
 private Q_SLOTS:
@@ -82,20 +88,25 @@ void DesktopMotionSetting::read(const QString& group, const QString& key) {
     message << group << key;
     auto* watcher = new QDBusPendingCallWatcher(
         QDBusConnection(m_busName).asyncCall(message, callTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, group, key](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                const QDBusMessage reply = call->reply();
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-                    take(group, key, unwrapped(reply.arguments().constFirst()));
-                    return;
-                }
-                // A portal that answers knows no such setting on this desktop; no portal at all leaves
-                // GNOME's own settings to ask.
-                if (reply.errorName() != "org.freedesktop.portal.Error.NotFound"_L1 && group == gnomeGroup) {
-                    readGsettings();
-                }
-            });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusMessage reply = call->reply();
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                take(group, key, unwrapped(reply.arguments().constFirst()));
+                return;
+            }
+            // A portal that answers knows no such setting on this desktop; no portal at all leaves
+            // GNOME's own settings to ask.
+            if (reply.errorName() == "org.freedesktop.portal.Error.NotFound"_L1) {
+                return;
+            }
+            qCInfo(logs::desktop).noquote() << QStringLiteral("The settings portal did not answer for %1: %2")
+                                                   .arg(key, reply.errorName());
+            if (group == gnomeGroup) {
+                readGsettings();
+            }
+        });
 }
 
 void DesktopMotionSetting::readGsettings() {
@@ -109,9 +120,14 @@ void DesktopMotionSetting::readGsettings() {
         const QByteArray said = process->readAllStandardOutput().trimmed();
         if (status == QProcess::NormalExit && exitCode == 0 && (said == "true" || said == "false")) {
             take(gnomeGroup, gnomeKey, said == "true");
+            return;
         }
+        qCInfo(logs::desktop) << "gsettings did not tell whether animations are on; exit code" << exitCode;
     });
-    connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        qCInfo(logs::desktop) << "gsettings could not be run:" << error;
+        process->deleteLater();
+    });
     process->start(program, {u"get"_s, QString(gnomeGroup), QString(gnomeKey)});
 }
 

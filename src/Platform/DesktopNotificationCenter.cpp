@@ -55,8 +55,11 @@ public:
     NotificationServerListener(const QString& busName, Handler handler, QObject* parent)
         : QObject(parent)
         , m_handler(std::move(handler)) {
-        QDBusConnection(busName).connect(service, path, interface, u"ActionInvoked"_s, this,
-                                         SLOT(actionInvoked(uint, QString, QDBusMessage)));
+        if (!QDBusConnection(busName).connect(service, path, interface, u"ActionInvoked"_s, this,
+                                              SLOT(actionInvoked(uint, QString, QDBusMessage)))) {
+            qCWarning(logs::notifications) << "Clicks on notifications are not received: the session bus "
+                                              "is not reachable.";
+        }
     }
 
 private Q_SLOTS:

@@ -35,8 +35,8 @@ public:
     void authorizationStatus(StatusHandler handler) override;
     QList<PendingNotification> pendingRequests() const override;
     void removePendingRequests(const QStringList& identifiers) override;
-    std::expected<void, QString> add(const QString& identifier, const NotificationContent& content,
-                                     double interval) override;
+    [[nodiscard]] std::expected<void, QString>
+    add(const QString& identifier, const NotificationContent& content, double interval) override;
 
     // Shows the content at once and keeps nothing: for what the user must know of this run only.
     void showNow(const QString& identifier, const NotificationContent& content);
@@ -52,7 +52,7 @@ private:
     void show(const PendingNotification& request);
     void notify(const PendingNotification& request, const QStringList& capabilities);
     void actionInvoked(const QString& server, uint id, const QString& actionKey);
-    std::expected<void, QString> store(const QList<PendingNotification>& requests);
+    [[nodiscard]] std::expected<void, QString> store(const QList<PendingNotification>& requests);
 
     struct Shown {
         QString server;

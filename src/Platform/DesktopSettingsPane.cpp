@@ -1,5 +1,7 @@
 #include "Platform/DesktopSettingsPane.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -60,7 +62,15 @@ DesktopSettingsPane::DesktopSettingsPane(Pane pane)
                         [](const QString& name) { return QStandardPaths::findExecutable(name); })) {}
 
 bool DesktopSettingsPane::open() const {
-    return m_command && QProcess::startDetached(m_command->front(), m_command->mid(1));
+    if (!m_command) {
+        return false;
+    }
+    if (!QProcess::startDetached(m_command->front(), m_command->mid(1))) {
+        qCWarning(logs::desktop).noquote()
+            << QStringLiteral("The desktop's settings could not be opened with %1.").arg(m_command->front());
+        return false;
+    }
+    return true;
 }
 
 } // namespace vorla

@@ -1,5 +1,6 @@
 #include "Platform/FaviconLoader.h"
 
+#include "Foundation/LogCategories.h"
 #include "Platform/NetworkAccess.h"
 
 #include <QTimer>
@@ -33,6 +34,12 @@ Cancellable FaviconLoader::loadFile(const QUrl& address, FaviconHandler handler)
         {.limits = m_limits, .longBody = WebFetch::LongBody::refuse, .enough = {}, .accept = {}},
         [handler = std::move(handler)](const WebFetch::Result& result) {
             const bool isImage = result && !QImage::fromData(result->body).isNull();
+            if (!result) {
+                qCInfo(logs::places).noquote()
+                    << QStringLiteral("A favicon was not fetched:") << result.error();
+            } else if (!isImage) {
+                qCInfo(logs::places) << "A favicon was fetched but is no image.";
+            }
             handler(isImage ? std::optional(result->body) : std::nullopt);
         });
 }

@@ -25,12 +25,12 @@ public:
     using QObject::QObject;
 
     // Starts reporting presses of grabbed combinations; fails with a status.
-    virtual std::expected<void, int> installHandler() = 0;
+    [[nodiscard]] virtual std::expected<void, int> installHandler() = 0;
     virtual void removeHandler() = 0;
 
     // Grabs the combination for the whole desktop. Fails with the X11 error code (alreadyInUse when
     // another client holds it) and then holds nothing of it.
-    virtual HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) = 0;
+    [[nodiscard]] virtual HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) = 0;
     // Releases a grab that grab() returned.
     virtual void release(HotKeyGrab grab) = 0;
 

@@ -14,8 +14,8 @@ public:
 
     virtual LoginItemStatus status() const = 0;
     // The errors are the system's own descriptions of what failed.
-    virtual std::expected<void, QString> registerItem() = 0;
-    virtual std::expected<void, QString> unregisterItem() = 0;
+    [[nodiscard]] virtual std::expected<void, QString> registerItem() = 0;
+    [[nodiscard]] virtual std::expected<void, QString> unregisterItem() = 0;
 
     // Whether the desktop has its own startup-applications settings, which openSettings() opens.
     virtual bool canOpenSettings() const = 0;

@@ -54,8 +54,8 @@ public:
     virtual void removePendingRequests(const QStringList& identifiers) = 0;
     // Replaces a pending request with the same identifier. Delivered once, `interval` seconds from now.
     // A refusal carries the platform's description.
-    virtual std::expected<void, QString> add(const QString& identifier, const NotificationContent& content,
-                                             double interval) = 0;
+    [[nodiscard]] virtual std::expected<void, QString>
+    add(const QString& identifier, const NotificationContent& content, double interval) = 0;
 
 Q_SIGNALS:
     // The user answered a delivered notification.

@@ -17,8 +17,8 @@ public:
     static QList<PendingNotification> read(const QString& path);
 
     // Replaces the file atomically; on failure the old file stays and the error is the system's description.
-    static std::expected<void, QString> write(const QString& path,
-                                              const QList<PendingNotification>& requests);
+    [[nodiscard]] static std::expected<void, QString> write(const QString& path,
+                                                            const QList<PendingNotification>& requests);
 };
 
 } // namespace vorla

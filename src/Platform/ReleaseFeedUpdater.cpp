@@ -1,5 +1,6 @@
 #include "Platform/ReleaseFeedUpdater.h"
 
+#include "Foundation/LogCategories.h"
 #include "Platform/NetworkAccess.h"
 
 #include <QNetworkAccessManager>
@@ -79,6 +80,12 @@ void ReleaseFeedUpdater::finish(QNetworkReply* reply) {
         } else {
             outcome = UpToDate{};
         }
+    }
+    if (const auto* failed = std::get_if<UpdateCheckFailed>(&outcome)) {
+        // The network's own error code, not its text: that may quote what the server wrote.
+        qCWarning(logs::updates).noquote() << QStringLiteral("The update check failed (network error %1): %2")
+                                                  .arg(int(reply->error()))
+                                                  .arg(failed->message);
     }
     setCanCheck(true);
     if (present) {

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -115,6 +117,8 @@ SingleInstance::claim(const QString& socketPath) {
     std::unique_ptr<SingleInstance> instance(new SingleInstance);
     instance->m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!instance->m_server.listen(socketPath)) {
+        qCWarning(logs::singleInstance).noquote()
+            << QStringLiteral("Could not listen on %1: %2").arg(socketPath, instance->m_server.errorString());
         return std::unexpected(unavailable(instance->m_server.errorString()));
     }
     QLocalServer* server = &instance->m_server;
@@ -132,6 +136,7 @@ void SingleInstance::serve(QLocalSocket* connection) {
     connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
         if (!connection->canReadLine()) {
             if (connection->bytesAvailable() > longestRequest) {
+                qCWarning(logs::singleInstance) << "A request longer than any of ours was refused.";
                 connection->abort();
             }
             return;

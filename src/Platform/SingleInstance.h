@@ -27,11 +27,12 @@ public:
     static std::expected<QString, ClaimError> defaultSocketPath();
 
     // Holds the claim for as long as the returned object lives.
-    static std::expected<std::unique_ptr<SingleInstance>, ClaimError> claim(const QString& socketPath);
+    [[nodiscard]] static std::expected<std::unique_ptr<SingleInstance>, ClaimError>
+    claim(const QString& socketPath);
 
     // Hands the request to the instance that listens on the socket and waits until it has received it;
     // the error says why it could not. Blocks for a few seconds at most.
-    static std::expected<void, QString> send(const QString& socketPath, const QString& request);
+    [[nodiscard]] static std::expected<void, QString> send(const QString& socketPath, const QString& request);
 
 Q_SIGNALS:
     // A later start's request, exactly as it was sent.

@@ -1,5 +1,7 @@
 #include "Platform/SystemWakeMonitor.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QDBusConnection>
 
 namespace vorla {
@@ -10,10 +12,12 @@ SystemWakeMonitor::SystemWakeMonitor(QObject* parent)
 SystemWakeMonitor::SystemWakeMonitor(const QDBusConnection& bus, QObject* parent)
     : QObject(parent) {
     // Without a system bus nothing tells of sleep; the callers' own clocks still run.
-    QDBusConnection(bus).connect(QStringLiteral("org.freedesktop.login1"),
-                                 QStringLiteral("/org/freedesktop/login1"),
-                                 QStringLiteral("org.freedesktop.login1.Manager"),
-                                 QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    if (!QDBusConnection(bus).connect(QStringLiteral("org.freedesktop.login1"),
+                                      QStringLiteral("/org/freedesktop/login1"),
+                                      QStringLiteral("org.freedesktop.login1.Manager"),
+                                      QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)))) {
+        qCWarning(logs::desktop) << "Waking from sleep is not noticed: the system bus is not reachable.";
+    }
 }
 
 void SystemWakeMonitor::prepareForSleep(bool sleeping) {

@@ -1,5 +1,7 @@
 #include "Platform/TerminationSignals.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QSocketNotifier>
 #include <QtGlobal>
 #include <cerrno>
@@ -28,7 +30,10 @@ TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) {
-        qWarning("Vorla could not watch for termination signals; they end it at once.");
+        const QString reason = qt_error_string(errno);
+        qCWarning(logs::app).noquote()
+            << QStringLiteral("Termination signals are not watched; they end Vorla at once (%1).")
+                   .arg(reason);
         return;
     }
     writeEnd = ends[0];
@@ -40,7 +45,13 @@ TerminationSignals::TerminationSignals(QObject* parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : handledSignals) {
-        ::sigaction(signal, &action, nullptr);
+        if (::sigaction(signal, &action, nullptr) != 0) {
+            const QString reason = qt_error_string(errno);
+            qCWarning(logs::app).noquote()
+                << QStringLiteral("Signal %1 is not watched; it ends Vorla at once (%2).")
+                       .arg(signal)
+                       .arg(reason);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/X11HotKeyGrabber.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QTimer>
@@ -85,6 +87,7 @@ X11HotKeyGrabber::~X11HotKeyGrabber() {
 
 std::expected<void, int> X11HotKeyGrabber::installHandler() {
     if (m_connection == nullptr) {
+        qCWarning(logs::hotKey) << "No X11 connection: the hot key cannot be watched.";
         return std::unexpected(noX11Connection);
     }
     if (!m_handlerInstalled) {
@@ -133,6 +136,7 @@ HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
         grab.keyCodes << *key;
     }
     if (grab.keyCodes.isEmpty()) {
+        qCWarning(logs::hotKey) << "No key of this keyboard types the hot key's key code" << keyCode;
         return std::unexpected(badValue);
     }
 
@@ -156,6 +160,7 @@ HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
         }
     }
     if (failure != 0) {
+        qCWarning(logs::hotKey) << "The X server refused the hot key grab with error" << failure;
         ungrab(grab);
         return std::unexpected(failure);
     }

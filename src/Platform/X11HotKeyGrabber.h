@@ -22,9 +22,9 @@ public:
     explicit X11HotKeyGrabber(QObject* parent = nullptr);
     ~X11HotKeyGrabber() override;
 
-    std::expected<void, int> installHandler() override;
+    [[nodiscard]] std::expected<void, int> installHandler() override;
     void removeHandler() override;
-    HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override;
+    [[nodiscard]] HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override;
     void release(HotKeyGrab grab) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "Platform/XdgAutostartLoginItem.h"
 
+#include "Foundation/LogCategories.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -154,6 +156,15 @@ LoginItemStatus XdgAutostartLoginItem::status() const {
 }
 
 std::expected<void, QString> XdgAutostartLoginItem::registerItem() {
+    auto written = writeEntry();
+    if (!written) {
+        qCWarning(logs::autostart).noquote()
+            << QStringLiteral("The startup entry %1 was not written: %2").arg(filePath(), written.error());
+    }
+    return written;
+}
+
+std::expected<void, QString> XdgAutostartLoginItem::writeEntry() const {
     const std::optional<QByteArray> text = contents();
     if (!text) {
         return std::unexpected(QStringLiteral("Vorla's location cannot be named in a startup entry."));
@@ -173,6 +184,8 @@ std::expected<void, QString> XdgAutostartLoginItem::unregisterItem() {
     if (!file.exists() || file.remove()) {
         return {};
     }
+    qCWarning(logs::autostart).noquote()
+        << QStringLiteral("The startup entry %1 was not removed: %2").arg(filePath(), file.errorString());
     return std::unexpected(file.errorString());
 }
 

@@ -27,12 +27,14 @@ public:
     std::optional<QByteArray> contents() const;
 
     LoginItemStatus status() const override;
-    std::expected<void, QString> registerItem() override;
-    std::expected<void, QString> unregisterItem() override;
+    [[nodiscard]] std::expected<void, QString> registerItem() override;
+    [[nodiscard]] std::expected<void, QString> unregisterItem() override;
     bool canOpenSettings() const override;
     void openSettings() override;
 
 private:
+    std::expected<void, QString> writeEntry() const;
+
     const Entry m_entry;
     const DesktopSettingsPane m_settings{DesktopSettingsPane::Pane::startupApplications};
 };

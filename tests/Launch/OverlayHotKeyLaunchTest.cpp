@@ -165,6 +165,9 @@ TEST_F(OverlayHotKeyTakenLaunchTest, AHotKeyHeldByAnotherClientIsAlreadyInUse) {
     const QString said = waitForErrorLine(vorla, QStringLiteral("already using it."));
     EXPECT_TRUE(said.contains(u"Alt+Space is unavailable because another app is already using it."))
         << said.toStdString();
+    // The journal keeps the server's own answer under the hot key's category, for whoever diagnoses it.
+    EXPECT_TRUE(said.contains(u"vorla.hotkey: The X server refused the hot key grab with error 10"))
+        << said.toStdString();
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 

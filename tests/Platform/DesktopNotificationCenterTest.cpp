@@ -4,7 +4,9 @@
 #include "Platform/PendingNotificationFile.h"
 #include "Platform/PrivateBus.h"
 #include "Platform/SystemWakeMonitor.h"
+#include "support/CapturedLog.h"
 
+#include <QDBusConnection>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +17,7 @@ namespace vorla {
 namespace {
 
 // A bus with a notification service on it, a folder for the pending requests and a clock the test moves.
-class DesktopNotificationCenterTest : public testing::Test {
+class DesktopNotificationCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isValid());
@@ -42,6 +44,23 @@ protected:
     FakeNotificationServer server;
     Date now{800000000.0};
 };
+
+TEST(DesktopNotificationCenterBusTest, WithoutABusTheLostWakesAndClicksAreLogged) {
+    const QString name = QStringLiteral("nowhere");
+    {
+        const QDBusConnection nowhere =
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name);
+        ASSERT_FALSE(nowhere.isConnected());
+        QTemporaryDir folder;
+        const testing::CapturedLog log;
+        SystemWakeMonitor wake(nowhere);
+        const DesktopNotificationCenter center(nowhere, DesktopNotificationCenter::filePath(folder.path()),
+                                               &wake, &Date::now);
+        EXPECT_EQ(log.warnings("vorla.desktop").size(), 1) << "the wake from sleep";
+        EXPECT_EQ(log.warnings("vorla.notifications").size(), 1) << "the clicks";
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
 
 TEST_F(DesktopNotificationCenterTest, ShowsEachRequestAtItsMomentAndNotBefore) {
     auto center = makeCenter();

@@ -1,5 +1,9 @@
 #include "Platform/DesktopSettingsPane.h"
 
+#include "support/CapturedLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -42,6 +46,33 @@ TEST(DesktopSettingsPaneTest, OnlyAKnownDesktopWithItsSettingsProgramInstalledHa
         EXPECT_EQ(DesktopSettingsPane::command(c.pane, QString::fromUtf8(c.desktops), find), c.expected)
             << c.desktops;
     }
+}
+
+TEST(DesktopSettingsPaneTest, ASettingsProgramThatCannotStartIsLogged) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    // Executable but no program: starting it fails the way a broken installation does.
+    QFile program(bin.filePath(QStringLiteral("xfce4-notifyd-config")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("not a program\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    const DesktopSettingsPane pane(Pane::notifications);
+    qputenv("PATH", path);
+    if (desktop.isNull()) {
+        qunsetenv("XDG_CURRENT_DESKTOP");
+    } else {
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+    }
+    ASSERT_TRUE(pane.isAvailable());
+
+    const testing::CapturedLog log;
+    EXPECT_FALSE(pane.open());
+    EXPECT_EQ(log.warnings("vorla.desktop").size(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Platform/ReleaseFeedUpdater.h"
 
 #include "LocalHttpServer.h"
+#include "support/CapturedLog.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,10 +85,15 @@ TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsT
     for (const auto& [url, message] : failures) {
         ReleaseFeedUpdater failing(url, QVersionNumber(1, 0), {.maximumBytes = 64 * 1024});
         failing.start();
+        const testing::CapturedLog log;
         const auto failed = check(failing);
         ASSERT_TRUE(failed && std::holds_alternative<UpdateCheckFailed>(*failed))
             << url.toString().toStdString();
         EXPECT_EQ(std::get<UpdateCheckFailed>(*failed).message, message) << url.toString().toStdString();
+        const QStringList logged = log.warnings("vorla.updates");
+        ASSERT_EQ(logged.size(), 1) << url.toString().toStdString();
+        EXPECT_TRUE(logged.first().contains(message));
+        EXPECT_FALSE(logged.first().contains(QStringLiteral("Retry"))) << "what the server wrote stays out";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "support/CapturedLog.h"
+
 #include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -18,7 +20,7 @@
 namespace vorla {
 namespace {
 
-class SingleInstanceTest : public testing::Test {
+class SingleInstanceTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString socketPath = folder.filePath(QStringLiteral("app.vorla.Vorla.instance"));
@@ -67,6 +69,7 @@ TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsSentAndAnOverlongLine
     auto first = SingleInstance::claim(socketPath);
     ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
     QSignalSpy received(first->get(), &SingleInstance::requestReceived);
+    const testing::CapturedLog log;
     QLocalSocket peer;
     peer.connectToServer(socketPath);
     ASSERT_TRUE(peer.waitForConnected(1000));
@@ -74,6 +77,17 @@ TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsSentAndAnOverlongLine
     peer.flush();
     EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 10000));
     EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(log.warnings("vorla.instance").size(), 1);
+}
+
+TEST_F(SingleInstanceTest, ASocketThatCannotListenIsReportedAndLogged) {
+    // Longer than a local socket's address may be, while the lock file beside it is an ordinary file.
+    const QString tooLong = folder.filePath(QString(120, u'v'));
+    const testing::CapturedLog log;
+    const auto claim = SingleInstance::claim(tooLong);
+    ASSERT_FALSE(claim.has_value());
+    EXPECT_EQ(claim.error().kind, SingleInstance::ClaimError::Kind::unavailable);
+    EXPECT_EQ(log.warnings("vorla.instance").size(), 1);
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByAnInstanceThatDiedIsTakenOver) {
@@ -105,7 +119,7 @@ TEST_F(SingleInstanceTest, AnUnusableFolderIsReportedNotMistakenForARunningInsta
 
 // Runs without a runtime folder, with folders of the test's own standing in for the user's cache folder
 // and for /tmp.
-class SingleInstanceFallbackTest : public testing::Test {
+class SingleInstanceFallbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temporary.isValid() && home.isValid());

@@ -1,5 +1,7 @@
 #include "Platform/XdgAutostartLoginItem.h"
 
+#include "support/CapturedLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,7 @@
 namespace vorla {
 namespace {
 
-class XdgAutostartLoginItemTest : public testing::Test {
+class XdgAutostartLoginItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
@@ -146,6 +148,22 @@ TEST_F(XdgAutostartLoginItemTest, AFolderThatCannotBeWrittenFailsWithTheSystemsR
     EXPECT_FALSE(outcome.error().isEmpty());
     EXPECT_EQ(loginItem.status(), LoginItemStatus::notRegistered);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(XdgAutostartLoginItemTest, AnEntryThatCannotBeWrittenIsLoggedWithTheReason) {
+    // A file where the folder should be stops every user, administrators included.
+    const QString blocker = config.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    XdgAutostartLoginItem loginItem(
+        {blocker + QStringLiteral("/autostart"), QStringLiteral("app.vorla.Vorla"), program});
+    const testing::CapturedLog log;
+    const auto outcome = loginItem.registerItem();
+    ASSERT_FALSE(outcome);
+    const QStringList logged = log.warnings("vorla.autostart");
+    ASSERT_EQ(logged.size(), 1) << "the journal keeps why launch at login failed";
+    EXPECT_TRUE(logged.first().contains(outcome.error()));
 }
 
 } // namespace

@@ -40,10 +40,13 @@ void SoundFeedback::play(SoundCue cue) {
         m_activeSound->stop();
     }
     next->setVolume(static_cast<float>(volume) * cueFactor(cue));
-    if (next->playFromStart()) {
-        m_activeSound = next;
-        m_lastPlayback = Playback{cue, now};
+    if (!next->playFromStart()) {
+        qCInfo(logs::sounds).noquote()
+            << QStringLiteral("The sound cue %1 could not be played.").arg(rawValue(cue));
+        return;
     }
+    m_activeSound = next;
+    m_lastPlayback = Playback{cue, now};
 }
 
 void SoundFeedback::stop() {

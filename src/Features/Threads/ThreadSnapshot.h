@@ -31,15 +31,16 @@ struct ThreadSnapshot {
     // a failed save. A caller that changed one thread only names its index as `onlyChangedThread`: the
     // two lists then have the same length and every other index holds the same thread in both, and the
     // save compares that thread alone instead of walking the lists.
-    std::expected<void, SqliteError> save(const ThreadSnapshot& older, SqliteConnection& connection,
-                                          std::optional<qsizetype> onlyChangedThread = std::nullopt) const;
+    [[nodiscard]] std::expected<void, SqliteError>
+    save(const ThreadSnapshot& older, SqliteConnection& connection,
+         std::optional<qsizetype> onlyChangedThread = std::nullopt) const;
 
     // Writes, over this snapshot as the database holds it, the one made by putting `thread` at `index`
     // and taking `changedTags` for the tags, as save() would write that snapshot, without making it: a
     // change of one thread then costs that thread, not a copy of the list.
-    std::expected<void, SqliteError> saveThreadChange(qsizetype index, const WorkThread& thread,
-                                                      const QList<WorkTag>& changedTags,
-                                                      SqliteConnection& connection) const;
+    [[nodiscard]] std::expected<void, SqliteError> saveThreadChange(qsizetype index, const WorkThread& thread,
+                                                                    const QList<WorkTag>& changedTags,
+                                                                    SqliteConnection& connection) const;
 
     friend bool operator==(const ThreadSnapshot&, const ThreadSnapshot&) = default;
 };

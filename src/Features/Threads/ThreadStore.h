@@ -73,35 +73,35 @@ public:
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
 
-    std::expected<QUuid, ThreadStoreError> create(const QString& title, const QString& status,
-                                                  ThreadTurn turn,
-                                                  const std::optional<ThreadReminder>& reminder,
-                                                  const QList<QUuid>& tagIDs,
-                                                  const QList<ThreadReference>& references, Date now);
-    std::expected<void, ThreadStoreError> update(const QUuid& id, const QString& text, ThreadTurn turn,
-                                                 const std::optional<QString>& title,
-                                                 const std::optional<QList<ThreadReference>>& references,
-                                                 Date now);
-    std::expected<void, ThreadStoreError> resolve(const QUuid& id, const QString& text, ThreadTurn turn,
-                                                  const std::optional<QString>& title,
-                                                  const std::optional<QList<ThreadReference>>& references,
-                                                  Date now);
-    std::expected<void, ThreadStoreError> setSnooze(const QUuid& id, const std::optional<Date>& until);
-    std::expected<void, ThreadStoreError> setReminder(const QUuid& id,
-                                                      const std::optional<ThreadReminder>& reminder);
-    std::expected<void, ThreadStoreError> deleteThread(const QUuid& id);
-    std::expected<void, ThreadStoreError> rename(const QUuid& id, const QString& title);
-    std::expected<void, ThreadStoreError> editStatus(const QUuid& id, const QUuid& eventID,
-                                                     const QString& text, ThreadTurn turn, bool revertPlaces);
-    std::expected<void, ThreadStoreError> deleteLatestStatus(const QUuid& id, const QUuid& eventID);
-    std::expected<void, ThreadStoreError> removeTag(const QUuid& id, const QUuid& tagID);
-    std::expected<void, ThreadStoreError> addTags(const QUuid& id, const QStringList& names);
-    std::expected<void, ThreadStoreError> mergeTag(const QUuid& id, const QUuid& into);
-    std::expected<void, ThreadStoreError> renameTag(const QUuid& id, const QString& name);
+    [[nodiscard]] std::expected<QUuid, ThreadStoreError>
+    create(const QString& title, const QString& status, ThreadTurn turn,
+           const std::optional<ThreadReminder>& reminder, const QList<QUuid>& tagIDs,
+           const QList<ThreadReference>& references, Date now);
+    [[nodiscard]] std::expected<void, ThreadStoreError>
+    update(const QUuid& id, const QString& text, ThreadTurn turn, const std::optional<QString>& title,
+           const std::optional<QList<ThreadReference>>& references, Date now);
+    [[nodiscard]] std::expected<void, ThreadStoreError>
+    resolve(const QUuid& id, const QString& text, ThreadTurn turn, const std::optional<QString>& title,
+            const std::optional<QList<ThreadReference>>& references, Date now);
+    [[nodiscard]] std::expected<void, ThreadStoreError> setSnooze(const QUuid& id,
+                                                                  const std::optional<Date>& until);
+    [[nodiscard]] std::expected<void, ThreadStoreError>
+    setReminder(const QUuid& id, const std::optional<ThreadReminder>& reminder);
+    [[nodiscard]] std::expected<void, ThreadStoreError> deleteThread(const QUuid& id);
+    [[nodiscard]] std::expected<void, ThreadStoreError> rename(const QUuid& id, const QString& title);
+    [[nodiscard]] std::expected<void, ThreadStoreError> editStatus(const QUuid& id, const QUuid& eventID,
+                                                                   const QString& text, ThreadTurn turn,
+                                                                   bool revertPlaces);
+    [[nodiscard]] std::expected<void, ThreadStoreError> deleteLatestStatus(const QUuid& id,
+                                                                           const QUuid& eventID);
+    [[nodiscard]] std::expected<void, ThreadStoreError> removeTag(const QUuid& id, const QUuid& tagID);
+    [[nodiscard]] std::expected<void, ThreadStoreError> addTags(const QUuid& id, const QStringList& names);
+    [[nodiscard]] std::expected<void, ThreadStoreError> mergeTag(const QUuid& id, const QUuid& into);
+    [[nodiscard]] std::expected<void, ThreadStoreError> renameTag(const QUuid& id, const QString& name);
 
     // Each returns the action name of the change it undid or redid.
-    std::expected<QString, ThreadStoreError> undo();
-    std::expected<QString, ThreadStoreError> redo();
+    [[nodiscard]] std::expected<QString, ThreadStoreError> undo();
+    [[nodiscard]] std::expected<QString, ThreadStoreError> redo();
 
 Q_SIGNALS:
     void threadsChanged();
@@ -135,18 +135,19 @@ private:
 
     void load();
 
-    std::expected<void, ThreadStoreError> mutate(const QString& actionName, const Change& change);
+    [[nodiscard]] std::expected<void, ThreadStoreError> mutate(const QString& actionName,
+                                                               const Change& change);
     // Takes the last change of the direction's history back (undo) or again (redo) and moves it over to the
     // other history.
-    std::expected<QString, ThreadStoreError> step(Direction direction);
+    [[nodiscard]] std::expected<QString, ThreadStoreError> step(Direction direction);
     // A change of the one thread with this id, named by the verb and that thread's title.
-    std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
-                                                       const ThreadChange& change);
+    [[nodiscard]] std::expected<void, ThreadStoreError> mutateThread(const QString& verb, const QUuid& id,
+                                                                     const ThreadChange& change);
     // Saves the lists (the thread at the index and the tags) and publishes them.
-    std::expected<void, ThreadStoreError> replaceLists(const ThreadSnapshot& snapshot);
-    std::expected<void, ThreadStoreError> replaceThread(qsizetype index, const WorkThread& thread,
-                                                        const QList<WorkTag>& tags);
-    std::expected<void, ThreadStoreError> persist(const Save& save);
+    [[nodiscard]] std::expected<void, ThreadStoreError> replaceLists(const ThreadSnapshot& snapshot);
+    [[nodiscard]] std::expected<void, ThreadStoreError>
+    replaceThread(qsizetype index, const WorkThread& thread, const QList<WorkTag>& tags);
+    [[nodiscard]] std::expected<void, ThreadStoreError> persist(const Save& save);
     void publish(const ThreadSnapshot& snapshot);
     void publishTags(const QList<WorkTag>& tags);
     // Makes a saved and published change the newest step to undo.

@@ -56,7 +56,7 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     // Runs SQL text of one or more statements that take no parameters.
-    std::expected<void, SqliteError> execute(const QByteArray& sql);
+    [[nodiscard]] std::expected<void, SqliteError> execute(const QByteArray& sql);
 
     // The prepared statement for this SQL text, prepared on first use and kept for every later one.
     std::expected<SqliteStatementLease, SqliteError> statement(std::string_view sql);

@@ -17,7 +17,7 @@ namespace vorla {
 class SqliteMigrator {
 public:
     void registerMigration(QString name, QByteArray sql);
-    std::expected<void, SqliteError> migrate(SqliteConnection& connection) const;
+    [[nodiscard]] std::expected<void, SqliteError> migrate(SqliteConnection& connection) const;
 
     // The names recorded in the database, in the order they were applied.
     static std::expected<QStringList, SqliteError> appliedMigrations(SqliteConnection& connection);
@@ -28,7 +28,8 @@ private:
         QByteArray sql;
     };
 
-    static std::expected<void, SqliteError> apply(SqliteConnection& connection, const Migration& migration);
+    [[nodiscard]] static std::expected<void, SqliteError> apply(SqliteConnection& connection,
+                                                                const Migration& migration);
 
     QList<Migration> m_migrations;
 };

@@ -30,9 +30,9 @@ public:
     void bindBlob(int index, const QByteArray& value);
 
     // True when a row is ready to be read, false when the statement has finished.
-    std::expected<bool, SqliteError> step();
+    [[nodiscard]] std::expected<bool, SqliteError> step();
     // Steps until the statement has finished, ignoring any rows.
-    std::expected<void, SqliteError> run();
+    [[nodiscard]] std::expected<void, SqliteError> run();
 
     bool isNull(int column) const;
     qint64 int64(int column) const;

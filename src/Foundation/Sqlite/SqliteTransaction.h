@@ -11,7 +11,7 @@ namespace vorla {
 // destroyed without having been committed.
 class SqliteTransaction {
 public:
-    static std::expected<SqliteTransaction, SqliteError> begin(SqliteConnection& connection);
+    [[nodiscard]] static std::expected<SqliteTransaction, SqliteError> begin(SqliteConnection& connection);
 
     ~SqliteTransaction();
     SqliteTransaction(SqliteTransaction&& other) noexcept;
@@ -19,7 +19,7 @@ public:
     SqliteTransaction(const SqliteTransaction&) = delete;
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
-    std::expected<void, SqliteError> commit();
+    [[nodiscard]] std::expected<void, SqliteError> commit();
 
 private:
     explicit SqliteTransaction(SqliteConnection& connection)

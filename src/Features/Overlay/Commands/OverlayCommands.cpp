@@ -215,7 +215,8 @@ void OverlayCommands::cancelReference() {
 }
 
 void OverlayCommands::addReference() {
-    m_session->places().addReference();
+    // A Place that cannot be applied keeps its editor open with the reason on the error line.
+    (void)m_session->places().addReference();
 }
 
 void OverlayCommands::deleteEditedReference() {

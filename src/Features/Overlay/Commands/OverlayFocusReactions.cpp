@@ -75,7 +75,9 @@ void OverlayFocusReactions::focusChanged() {
         composer.setTitleBeforeEditing(composer.titleInput().text);
     }
     if (fromTitle && !toTitle && m_session.thread()) {
-        composer.commitTitle();
+        // Leaving the title is no reason to hold the focus: a refused rename says why on the error line
+        // and the typed title stays in its field for another try.
+        (void)composer.commitTitle();
     }
 }
 

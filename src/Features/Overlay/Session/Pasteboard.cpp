@@ -1,5 +1,7 @@
 #include "Features/Overlay/Session/Pasteboard.h"
 
+#include "Foundation/LogCategories.h"
+
 namespace vorla {
 
 bool Pasteboard::copy(const QString& text) {
@@ -7,8 +9,8 @@ bool Pasteboard::copy(const QString& text) {
     if (setText(text)) {
         return true;
     }
-    if (previous) {
-        setText(*previous);
+    if (previous && !setText(*previous)) {
+        qCWarning(logs::clipboard) << "What the clipboard held before a failed copy could not be put back.";
     }
     return false;
 }

@@ -14,11 +14,11 @@ public:
     virtual std::optional<QString> text() const = 0;
     // Replaces the whole contents with the plain text. False when the text did not arrive, which may leave
     // the clipboard emptied.
-    virtual bool setText(const QString& text) = 0;
+    [[nodiscard]] virtual bool setText(const QString& text) = 0;
 
     // Writes the text; when that fails, puts back the text held before, so a copy that the user is asked to
     // try again never costs them what they had copied.
-    bool copy(const QString& text);
+    [[nodiscard]] bool copy(const QString& text);
 };
 
 } // namespace vorla

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Session/List/CopiedUpdate.h"
 #include "OverlaySessionFixture.h"
+#include "support/CapturedLog.h"
 
 using namespace vorla;
 using namespace vorla::testing;
@@ -116,4 +117,15 @@ TEST_F(CopyUpdateTest, AFailedCopyPutsTheUsersClipboardBack) {
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
     EXPECT_FALSE(session->notice());
     EXPECT_EQ(pasteboard.contents, u"what the user had copied"_s);
+}
+
+TEST_F(CopyUpdateTest, AClipboardThatCannotBePutBackIsLoggedWithoutItsText) {
+    pasteboard.contents = u"what the user had copied"_s;
+    pasteboard.failingWrites = 2;
+    const CapturedLog log;
+    session->list().copyUpdate();
+    EXPECT_EQ(session->error(), u"The update could not be copied. Try again."_s);
+    const QStringList warnings = log.warnings("vorla.clipboard");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_FALSE(warnings.first().contains(u"what the user had copied"_s));
 }

@@ -88,7 +88,7 @@ TEST_F(DraftsTest, KeepsAtMostAHundredUndoSteps) {
         << "the oldest step was dropped";
     EXPECT_EQ(session->composer().draftHistory().steps(UndoDirection::redo).size(), 100);
 
-    session->composer().restoreDraft(UndoDirection::redo);
+    EXPECT_TRUE(session->composer().restoreDraft(UndoDirection::redo));
     session->places().updatePlacesDraft({}, u"Remove Place"_s);
     EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::redo).isEmpty())
         << "a new step empties the redo stack";

@@ -83,7 +83,7 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
         {"reopening",
          [this, &done](OverlaySession& s) {
              s.navigation().open(done.id);
-             s.composer().resolve(now);
+             EXPECT_TRUE(s.composer().resolve(now));
          },
          true},
         {"Places changed",

@@ -73,13 +73,13 @@ public:
     bool isChangingResponsibility() const;
     bool canSave() const;
     // Creates the new thread or adds the update, then steps back to the list or shows the saved thread.
-    bool save(Date date);
+    [[nodiscard]] bool save(Date date);
     // Resolves the open (on the list, the selected) thread, or starts reopening a resolved one.
-    bool resolve(Date date);
-    bool setSnooze(const std::optional<Date>& until, Date date);
-    bool setReminder(const std::optional<ThreadReminder>& reminder);
+    [[nodiscard]] bool resolve(Date date);
+    [[nodiscard]] bool setSnooze(const std::optional<Date>& until, Date date);
+    [[nodiscard]] bool setReminder(const std::optional<ThreadReminder>& reminder);
     // Saves an edited title of the open thread; true when there was nothing to save.
-    bool commitTitle();
+    [[nodiscard]] bool commitTitle();
     void deleteThread();
     // On the new-thread screen: the title's words become the status, its hashtags the draft tags.
     bool canUseTitleAsStatus() const;
@@ -92,7 +92,7 @@ public:
     // A draft step that changes only the Places; call before the change.
     void recordPlacesChange(const QString& actionName);
     // False, changing nothing, while an editor or the History keeps undo to itself or no step is left.
-    bool restoreDraft(UndoDirection direction);
+    [[nodiscard]] bool restoreDraft(UndoDirection direction);
     // Whether the undo (redo) key in the status field takes a draft step before the text's own undo.
     bool draftHistoryPrecedesText(UndoDirection direction) const;
 

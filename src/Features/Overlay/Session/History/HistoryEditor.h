@@ -45,9 +45,9 @@ public:
     // Only the latest status can put the Places back as they were before it.
     bool canRevertPlaces() const;
     void togglePlacesReversion();
-    bool saveStatus();
+    [[nodiscard]] bool saveStatus();
     bool canDeleteStatus() const;
-    bool deleteStatus();
+    [[nodiscard]] bool deleteStatus();
 
     bool updatesExpanded() const { return m_updatesExpanded; }
     void setUpdatesExpanded(bool expanded);

@@ -63,7 +63,7 @@ public:
     bool hasReferenceChanges() const;
     void cycleReferenceIcon();
     // Applies the Place editor to the draft and closes it; a thread link that cannot be linked keeps it open.
-    bool addReference();
+    [[nodiscard]] bool addReference();
     bool removeReference(const QUuid& placeID);
     void moveReference(const QUuid& placeID, qsizetype offset);
 

@@ -53,7 +53,7 @@ public:
     // The open thread's tags, or those a new thread will get: its draft tags and its title's hashtags.
     QStringList assignedNames() const;
     // The tag picker's toggle: on the open thread through the store, on a new thread in its draft.
-    std::expected<void, ThreadStoreError> toggle(const QString& name);
+    [[nodiscard]] std::expected<void, ThreadStoreError> toggle(const QString& name);
 
 Q_SIGNALS:
     void changed();

@@ -73,7 +73,8 @@ void OverlayConfirmationAlerts::perform(OverlayConfirmation confirmation) {
         m_session.composer().deleteThread();
         return;
     case OverlayConfirmation::deleteStatus:
-        m_session.history().deleteStatus();
+        // A refused deletion says why on the error line; the History stays as it was.
+        (void)m_session.history().deleteStatus();
         return;
     case OverlayConfirmation::discardHistory:
         // Back to the History list: the status editor and its draft go.

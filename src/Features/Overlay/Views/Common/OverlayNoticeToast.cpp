@@ -65,7 +65,8 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this,
-            [this] { m_session.composer().restoreDraft(UndoDirection::undo); });
+            // The button shows only while a draft step is there to take back.
+            [this] { (void)m_session.composer().restoreDraft(UndoDirection::undo); });
 
     auto* shadow = new QGraphicsDropShadowEffect(m_card);
     shadow->setBlurRadius(36);

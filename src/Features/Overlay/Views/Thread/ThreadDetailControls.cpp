@@ -46,17 +46,21 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
                                .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
                                .open = [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); },
                                .removal = QStringLiteral("Remove reminder"),
-                               .remove = [this] { m_session.composer().setReminder(std::nullopt); }}))
-    , m_snooze(makeDateChip(
-          {.glyph = ListGlyph::Symbol::snoozed,
-           .name = QStringLiteral("snoozeChip"),
-           .accessibleName = QStringLiteral("Edit snooze"),
-           .help = keyGlyphs::linuxText(u"Edit snooze (⌘S)"),
-           .open = [this] { OverlayCommands(m_session, m_focus).showSnoozeEditor(); },
-           .removal = QStringLiteral("Remove snooze"),
-           // The moment of the click, not the minute the header was drawn for.
-           .remove =
-               [this] { m_session.composer().setSnooze(std::nullopt, m_session.services().clock.now()); }}))
+                               // A refusal says why on the error line, and the chip stays.
+                               .remove = [this] { (void)m_session.composer().setReminder(std::nullopt); }}))
+    , m_snooze(makeDateChip({.glyph = ListGlyph::Symbol::snoozed,
+                             .name = QStringLiteral("snoozeChip"),
+                             .accessibleName = QStringLiteral("Edit snooze"),
+                             .help = keyGlyphs::linuxText(u"Edit snooze (⌘S)"),
+                             .open = [this] { OverlayCommands(m_session, m_focus).showSnoozeEditor(); },
+                             .removal = QStringLiteral("Remove snooze"),
+                             // The moment of the click, not the minute the header was drawn for. A refusal
+                             // says why on the error line, and the chip stays.
+                             .remove =
+                                 [this] {
+                                     (void)m_session.composer().setSnooze(std::nullopt,
+                                                                          m_session.services().clock.now());
+                                 }}))
     , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))
     , m_age(new QLabel(this)) {
