@@ -11,6 +11,7 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
@@ -28,7 +29,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorla {
@@ -325,7 +328,17 @@ void OverlayView::showEvent(QShowEvent* event) {
     m_shownBefore = true;
     m_minuteTimer.start();
     m_wakeUp->arm();
-    m_reactions->startFocusTask();
+    if (!actionsPresented()) {
+        m_reactions->startFocusTask();
+        return;
+    }
+    // The palette that was open when the overlay hid is back over it and takes the keyboard again, once
+    // the window has handed it to the overlay; the field behind the palette gets it back when it closes.
+    QTimer::singleShot(0, m_actions, [actions = QPointer(m_actions)] {
+        if (OverlayActionsView* palette = actions ? actions->view() : nullptr) {
+            palette->focusSearch();
+        }
+    });
 }
 
 void OverlayView::hideEvent(QHideEvent* event) {
