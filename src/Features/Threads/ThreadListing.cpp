@@ -22,7 +22,7 @@ constexpr quint8 snoozed = 2;
 
 // Where a thread stands without a query, worked out once per listing so ranking does no calendar work.
 struct OrderKey {
-    int group = 0;
+    ThreadSection section = ThreadSection::yourTurn;
     std::optional<Date> resolvedAt;
     int reminderRank = 2;
     Date overdueDate;
@@ -31,10 +31,9 @@ struct OrderKey {
 
 OrderKey orderKey(const WorkThread& thread, Date now, const Calendar& calendar) {
     OrderKey key;
-    const bool isResolved = thread.isResolved();
-    key.group = isResolved ? 2 : (thread.currentTurn() == ThreadTurn::mine ? 0 : 1);
+    key.section = thread.section();
     key.resolvedAt = thread.resolvedAt();
-    if (!isResolved && thread.reminder) {
+    if (key.section != ThreadSection::resolved && thread.reminder) {
         if (thread.reminder->isOverdue(now, calendar)) {
             key.reminderRank = 0;
         } else if (thread.reminder->isDueToday(now, calendar)) {
@@ -90,11 +89,12 @@ ThreadListing::ThreadListing(const ThreadList& threads, const QList<WorkTag>& ta
     keys.reserve(count);
     for (const WorkThread& thread : *m_threads) {
         m_threadAt.push_back(&thread);
-        const bool isSnoozed = thread.snoozedUntil && *thread.snoozedUntil > now;
-        m_states.push_back(
-            quint8((thread.isResolved() ? resolved : quint8(0)) | (isSnoozed ? snoozed : quint8(0))));
         keys.push_back(orderKey(thread, now, calendar));
-        m_sections.push_back(ThreadSection(keys.back().group));
+        const ThreadSection section = keys.back().section;
+        const bool isSnoozed = thread.snoozedUntil && *thread.snoozedUntil > now;
+        m_states.push_back(quint8((section == ThreadSection::resolved ? resolved : quint8(0)) |
+                                  (isSnoozed ? snoozed : quint8(0))));
+        m_sections.push_back(section);
     }
     // Titles and ids decide only between threads alike in every other key, so they are worked out on demand.
     std::optional<QCollator> collator;
@@ -108,8 +108,8 @@ ThreadListing::ThreadListing(const ThreadList& threads, const QList<WorkTag>& ta
     auto before = [&](qint32 firstIndex, qint32 secondIndex) {
         const OrderKey& first = keys[firstIndex];
         const OrderKey& second = keys[secondIndex];
-        if (first.group != second.group) {
-            return first.group < second.group;
+        if (first.section != second.section) {
+            return first.section < second.section;
         }
         // Only resolved threads have a resolution, and the resolved list shows the latest first.
         if (first.resolvedAt && second.resolvedAt && *first.resolvedAt != *second.resolvedAt) {
