@@ -15,45 +15,59 @@ using namespace vorla;
 
 namespace {
 
-// A centre that answers at once and keeps its requests in memory, so the pass is all the time there is.
+// A centre that answers at once and keeps its requests in memory, so the pass is all the time there is. It
+// delivers a request once the given clock reaches its moment, as a desktop would.
 class InstantNotificationCenter final : public NotificationCenter {
 public:
+    explicit InstantNotificationCenter(const Date& now)
+        : m_now(now) {}
+
     void requestAuthorization(AuthorizationHandler handler) override { handler(true); }
     void authorizationStatus(StatusHandler handler) override {
         handler(NotificationAuthorization::authorized);
     }
-    QList<PendingNotification> pendingRequests() const override { return m_pending; }
+    QList<PendingNotification> pendingRequests() const override {
+        m_pending.removeIf([&](const PendingNotification& request) { return request.delivery <= m_now; });
+        return m_pending;
+    }
     void removePendingRequests(const QStringList& identifiers) override {
         m_pending.removeIf(
             [&](const PendingNotification& request) { return identifiers.contains(request.identifier); });
     }
     std::expected<void, QString> add(const QString& identifier, const NotificationContent& content,
-                                     double) override {
+                                     double interval) override {
         removePendingRequests({identifier});
-        m_pending.append({identifier, content, Date()});
+        m_pending.append({identifier, content, m_now.addingSeconds(interval)});
         return {};
     }
 
 private:
-    QList<PendingNotification> m_pending;
+    const Date& m_now;
+    mutable QList<PendingNotification> m_pending;
 };
 
 // The pass the notification controller makes when a minute has passed and nothing else changed, with
-// reminder and stale-thread notifications on, over the realistic corpus.
+// reminder and stale-thread notifications on, over the realistic corpus. The controller's clock moves on a
+// whole minute between passes, so reminders come due between them as they would.
 void minutePass(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    const bench::RealisticCorpus corpus = bench::realisticCorpus(state.range(0), Date::now());
+    Date minute = Date::now();
+    const bench::RealisticCorpus corpus = bench::realisticCorpus(state.range(0), minute);
     ThreadStore store([] { return ThreadDatabase::open(std::nullopt); }, corpus.threads, corpus.tags);
     AppPreferences preferences;
     preferences.setReminderNotifications(true);
     preferences.setStaleNotifications(true);
-    InstantNotificationCenter center;
-    ThreadNotificationController controller(store, preferences, &center, nullptr, nullptr, {});
+    InstantNotificationCenter center(minute);
+    ThreadNotificationController controller(store, preferences, &center, nullptr, nullptr, {},
+                                            {.now = [&minute] { return minute; }});
     const auto pass = [&] {
+        minute = minute.addingSeconds(60);
         controller.refresh();
         QCoreApplication::processEvents();
     };
-    // The first pass posts what is due; the minutes after it find it posted.
+    // The first pass posts what is due and the next minute delivers its catch-up; the minutes after it find
+    // the rest posted, but for the reminders that come due and leave room for more.
+    pass();
     pass();
     std::vector<double> times;
     for (auto _ : state) {

@@ -192,12 +192,15 @@ void ThreadNotificationController::reconcile(bool authorised) {
     for (const PendingNotification& request : pending) {
         pendingIDs.insert(request.identifier);
     }
-    ThreadNotificationPlan plan =
-        ThreadNotificationPlan::make(events, m_ledger, pendingIDs, m_time.now(), requestLimit);
+    const ThreadNotificationPlan& plan =
+        m_planner.plan(events, m_ledger, pendingIDs, m_time.now(), requestLimit);
 
     m_center->removePendingRequests(plan.cancellations);
-    m_ledger = std::move(plan.ledger);
-    saveLedger();
+    // The ledger grows with every event told, so a pass that leaves it as it was does not write it again.
+    if (!m_ledgerStored || plan.ledger != m_ledger) {
+        m_ledger = plan.ledger;
+        saveLedger();
+    }
 
     for (const ThreadNotificationRequest& request : std::as_const(plan.requests)) {
         const NotificationContent wanted = content(request);
@@ -239,6 +242,7 @@ const QList<ThreadNotificationEvent>& ThreadNotificationController::events(bool 
 void ThreadNotificationController::saveLedger() {
     if (m_defaults != nullptr) {
         m_defaults->set(ledgerKey(), m_ledger.toJson());
+        m_ledgerStored = true;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Features/Notifications/ThreadNotificationEvent.h"
 #include "Features/Notifications/ThreadNotificationLedger.h"
+#include "Features/Notifications/ThreadNotificationPlan.h"
 #include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Calendar.h"
@@ -110,6 +111,8 @@ private:
     const OpenThread m_openThread;
     const ThreadNotificationClock m_time;
     ThreadNotificationLedger m_ledger;
+    ThreadNotificationPlanner m_planner;
+    bool m_ledgerStored = false;
     struct EventSources {
         ThreadList threads;
         bool reminders = false;

@@ -1,12 +1,15 @@
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/SelectionBackground.h"
 #include "DesignSystem/ShortcutKeycap.h"
 #include "DesignSystem/VorlaColor.h"
+#include "support/TestAppearance.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -30,6 +33,25 @@ void hover(QWidget& widget, bool inside) {
     } else {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&widget, &leave);
+    }
+}
+
+// A card hides what lies under it in either look: its fill is the same over black as over white, and it
+// covers fully, whether drawn on screen or into a picture.
+TEST(FloatingSurfaceTest, HidesWhatLiesUnderIt) {
+    for (const bool dark : {false, true}) {
+        QList<QColor> fills;
+        for (const QColor& ground : {QColor(Qt::black), QColor(Qt::white)}) {
+            QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            QPainter painter(&image);
+            FloatingSurface::paint(painter, QRectF(image.rect()), CornerRadius::panel,
+                                   testing::appearance(dark));
+            painter.end();
+            fills.append(image.pixelColor(60, 40));
+        }
+        EXPECT_EQ(fills.first(), fills.last()) << "dark " << dark;
+        EXPECT_EQ(fills.first().alpha(), 255) << "dark " << dark;
     }
 }
 

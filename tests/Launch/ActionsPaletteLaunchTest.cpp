@@ -5,7 +5,31 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-using ActionsPaletteLaunchTest = OverlayLaunchFixture;
+class ActionsPaletteLaunchTest : public OverlayLaunchFixture {
+protected:
+    // Two threads, each made from Ctrl+N and saved with the overlay dismissed.
+    void makeTwoThreads() {
+        for (const auto& [title, status] :
+             {std::pair{u"Offsite"_s, u"Kickoff"_s}, std::pair{u"Budget"_s, u"Draft"_s}}) {
+            const std::optional<QString> overlay = showOverlay();
+            ASSERT_TRUE(overlay);
+            const QImage before = settled(*overlay);
+            press(QStringLiteral("ctrl+n"));
+            changedFrom(*overlay, before, largeChange);
+            press(QStringLiteral("ctrl+t"));
+            type(title);
+            press(QStringLiteral("Tab"));
+            type(status);
+            ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
+            press(QStringLiteral("shift+ctrl+Return"));
+            ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+        }
+        const QStringList saved{u"Offsite: Kickoff"_s, u"Budget: Draft"_s};
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
+            << savedThreads(databasePath()).join(u'\n').toStdString();
+    }
+};
 
 TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGivesTheKeyboardBack) {
     if (!hasDisplay()) {
@@ -16,25 +40,7 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     QProcess& vorla = start(environment);
     ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
 
-    // Two threads, each made from Ctrl+N and saved with the overlay dismissed.
-    for (const auto& [title, status] :
-         {std::pair{u"Offsite"_s, u"Kickoff"_s}, std::pair{u"Budget"_s, u"Draft"_s}}) {
-        const std::optional<QString> overlay = showOverlay();
-        ASSERT_TRUE(overlay);
-        const QImage before = settled(*overlay);
-        press(QStringLiteral("ctrl+n"));
-        changedFrom(*overlay, before, largeChange);
-        press(QStringLiteral("ctrl+t"));
-        type(title);
-        press(QStringLiteral("Tab"));
-        type(status);
-        ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
-        press(QStringLiteral("shift+ctrl+Return"));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
-    }
-    const QStringList saved{u"Offsite: Kickoff"_s, u"Budget: Draft"_s};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
-        << savedThreads(databasePath()).join(u'\n').toStdString();
+    makeTwoThreads();
 
     // Searched for and opened, the thread's screen has the palette; its search takes what is typed.
     std::optional<QString> overlay = showOverlay();
@@ -80,6 +86,46 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     press(QStringLiteral("Return"));
     const QStringList updated{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft | Sent"_s};
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == updated; }, timeoutMilliseconds))
+        << savedThreads(databasePath()).join(u'\n').toStdString();
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+// Hidden and shown again soon, the overlay keeps its session and with it the open palette, which has the
+// keyboard again: the search goes on where it was and Return runs the row.
+TEST_F(ActionsPaletteLaunchTest, ThePaletteOpenWhenTheOverlayHidesIsBackWithTheKeyboard) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    makeTwoThreads();
+
+    std::optional<QString> overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    type(QStringLiteral("off"));
+    ASSERT_EQ(lineBeforeCaret(), "off");
+    QImage before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, largeChange);
+    before = settled(*overlay);
+    press(QStringLiteral("ctrl+k"));
+    changedFrom(*overlay, before, largeChange);
+    type(QStringLiteral("reso"));
+    ASSERT_EQ(lineBeforeCaret(), "reso");
+
+    press(QStringLiteral("alt+space"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    keep(settled(*overlay), u"actions-palette-shown-again"_s);
+    type(QStringLiteral("lve"));
+    ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard again";
+    press(QStringLiteral("Return"));
+    const QStringList resolved{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft"_s};
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()) == resolved; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }

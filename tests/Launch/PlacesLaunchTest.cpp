@@ -176,5 +176,77 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
+// A followed thread link and Escape, again and again, at the user's pace and in a burst of keys: each
+// return lands in the Places it left, and Ctrl+N there opens the Place editor for a new Place; the Places
+// added on the way are saved with the update.
+TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    createThread(u"Beta"_s, u"Waiting on legal"_s);
+    createThread(u"Alpha"_s, u"Kickoff"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
+
+    std::optional<QString> overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+    openThread(*overlay, u"Beta"_s);
+    press(u"ctrl+c"_s);
+    press(u"Escape"_s);
+    openThread(*overlay, u"Alpha"_s);
+    QImage before = settled(*overlay);
+    press(u"ctrl+v"_s);
+    changedFrom(*overlay, before, 1);
+
+    QStringList added;
+    QImage beta;
+    for (const bool burst : {false, true, false, true}) {
+        SCOPED_TRACE(burst ? "in a burst" : "settled");
+        const QImage composer = settled(*overlay);
+        press(u"ctrl+p"_s);
+        const QImage places = changedFrom(*overlay, composer, largeChange);
+        press(u"1"_s);
+        if (!burst) {
+            beta = changedFrom(*overlay, places, largeChange);
+        }
+        press(u"Escape"_s);
+        if (!burst) {
+            const QImage returned = changedFrom(*overlay, places, 0);
+            EXPECT_GE(differingPixels(composer, returned), largeChange)
+                << "Escape came back without the Places";
+            keep(returned, u"places-launch-back-in-places"_s);
+        }
+        press(u"ctrl+n"_s);
+        // In a burst the linked thread's screen may stand for a moment before the keys after it are handled.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return differingPixels(beta, changedFrom(*overlay, places, largeChange)) >= largeChange; },
+            timeoutMilliseconds))
+            << "Ctrl+N opened no Place editor";
+        added << u"https://example.com/%1"_s.arg(added.size() + 1);
+        type(added.last());
+        before = settled(*overlay);
+        press(u"Return"_s);
+        before = changedFrom(*overlay, before, largeChange);
+        press(u"Escape"_s);
+        changedFrom(*overlay, before, largeChange);
+    }
+    type(u"Followed and back"_s);
+    ASSERT_EQ(lineBeforeCaret(), "Followed and back") << "Alpha's status field has the keyboard";
+    press(u"ctrl+Return"_s);
+    QStringList expected{u"Alpha: → Beta"_s};
+    for (const QString& address : added) {
+        expected << u"Alpha:  | "_s + address;
+    }
+    QStringList places;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
+                                timeoutMilliseconds))
+        << places.join(u'\n').toStdString();
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
 } // namespace
 } // namespace vorla

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace vorla {
 
@@ -169,8 +171,9 @@ void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& led
 }
 
 // Events whose moment passed untold are caught up together at once; the others wait in one request per
-// thread and moment.
-void planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now) {
+// thread and moment. Of those, only the `limit` earliest can be among the `limit` earliest requests of the
+// plan, so only they are made: a large store has thousands waiting. Tells whether it made a catch-up.
+bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now, qsizetype limit) {
     QList<const Event*> due;
     QHash<Group, QList<const Event*>> future;
     for (const Event* event : fresh.list) {
@@ -186,9 +189,26 @@ void planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now)
     if (!due.isEmpty()) {
         planned.requests.append(request(due, now.addingSeconds(1), true));
     }
+    // A request is named after the least identifier of its events, and the plan orders by delivery, then
+    // name.
+    struct Waiting {
+        Date delivery;
+        QString firstID;
+        const QList<const Event*>* events;
+    };
+    std::vector<Waiting> waiting;
+    waiting.reserve(static_cast<std::size_t>(future.size()));
     for (auto group = future.cbegin(); group != future.cend(); ++group) {
-        planned.requests.append(request(group.value(), group.key().delivery, false));
+        const auto first = std::ranges::min_element(group.value(), {}, &Event::id);
+        waiting.push_back({group.key().delivery, (*first)->id, &group.value()});
     }
+    const auto earliest = waiting.begin() + std::clamp<qsizetype>(limit, 0, std::ssize(waiting));
+    std::ranges::partial_sort(waiting, earliest, {},
+                              [](const Waiting& group) { return std::tie(group.delivery, group.firstID); });
+    for (auto group = waiting.begin(); group != earliest; ++group) {
+        planned.requests.append(request(*group->events, group->delivery, false));
+    }
+    return !due.isEmpty();
 }
 
 // Earliest delivery first. Identifiers are distinct, so this order does not depend on how the maps above
@@ -215,17 +235,39 @@ QStringList withdrawn(const QSet<QString>& pendingIDs, const QSet<QString>& requ
     return ids;
 }
 
-} // namespace
+// The first moment after `now` at which a comparison of a delivery with the clock turns: the plan made at
+// `now` stands until then, unless it made a fresh catch-up, whose delivery follows the clock itself.
+Date standsUntil(const QList<Event>& events, const ThreadNotificationLedger& ledger, Date now,
+                 bool madeCatchUp) {
+    if (madeCatchUp) {
+        return now;
+    }
+    Date until = Date::distantFuture();
+    for (const Event& event : events) {
+        if (event.delivery > now && event.delivery < until) {
+            until = event.delivery;
+        }
+    }
+    for (const ThreadNotificationLedger::Scheduled& entry : ledger.scheduled) {
+        if (entry.delivery > now && entry.delivery < until) {
+            until = entry.delivery;
+        }
+    }
+    return until;
+}
 
-ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
-                                                    const ThreadNotificationLedger& ledger,
-                                                    const QSet<QString>& pendingIDs, Date now,
-                                                    qsizetype limit) {
+struct StandingPlan {
+    ThreadNotificationPlan plan;
+    Date until;
+};
+
+StandingPlan makePlan(const QList<Event>& events, const ThreadNotificationLedger& ledger,
+                      const QSet<QString>& pendingIDs, Date now, qsizetype limit) {
     QSet<QString> told = toldEventIDs(ledger, pendingIDs, now);
     const FreshEvents fresh(events, told);
     PlannedRequests planned;
     keepScheduled(planned, ledger, fresh, now);
-    planUnclaimed(planned, fresh, now);
+    const bool madeCatchUp = planUnclaimed(planned, fresh, now, limit);
     QList<ThreadNotificationRequest>& requests = planned.requests;
     sortByDelivery(requests);
     // Requests beyond the limit are neither posted nor consumed; their events come back on a later pass.
@@ -245,7 +287,33 @@ ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificati
         }
     }
     plan.requests = std::move(requests);
-    return plan;
+    return {std::move(plan), standsUntil(events, ledger, now, madeCatchUp)};
+}
+
+} // namespace
+
+ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
+                                                    const ThreadNotificationLedger& ledger,
+                                                    const QSet<QString>& pendingIDs, Date now,
+                                                    qsizetype limit) {
+    return makePlan(events, ledger, pendingIDs, now, limit).plan;
+}
+
+const ThreadNotificationPlan& ThreadNotificationPlanner::plan(const QList<ThreadNotificationEvent>& events,
+                                                              const ThreadNotificationLedger& ledger,
+                                                              const QSet<QString>& pendingIDs, Date now,
+                                                              qsizetype limit) {
+    // Lists and sets that share their data compare in one step, so a pass over what the last one left
+    // costs next to nothing here.
+    const bool stands = m_last && now >= m_last->now && now < m_last->until && limit == m_last->limit &&
+                        pendingIDs == m_last->pendingIDs && ledger == m_last->ledger &&
+                        events == m_last->events;
+    if (!stands) {
+        StandingPlan made = makePlan(events, ledger, pendingIDs, now, limit);
+        m_last = Inputs{events, ledger, pendingIDs, now, made.until, limit};
+        m_plan = std::move(made.plan);
+    }
+    return m_plan;
 }
 
 } // namespace vorla

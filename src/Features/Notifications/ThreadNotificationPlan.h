@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vorla {
 
@@ -28,6 +29,30 @@ struct ThreadNotificationPlan {
                                        const QSet<QString>& pendingIDs, Date now, qsizetype limit);
 
     friend bool operator==(const ThreadNotificationPlan&, const ThreadNotificationPlan&) = default;
+};
+
+// Makes the plans of successive passes, keeping the last one for as long as it stands: while the events,
+// the ledger, the pending requests and the limit are those it was made from, and no delivery has come due
+// since. A minute passing alone then costs a few comparisons of shared data, however many threads there are.
+class ThreadNotificationPlanner {
+public:
+    // Equal to ThreadNotificationPlan::make() of the same arguments. Valid until the next call.
+    const ThreadNotificationPlan& plan(const QList<ThreadNotificationEvent>& events,
+                                       const ThreadNotificationLedger& ledger,
+                                       const QSet<QString>& pendingIDs, Date now, qsizetype limit);
+
+private:
+    struct Inputs {
+        QList<ThreadNotificationEvent> events;
+        ThreadNotificationLedger ledger;
+        QSet<QString> pendingIDs;
+        Date now;
+        // The first moment at which the plan could change with the clock alone.
+        Date until;
+        qsizetype limit = 0;
+    };
+    std::optional<Inputs> m_last;
+    ThreadNotificationPlan m_plan;
 };
 
 } // namespace vorla

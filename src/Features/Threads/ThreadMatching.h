@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <memory>
 
 namespace vorla {
 
@@ -26,12 +27,25 @@ struct ThreadQuery {
 
 // One row of the list: the thread and the score that placed it. What the row shows under the title is left
 // to matchDetails(), which a list calls for the rows it paints, so a query that lists thousands of threads
-// never builds thousands of excerpts.
-struct ListedThread {
-    WorkThread thread;
-    qint64 score = 0; // 0 without a query text
+// never builds thousands of excerpts. A row points into the list it was listed from and keeps that list
+// alive, so listing a hundred thousand threads copies none of them.
+class ListedThread {
+public:
+    // A row of its own thread.
+    ListedThread(const WorkThread& thread, qint64 score = 0);
+    // A row of a thread that `threads` holds, in the section the listing found it in.
+    ListedThread(std::shared_ptr<const ThreadList> threads, const WorkThread& thread, ThreadSection section,
+                 qint64 score);
 
-    QUuid id() const { return thread.id; }
+    const WorkThread& thread() const { return *m_thread; }
+    QUuid id() const { return m_thread->id; }
+    ThreadSection section() const { return m_section; }
+    qint64 score() const { return m_score; }
+
+private:
+    std::shared_ptr<const WorkThread> m_thread;
+    ThreadSection m_section;
+    qint64 m_score = 0; // 0 without a query text
 };
 
 // The listed threads in display order. With a cache the result is the same, only faster for a caller that

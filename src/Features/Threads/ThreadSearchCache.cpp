@@ -1,6 +1,6 @@
 #include "Features/Threads/ThreadSearchCache.h"
 
-#include "Features/Threads/ThreadSearchOccurrences.h"
+#include "Features/Threads/ThreadListing.h"
 
 #include <QHash>
 #include <QSet>
@@ -38,75 +38,28 @@ constexpr qsizetype spareEntries = 64;
 
 } // namespace
 
+ThreadSearchCache::ThreadSearchCache() = default;
+
+ThreadSearchCache::~ThreadSearchCache() = default;
+
 std::pair<ThreadSearchCache::Entry*, bool> ThreadSearchCache::place(const WorkThread& thread) {
     const std::size_t position = m_order.size();
     Entry& entry = position < m_lastOrder.size() && m_lastOrder[position]->thread.id == thread.id
                        ? *m_lastOrder[position]
                        : m_entries[thread.id];
     m_order.push_back(&entry);
-    const bool stale = entry.lastSearch == 0 || !searchesSameTexts(entry.thread, thread);
-    entry.lastSearch = m_search + 1;
+    const bool stale = entry.lastUse == 0 || !searchesSameTexts(entry.thread, thread);
+    entry.lastUse = m_pass + 1;
     return {&entry, stale};
 }
 
 void ThreadSearchCache::refresh(Entry& entry, const WorkThread& thread, const QList<WorkTag>& tags) {
     entry.thread = thread;
     entry.prepared = ThreadSearch::prepare(thread, tags, ThreadSearch::Preparation::scoring);
-    entry.missedSearch = 0;
 }
 
-const ThreadSearchCache::Entry& ThreadSearchCache::entry(const WorkThread& thread,
-                                                         const QList<WorkTag>& tags) {
-    followTags(tags);
-    const auto [entry, stale] = place(thread);
-    if (stale) {
-        refresh(*entry, thread, tags);
-        m_words.add(entry->prepared);
-    }
-    return *entry;
-}
-
-void ThreadSearchCache::startQuery(const ThreadSearch::Query& query) {
-    m_query = query;
-    m_nearWords = m_words.nearWords(query);
-    m_newlyEditedTerms.clear();
-    // Each term of the last query starts the term in its place: where the longer term occurs, plainly or
-    // with spaces left out, so does the shorter, and a term that stayed the same hits where it did. Only a
-    // lengthened term long enough for the one-edit rule can hit a word that its shorter form did not.
-    m_narrows = m_lastQuery && m_lastQuery->terms.size() <= query.terms.size();
-    for (qsizetype term = 0; m_narrows && term < m_lastQuery->terms.size(); ++term) {
-        const ThreadSearch::Term& before = m_lastQuery->terms[term];
-        const ThreadSearch::Term& now = query.terms[term];
-        m_narrows = !before.utf8.isEmpty() && now.utf8.startsWith(before.utf8);
-        if (now.utf8 != before.utf8 && now.count >= ThreadSearch::shortestEditedWord) {
-            m_newlyEditedTerms.append(term);
-        }
-    }
-}
-
-std::optional<qint64> ThreadSearchCache::score(const Entry& entry) {
-    const bool missedBefore = m_narrows && entry.missedSearch == m_search;
-    const bool stillLacksItsTerm =
-        missedBefore && entry.missedTerm < m_lastQuery->terms.size() &&
-        m_lastQuery->terms[entry.missedTerm].utf8 == m_query->terms[entry.missedTerm].utf8;
-    const bool passedOver =
-        stillLacksItsTerm || (missedBefore && std::ranges::none_of(m_newlyEditedTerms, [&](qsizetype term) {
-                                  return searchtext::holdsAnyOf(entry.prepared, m_nearWords[term]);
-                              }));
-    if (passedOver) {
-        // The thread still lacks the term it lacked: that term is unchanged or only lengthened, and no
-        // lengthened term finds a new word one edit away.
-        entry.missedSearch = m_search + 1;
-        return std::nullopt;
-    }
-    const std::expected<qint64, qsizetype> scored =
-        ThreadSearch::scoreOrMissedTerm(entry.prepared, *m_query, &m_nearWords);
-    entry.missedSearch = scored ? 0 : m_search + 1;
-    entry.missedTerm = scored ? 0 : scored.error();
-    return scored ? std::optional(*scored) : std::nullopt;
-}
-
-void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {
+std::vector<const ThreadSearchCache::Entry*> ThreadSearchCache::entries(const ThreadList& threads,
+                                                                        const QList<WorkTag>& tags) {
     followTags(tags);
     std::vector<std::pair<Entry*, const WorkThread*>> stale;
     for (const WorkThread& thread : threads) {
@@ -115,7 +68,7 @@ void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTa
         }
     }
     // Preparing a thread reads only its own data, shared and never changed in place, and writes only its own
-    // entry: a large store is prepared on every core the process may run on, each gathering its own words.
+    // entry: many threads are prepared on every core the process may run on, each gathering its own words.
     constexpr std::size_t threadsPerWorker = 1024;
     const std::size_t workerCount =
         std::clamp<std::size_t>(stale.size() / threadsPerWorker, 1,
@@ -137,7 +90,23 @@ void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTa
     for (const ThreadSearchWords& gathered : words) {
         m_words.add(gathered);
     }
+    std::vector<const Entry*> listed(m_order.cbegin(), m_order.cend());
     trim(threads.size());
+    return listed;
+}
+
+void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTag>& tags) {
+    m_listing.reset();
+    entries(threads, tags);
+}
+
+ThreadListing& ThreadSearchCache::listing(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
+                                          const Calendar& calendar) {
+    if (!m_listing || !m_listing->lists(threads, tags, now, calendar)) {
+        m_listing.reset();
+        m_listing = std::make_unique<ThreadListing>(threads, tags, now, calendar, *this);
+    }
+    return *m_listing;
 }
 
 void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
@@ -170,7 +139,7 @@ void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
         for (auto& [id, entry] : m_entries) {
             if (std::ranges::any_of(entry.thread.tagIDs,
                                     [&](const QUuid& tagID) { return changed.contains(tagID); })) {
-                entry.lastSearch = 0;
+                entry.lastUse = 0;
             }
         }
     }
@@ -178,10 +147,9 @@ void ThreadSearchCache::followTags(const QList<WorkTag>& tags) {
 }
 
 void ThreadSearchCache::trim(qsizetype liveThreads) {
-    ++m_search;
-    m_lastQuery = std::exchange(m_query, std::nullopt);
+    ++m_pass;
     if (size() > liveThreads + spareEntries) {
-        std::erase_if(m_entries, [this](const auto& item) { return item.second.lastSearch != m_search; });
+        std::erase_if(m_entries, [this](const auto& item) { return item.second.lastUse != m_pass; });
     }
     // Words of changed and deleted threads pile up: once they could be half of all, gather them afresh.
     if (m_gatheredWords == 0) {

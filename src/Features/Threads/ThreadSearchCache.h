@@ -4,55 +4,55 @@
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSearch.h"
 #include "Features/Threads/ThreadSearchWords.h"
+#include "Foundation/Calendar.h"
+#include "Foundation/Date.h"
 
 #include <QHashFunctions>
 #include <QList>
 #include <QUuid>
-#include <optional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace vorla {
 
+class ThreadListing;
+
 // Keeps each thread's prepared search texts between searches, so typing a query folds only the threads that
-// changed since the last keystroke. An entry is reused only while the thread's searched texts are the very
-// same shared data as when it was prepared, and its tags' names the same; the entry holds a copy of the
-// thread, which keeps that data alive, so an address can never be reused by a different value. Owned by the
-// caller, one per list.
+// changed since they were last prepared, and the listing of the store's threads as they stand. An entry is
+// reused only while the thread's searched texts are the very same shared data as when it was prepared, and
+// its tags' names the same; the entry holds a copy of the thread, which keeps that data alive, so an address
+// can never be reused by a different value. Owned by the caller, one per list.
 class ThreadSearchCache {
 public:
     struct Entry {
         WorkThread thread;
         ThreadSearch::PreparedThread prepared;
-        quint64 lastSearch = 0;
-        // The last search whose query the thread did not match, and a term of that query that no text of the
-        // thread holds. score() keeps them up to date through the read-only entries the searches hold.
-        mutable quint64 missedSearch = 0;
-        mutable qsizetype missedTerm = 0;
+        quint64 lastUse = 0;
     };
 
-    ThreadSearchCache() = default;
+    ThreadSearchCache();
+    ~ThreadSearchCache();
     ThreadSearchCache(const ThreadSearchCache&) = delete;
     ThreadSearchCache& operator=(const ThreadSearchCache&) = delete;
 
-    // Stays valid until trim().
-    const Entry& entry(const WorkThread& thread, const QList<WorkTag>& tags);
-
-    // Starts scoring the entries of this search for the query; call once every entry of the search is in,
-    // before score().
-    void startQuery(const ThreadSearch::Query& query);
-    // The thread's score for the query, as ThreadSearch::score() gives it. A thread that missed the last
-    // search's query is passed over when this query can match only where that one did, or when the term it
-    // lacked stands unchanged.
-    std::optional<qint64> score(const Entry& entry);
-
-    // Prepares every thread ahead of the first search, a large list on every core.
+    // The entry of every thread, in the list's order, a large number of stale ones prepared on several cores.
+    // Entries the list no longer holds are dropped once they are clearly many. The entries stay valid until
+    // the next call of either.
+    std::vector<const Entry*> entries(const ThreadList& threads, const QList<WorkTag>& tags);
+    // Prepares every thread ahead of the first search.
     void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
 
-    // Ends one search over a list of `liveThreads` threads: once the cache holds clearly more entries than
-    // that (threads were deleted), the entries this search did not use are dropped.
-    void trim(qsizetype liveThreads);
+    // Per term of the query, the words of the prepared threads one edit away from it.
+    ThreadSearch::NearWords nearWords(const ThreadSearch::Query& query) const {
+        return m_words.nearWords(query);
+    }
+
+    // The listing of these threads at this moment: the one kept from the last search while it lists the very
+    // same threads and tags, in the same listing period and calendar, else a new one.
+    ThreadListing& listing(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
+                           const Calendar& calendar);
 
     qsizetype size() const { return std::ssize(m_entries); }
 
@@ -61,32 +61,28 @@ private:
         std::size_t operator()(const QUuid& id) const { return qHash(id); }
     };
 
-    // The entry for the thread at the next position of this search, and whether it must be prepared afresh.
+    // The entry for the thread at the next position of this pass, and whether it must be prepared afresh.
     std::pair<Entry*, bool> place(const WorkThread& thread);
     static void refresh(Entry& entry, const WorkThread& thread, const QList<WorkTag>& tags);
     // A changed tag list re-prepares only the threads carrying a tag that was renamed, added or removed.
     void followTags(const QList<WorkTag>& tags);
+    // Ends one pass over a list of `liveThreads` threads.
+    void trim(qsizetype liveThreads);
     void clear();
 
     // Node-based, so entries stay where they are while others are added.
     std::unordered_map<QUuid, Entry, IdHash> m_entries;
-    // The entries in the order the last search asked for them, and so far in this search: a list searched
-    // again asks in the same order, and finds each entry without hashing its id.
+    // The entries in the order the last pass asked for them, and so far in this pass: a list prepared again
+    // asks in the same order, and finds each entry without hashing its id.
     std::vector<Entry*> m_lastOrder;
     std::vector<Entry*> m_order;
     ThreadSearchWords m_words;
     // How many words there were when they were last gathered from the entries alone.
     qsizetype m_gatheredWords = 0;
-    std::optional<ThreadSearch::Query> m_query;
-    ThreadSearch::NearWords m_nearWords;
-    // The query of the last search, none when it had none.
-    std::optional<ThreadSearch::Query> m_lastQuery;
-    // Whether this search's query matches only threads the last one matched, but for a word one edit from one
-    // of the terms listed here.
-    bool m_narrows = false;
-    QList<qsizetype> m_newlyEditedTerms;
     QList<WorkTag> m_tags;
-    quint64 m_search = 0;
+    quint64 m_pass = 0;
+    // Holds the entries of the last pass: the one listing that may ask for entries.
+    std::unique_ptr<ThreadListing> m_listing;
 };
 
 } // namespace vorla

@@ -5,7 +5,9 @@
 #include "support/TestThreads.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace vorla::testing {
 namespace {
@@ -64,10 +66,16 @@ public:
     ThreadNotificationLedger ledger;
     QStringList added;
 
+    // When given, every pass also asks it, and its plan must be the one made afresh.
+    ThreadNotificationPlanner* planner = nullptr;
+
     ThreadNotificationPlan pass(const QList<Event>& events, Date at, qsizetype limit = 48) {
         const QList<QString> keys = pending.keys();
-        ThreadNotificationPlan plan = ThreadNotificationPlan::make(
-            events, ledger, QSet<QString>(keys.cbegin(), keys.cend()), at, limit);
+        const QSet<QString> pendingIDs(keys.cbegin(), keys.cend());
+        ThreadNotificationPlan plan = ThreadNotificationPlan::make(events, ledger, pendingIDs, at, limit);
+        if (planner != nullptr) {
+            EXPECT_EQ(planner->plan(events, ledger, pendingIDs, at, limit), plan);
+        }
         for (const QString& id : plan.cancellations) {
             pending.remove(id);
         }
@@ -361,6 +369,96 @@ TEST(ThreadNotificationPlanTest, EntriesThatNoLongerFitAreNotRetained) {
                                                                tomorrowMorning,
                                                                false}));
         EXPECT_EQ(plan.ledger.scheduled.contains(test.id), test.id == requestID(ahead));
+    }
+}
+
+// Nothing but the clock changes between the passes, and the plan still must: a request the desktop let go
+// before its moment tells its event once the moment passes, and an event beyond the limit comes due.
+TEST(ThreadNotificationPlanTest, PlannerFollowsTheClockAlone) {
+    const Event ahead = reminder(1, now.addingSeconds(60));
+    const Event later = reminder(2, now.addingSeconds(120));
+    ThreadNotificationLedger dropped;
+    dropped.scheduled.insert(requestID(ahead), {{ahead.id}, ahead.delivery, false});
+    struct Case {
+        const char* name;
+        QList<Event> events;
+        ThreadNotificationLedger ledger;
+        qsizetype limit;
+    };
+    const Case cases[] = {
+        {"dropped before its moment", {ahead}, dropped, 48},
+        {"beyond the limit", {ahead, later}, {}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ThreadNotificationPlanner planner;
+        for (const Date at : {now, now.addingSeconds(30), now.addingSeconds(90), now.addingSeconds(180)}) {
+            EXPECT_EQ(planner.plan(test.events, test.ledger, {}, at, test.limit),
+                      ThreadNotificationPlan::make(test.events, test.ledger, {}, at, test.limit));
+        }
+    }
+}
+
+// The kept plan must be the one made afresh after any sequence of passes: the clock creeping or jumping
+// across deliveries, events coming, going and moving, requests delivered, restarts, a changing limit.
+TEST(ThreadNotificationPlanTest, PlannerAgreesWithAFreshPlanAfterAnySequence) {
+    std::mt19937 random(7);
+    const auto pick = [&](int count) { return int(random() % unsigned(count)); };
+    // Two possible events per thread, each absent or present at some delivery.
+    constexpr int threadCount = 6;
+    QList<std::optional<Event>> pool(2 * threadCount);
+    Date at = now;
+    qsizetype limit = 48;
+    QList<Event> events;
+    const auto gather = [&] {
+        events.clear();
+        for (const std::optional<Event>& event : pool) {
+            if (event) {
+                events.append(*event);
+            }
+        }
+        std::ranges::sort(events, [](const Event& first, const Event& second) {
+            return std::pair(first.delivery, first.id) < std::pair(second.delivery, second.id);
+        });
+    };
+    ThreadNotificationPlanner planner;
+    Centre centre;
+    centre.planner = &planner;
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        switch (pick(6)) {
+        case 0:
+            at = at.addingSeconds(pick(3) == 0 ? 0 : 30.0 * pick(8) + pick(2) * 0.5);
+            break;
+        case 1:
+        case 2: {
+            const int slot = pick(int(pool.size()));
+            const Date delivery = at.addingSeconds(60.0 * (pick(16) - 5));
+            if (pool[slot] && pick(3) == 0) {
+                pool[slot].reset();
+            } else if (pool[slot]) {
+                pool[slot]->delivery = delivery;
+            } else {
+                pool[slot] = slot % 2 == 0 ? reminder(slot / 2 + 1, delivery) : stale(slot / 2 + 1, delivery);
+            }
+            gather();
+            break;
+        }
+        case 3:
+            centre.deliverUntil(at);
+            break;
+        case 4:
+            centre.restart();
+            break;
+        default:
+            // A small limit leaves events unposted, whose moments passing change the plan by themselves.
+            limit = pick(3) == 0 ? 48 : 1 + pick(3);
+            break;
+        }
+        centre.pass(events, at, limit);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
     }
 }
 

@@ -59,7 +59,7 @@ QList<ThreadMatch> matchAll(const ThreadList& threads, const QList<WorkTag>& tag
     QList<ThreadMatch> matches;
     for (const ListedThread& row : listThreads(threads, tags, query, cache)) {
         matches.append(matchDetails(row, tags, query.text));
-        EXPECT_EQ(matches.last().score, row.score);
+        EXPECT_EQ(matches.last().score, row.score());
     }
     return matches;
 }

@@ -109,7 +109,7 @@ void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSea
         const ThreadQuery query{.text = text, .now = searchedAt, .calendar = berlinCalendar()};
         QHash<QUuid, qint64> scores;
         for (const ListedThread& row : listThreads(corpus.threads, corpus.tags, query, &cache)) {
-            scores.insert(row.id(), row.score);
+            scores.insert(row.id(), row.score());
         }
         const ThreadSearch::Query parsed(text.simplified());
         for (qsizetype index = 0; index < corpus.threads.size(); ++index) {
@@ -171,6 +171,113 @@ TEST(ThreadSearchAgreementTest, TypingLetterByLetterAgreesWithPlainMatching) {
     }
     ThreadSearchCache cache;
     expectAgreement(corpus, sequence, cache);
+}
+
+struct Step {
+    QString text;
+    bool resolvedOnly = false;
+    bool snoozedOnly = false;
+    QList<QUuid> tagIDs = {};
+};
+
+bool isInView(const WorkThread& thread, const Step& step) {
+    const bool snoozed = thread.snoozedUntil && *thread.snoozedUntil > now;
+    return thread.isResolved() == step.resolvedOnly && (step.resolvedOnly || snoozed == step.snoozedOnly) &&
+           std::ranges::all_of(step.tagIDs, [&](const QUuid& id) { return thread.tagIDs.contains(id); });
+}
+
+// The kept listing lists what plain matching finds in the step's view, in the order a listing made afresh
+// gives.
+void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache& cache) {
+    SCOPED_TRACE((step.text + u" resolved "_s + QString::number(step.resolvedOnly) + u" snoozed "_s +
+                  QString::number(step.snoozedOnly) + u" tags "_s + QString::number(step.tagIDs.size()))
+                     .toStdString());
+    const ThreadQuery query{.text = step.text,
+                            .tagIDs = step.tagIDs,
+                            .resolvedOnly = step.resolvedOnly,
+                            .snoozedOnly = step.snoozedOnly,
+                            .now = now,
+                            .calendar = berlinCalendar()};
+    const QList<ListedThread> kept = listThreads(corpus.threads, corpus.tags, query, &cache);
+    const QList<ListedThread> afresh = listThreads(corpus.threads, corpus.tags, query);
+    QList<QUuid> keptIDs;
+    QList<QUuid> afreshIDs;
+    QHash<QUuid, qint64> scores;
+    for (const ListedThread& row : kept) {
+        keptIDs.append(row.id());
+        scores.insert(row.id(), row.score());
+    }
+    for (const ListedThread& row : afresh) {
+        afreshIDs.append(row.id());
+    }
+    EXPECT_EQ(keptIDs, afreshIDs);
+    const ThreadSearch::Query parsed(step.text.simplified());
+    for (const WorkThread& thread : corpus.threads) {
+        std::optional<qint64> expected;
+        if (isInView(thread, step)) {
+            expected = step.text.isEmpty()
+                           ? std::optional<qint64>(0)
+                           : ThreadSearch::score(ThreadSearch::prepare(thread, corpus.tags), parsed);
+        }
+        ASSERT_EQ(expected.has_value(), scores.contains(thread.id)) << thread.id.toString().toStdString();
+        if (expected) {
+            EXPECT_EQ(*expected, scores.value(thread.id));
+        }
+    }
+}
+
+// A key that lengthens the query reuses what the last key ruled out, but only within the same view and the
+// same threads: switching to the resolved or snoozed list, adding a filter tag, a store change between two
+// keys and backspacing must each list exactly what plain matching finds.
+TEST(ThreadSearchAgreementTest, NarrowingFollowsViewsFiltersAndStoreChanges) {
+    std::mt19937 random(13);
+    Corpus corpus = makeCorpus(300, random);
+    for (qsizetype index = 0; index < corpus.threads.size(); ++index) {
+        WorkThread& thread = corpus.threads.mutableAt(index);
+        if (index % 5 == 0) {
+            thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{
+                QUuid(uint(index), 0, 2, 0, 0, 0, 0, 0, 0, 0, 0), now.addingSeconds(-60.0 * double(index))}});
+        } else if (index % 7 == 0) {
+            thread.snoozedUntil = now.addingSeconds(86400);
+        }
+    }
+    const QUuid tagID = corpus.tags[0].id;
+    ThreadSearchCache cache;
+    auto expectSteps = [&](const QList<Step>& steps) {
+        for (const Step& step : steps) {
+            expectStepAgrees(corpus, step, cache);
+        }
+    };
+    expectSteps({{u"f"_s},
+                 {u"fi"_s},
+                 {u"fin"_s},
+                 {u"fin"_s, true},
+                 {u"fina"_s, true},
+                 {u"finan"_s},
+                 {u"financ"_s, false, true},
+                 {u"finance"_s},
+                 {u"finance"_s, false, false, {tagID}},
+                 {u"finance r"_s, false, false, {tagID}},
+                 {u"finance re"_s},
+                 {u"finance"_s},
+                 {u"finan"_s},
+                 {u""_s},
+                 {u"data"_s},
+                 {u"datab"_s},
+                 {u"databs"_s},
+                 {u"databse"_s}});
+
+    // The store publishes between two keys: the next key must not pass over a thread that now holds the
+    // word, nor keep one that lost it.
+    expectSteps({{u"rev"_s}, {u"revi"_s}});
+    for (qsizetype index = 0; index < corpus.threads.size(); index += 3) {
+        WorkThread& thread = corpus.threads.mutableAt(index);
+        thread.title = thread.title.contains(u"review"_s) ? u"plain"_s : u"review pending"_s;
+    }
+    expectSteps({{u"revie"_s}, {u"review"_s}, {u"review p"_s}});
+    corpus.threads.removeAt(1);
+    corpus.tags[0].name = u"reviewing"_s;
+    expectSteps({{u"review"_s}, {u"reviewi"_s}, {u"reviewin"_s, false, false, {tagID}}});
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
         QStringList found;
         for (const ListedThread& row :
              store->matches({.text = query, .now = now, .calendar = berlinCalendar()})) {
-            found.append(row.thread.displayTitle());
+            found.append(row.thread().displayTitle());
         }
         return found;
     };

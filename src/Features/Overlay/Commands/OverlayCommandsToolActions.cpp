@@ -92,8 +92,7 @@ std::optional<OverlayField> OverlayCommands::tagSuggestionField() const {
     if (!focused || (focused->kind != OverlayField::search && focused->kind != OverlayField::title)) {
         return std::nullopt;
     }
-    const TagEditor& tags = m_session->tags();
-    return !tags.suggestions(*focused).isEmpty() || tags.offersNewTag(*focused) ? focused : std::nullopt;
+    return m_session->tags().showsSuggestions(*focused) ? focused : std::nullopt;
 }
 
 QList<OverlayAction> OverlayCommands::tagSuggestionActions(const OverlayField& field) const {

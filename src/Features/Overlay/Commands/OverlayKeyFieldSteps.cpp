@@ -74,16 +74,14 @@ KeyVerdict completeTag(OverlayKeyContext& context) {
     if (context.key.isReturn() && session.tags().confirm(field)) {
         return KeyVerdict::consume;
     }
-    if (!session.tags().suggestions(field).isEmpty()) {
-        if (context.key.keyCode == keyCode::tab) {
-            session.tags().cycle(field);
-            return KeyVerdict::consume;
-        }
-        if (context.key.keyCode == keyCode::escape) {
-            // The suggestions stay away until the text changes.
-            session.tags().dismiss(field);
-            return KeyVerdict::consume;
-        }
+    if (context.key.keyCode == keyCode::tab && !session.tags().suggestions(field).isEmpty()) {
+        session.tags().cycle(field);
+        return KeyVerdict::consume;
+    }
+    if (context.key.keyCode == keyCode::escape && session.tags().showsSuggestions(field)) {
+        // The suggestions stay away until the text changes.
+        session.tags().dismiss(field);
+        return KeyVerdict::consume;
     }
     // Tab does not leave the title while a new hashtag is being typed.
     if (context.key.keyCode == keyCode::tab && !inSearch && session.tags().completion(field)) {

@@ -9,6 +9,7 @@
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Foundation/Unicode.h"
 
@@ -219,8 +220,10 @@ const std::array<OverlayKeyStep, 15> steps{{
      pastePlaces},
     {"cancelTitleEditing",
      [](const OverlayKeyContext& c) {
+         // Suggestions under the title go first: the tag completion step closes them.
          return c.key.is(keyCode::escape, none) && c.focusIs(OverlayField::title) && !c.onList() &&
-                !c.session.isShowing(OverlayTool::Panel::places);
+                !c.session.isShowing(OverlayTool::Panel::places) &&
+                !c.session.tags().showsSuggestions(OverlayField::title);
      },
      cancelTitleEditing},
 }};

@@ -2,6 +2,7 @@
 
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Views/Common/OverlayTextField.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -131,6 +132,9 @@ bool OverlayKeyboard::handleKey(QWidget* receiver, const QEvent* event) {
         OverlayKeyEvent::translate(press->key(), press->modifiers(), press->text(), press->isAutoRepeat());
     if (!key) {
         return false;
+    }
+    if (auto* field = qobject_cast<OverlayTextField*>(receiver)) {
+        field->publishPendingEdit();
     }
     const std::optional<WidgetTextControl::Editor> editor = WidgetTextControl::editorOf(receiver);
     if (!editor) {

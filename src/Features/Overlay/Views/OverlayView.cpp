@@ -11,6 +11,7 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
+#include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
@@ -28,7 +29,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vorla {
@@ -125,7 +128,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                                this),
         0, 0);
     m_toast = new OverlayNoticeToast(session, this);
-    layers->addWidget((new OverlayConfirmationAlerts(session, m_focus, this))->alert(), 0, 0);
+    m_alert = (new OverlayConfirmationAlerts(session, m_focus, this))->alert();
+    layers->addWidget(m_alert, 0, 0);
     m_actions =
         new OverlayActionsPresenter({.close = [this] { actionsClosed(std::nullopt); },
                                      .run = [this](const OverlayAction& chosen) { actionsClosed(chosen); }},
@@ -139,6 +143,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         nameWindow();
         showBanner();
     });
+    connect(&session, &OverlaySession::confirmationChanged, this, &OverlayView::hideCoveredLayers);
     connect(&session, &OverlaySession::errorChanged, this, &OverlayView::showBanner);
     connect(&session.store(), &ThreadStore::loadErrorChanged, this, &OverlayView::showBanner);
     connect(m_toast, &OverlayNoticeToast::contentChanged, this, &OverlayView::placeToast);
@@ -217,11 +222,12 @@ QWidget& OverlayView::keyboardHome() {
 }
 
 void OverlayView::hideCoveredLayers() {
-    // What stays drawn under a tool's panel or the actions palette is not read: the reader meets the
-    // panel or the palette alone.
+    // What stays drawn under a tool's panel, the actions palette or an alert is not read: the reader meets
+    // the panel, the palette or the alert's question alone.
+    const bool asking = m_session.confirmation().has_value();
     for (QWidget* layer : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (layer != m_actions) {
-            overlayAccessibility::setHidden(*layer, actionsPresented() ||
+        if (layer != m_actions && layer != m_alert) {
+            overlayAccessibility::setHidden(*layer, asking || actionsPresented() ||
                                                         (layer == m_card && m_session.tool().has_value()));
         }
     }
@@ -325,7 +331,17 @@ void OverlayView::showEvent(QShowEvent* event) {
     m_shownBefore = true;
     m_minuteTimer.start();
     m_wakeUp->arm();
-    m_reactions->startFocusTask();
+    if (!actionsPresented()) {
+        m_reactions->startFocusTask();
+        return;
+    }
+    // The palette that was open when the overlay hid is back over it and takes the keyboard again, once
+    // the window has handed it to the overlay; the field behind the palette gets it back when it closes.
+    QTimer::singleShot(0, m_actions, [actions = QPointer(m_actions)] {
+        if (OverlayActionsView* palette = actions ? actions->view() : nullptr) {
+            palette->focusSearch();
+        }
+    });
 }
 
 void OverlayView::hideEvent(QHideEvent* event) {

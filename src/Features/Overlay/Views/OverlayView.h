@@ -84,6 +84,7 @@ private:
     OverlayModalLayer* m_modal = nullptr;
     OverlayNoticeToast* m_toast = nullptr;
     OverlayActionsPresenter* m_actions = nullptr;
+    QWidget* m_alert = nullptr;
     std::optional<OverlayActionsPresentation> m_presentedActions;
     bool m_shownBefore = false;
 };

@@ -208,6 +208,30 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
         [this] { SetUp(); });
 }
 
+// Escape in the title closes what is offered under it first, the offer to create a tag as well as names;
+// the next Escape puts the saved title back.
+TEST_F(FieldStepsTest, EscapeInTheTitleClosesItsSuggestionsBeforeTheEditing) {
+    for (const QString& title : {u"Alpha #we"_s, u"Alpha #zzz"_s}) {
+        SCOPED_TRACE(title.toStdString());
+        SetUp();
+        openFirst();
+        focus.setField(OverlayField::title);
+        session->composer().setTitleInput(OverlayTextInput::caretAtEnd(title));
+        ASSERT_TRUE(session->tags().showsSuggestions(OverlayField::title));
+
+        const KeyDecision first = press({Qt::Key_Escape});
+        EXPECT_TRUE(first.consumed);
+        EXPECT_EQ(first.step, std::string_view("tagCompletion"));
+        EXPECT_FALSE(session->tags().showsSuggestions(OverlayField::title));
+        EXPECT_EQ(session->composer().titleInput().text, title);
+        EXPECT_EQ(focus.field(), OverlayField::title);
+
+        EXPECT_EQ(press({Qt::Key_Escape}).step, std::string_view("cancelTitleEditing"));
+        EXPECT_EQ(session->composer().titleInput().text, u"Alpha"_s);
+        EXPECT_EQ(focus.field(), OverlayField::status);
+    }
+}
+
 TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
     runCases(
         {

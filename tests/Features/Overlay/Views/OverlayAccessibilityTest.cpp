@@ -100,6 +100,36 @@ TEST_F(OverlayAccessibilityTest, AnOpenToolHidesTheCardAndFocusesANamedControl) 
     }
 }
 
+// An alert's question covers everything under it, a tool's panel too: the reader meets the question alone,
+// and what it covered is read again once it is answered.
+TEST_F(OverlayAccessibilityTest, AnAlertHidesWhatItCovers) {
+    const struct {
+        const char* name;
+        QList<Keystroke> keys;
+        QString covered;
+    } cases[] = {
+        {"thread", {{Qt::Key_Return}}, u"Status update"_s},
+        {"History", {{Qt::Key_Return}, {Qt::Key_H, Qt::ControlModifier}}, u"Statuses"_s},
+    };
+    // Its latest status can be deleted: the thread has one before it.
+    WorkThread updated = first;
+    updated.timeline.append(update(QUuid::createUuid(), now.addingSeconds(-3600), u"Venue booked"_s));
+    for (const auto& test : cases) {
+        build({updated, second});
+        press(test.keys);
+        ASSERT_TRUE(tree().find(test.covered)) << test.name;
+        press(Keystroke{Qt::Key_Backspace, Qt::ControlModifier});
+        ASSERT_TRUE(session->confirmation()) << test.name;
+        EXPECT_FALSE(tree().find(test.covered)) << test.name << ": what the alert covers is still read";
+        const std::optional<AccessibleNode> focused = AccessibilityTree::focused();
+        ASSERT_TRUE(focused) << test.name;
+        EXPECT_FALSE(focused->name.isEmpty()) << test.name << ": focus on an unnamed element";
+        press(Keystroke{Qt::Key_Escape});
+        ASSERT_FALSE(session->confirmation()) << test.name;
+        EXPECT_TRUE(tree().find(test.covered)) << test.name << ": hidden after the alert went";
+    }
+}
+
 TEST_F(OverlayAccessibilityTest, TheListsSectionHeadersAreHeadings) {
     const AccessibilityTree list = tree();
     QStringList headings;

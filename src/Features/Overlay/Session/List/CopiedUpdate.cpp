@@ -36,8 +36,8 @@ QString CopiedUpdate::text(const QList<ListedThread>& matches) {
     for (const ThreadSection section : allThreadSections) {
         QStringList lines;
         for (const ListedThread& match : matches) {
-            if (match.thread.section() == section) {
-                lines.append(entry(match.thread));
+            if (match.section() == section) {
+                lines.append(entry(match.thread()));
             }
         }
         if (lines.isEmpty()) {

@@ -9,7 +9,7 @@ namespace {
 QList<ListedThread> matchesInSection(const QList<ListedThread>& matches, ThreadSection section) {
     QList<ListedThread> kept;
     std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ListedThread& match) { return match.thread.section() == section; });
+                         [section](const ListedThread& match) { return match.section() == section; });
     return kept;
 }
 
@@ -26,10 +26,9 @@ std::optional<ReviewPosition> ReviewPosition::of(const QList<ListedThread>& matc
         return ReviewPosition{Search{std::distance(matches.begin(), found)}};
     }
     // Filters and list switches keep the sections.
-    const ThreadSection section = found->thread.section();
-    const auto index = std::count_if(matches.begin(), found, [section](const ListedThread& match) {
-        return match.thread.section() == section;
-    });
+    const ThreadSection section = found->section();
+    const auto index = std::count_if(
+        matches.begin(), found, [section](const ListedThread& match) { return match.section() == section; });
     return ReviewPosition{Section{section, index}};
 }
 
@@ -50,7 +49,7 @@ std::optional<QUuid> ReviewPosition::next(const std::optional<ReviewPosition>& p
         return section.at(place.index).id();
     }
     const auto later = std::ranges::find_if(matches, [&place](const ListedThread& match) {
-        return static_cast<int>(match.thread.section()) > static_cast<int>(place.section);
+        return static_cast<int>(match.section()) > static_cast<int>(place.section);
     });
     if (later != matches.end()) {
         return later->id();

@@ -104,6 +104,10 @@ bool TagEditor::offersNewTag(const OverlayField& field) const {
                                         [&name](const WorkTag& tag) { return tag.name == *name; });
 }
 
+bool TagEditor::showsSuggestions(const OverlayField& field) const {
+    return !suggestions(field).isEmpty() || offersNewTag(field);
+}
+
 void TagEditor::cycle(const OverlayField& field) {
     const QStringList names = suggestions(field);
     if (names.isEmpty()) {

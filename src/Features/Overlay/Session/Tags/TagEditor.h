@@ -33,6 +33,8 @@ public:
     QStringList suggestions(const OverlayField& field) const;
     // The title may create the typed tag: it completes no tag and names no tag yet.
     bool offersNewTag(const OverlayField& field) const;
+    // The field has suggestions on screen: names to complete, or the offer to create the typed tag.
+    bool showsSuggestions(const OverlayField& field) const;
     // Tab: writes the next suggestion into the field.
     void cycle(const OverlayField& field);
     // Return after cycling: keeps the name written. False when no cycle runs in the field.

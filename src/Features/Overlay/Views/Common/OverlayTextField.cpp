@@ -117,6 +117,12 @@ void OverlayTextField::schedulePublish() {
     QMetaObject::invokeMethod(this, &OverlayTextField::publish, Qt::QueuedConnection);
 }
 
+void OverlayTextField::publishPendingEdit() {
+    if (m_publishScheduled) {
+        publish();
+    }
+}
+
 void OverlayTextField::publish() {
     m_publishScheduled = false;
     if (m_isPublishing) {

@@ -37,6 +37,10 @@ public:
     // The text and selection as the field holds them now.
     OverlayTextInput currentInput() const;
 
+    // Publishes an edit still waiting for its turn. Keys arrive in bursts on a busy machine: a command key
+    // right behind typed text (a Tab, a Return) must be decided on everything typed before it.
+    void publishPendingEdit();
+
     // Takes the keyboard as the overlay hands it on (on every show, on every new screen): the whole text
     // selected, as reaching the field by Tab does, so typing replaces a search kept from the last show;
     // or the caret at the end where asked. A field that has the keyboard already keeps its selection.

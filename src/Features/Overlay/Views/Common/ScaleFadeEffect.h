@@ -18,6 +18,7 @@ public:
     void setProgress(qreal progress);
     // Without scaling the widget only fades.
     void setScaling(bool scaling) { m_scaling = scaling; }
+    bool scales() const { return m_scaling; }
 
 protected:
     void draw(QPainter* painter) override;

@@ -7,13 +7,12 @@
 #include "Features/Overlay/Views/History/HistoryRowDelegate.h"
 
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QScrollBar>
 
 namespace vorla {
 
 HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
-    : QListView(parent)
+    : RowFittingListView(parent)
     , m_session(session)
     , m_model(new HistoryListModel(session, this))
     , m_delegate(new HistoryRowDelegate(*m_model, this)) {
@@ -55,28 +54,13 @@ bool HistoryListView::setMostHeight(int height) {
 }
 
 QSize HistoryListView::sizeHint() const {
-    return {QListView::sizeHint().width(), std::min(m_contentHeight, m_mostHeight)};
+    return {QListView::sizeHint().width(), std::min(contentHeight(), m_mostHeight)};
 }
 
 void HistoryListView::pick(const QModelIndex& index) {
     if (const ThreadEvent::Update* update = index.isValid() ? m_model->item(index.row()).update() : nullptr) {
         m_session.history().select(update->id);
     }
-}
-
-void HistoryListView::fitRows() {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, 0, viewport()->width(), 0);
-    int height = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += m_delegate->sizeHint(option, m_model->index(row)).height();
-    }
-    if (height != m_contentHeight) {
-        m_contentHeight = height;
-        updateGeometry();
-    }
-    doItemsLayout();
 }
 
 void HistoryListView::showSelection() {
@@ -93,13 +77,6 @@ void HistoryListView::showSelection() {
 
 void HistoryListView::keyPressEvent(QKeyEvent* event) {
     event->ignore();
-}
-
-void HistoryListView::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) {
-        fitRows();
-    }
 }
 
 } // namespace vorla

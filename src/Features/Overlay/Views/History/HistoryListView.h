@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include "Features/Overlay/Views/Common/RowFittingListView.h"
 
 namespace vorla {
 
@@ -11,7 +11,7 @@ class OverlaySession;
 // The open thread's events in the History panel, newest first. It is as tall as its rows up to its most
 // height and scrolls beyond it; a new selection is scrolled into sight with the least movement. A click on
 // a status selects it and a double click also opens it in the status editor; resolutions take no click.
-class HistoryListView final : public QListView {
+class HistoryListView final : public RowFittingListView {
     Q_OBJECT
 
 public:
@@ -20,9 +20,6 @@ public:
     HistoryListModel& history() const { return *m_model; }
     // The most the list may take; true when that changed its height.
     bool setMostHeight(int height);
-    // The height of all rows at the list's width.
-    int contentHeight() const { return m_contentHeight; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -30,18 +27,14 @@ protected:
     // The overlay's key router moves the selection; keys it leaves go past the list, which would move its
     // own current row out of step with the session's.
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The rows' heights change with the width they wrap in.
-    void fitRows();
     void showSelection();
     void pick(const QModelIndex& index);
 
     OverlaySession& m_session;
     HistoryListModel* m_model;
     HistoryRowDelegate* m_delegate;
-    int m_contentHeight = 0;
     int m_mostHeight = QWIDGETSIZE_MAX;
 };
 

@@ -107,7 +107,7 @@ QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>
     for (const ThreadSection section : sections) {
         const qsizetype headerIndex = items.size();
         for (const ListedThread& listed : matches) {
-            if (listed.thread.section() != section) {
+            if (listed.section() != section) {
                 continue;
             }
             if (items.size() == headerIndex) {
@@ -132,7 +132,7 @@ bool ThreadListModel::isDimmable(int row) const {
     }
     auto found = m_veryStale.constFind(row);
     if (found == m_veryStale.constEnd()) {
-        found = m_veryStale.insert(row, isVeryStale(item.listed->thread));
+        found = m_veryStale.insert(row, isVeryStale(item.listed->thread()));
     }
     return !*found;
 }
@@ -167,18 +167,17 @@ bool ThreadListModel::isVeryStale(const WorkThread& thread) const {
 }
 
 void ThreadListModel::refreshSelection() {
-    if (m_items.isEmpty()) {
-        return;
-    }
-    QList<ListedThread> matches;
-    for (const Item& item : std::as_const(m_items)) {
-        if (item.listed) {
-            matches.append(*item.listed);
+    // Only the rows that gain or lose the selection change: the rest stay as they are, however many.
+    const std::optional<QUuid>& selected = m_list.selectedID();
+    for (int row = 0; row < m_items.size(); ++row) {
+        Item& item = m_items[row];
+        const bool isSelected = item.listed && item.listed->id() == selected;
+        if (item.selected != isSelected) {
+            item.selected = isSelected;
+            Q_EMIT dataChanged(index(row), index(row));
         }
     }
-    m_items = itemsFor(matches);
     dimWaiting(true);
-    Q_EMIT dataChanged(index(0), index(static_cast<int>(m_items.size()) - 1));
 }
 
 int ThreadListModel::rowCount(const QModelIndex& parent) const {
@@ -246,7 +245,7 @@ QVariant ThreadListModel::data(const QModelIndex& index, int role) const {
         break;
     }
     if (role == Qt::DisplayRole) {
-        return item.listed->thread.displayTitle();
+        return item.listed->thread().displayTitle();
     }
     if (role != Qt::ToolTipRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole) {
         return {};

@@ -83,7 +83,7 @@ QSize ThreadRowDelegate::lineSize(const QStyleOptionViewItem& option, const QMod
     if (m_model.isSearching()) {
         return {width, m_searchHitHeight};
     }
-    return {width, item.listed->thread.title.isEmpty() ? m_untitledHeight : m_titledHeight};
+    return {width, item.listed->thread().title.isEmpty() ? m_untitledHeight : m_titledHeight};
 }
 
 void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& lineOption,

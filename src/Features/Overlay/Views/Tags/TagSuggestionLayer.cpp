@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
@@ -8,6 +9,7 @@
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Common/TagSuggestionAnchor.h"
@@ -39,9 +41,18 @@ qreal widestLabel(const QStringList& labels) {
     return widest;
 }
 
-void enter(QWidget& holder, bool scaling) {
+enum class Entrance { growing, changing };
+
+// The picker grows in as it fades, unless reduce motion is on; the suggestions only fade, and with reduce
+// motion they change at once.
+void enter(QWidget& holder, Entrance entrance) {
+    if (entrance == Entrance::changing && reduceMotion::isOn()) {
+        return;
+    }
     auto* effect = new ScaleFadeEffect(pickerStartScale, &holder);
-    effect->setScaling(scaling);
+    if (entrance == Entrance::changing) {
+        effect->setScaling(false);
+    }
     effect->setProgress(0);
     holder.setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "progress", effect);
@@ -124,12 +135,16 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
                                 }
                             }});
         surface(m_picker);
-        enter(*m_holder, true);
+        enter(*m_holder, Entrance::growing);
+        // Its rows come and go as the user types: the card takes their height on the same turn, after the
+        // picker has laid them out, so that no frame shows it at the old height.
+        m_refresh->follow(&m_picker->picker(), &TagPicker::changed);
     }
     const tagLayerGeometry::PickerPlacement placement =
         tagLayerGeometry::picker(anchors.value(OverlayField::tags), size());
     m_picker->setMaximumPickerHeight(placement.maximumHeight);
-    const int height = std::min(m_holder->sizeHint().height() - 2 * shadowRoom, placement.bottom);
+    // The picker's own hint is current as soon as its rows are laid out; the card's follows a turn later.
+    const int height = std::min(m_picker->sizeHint().height(), placement.bottom);
     place({placement.x, placement.bottom - height, placement.width, height});
     // The whole layer catches the click beside the picker.
     clearMask();
@@ -159,7 +174,7 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
             }
         });
         surface(m_suggestions);
-        enter(*m_holder, false);
+        enter(*m_holder, Entrance::changing);
     }
     const std::optional<TagCycle>& cycle = m_session.tags().runningCycle();
     m_suggestions->setContent({.names = names,

@@ -4,12 +4,11 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 
 #include <QMouseEvent>
-#include <QResizeEvent>
 
 namespace vorla {
 
 ThreadTimelineView::ThreadTimelineView(OverlaySession& session, QWidget* parent)
-    : QListView(parent)
+    : RowFittingListView(parent)
     , m_model(new ThreadTimelineModel(session, this))
     , m_delegate(new ThreadTimelineDelegate(*m_model, this)) {
     setModel(m_model);
@@ -33,29 +32,7 @@ void ThreadTimelineView::setNow(Date now) {
 }
 
 QSize ThreadTimelineView::sizeHint() const {
-    return {QListView::sizeHint().width(), m_contentHeight};
-}
-
-void ThreadTimelineView::fitRows() {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, 0, viewport()->width(), 0);
-    int height = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += m_delegate->sizeHint(option, m_model->index(row)).height();
-    }
-    if (height != m_contentHeight) {
-        m_contentHeight = height;
-        updateGeometry();
-    }
-    doItemsLayout();
-}
-
-void ThreadTimelineView::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) {
-        fitRows();
-    }
+    return {QListView::sizeHint().width(), contentHeight()};
 }
 
 std::optional<QUrl> ThreadTimelineView::linkAt(const QPoint& position) const {

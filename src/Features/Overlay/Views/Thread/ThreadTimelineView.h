@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Features/Overlay/Views/Common/RowFittingListView.h"
 #include "Foundation/Date.h"
 
-#include <QListView>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -16,7 +16,7 @@ class ThreadTimelineModel;
 // The read-only history of the open thread, newest first under day headings, painted row by row from a
 // model; empty on any other screen and once the thread is gone. It is as tall as its rows: the thread's
 // pane scrolls, not the timeline.
-class ThreadTimelineView final : public QListView {
+class ThreadTimelineView final : public RowFittingListView {
     Q_OBJECT
 
 public:
@@ -32,19 +32,15 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The rows' heights change with the width they wrap in.
-    void fitRows();
     std::optional<QUrl> linkAt(const QPoint& position) const;
 
     ThreadTimelineModel* m_model;
     ThreadTimelineDelegate* m_delegate;
-    int m_contentHeight = 0;
     std::optional<QUrl> m_pressedLink;
 };
 

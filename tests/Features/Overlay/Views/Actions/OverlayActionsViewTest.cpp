@@ -1,13 +1,16 @@
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QScopeGuard>
 
 namespace vorla::testing {
 namespace {
@@ -168,6 +171,20 @@ TEST_F(OverlayActionsViewTest, OpeningANotifiedThreadTakesThePaletteAwayAtOnce) 
     settle();
     EXPECT_TRUE(closed());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
+}
+
+TEST_F(OverlayActionsViewTest, WithReduceMotionTheCardFadesWithoutGrowing) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        press({Qt::Key_K, Qt::ControlModifier});
+        const auto* entrance = presenter().findChild<ScaleFadeEffect*>();
+        ASSERT_NE(entrance, nullptr);
+        EXPECT_EQ(entrance->scales(), !reduced);
+        press(Keystroke{Qt::Key_Escape});
+        ASSERT_TRUE(eventually([this] { return closed(); }));
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
 #include "Features/Overlay/Views/TypedText.h"
 
@@ -136,6 +138,25 @@ TEST_F(OverlayTextFieldTest, AnEqualValueFromOutsideKeepsTheUndoHistory) {
     EXPECT_TRUE(window->field->isUndoAvailable());
     QCoreApplication::processEvents();
     EXPECT_EQ(holder.writes, writes) << "an outside value is never published back";
+}
+
+// On a busy machine the keys typed and the command key behind them arrive in one burst, before the field's
+// turn to publish comes.
+TEST_F(OverlayTextFieldTest, ACommandKeyRightBehindTypingIsDecidedOnEverythingTyped) {
+    const auto window = show(searchOptions());
+    window->focus();
+    QString textOnReturn;
+    OverlayKeyboard keyboard(&window->window, [&](const OverlayKeyEvent& key, FocusedTextControl*) {
+        if (!key.isReturn()) {
+            return false;
+        }
+        textOnReturn = holder.input().text;
+        return true;
+    });
+    type(window->field, u"Offs"_s);
+    type(window->field, u"ite"_s);
+    QTest::keyClick(window->field, Qt::Key_Return);
+    EXPECT_EQ(textOnReturn, u"Offsite"_s);
 }
 
 TEST_F(OverlayTextFieldTest, AnOutsideSelectionBeyondTheTextLeavesTheFieldsCaret) {

@@ -1,4 +1,6 @@
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
+#include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/Tags/TagPickerView.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace vorla::testing {
 namespace {
@@ -120,6 +123,69 @@ TEST_F(TagToolJourneyTest, AClickedSuggestionCompletesTheTitlesHashtag) {
     EXPECT_TRUE(layer->suggestions()->findChild<QLabel*>()->isVisible()) << "only the creation line";
     press(Keystroke{Qt::Key_Escape});
     EXPECT_TRUE(eventually([this] { return layer->suggestions() == nullptr; }));
+}
+
+// Counts the frames in which the tag card's holder is drawn at another height than its content asks for:
+// an empty band under the rows, or rows cut off.
+class MisfitFrames final : public QObject {
+public:
+    explicit MisfitFrames(QWidget& holder)
+        : QObject(&holder)
+        , m_holder(holder) {
+        holder.installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_holder && event->type() == QEvent::Paint &&
+            m_holder.height() != m_holder.sizeHint().height()) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_holder;
+};
+
+TEST_F(TagToolJourneyTest, ThePickerFitsItsRowsInEveryFrameAsTheyChange) {
+    ASSERT_TRUE(
+        store->addTags(plain.id, {u"design"_s, u"q3"_s, u"urgent"_s, u"waiting-on-legal"_s, u"work"_s}));
+    session->navigation().open(tagged.id);
+    press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
+    ASSERT_TRUE(eventually(
+        [this] { return layer->card() != nullptr && layer->card()->graphicsEffect() == nullptr; }));
+    const MisfitFrames* misfits = new MisfitFrames(*layer->card());
+    const int tall = layer->card()->height();
+
+    type(u"wa"_s);
+    ASSERT_TRUE(eventually([this] { return layer->picker()->list().model()->rowCount() == 2; }));
+    settle();
+    EXPECT_LT(layer->card()->height(), tall);
+    EXPECT_EQ(layer->card()->height(), layer->card()->sizeHint().height()) << "the card fits its rows";
+    EXPECT_EQ(misfits->count, 0) << "the card was drawn at its old height after its rows changed";
+}
+
+TEST_F(TagToolJourneyTest, WithReduceMotionThePickerFadesWithoutGrowingAndTheSuggestionsComeAtOnce) {
+    reduceMotion::setOn(true);
+    const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+    session->navigation().open(tagged.id);
+    press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
+    ASSERT_TRUE(eventually([this] { return layer->card() != nullptr; }));
+    const auto* entrance = qobject_cast<ScaleFadeEffect*>(layer->card()->graphicsEffect());
+    ASSERT_NE(entrance, nullptr) << "the picker still fades in";
+    EXPECT_FALSE(entrance->scales());
+    press(Keystroke{Qt::Key_Escape});
+    ASSERT_TRUE(eventually([this] { return layer->card() == nullptr; }));
+
+    session->navigation().back();
+    view->focus().setField(OverlayField::search);
+    ASSERT_TRUE(store->addTags(tagged.id, {u"urgent"_s}));
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#urg"_s));
+    ASSERT_TRUE(eventually([this] { return layer->card() != nullptr; }));
+    EXPECT_EQ(layer->card()->graphicsEffect(), nullptr) << "the suggestions change without animation";
 }
 
 } // namespace
