@@ -6,8 +6,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window.
-constexpr qsizetype screenChange = 700 * 540 / 20;
 
 using AccessibilityLaunchTest = OverlayLaunchFixture;
 
@@ -32,7 +30,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
          {std::pair{u"Offsite"_s, false}, std::pair{u"Budget review"_s, true}}) {
         const QImage before = settled(*overlay);
         press(QStringLiteral("ctrl+n"));
-        changedFrom(*overlay, before, screenChange);
+        changedFrom(*overlay, before, largeChange);
         press(QStringLiteral("ctrl+t"));
         type(title);
         ASSERT_EQ(lineBeforeCaret(), title.toStdString()) << "the title field has the keyboard";
@@ -86,7 +84,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     // the checked one, and the keyboard on the status field.
     const QImage before = settled(*overlay);
     press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, screenChange), u"accessibility-thread"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"accessibility-thread"_s);
     const auto onThread = [](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Budget review"_s) && !tree.find(u"list"_s, u"Threads"_s);
     };

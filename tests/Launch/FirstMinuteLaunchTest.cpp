@@ -5,8 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype screenChange = 700 * 540 / 20;
 // Clearing the search redraws the list below it.
 constexpr qsizetype listChange = 400;
 
@@ -28,7 +26,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     ASSERT_EQ(lineBeforeCaret(), "Plan the offsite");
     QImage before = picture(*overlay);
     press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, screenChange);
+    changedFrom(*overlay, before, largeChange);
     type(QStringLiteral("Booked the venue"));
     ASSERT_EQ(lineBeforeCaret(), "Booked the venue") << "the status field has the keyboard";
     keep(settled(*overlay), QStringLiteral("new-thread"));
@@ -46,7 +44,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     ASSERT_EQ(lineBeforeCaret(), "offsite") << "the search field has the keyboard";
     before = picture(*overlay);
     press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, screenChange), QStringLiteral("thread-detail"));
+    keep(changedFrom(*overlay, before, largeChange), QStringLiteral("thread-detail"));
     type(QStringLiteral("Sent the invites"));
     ASSERT_EQ(lineBeforeCaret(), "Sent the invites") << "the status field has the keyboard";
     press(QStringLiteral("ctrl+Return"));

@@ -5,8 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype screenChange = 700 * 540 / 20;
 // A popup of a row or two, or the picker's list changing its marks.
 constexpr qsizetype popupChange = 600;
 
@@ -47,7 +45,7 @@ protected:
         ASSERT_EQ(lineBeforeCaret(), title.toStdString());
         const QImage before = picture(*overlay);
         press(u"Return"_s);
-        changedFrom(*overlay, before, screenChange);
+        changedFrom(*overlay, before, largeChange);
         type(status);
         ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
         press(u"shift+ctrl+Return"_s);
@@ -78,7 +76,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_TRUE(overlay);
     QImage before = settled(*overlay);
     press(u"Return"_s);
-    before = changedFrom(*overlay, before, screenChange);
+    before = changedFrom(*overlay, before, largeChange);
     press(u"shift+ctrl+t"_s);
     changedFrom(*overlay, before, popupChange);
     type(u"urgent"_s);

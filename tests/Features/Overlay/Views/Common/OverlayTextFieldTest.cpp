@@ -153,8 +153,8 @@ TEST_F(OverlayTextFieldTest, ACommandKeyRightBehindTypingIsDecidedOnEverythingTy
         textOnReturn = holder.input().text;
         return true;
     });
-    type(window->field, u"Offs"_s);
-    type(window->field, u"ite"_s);
+    typeAtOnce(window->field, u"Offs"_s);
+    typeAtOnce(window->field, u"ite"_s);
     QTest::keyClick(window->field, Qt::Key_Return);
     EXPECT_EQ(textOnReturn, u"Offsite"_s);
 }
