@@ -11,13 +11,7 @@ constexpr qsizetype listChange = 400;
 using FirstMinuteLaunchTest = OverlayLaunchFixture;
 
 TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlone) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // A new thread, titled from what was searched for, with its first status; saving it hides the overlay.
     std::optional<QString> overlay = showOverlay();
@@ -64,7 +58,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     press(QStringLiteral("shift+Home"));
     press(QStringLiteral("BackSpace"));
     keep(changedFrom(*overlay, before, listChange), QStringLiteral("thread-list"));
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

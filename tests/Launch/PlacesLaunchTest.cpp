@@ -98,13 +98,7 @@ protected:
 };
 
 TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Beta"_s, u"Waiting on legal"_s);
     createThread(u"Alpha"_s, u"Kickoff"_s);
     ASSERT_TRUE(
@@ -173,20 +167,14 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     before = settled(*overlay);
     press(u"Escape"_s);
     keep(changedFrom(*overlay, before, largeChange), u"places-launch-returned"_s);
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 // A followed thread link and Escape, again and again, at the user's pace and in a burst of keys: each
 // return lands in the Places it left, and Ctrl+N there opens the Place editor for a new Place; the Places
 // added on the way are saved with the update.
 TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Beta"_s, u"Waiting on legal"_s);
     createThread(u"Alpha"_s, u"Kickoff"_s);
     ASSERT_TRUE(
@@ -245,7 +233,7 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
                                 timeoutMilliseconds))
         << places.join(u'\n').toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

@@ -62,15 +62,9 @@ protected:
 };
 
 TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKeyboard) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
     const QTimeZone berlin("Europe/Berlin");
     environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
@@ -159,7 +153,7 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
         },
         timeoutMilliseconds))
         << "the reminder is still saved";
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

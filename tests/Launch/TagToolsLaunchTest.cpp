@@ -59,13 +59,7 @@ protected:
 };
 
 TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Plain"_s, u"Nothing special"_s);
     createThread(u"Escalation"_s, u"Customer waiting"_s);
     ASSERT_TRUE(
@@ -119,7 +113,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
                                 timeoutMilliseconds));
     EXPECT_TRUE(copied.contains(u"Escalation"_s)) << copied.toStdString();
     EXPECT_FALSE(copied.contains(u"Plain"_s)) << copied.toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

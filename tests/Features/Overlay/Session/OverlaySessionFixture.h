@@ -23,27 +23,6 @@
 
 namespace vorla::testing {
 
-// A thread whose one status was written at `touched`; the list orders open threads of one section by it,
-// the one left alone longest first.
-inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
-                             const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
-    WorkThread thread =
-        workThread(QUuid::createUuid(), title,
-                   {update(QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn)});
-    thread.references = places;
-    thread.tagIDs = tagIDs;
-    return thread;
-}
-
-inline WorkThread resolvedThread(WorkThread thread, Date at) {
-    thread.timeline.append(resolution(QUuid::createUuid(), at));
-    return thread;
-}
-
-inline ThreadReference makePlace(const QString& label) {
-    return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
-}
-
 // A store that counts the whole searches it runs.
 class CountingThreadStore final : public ThreadStore {
 public:
