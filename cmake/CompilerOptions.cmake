@@ -12,4 +12,7 @@ if(VORLA_SANITIZE)
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(vorla_options INTERFACE ${sanitizers})
   target_link_options(vorla_options INTERFACE ${sanitizers})
+  # Line tables are all a sanitizer's report needs of the debug information, and they cost much less to
+  # compile and link than full debug information; step through code in the dev preset's build.
+  target_compile_options(vorla_options INTERFACE -g1)
 endif()

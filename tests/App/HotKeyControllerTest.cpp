@@ -1,21 +1,17 @@
 #include "App/HotKeyController.h"
 
 #include "FakeHotKeyGrabber.h"
+#include "TestShortcuts.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace vorla {
+namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr quint32 option = OverlayShortcut::optionModifier;
-constexpr quint32 control = OverlayShortcut::controlModifier;
-const OverlayShortcut optionSpace = OverlayShortcut::defaultShortcut();
-const OverlayShortcut controlOptionK{40, control | option, QStringLiteral("K")};
-
-struct HotKeyControllerTest : testing::Test {
+struct HotKeyControllerTest : ::testing::Test {
     FakeHotKeyGrabber grabber;
     QList<quint32> presses;
     HotKeyController controller{grabber, [this](quint32 time) { presses << time; }};
@@ -23,12 +19,13 @@ struct HotKeyControllerTest : testing::Test {
 
 TEST_F(HotKeyControllerTest, APressOfTheRegisteredCombinationRunsTheActionOnce) {
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
-    grabber.press(49, option, 77);
-    grabber.press(40, control | option, 78);
+    grabber.press(49, OverlayShortcut::optionModifier, 77);
+    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 78);
     EXPECT_EQ(presses, QList<quint32>{77});
 
     // The same combination under another label is already registered.
-    ASSERT_TRUE(controller.registerShortcut({49, option, QStringLiteral("Leertaste")}));
+    ASSERT_TRUE(
+        controller.registerShortcut({49, OverlayShortcut::optionModifier, QStringLiteral("Leertaste")}));
     EXPECT_EQ(grabber.calls, (QStringList{u"install"_s, u"grab 49/2048"_s}));
 }
 
@@ -37,24 +34,25 @@ TEST_F(HotKeyControllerTest, ANewCombinationIsGrabbedBeforeTheOldOneIsLetGo) {
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
     EXPECT_EQ(grabber.calls,
               (QStringList{u"install"_s, u"grab 49/2048"_s, u"grab 40/6144"_s, u"release 49/2048"_s}));
-    grabber.press(49, option, 1);
-    grabber.press(40, control | option, 2);
+    grabber.press(49, OverlayShortcut::optionModifier, 1);
+    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 2);
     EXPECT_EQ(presses, QList<quint32>{2});
 }
 
 TEST_F(HotKeyControllerTest, ACombinationHeldElsewhereLeavesThePreviousOneWorking) {
-    grabber.heldElsewhere.insert({40, control | option}, HotKeyGrabber::alreadyInUse);
+    grabber.heldElsewhere.insert({40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier},
+                                 HotKeyGrabber::alreadyInUse);
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
     const auto refused = controller.registerShortcut(controlOptionK);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(),
               QStringLiteral("Super+Alt+K is unavailable because another app is already using it."));
-    grabber.press(49, option, 5);
+    grabber.press(49, OverlayShortcut::optionModifier, 5);
     EXPECT_EQ(presses, QList<quint32>{5});
 }
 
 TEST_F(HotKeyControllerTest, AFailedFirstRegistrationLeavesNoHandlerAndALaterOneInstallsItAgain) {
-    grabber.heldElsewhere.insert({49, option}, 11);
+    grabber.heldElsewhere.insert({49, OverlayShortcut::optionModifier}, 11);
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), QStringLiteral("Alt+Space could not be registered (error 11)."));
@@ -62,7 +60,7 @@ TEST_F(HotKeyControllerTest, AFailedFirstRegistrationLeavesNoHandlerAndALaterOne
 
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
     EXPECT_TRUE(grabber.handler);
-    grabber.press(40, control | option, 9);
+    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 9);
     EXPECT_EQ(presses, QList<quint32>{9});
 }
 
@@ -82,9 +80,9 @@ TEST_F(HotKeyControllerTest, AfterUnregisteringTheSameShortcutIsGrabbedAgain) {
     EXPECT_FALSE(grabber.handler);
     EXPECT_TRUE(grabber.grabs.isEmpty());
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
-    grabber.press(49, option, 3);
+    grabber.press(49, OverlayShortcut::optionModifier, 3);
     EXPECT_EQ(presses, QList<quint32>{3});
 }
 
 } // namespace
-} // namespace vorla
+} // namespace vorla::testing

@@ -4,22 +4,18 @@
 #include "FakeHotKeyGrabber.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
+#include "TestShortcuts.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace vorla {
+namespace vorla::testing {
 namespace {
 
-constexpr quint32 command = OverlayShortcut::commandModifier;
-constexpr quint32 option = OverlayShortcut::optionModifier;
-constexpr quint32 control = OverlayShortcut::controlModifier;
-const OverlayShortcut optionSpace = OverlayShortcut::defaultShortcut();
-const OverlayShortcut controlOptionK{40, control | option, QStringLiteral("K")};
 const QString invalidMessage = QStringLiteral("Choose a shortcut that includes Ctrl, Super, or Alt.");
 
 // The controller wired as in a live run: to a hot key over grabs in memory.
-struct ShortcutControllerTest : testing::Test {
+struct ShortcutControllerTest : ::testing::Test {
     ShortcutControllerTest() {
         auto hotKey = std::make_shared<HotKeyController>(grabber, [this](quint32) { ++toggles; });
         controller.setOperations(
@@ -49,16 +45,17 @@ TEST_F(ShortcutControllerTest, ANewFreeShortcutIsRegisteredStoredAndTheOnlyOneTh
     EXPECT_EQ(controller.changeError(), std::nullopt);
     EXPECT_EQ(controller.registrationError(), std::nullopt);
     EXPECT_TRUE(controller.isRegistered());
-    grabber.press(49, option, 1);
-    grabber.press(40, control | option, 2);
+    grabber.press(49, OverlayShortcut::optionModifier, 1);
+    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 2);
     EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegistered) {
-    grabber.heldElsewhere.insert({40, control | option}, HotKeyGrabber::alreadyInUse);
+    grabber.heldElsewhere.insert({40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier},
+                                 HotKeyGrabber::alreadyInUse);
     controller.registerSavedShortcut();
     const std::pair<OverlayShortcut, QString> refusals[] = {
-        {{12, command, QStringLiteral("Q")}, invalidMessage},
+        {{12, OverlayShortcut::commandModifier, QStringLiteral("Q")}, invalidMessage},
         {{40, 0, QStringLiteral("K")}, invalidMessage},
         {controlOptionK,
          QStringLiteral("Super+Alt+K is unavailable because another app is already using it.")},
@@ -71,12 +68,12 @@ TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegis
         EXPECT_EQ(controller.registrationError(), std::nullopt);
         EXPECT_TRUE(controller.isRegistered());
     }
-    grabber.press(49, option, 1);
+    grabber.press(49, OverlayShortcut::optionModifier, 1);
     EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(ShortcutControllerTest, ASavedShortcutHeldElsewhereIsReportedUntilAChangeSucceeds) {
-    grabber.heldElsewhere.insert({49, option}, HotKeyGrabber::alreadyInUse);
+    grabber.heldElsewhere.insert({49, OverlayShortcut::optionModifier}, HotKeyGrabber::alreadyInUse);
     controller.registerSavedShortcut();
     EXPECT_EQ(controller.registrationError(),
               QStringLiteral("Alt+Space is unavailable because another app is already using it."));
@@ -91,11 +88,11 @@ TEST_F(ShortcutControllerTest, RecordingLetsGoOfTheHotKeyUntilItEnds) {
     controller.registerSavedShortcut();
     controller.recordingChanged(true);
     EXPECT_FALSE(controller.isRegistered());
-    grabber.press(49, option, 1);
+    grabber.press(49, OverlayShortcut::optionModifier, 1);
     EXPECT_EQ(toggles, 0);
     controller.recordingChanged(false);
     EXPECT_TRUE(controller.isRegistered());
-    grabber.press(49, option, 2);
+    grabber.press(49, OverlayShortcut::optionModifier, 2);
     EXPECT_EQ(toggles, 1);
 }
 
@@ -125,4 +122,4 @@ TEST(ShortcutControllerIsolatedTest, WithoutOperationsAChangeStaysInMemory) {
 }
 
 } // namespace
-} // namespace vorla
+} // namespace vorla::testing

@@ -1,14 +1,12 @@
 #include "Foundation/Calendar.h"
 
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
+namespace vorla::testing {
+namespace {
 
 // Berlin springs forward on 2026-03-29 (02:00 → 03:00) and falls back on 2026-10-25 (03:00 → 02:00).
 
@@ -112,3 +110,6 @@ TEST(CalendarTest, NextDateSkipsMissingWallTimesAndTakesTheEarlierRepeat) {
     const Date lateOn29th = *apia.date(2011, 12, 29, 23);
     EXPECT_EQ(apia.nextDate(lateOn29th, 10, 0), apia.date(2011, 12, 31, 10));
 }
+
+} // namespace
+} // namespace vorla::testing

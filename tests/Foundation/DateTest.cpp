@@ -1,7 +1,5 @@
 #include "Foundation/Date.h"
 
-#include "support/TestPrinters.h"
-
 #include <QTimeZone>
 #include <gtest/gtest.h>
 

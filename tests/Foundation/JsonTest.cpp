@@ -1,17 +1,15 @@
 #include "Foundation/Json.h"
 
-#include "support/TestPrinters.h"
-
 #include <QJsonDocument>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 double readBack(const QByteArray& number) {
     const JsonDecoded<QJsonValue> array = json::parse("[" + number + "]");
@@ -22,8 +20,6 @@ double readBack(const QByteArray& number) {
 bool sameBits(double first, double second) {
     return std::memcmp(&first, &second, sizeof first) == 0;
 }
-
-} // namespace
 
 TEST(JsonTest, NumbersReadBackBitForBit) {
     std::vector<double> numbers = {0.0,
@@ -157,3 +153,6 @@ TEST(JsonTest, MalformedTextIsAnInvalidValue) {
     ASSERT_FALSE(value.has_value());
     EXPECT_EQ(value.error().kind, JsonDecodingError::Kind::invalidValue);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,10 +1,9 @@
 #include "Foundation/KeyGlyphs.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(KeyGlyphsTest, ModifierGlyphsBecomeLinuxKeyNamesAndOtherGlyphsStay) {
     const struct {
@@ -24,3 +23,6 @@ TEST(KeyGlyphsTest, ModifierGlyphsBecomeLinuxKeyNamesAndOtherGlyphsStay) {
             << QString::fromUtf16(designed).toStdString();
     }
 }
+
+} // namespace
+} // namespace vorla::testing

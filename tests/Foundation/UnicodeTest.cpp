@@ -1,10 +1,9 @@
 #include "Foundation/Unicode.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(UnicodeTest, CanonicalEquivalence) {
     const QString precomposed = QStringLiteral("caf\u00e9");
@@ -62,3 +61,6 @@ TEST(UnicodeTest, CountsUserPerceivedCharacters) {
     EXPECT_EQ(unicode::graphemePrefix(family + QStringLiteral("ab"), 2), family + QStringLiteral("a"));
     EXPECT_EQ(unicode::graphemePrefix(u"ab", 5), QStringLiteral("ab"));
 }
+
+} // namespace
+} // namespace vorla::testing

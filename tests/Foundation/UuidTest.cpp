@@ -1,10 +1,9 @@
 #include "Foundation/Uuid.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(UuidTest, TextFormsAreUpperForJsonAndLowerForTheDatabase) {
     const QUuid id = QUuid::fromString(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
@@ -52,3 +51,6 @@ TEST(UuidTest, ParsedTextGivesBackTheSameId) {
         EXPECT_EQ(uuid::parse(QStringView(uuid::upperText(id))), id);
     }
 }
+
+} // namespace
+} // namespace vorla::testing

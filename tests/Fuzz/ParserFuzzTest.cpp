@@ -15,15 +15,14 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace vorla::testing {
+namespace {
+
 // Every parser that reads what a user pastes, a web page sends or a database file holds, fed inputs that
 // broke or nearly broke one of them and random mutations of those. The sanitizers watch for memory and
 // undefined-behaviour faults; the checks here watch each parser's promises about what it returns. The seed
 // is fixed, so a failure repeats.
 
-namespace {
-
-using namespace vorla;
-using namespace vorla::testing;
 using namespace Qt::Literals::StringLiterals;
 
 QByteArray utf8(const char16_t* text) {
@@ -343,8 +342,6 @@ void checkEveryParser(const QByteArray& bytes, Date now, const Calendar& calenda
     checkJson(bytes);
 }
 
-} // namespace
-
 TEST(ParserFuzzTest, HostileInputsAndTheirMutationsKeepEveryParsersPromises) {
     // Sized for two seconds or so under the sanitizers; more mutations and other seeds make a longer hunt.
     constexpr int mutations = 4000;
@@ -379,3 +376,6 @@ TEST(ParserFuzzTest, AMillionCharacterLinkIsReadInOnePass) {
     const QByteArray page = "<title>" + link.first(400'000).toUtf8() + "</title>";
     EXPECT_EQ(html::pageTitle(page, "utf-8").value_or(QString()).size(), 300);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -12,14 +12,13 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace vorla::testing {
+namespace {
+
 // Everything that turns what a user typed into rich text on screen (rendered Markdown, search highlights,
 // escaped tooltips), fed markup an attacker would paste and random mutations of it, then texts long
 // enough that anything slower than linear never finishes. The seed is fixed, so a failure repeats.
 
-namespace {
-
-using namespace vorla;
-using namespace vorla::testing;
 using namespace Qt::Literals::StringLiterals;
 
 const QList<QString>& hostileSeeds() {
@@ -149,8 +148,6 @@ void checkRichText(const QString& text, Mutator& mutator) {
     expectEscaped(text);
 }
 
-} // namespace
-
 TEST(RichTextFuzzTest, HostileMarkupAndItsMutationsStayText) {
     constexpr int mutations = 3000;
     Mutator mutator(20270314);
@@ -203,3 +200,6 @@ TEST(RichTextFuzzTest, AListRowDrawsAMillionCharacterTitleAsFastAsAShortOne) {
     }
     EXPECT_GT(inked, 0) << "the row was drawn";
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -6,24 +6,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window.
-constexpr qsizetype screenChange = 700 * 540 / 20;
-
 using AccessibilityLaunchTest = OverlayLaunchFixture;
 
 // What a screen reader is served of the running app, read from the accessibility bus as Orca reads it.
 TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
     std::optional<QDBusConnection> bus;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (bus = AtSpiTree::bus()).has_value(); }, timeoutMilliseconds))
         << "no accessibility bus on the session bus (is at-spi2-core installed?)";
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // Two threads, one my turn and one handed off, so that the list has two sections.
     std::optional<QString> overlay = showOverlay();
@@ -32,7 +23,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
          {std::pair{u"Offsite"_s, false}, std::pair{u"Budget review"_s, true}}) {
         const QImage before = settled(*overlay);
         press(QStringLiteral("ctrl+n"));
-        changedFrom(*overlay, before, screenChange);
+        changedFrom(*overlay, before, largeChange);
         press(QStringLiteral("ctrl+t"));
         type(title);
         ASSERT_EQ(lineBeforeCaret(), title.toStdString()) << "the title field has the keyboard";
@@ -49,7 +40,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
 
     std::optional<QString> app;
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (app = AtSpiTree::application(*bus, vorla.processId())).has_value(); },
+        QTest::qWaitFor([&] { return (app = AtSpiTree::application(*bus, vorla->processId())).has_value(); },
                         timeoutMilliseconds))
         << "the app never joined the accessibility bus";
 
@@ -86,7 +77,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     // the checked one, and the keyboard on the status field.
     const QImage before = settled(*overlay);
     press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, screenChange), u"accessibility-thread"_s);
+    keep(changedFrom(*overlay, before, largeChange), u"accessibility-thread"_s);
     const auto onThread = [](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Budget review"_s) && !tree.find(u"list"_s, u"Threads"_s);
     };

@@ -5,21 +5,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype screenChange = 700 * 540 / 20;
 // Clearing the search redraws the list below it.
 constexpr qsizetype listChange = 400;
 
 using FirstMinuteLaunchTest = OverlayLaunchFixture;
 
 TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlone) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // A new thread, titled from what was searched for, with its first status; saving it hides the overlay.
     std::optional<QString> overlay = showOverlay();
@@ -28,7 +20,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     ASSERT_EQ(lineBeforeCaret(), "Plan the offsite");
     QImage before = picture(*overlay);
     press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, screenChange);
+    changedFrom(*overlay, before, largeChange);
     type(QStringLiteral("Booked the venue"));
     ASSERT_EQ(lineBeforeCaret(), "Booked the venue") << "the status field has the keyboard";
     keep(settled(*overlay), QStringLiteral("new-thread"));
@@ -46,7 +38,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     ASSERT_EQ(lineBeforeCaret(), "offsite") << "the search field has the keyboard";
     before = picture(*overlay);
     press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, screenChange), QStringLiteral("thread-detail"));
+    keep(changedFrom(*overlay, before, largeChange), QStringLiteral("thread-detail"));
     type(QStringLiteral("Sent the invites"));
     ASSERT_EQ(lineBeforeCaret(), "Sent the invites") << "the status field has the keyboard";
     press(QStringLiteral("ctrl+Return"));
@@ -66,7 +58,7 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     press(QStringLiteral("shift+Home"));
     press(QStringLiteral("BackSpace"));
     keep(changedFrom(*overlay, before, listChange), QStringLiteral("thread-list"));
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

@@ -12,13 +12,7 @@ constexpr qsizetype bodyChange = 2000;
 using HistoryLaunchTest = OverlayLaunchFixture;
 
 TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // A thread with two statuses, made from the keyboard.
     std::optional<QString> overlay = showOverlay();
@@ -86,7 +80,7 @@ TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{fixed}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

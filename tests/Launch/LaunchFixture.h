@@ -16,7 +16,7 @@ namespace vorla {
 inline constexpr int timeoutMilliseconds = 30000;
 
 // Starts the real executable as a user with an empty home of its own would.
-class LaunchFixture : public testing::Test {
+class LaunchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());

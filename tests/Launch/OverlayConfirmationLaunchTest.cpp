@@ -5,19 +5,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change or an alert redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
-
 using OverlayConfirmationLaunchTest = OverlayLaunchFixture;
 
 TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsLetTheKeyboardGo) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // Made from Ctrl+N, so that the list's search stays empty and Ctrl+Z later reaches the saved changes.
     std::optional<QString> overlay = showOverlay();
@@ -88,7 +79,7 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{resolved}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

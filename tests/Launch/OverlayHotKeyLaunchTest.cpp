@@ -1,5 +1,4 @@
-#include "DesktopTools.h"
-#include "LaunchFixture.h"
+#include "OverlayLaunchFixture.h"
 
 #include <QClipboard>
 #include <QKeyEvent>
@@ -21,7 +20,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
 };
 
-class OverlayHotKeyLaunchTest : public LaunchFixture, public testing::WithParamInterface<bool> {
+class OverlayHotKeyLaunchTest : public LaunchFixture, public ::testing::WithParamInterface<bool> {
 protected:
     // Starts Vorla and waits until its hot key is registered (its start-up line says so without a tray).
     QProcess& startVorla(QString& said) {
@@ -96,24 +95,17 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManagers, OverlayHotKeyLaunchTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
+INSTANTIATE_TEST_SUITE_P(WindowManagers, OverlayHotKeyLaunchTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Openbox" : "BareServer";
                          });
 
-using OverlayHotKeyBurstLaunchTest = LaunchFixture;
+using OverlayHotKeyBurstLaunchTest = OverlayLaunchFixture;
 
 // However fast the presses come, each toggles the overlay once: an odd count leaves it open with the
 // keyboard, an even one closed, and the next press opens it again.
 TEST_F(OverlayHotKeyBurstLaunchTest, EachOfManyQuickPressesTogglesTheOverlayOnce) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    QString said = waitForErrorLine(vorla, QStringLiteral("to open Vorla."));
-    ASSERT_TRUE(said.contains(u"Press Alt+Space to open Vorla.")) << said.toStdString();
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     const auto pressQuickly = [](int count) {
         QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
@@ -147,9 +139,9 @@ TEST_F(OverlayHotKeyBurstLaunchTest, EachOfManyQuickPressesTogglesTheOverlayOnce
         << "one more press opens it: the count was even";
     EXPECT_TRUE(takesTheKeyboard(QStringLiteral("again")));
 
-    vorla.terminate();
-    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
-    said += QString::fromUtf8(vorla.readAllStandardError());
+    vorla->terminate();
+    ASSERT_TRUE(vorla->waitForFinished(timeoutMilliseconds));
+    said += QString::fromUtf8(vorla->readAllStandardError());
     EXPECT_FALSE(said.contains(u"setNetWmStateOnUnmappedWindow")) << said.toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QScreen>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace vorla {
@@ -65,10 +66,31 @@ inline qsizetype differingPixels(const QImage& one, const QImage& other) {
 // Longer than any fade of the overlay.
 constexpr int steadyMilliseconds = 300;
 
+// A screen change, an alert, a panel or the palette's dimming redraws a good part of the window; a caret's
+// blink is a few dozen pixels.
+constexpr qsizetype largeChange = 700 * 540 / 20;
+
 // The real app driven through its overlay: keys as xdotool sends them, pictures of the overlay's window and
 // the database read back beside the app.
 class OverlayLaunchFixture : public LaunchFixture {
 protected:
+    void SetUp() override {
+        LaunchFixture::SetUp();
+        if (!hasDisplay()) {
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        }
+    }
+
+    // The app started under a window manager, once it says its hot key opens it; call it through
+    // ASSERT_NO_FATAL_FAILURE.
+    void launch() {
+        windowManager.emplace(home.path());
+        ASSERT_TRUE(windowManager->start()) << "openbox is not installed";
+        vorla = &start(environment);
+        said = waitForErrorLine(*vorla, QStringLiteral("to open Vorla."));
+        ASSERT_TRUE(said.contains(u"Press Alt+Space to open Vorla.")) << said.toStdString();
+    }
+
     static void press(const QString& keys) { xdotool({QStringLiteral("key"), keys}); }
 
     static void type(const QString& text) {
@@ -131,6 +153,11 @@ protected:
     QString databasePath() const {
         return home.filePath(QStringLiteral(".local/share/app.vorla.Vorla/threads.sqlite"));
     }
+
+    std::optional<WindowManager> windowManager;
+    QProcess* vorla = nullptr;
+    // What the app wrote to its error output until it was ready.
+    QString said;
 };
 
 } // namespace vorla

@@ -1,28 +1,13 @@
-#include "OverlayLaunchFixture.h"
-
-// After the fixtures: it names a namespace vorla::testing that would hide GoogleTest's from them.
 #include "LocalHttpServer.h"
+#include "OverlayLaunchFixture.h"
+#include "support/FaviconFile.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace vorla {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
-
-QByteArray faviconFile() {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColorConstants::Svg::teal);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Each saved Place as "thread title: label | value", or "thread title: → linked thread title" for a thread
 // link, in the threads' and then the Places' order.
@@ -61,7 +46,8 @@ protected:
         OverlayLaunchFixture::SetUp();
         server.route("/spec", {.headers = {{"Content-Type", "text/html; charset=utf-8"}},
                                .body = "<html><head><title>Spec</title></head><body>The spec</body></html>"});
-        server.route("/favicon.ico", {.headers = {{"Content-Type", "image/png"}}, .body = faviconFile()});
+        server.route("/favicon.ico",
+                     {.headers = {{"Content-Type", "image/png"}}, .body = testing::faviconFile()});
         const QString bin = home.filePath(u"bin"_s);
         QDir().mkpath(bin);
         QFile opener(bin + u"/xdg-open"_s);
@@ -112,13 +98,7 @@ protected:
 };
 
 TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Beta"_s, u"Waiting on legal"_s);
     createThread(u"Alpha"_s, u"Kickoff"_s);
     ASSERT_TRUE(
@@ -187,20 +167,14 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     before = settled(*overlay);
     press(u"Escape"_s);
     keep(changedFrom(*overlay, before, largeChange), u"places-launch-returned"_s);
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 // A followed thread link and Escape, again and again, at the user's pace and in a burst of keys: each
 // return lands in the Places it left, and Ctrl+N there opens the Place editor for a new Place; the Places
 // added on the way are saved with the update.
 TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, u"to open Vorla."_s).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Beta"_s, u"Waiting on legal"_s);
     createThread(u"Alpha"_s, u"Kickoff"_s);
     ASSERT_TRUE(
@@ -259,7 +233,7 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return (places = savedPlaces(databasePath())) == expected; },
                                 timeoutMilliseconds))
         << places.join(u'\n').toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

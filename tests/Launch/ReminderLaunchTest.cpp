@@ -7,8 +7,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change or a panel redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype largeChange = 700 * 540 / 20;
 // Seconds between the Unix epoch and 2001-01-01, where the database counts moments from.
 constexpr double referenceDateUnixSeconds = 978307200.0;
 
@@ -64,15 +62,9 @@ protected:
 };
 
 TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKeyboard) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
     const QTimeZone berlin("Europe/Berlin");
     environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
@@ -161,7 +153,7 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
         },
         timeoutMilliseconds))
         << "the reminder is still saved";
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

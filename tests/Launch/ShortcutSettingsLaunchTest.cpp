@@ -1,7 +1,5 @@
-#include "DesktopTools.h"
-#include "LaunchFixture.h"
+#include "OverlayLaunchFixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -10,10 +8,8 @@
 namespace vorla {
 namespace {
 
-class ShortcutSettingsLaunchTest : public LaunchFixture {
+class ShortcutSettingsLaunchTest : public OverlayLaunchFixture {
 protected:
-    static void press(const QString& keys) { xdotool({QStringLiteral("key"), keys}); }
-
     // The visible window with exactly this title, once it has the keyboard.
     static std::optional<QString> focusedWindowNamed(const QString& title) {
         std::optional<QString> found;
@@ -55,11 +51,6 @@ protected:
         press(keys);
         return QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds);
     }
-
-    static void keep(const QPixmap& picture, const QString& name) {
-        QDir().mkpath(QStringLiteral(VORLA_SCREENSHOT_DIR));
-        picture.save(QStringLiteral(VORLA_SCREENSHOT_DIR "/%1.png").arg(name));
-    }
 };
 
 // The smallest rectangle around what is drawn in the text colour inside `area`: on the Shortcuts page's
@@ -81,22 +72,11 @@ QRect trailingEnd(const QImage& page, int top, int height) {
     return {page.width() * 2 / 3, top, page.width() / 3 - 8, height};
 }
 
-void click(const QString& window, QPoint point) {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
-             QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDefaultIsRestored) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
 
     // Settings opens from the overlay with Ctrl+comma; its sidebar has the keyboard and walks to Shortcuts.
-    ASSERT_TRUE(showOverlayWith(QStringLiteral("alt+space")));
+    ASSERT_TRUE(showOverlay());
     press(QStringLiteral("ctrl+comma"));
     ASSERT_TRUE(focusedWindowNamed(QStringLiteral("General")));
     for (int step = 0; step < 4; ++step) {
@@ -114,7 +94,7 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
             return (recorder = darkArea(page, trailingEnd(page, 0, 100))).has_value();
         },
         timeoutMilliseconds));
-    keep(QPixmap::fromImage(page), QStringLiteral("launch-settings-shortcuts"));
+    keep(page, QStringLiteral("launch-settings-shortcuts"));
 
     // Clicked, the recorder takes the next combination, which the app's preferences then hold.
     ASSERT_TRUE(recorder) << "no recorder on the Shortcuts page";
@@ -143,14 +123,14 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
         },
         timeoutMilliseconds));
     ASSERT_TRUE(restore) << "no Restore Default below the recorder";
-    keep(QPixmap::fromImage(recorded), QStringLiteral("launch-settings-shortcuts-recorded"));
+    keep(recorded, QStringLiteral("launch-settings-shortcuts-recorded"));
     click(*settings, restore->center());
     ASSERT_TRUE(waitForStoredShortcut(49, 0x800, QStringLiteral("Space")));
-    ASSERT_TRUE(showOverlayWith(QStringLiteral("alt+space")));
+    ASSERT_TRUE(showOverlay());
     ASSERT_TRUE(overlayHides(QStringLiteral("alt+space")));
     EXPECT_TRUE(other.grab(X11Client::kKey, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1))
         << "Ctrl+Alt+K is free again";
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

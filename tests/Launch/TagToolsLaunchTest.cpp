@@ -5,8 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A screen change redraws a good part of the window; a caret's blink is a few dozen pixels.
-constexpr qsizetype screenChange = 700 * 540 / 20;
 // A popup of a row or two, or the picker's list changing its marks.
 constexpr qsizetype popupChange = 600;
 
@@ -47,7 +45,7 @@ protected:
         ASSERT_EQ(lineBeforeCaret(), title.toStdString());
         const QImage before = picture(*overlay);
         press(u"Return"_s);
-        changedFrom(*overlay, before, screenChange);
+        changedFrom(*overlay, before, largeChange);
         type(status);
         ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
         press(u"shift+ctrl+Return"_s);
@@ -61,13 +59,7 @@ protected:
 };
 
 TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
-    if (!hasDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-    WindowManager windowManager(home.path());
-    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
-    QProcess& vorla = start(environment);
-    ASSERT_TRUE(waitForErrorLine(vorla, QStringLiteral("to open Vorla.")).contains(u"Press Alt+Space"));
+    ASSERT_NO_FATAL_FAILURE(launch());
     createThread(u"Plain"_s, u"Nothing special"_s);
     createThread(u"Escalation"_s, u"Customer waiting"_s);
     ASSERT_TRUE(
@@ -78,7 +70,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_TRUE(overlay);
     QImage before = settled(*overlay);
     press(u"Return"_s);
-    before = changedFrom(*overlay, before, screenChange);
+    before = changedFrom(*overlay, before, largeChange);
     press(u"shift+ctrl+t"_s);
     changedFrom(*overlay, before, popupChange);
     type(u"urgent"_s);
@@ -121,7 +113,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
                                 timeoutMilliseconds));
     EXPECT_TRUE(copied.contains(u"Escalation"_s)) << copied.toStdString();
     EXPECT_FALSE(copied.contains(u"Plain"_s)) << copied.toStdString();
-    EXPECT_EQ(vorla.state(), QProcess::Running);
+    EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
 } // namespace

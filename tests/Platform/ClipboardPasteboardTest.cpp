@@ -5,7 +5,9 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::StringLiterals;
 
 TEST(ClipboardPasteboardTest, WritesAndReadsPlainText) {
@@ -20,3 +22,6 @@ TEST(ClipboardPasteboardTest, WritesAndReadsPlainText) {
     clipboard.setMimeData(image);
     EXPECT_FALSE(pasteboard.text()) << "no text on the clipboard";
 }
+
+} // namespace
+} // namespace vorla::testing

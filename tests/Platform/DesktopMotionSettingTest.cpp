@@ -84,7 +84,7 @@ struct PortalCase {
     bool reduced;
 };
 
-class DesktopMotionSettingTest : public testing::TestWithParam<PortalCase> {
+class DesktopMotionSettingTest : public ::testing::TestWithParam<PortalCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.isValid()); }
 
@@ -114,12 +114,12 @@ TEST_P(DesktopMotionSettingTest, ThePortalsAnswerDecidesAndItsChangesAreFollowed
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DesktopMotionSettingTest,
-    testing::Values(PortalCase{"GnomeAnimationsOff", {{gnomeAnimations, false}}, true},
-                    PortalCase{"GnomeAnimationsOn", {{gnomeAnimations, true}}, false},
-                    PortalCase{"KdeAnimationsInstant", {{kdeAnimationFactor, 0.0}}, true},
-                    PortalCase{"KdeAnimationsHalfSpeed", {{kdeAnimationFactor, 2.0}}, false},
-                    PortalCase{"NeitherSetting", {}, false}),
-    [](const testing::TestParamInfo<PortalCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(PortalCase{"GnomeAnimationsOff", {{gnomeAnimations, false}}, true},
+                      PortalCase{"GnomeAnimationsOn", {{gnomeAnimations, true}}, false},
+                      PortalCase{"KdeAnimationsInstant", {{kdeAnimationFactor, 0.0}}, true},
+                      PortalCase{"KdeAnimationsHalfSpeed", {{kdeAnimationFactor, 2.0}}, false},
+                      PortalCase{"NeitherSetting", {}, false}),
+    [](const ::testing::TestParamInfo<PortalCase>& info) { return std::string(info.param.name); });
 
 TEST(DesktopMotionSettingWithoutPortalTest, GnomesSwitchIsReadWithGsettings) {
     PrivateBus bus;

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Takes the URLs the desktop would have opened.
 class UrlRecorder : public QObject {
@@ -39,8 +39,6 @@ protected:
     QTemporaryDir folder;
 };
 
-} // namespace
-
 TEST_F(DesktopUrlOpenerTest, ShowsAProgramInItsFolderAndOpensTheRest) {
     const QString program = folder.filePath(u"install.sh"_s);
     QFile file(program);
@@ -53,5 +51,8 @@ TEST_F(DesktopUrlOpenerTest, ShowsAProgramInItsFolderAndOpensTheRest) {
     EXPECT_EQ(recorder.urls,
               (QList<QUrl>{QUrl::fromLocalFile(folder.path()), QUrl(u"https://example.com/install.sh"_s)}));
 }
+
+} // namespace
+} // namespace vorla::testing
 
 #include "DesktopUrlOpenerTest.moc"

@@ -6,11 +6,10 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using vorla::testing::LocalHttpServer;
-using Route = LocalHttpServer::Route;
-
+namespace vorla::testing {
 namespace {
+
+using Route = LocalHttpServer::Route;
 
 constexpr int generousWaitMs = 20000;
 
@@ -46,8 +45,6 @@ protected:
 
     LocalHttpServer m_server;
 };
-
-} // namespace
 
 TEST_F(FaviconLoaderTest, DecodesTheImageOfASuccessfulAnswer) {
     m_server.route("/favicon.ico",
@@ -173,3 +170,6 @@ TEST_F(FaviconLoaderTest, ReadsNoFurtherThanTheCap) {
         }
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -5,11 +5,10 @@
 #include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using vorla::testing::LocalHttpServer;
-using Route = LocalHttpServer::Route;
-
+namespace vorla::testing {
 namespace {
+
+using Route = LocalHttpServer::Route;
 
 // Bounds the waits of a failing test; a passing one never comes near them.
 constexpr int generousWaitMs = 20000;
@@ -38,8 +37,6 @@ protected:
 PageTitleResult titled(const QString& title) {
     return std::optional<QString>(title);
 }
-
-} // namespace
 
 TEST_F(PageTitleFetcherTest, ReadsTheTitleInThePagesCharsetWithReferencesResolved) {
     struct Case {
@@ -184,3 +181,6 @@ TEST_F(PageTitleFetcherTest, ACancelledFetchHangsUpAndNeverAnswers) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
 }
+
+} // namespace
+} // namespace vorla::testing

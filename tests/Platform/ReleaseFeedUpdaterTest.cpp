@@ -14,7 +14,7 @@ using testing::LocalHttpServer;
 
 constexpr int waitMilliseconds = 10000;
 
-const QByteArray feed = R"({"releases": [
+const QByteArray servedFeed = R"({"releases": [
     {"version": "1.2.0", "downloadPage": "https://vorla.app/download/1.2.0"},
     {"version": "1.3.0", "channel": "beta", "downloadPage": "https://vorla.app/download/1.3.0"}
 ]})";
@@ -32,7 +32,7 @@ std::optional<UpdateCheckOutcome> check(ReleaseFeedUpdater& updater) {
 
 TEST(ReleaseFeedUpdaterTest, ChecksOnlyOnceStartedAndOffersTheAllowedChannels) {
     LocalHttpServer server;
-    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, servedFeed});
     ReleaseFeedUpdater updater(server.url("/feed"), QVersionNumber(1, 1));
     QStringList channels;
     updater.allowedChannels = [&] { return channels; };
@@ -58,7 +58,7 @@ TEST(ReleaseFeedUpdaterTest, ChecksOnlyOnceStartedAndOffersTheAllowedChannels) {
 
 TEST(ReleaseFeedUpdaterTest, TheNewestRunningVersionIsUpToDateAndAFailedFetchIsTold) {
     LocalHttpServer server;
-    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, feed});
+    server.route("/feed", {LocalHttpServer::Route::Kind::answer, 200, {}, servedFeed});
     server.route("/huge", {LocalHttpServer::Route::Kind::endless, 200, {}, "{\"releases\": ["});
     ReleaseFeedUpdater current(server.url("/feed"), QVersionNumber(1, 2));
     current.start();

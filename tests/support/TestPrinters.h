@@ -1,21 +1,12 @@
 #pragma once
 
 #include "Foundation/Date.h"
+#include "support/QtPrinters.h"
 
-#include <QString>
-#include <QUuid>
 #include <ostream>
 
-// GoogleTest finds these through argument-dependent lookup, so a failed comparison shows text instead of
-// a dump of bytes. Every test file that compares these types includes this header.
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QUuid& id, std::ostream* out) {
-    *out << id.toString(QUuid::WithoutBraces).toStdString();
-}
+// The printers of the core's own values, beside Qt's, for the binaries that test the core and what is
+// built on it; the build includes this header ahead of every file of those binaries.
 
 namespace vorla {
 

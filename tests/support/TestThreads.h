@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Features/Threads/ThreadModels.h"
-#include "support/TestPrinters.h"
 
 #include <QUuid>
 #include <optional>
@@ -24,6 +23,18 @@ inline ThreadEvent resolution(const QUuid& id, Date timestamp) {
     return ThreadEvent{ThreadEvent::Resolved{id, timestamp}};
 }
 
+// Events told apart by number, with the ids of fixedID: a status "status N" written at Date(N) unless told
+// otherwise.
+inline ThreadEvent update(int number, ThreadTurn turn = ThreadTurn::mine,
+                          std::optional<Date> at = std::nullopt, const QString& text = {}) {
+    return update(fixedID(number), at.value_or(Date(number)),
+                  text.isEmpty() ? QStringLiteral("status %1").arg(number) : text, turn);
+}
+
+inline ThreadEvent resolution(int number, Date at = Date()) {
+    return resolution(fixedID(number), at);
+}
+
 inline ThreadReference place(const QUuid& id, const QString& label, const QString& value) {
     return ThreadReference(id, label, value, PlaceIcon::document, std::nullopt, Date(100));
 }
@@ -34,6 +45,27 @@ inline WorkThread workThread(const QUuid& id, const QString& title, QList<Thread
     thread.title = title;
     thread.timeline = std::move(timeline);
     return thread;
+}
+
+// A thread whose one status was written at `touched`; the list orders open threads of one section by it,
+// the one left alone longest first.
+inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
+                             const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
+    WorkThread thread =
+        workThread(QUuid::createUuid(), title,
+                   {update(QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn)});
+    thread.references = places;
+    thread.tagIDs = tagIDs;
+    return thread;
+}
+
+inline WorkThread resolvedThread(WorkThread thread, Date at) {
+    thread.timeline.append(resolution(QUuid::createUuid(), at));
+    return thread;
+}
+
+inline ThreadReference makePlace(const QString& label) {
+    return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
 }
 
 } // namespace vorla::testing

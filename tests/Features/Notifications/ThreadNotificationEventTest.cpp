@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Event = ThreadNotificationEvent;
 
@@ -22,12 +20,8 @@ QUuid uuidNumber(int number) {
     return QUuid::fromString(u"0000000a-0000-4000-8000-%1"_s.arg(number, 12, 10, QLatin1Char('0')));
 }
 
-ThreadEvent update(int number, Date at) {
+ThreadEvent draftSent(int number, Date at) {
     return vorla::testing::update(uuidNumber(100 + number), at, u"Sent the draft"_s, ThreadTurn::theirs);
-}
-
-ThreadEvent resolution(int number, Date at) {
-    return vorla::testing::resolution(uuidNumber(100 + number), at);
 }
 
 WorkThread thread(int number, std::optional<ThreadReminder> reminder, QList<ThreadEvent> timeline = {}) {
@@ -51,13 +45,11 @@ QStringList ids(const QList<Event>& events) {
     return result;
 }
 
-} // namespace
-
 TEST(ThreadNotificationEventTest, IdentifiersNameWhatTheEventIsAbout) {
     const QString threadText = u"0000000A-0000-4000-8000-000000000001"_s;
     const QString updateText = u"0000000A-0000-4000-8000-000000000101"_s;
     const QList<Event> dayEvents =
-        events({thread(1, ThreadReminder::day(2025, 3, 7), {update(1, berlin(2025, 3, 1, 10))})});
+        events({thread(1, ThreadReminder::day(2025, 3, 7), {draftSent(1, berlin(2025, 3, 1, 10))})});
     ASSERT_EQ(dayEvents.size(), 2);
     EXPECT_EQ(dayEvents[0], (Event{.id = u"deadline-"_s + threadText + u"-day-2025-3-7"_s,
                                    .threadID = uuidNumber(1),
@@ -103,14 +95,15 @@ TEST(ThreadNotificationEventTest, DayEventsAreDeliveredAtNineAcrossClockChanges)
          berlin(2026, 1, 1), berlin(2026, 1, 1, 9)},
         {"time reminder", thread(1, ThreadReminder::time(berlin(2025, 4, 7, 14, 30))), true,
          berlin(2025, 4, 7, 14, 30), berlin(2025, 4, 7, 14, 30)},
-        {"stale in the afternoon", thread(1, std::nullopt, {update(1, berlin(2025, 4, 7, 16, 40))}), false,
+        {"stale in the afternoon", thread(1, std::nullopt, {draftSent(1, berlin(2025, 4, 7, 16, 40))}), false,
          berlin(2025, 4, 14, 16, 40), berlin(2025, 4, 15, 9)},
-        {"stale across the spring change", thread(1, std::nullopt, {update(1, berlin(2025, 3, 24, 16, 40))}),
-         false, berlin(2025, 3, 31, 16, 40), berlin(2025, 4, 1, 9)},
+        {"stale across the spring change",
+         thread(1, std::nullopt, {draftSent(1, berlin(2025, 3, 24, 16, 40))}), false,
+         berlin(2025, 3, 31, 16, 40), berlin(2025, 4, 1, 9)},
         {"stale across the autumn change, before nine",
-         thread(1, std::nullopt, {update(1, berlin(2025, 10, 20, 8, 15))}), false,
+         thread(1, std::nullopt, {draftSent(1, berlin(2025, 10, 20, 8, 15))}), false,
          berlin(2025, 10, 27, 8, 15), berlin(2025, 10, 27, 9)},
-        {"stale at exactly nine", thread(1, std::nullopt, {update(1, berlin(2025, 4, 7, 9))}), false,
+        {"stale at exactly nine", thread(1, std::nullopt, {draftSent(1, berlin(2025, 4, 7, 9))}), false,
          berlin(2025, 4, 14, 9), berlin(2025, 4, 14, 9)},
     };
     for (const Case& test : cases) {
@@ -126,7 +119,7 @@ TEST(ThreadNotificationEventTest, DayEventsAreDeliveredAtNineAcrossClockChanges)
 TEST(ThreadNotificationEventTest, OnlyOpenThreadsAndSwitchedOnKindsYieldEvents) {
     const ThreadReminder overdue = ThreadReminder::day(2025, 1, 2);
     const Date monday = berlin(2025, 4, 7, 10);
-    WorkThread snoozed = thread(1, ThreadReminder::time(berlin(2025, 4, 10, 8)), {update(1, monday)});
+    WorkThread snoozed = thread(1, ThreadReminder::time(berlin(2025, 4, 10, 8)), {draftSent(1, monday)});
     snoozed.snoozedUntil = berlin(2025, 4, 20);
     struct Case {
         const char* name;
@@ -138,15 +131,15 @@ TEST(ThreadNotificationEventTest, OnlyOpenThreadsAndSwitchedOnKindsYieldEvents) 
     };
     const Case cases[] = {
         {"resolved",
-         thread(1, overdue, {update(1, monday), resolution(2, monday.addingSeconds(60))}),
+         thread(1, overdue, {draftSent(1, monday), resolution(uuidNumber(102), monday.addingSeconds(60))}),
          true,
          true,
          {},
          {}},
         {"reopened by an update",
          thread(1, overdue,
-                {update(1, monday), resolution(2, monday.addingSeconds(60)),
-                 update(3, monday.addingSeconds(120))}),
+                {draftSent(1, monday), resolution(uuidNumber(102), monday.addingSeconds(60)),
+                 draftSent(3, monday.addingSeconds(120))}),
          true,
          true,
          {Event::Kind::reminder, Event::Kind::stale},
@@ -158,14 +151,19 @@ TEST(ThreadNotificationEventTest, OnlyOpenThreadsAndSwitchedOnKindsYieldEvents) 
          true,
          {Event::Kind::reminder, Event::Kind::stale},
          u"0000000A-0000-4000-8000-000000000101"_s},
-        {"reminders only", thread(1, overdue, {update(1, monday)}), true, false, {Event::Kind::reminder}, {}},
+        {"reminders only",
+         thread(1, overdue, {draftSent(1, monday)}),
+         true,
+         false,
+         {Event::Kind::reminder},
+         {}},
         {"stale only",
-         thread(1, overdue, {update(1, monday)}),
+         thread(1, overdue, {draftSent(1, monday)}),
          false,
          true,
          {Event::Kind::stale},
          u"0000000A-0000-4000-8000-000000000101"_s},
-        {"both off", thread(1, overdue, {update(1, monday)}), false, false, {}, {}},
+        {"both off", thread(1, overdue, {draftSent(1, monday)}), false, false, {}, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -186,7 +184,7 @@ TEST(ThreadNotificationEventTest, OrdersByDeliveryThenIdentifier) {
     // Thread 1's stale threshold is reached at 07:00 today, thread 2's day reminder was yesterday: both are
     // delivered at 09:00 today. Thread 3's time reminder at 08:00 comes first.
     const QList<WorkThread> threads = {
-        thread(1, std::nullopt, {update(1, berlin(2025, 4, 2, 7))}),
+        thread(1, std::nullopt, {draftSent(1, berlin(2025, 4, 2, 7))}),
         thread(2, ThreadReminder::day(2025, 4, 8)),
         thread(3, ThreadReminder::time(berlin(2025, 4, 9, 8))),
     };
@@ -203,7 +201,7 @@ TEST(ThreadNotificationEventTest, ADayReminderAndAStaleThresholdOnTheSameMorning
     // The reminder's day is 9 April; the thread becomes very stale at 07:30 on 10 April. Both are told at
     // 09:00 on 10 April, together.
     const WorkThread report =
-        thread(1, ThreadReminder::day(2025, 4, 9), {update(1, berlin(2025, 4, 3, 7, 30))});
+        thread(1, ThreadReminder::day(2025, 4, 9), {draftSent(1, berlin(2025, 4, 3, 7, 30))});
     const ThreadNotificationPlan plan =
         ThreadNotificationPlan::make(events({report}), {}, {}, berlin(2025, 4, 9, 12), 48);
     ASSERT_EQ(plan.requests.size(), 1);
@@ -212,3 +210,6 @@ TEST(ThreadNotificationEventTest, ADayReminderAndAStaleThresholdOnTheSameMorning
     EXPECT_EQ(plan.requests[0].delivery, berlin(2025, 4, 10, 9));
     EXPECT_TRUE(plan.requests[0].id.startsWith(u"vorla.attention.deadline-"_s));
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,7 +1,5 @@
 #include "Features/Notifications/ThreadNotificationLedger.h"
 
-#include "support/TestPrinters.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 ThreadNotificationLedger ledgerWithDeliveries(const QList<double>& deliveries) {
     ThreadNotificationLedger ledger;
@@ -26,8 +24,6 @@ ThreadNotificationLedger ledgerWithDeliveries(const QList<double>& deliveries) {
     }
     return ledger;
 }
-
-} // namespace
 
 // Reconciliation recognises an unchanged request by comparing the stored delivery with the planned one, so
 // every delivery must come back as the very same double.
@@ -110,3 +106,6 @@ TEST(ThreadNotificationLedgerTest, RejectsDataThatIsNotAWholeLedger) {
         EXPECT_FALSE(ThreadNotificationLedger::fromJson(data).has_value()) << data;
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -9,12 +9,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::fixedID;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Event = ThreadNotificationEvent;
 
@@ -114,8 +112,6 @@ public:
         ledger = ThreadNotificationLedger::fromJson(ledger.toJson()).value_or(ThreadNotificationLedger{});
     }
 };
-
-} // namespace
 
 TEST(ThreadNotificationPlanTest, NothingToTellGivesAnEmptyPlan) {
     EXPECT_EQ(ThreadNotificationPlan::make({}, {}, {}, now, 48), ThreadNotificationPlan{});
@@ -465,3 +461,6 @@ TEST(ThreadNotificationPlanTest, PlannerAgreesWithAFreshPlanAfterAnySequence) {
         }
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,13 +1,11 @@
 #include "Features/Places/HtmlPageTitle.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 // The leading bytes of a page, the charset its server declared, and the title a reader must take from them.
 struct PageCase {
@@ -137,3 +135,4 @@ TEST(HtmlPageTitleTest, ResolvesCharacterReferencesAndLeavesOtherAmpersandsAlone
 }
 
 } // namespace
+} // namespace vorla::testing

@@ -1,15 +1,13 @@
 #include "Features/Places/LaunchGuard.h"
 
-#include "support/TestPrinters.h"
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class LaunchGuardTest : public ::testing::Test {
 protected:
@@ -28,8 +26,6 @@ protected:
 
     QTemporaryDir folder;
 };
-
-} // namespace
 
 TEST_F(LaunchGuardTest, ShowsProgramsInTheirFolderInsteadOfRunningThem) {
     using P = QFileDevice;
@@ -75,3 +71,6 @@ TEST_F(LaunchGuardTest, OpensEverythingElseAsItIs) {
         EXPECT_EQ(LaunchGuard::urlToOpen(QUrl(text)), QUrl(text));
     }
 }
+
+} // namespace
+} // namespace vorla::testing

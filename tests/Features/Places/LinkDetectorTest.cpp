@@ -1,11 +1,8 @@
 #include "Features/Places/LinkDetector.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 QStringList detectedTexts(const QString& text) {
@@ -15,8 +12,6 @@ QStringList detectedTexts(const QString& text) {
     }
     return urls;
 }
-
-} // namespace
 
 TEST(LinkDetectorTest, FindsWhatPeoplePaste) {
     const std::pair<QString, QStringList> cases[] = {
@@ -58,3 +53,6 @@ TEST(LinkDetectorTest, ALoneSurrogateInPastedTextHidesNoLink) {
     EXPECT_EQ(links.first().range, (TextRange{2, 19}));
     EXPECT_EQ(links.first().url, QUrl(QStringLiteral("https://example.com")));
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,18 +1,11 @@
 #include "Features/Places/PlaceIconContent.h"
 
-#include "support/TestPrinters.h"
+#include "support/TestURLs.h"
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
-
-std::optional<QUrl> url(const char* text) {
-    return QUrl(QString::fromLatin1(text));
-}
-
-} // namespace
 
 TEST(PlaceIconContentTest, PicksTheFirstContentThatApplies) {
     using Kind = PlaceIconContent::Kind;
@@ -85,3 +78,6 @@ TEST(PlaceIconContentTest, EveryIconHasItsOwnSymbol) {
                                   QStringLiteral("folder"), QStringLiteral("checklist"),
                                   QStringLiteral("person.2")}));
 }
+
+} // namespace
+} // namespace vorla::testing

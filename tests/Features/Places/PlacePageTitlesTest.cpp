@@ -2,7 +2,7 @@
 
 #include "support/CapturedLog.h"
 #include "support/PlantedFiles.h"
-#include "support/TestPrinters.h"
+#include "support/TestURLs.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +15,7 @@
 #include <memory>
 #include <vector>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 // A fetcher the test answers by hand; it keeps answering after a cancellation when told to, so the tests
@@ -68,10 +67,6 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-QUrl url(const char* text) {
-    return QUrl(QString::fromLatin1(text));
-}
-
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -82,8 +77,6 @@ void writeFile(const QString& path, const QByteArray& data) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
 }
-
-} // namespace
 
 TEST(PlacePageTitlesTest, CallersOfOneAddressShareOneFetch) {
     FakeFetcher fetcher;
@@ -448,3 +441,6 @@ TEST_F(PlacePageTitlesFileTest, AMissingFileStartsEmptyAndQuietly) {
     EXPECT_EQ(QDir(m_folder.filePath(QStringLiteral("data"))).entryList(QDir::Files),
               QStringList{QStringLiteral("page-titles.json")});
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,12 +1,10 @@
 #include "Features/Places/PlaceURLs.h"
 
 #include "Features/Places/ClipboardPlaces.h"
-#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 std::optional<QString> text(const std::optional<QUrl>& url) {
@@ -23,8 +21,6 @@ QStringList texts(const QList<QUrl>& urls) {
     }
     return result;
 }
-
-} // namespace
 
 // A status's link text can claim any address: only schemes whose target the user can judge are opened.
 TEST(PlaceURLsTest, AStatusLinkOpensOnlyAsAWebPageAMailAddressOrAFile) {
@@ -151,3 +147,6 @@ TEST(ClipboardPlacesTest, OnePlacePerLinkOrOneNote) {
     EXPECT_EQ(ClipboardPlaces::references(QStringLiteral("https://a.example/x?y=(1)"), added).size(), 1);
     EXPECT_TRUE(ClipboardPlaces::references(QStringLiteral(" \n\t "), added).isEmpty());
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,10 +1,9 @@
 #include "Features/Places/TicketLink.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(TicketLinkTest, RecognisesLinearAndJiraIssueLinks) {
     const std::pair<QString, std::optional<QString>> cases[] = {
@@ -61,3 +60,6 @@ TEST(TicketLinkTest, TakesTheTitleFromAMarkdownLink) {
         EXPECT_EQ(TicketLink::suggestedTitle(text), expected) << text.toStdString();
     }
 }
+
+} // namespace
+} // namespace vorla::testing

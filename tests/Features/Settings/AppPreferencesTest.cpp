@@ -2,17 +2,13 @@
 
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <QSignalSpy>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
-using namespace vorla;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
-
+namespace vorla::testing {
 namespace {
 
 using Value = UserDefaults::Value;
@@ -44,8 +40,6 @@ public:
 private:
     InMemoryUserDefaults m_defaults;
 };
-
-} // namespace
 
 TEST(AppPreferencesTest, WithoutOrWithEmptyDefaultsEveryPreferenceHasItsDefault) {
     AppPreferences isolated;
@@ -267,3 +261,6 @@ TEST(AppPreferencesTest, AppliesDefaultSnoozeTimeAlwaysAsAMoment) {
     EXPECT_EQ(preferences.applyingDefaultSnoozeTime(march2, calendar),
               ThreadReminder::time(berlin(2026, 3, 2, 23, 59)));
 }
+
+} // namespace
+} // namespace vorla::testing

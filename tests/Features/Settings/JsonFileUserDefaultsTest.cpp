@@ -2,7 +2,6 @@
 
 #include "support/CapturedLog.h"
 #include "support/PlantedFiles.h"
-#include "support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 class JsonFileUserDefaultsTest : public ::testing::Test {
@@ -33,8 +31,6 @@ protected:
 private:
     QTemporaryDir m_folder;
 };
-
-} // namespace
 
 TEST_F(JsonFileUserDefaultsTest, KeepsValueKindsAcrossRuns) {
     {
@@ -175,3 +171,6 @@ TEST(JsonFileUserDefaultsPathTest, LivesInTheApplicationsConfigFolder) {
     EXPECT_TRUE(JsonFileUserDefaults::standardFilePath().endsWith(
         QStringLiteral("/" VORLA_APPLICATION_ID "/preferences.json")));
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,19 +1,14 @@
 #include "Features/Settings/OverlayShortcut.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 constexpr quint32 command = OverlayShortcut::commandModifier;
 constexpr quint32 shift = OverlayShortcut::shiftModifier;
 constexpr quint32 option = OverlayShortcut::optionModifier;
 constexpr quint32 control = OverlayShortcut::controlModifier;
-
-} // namespace
 
 TEST(OverlayShortcutTest, Validity) {
     const QString label = QStringLiteral("K");
@@ -106,3 +101,6 @@ TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
             << c.keyCode << "/" << c.modifiers;
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,7 +1,6 @@
 #include "Features/Sounds/SoundFeedback.h"
 
 #include "Features/Sounds/RecordingSoundOutput.h"
-#include "support/TestPrinters.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,15 +1,13 @@
 #include "Features/Threads/ReminderInputParser.h"
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
+namespace vorla::testing {
 namespace {
-
-using namespace vorla;
 
 // Texts made of the grammar's own words, digits, punctuation, odd white space and arbitrary UTF-16 (lone
 // surrogates included), so that most inputs come close to a rule before they break it.
@@ -138,3 +136,4 @@ TEST(ReminderInputParserFuzzTest, ArbitraryTextIsReadSafelyAndRoundTrips) {
 }
 
 } // namespace
+} // namespace vorla::testing

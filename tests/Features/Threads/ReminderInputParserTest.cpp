@@ -1,7 +1,6 @@
 #include "Features/Threads/ReminderInputParser.h"
 
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -21,11 +20,8 @@ void PrintTo(const ThreadReminder& reminder, std::ostream* out) {
 
 } // namespace vorla
 
+namespace vorla::testing {
 namespace {
-
-using namespace vorla;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
 
 // Berlin springs forward on Sunday 2026-03-29 (02:00 → 03:00) and falls back on Sunday 2026-10-25
 // (03:00 → 02:00), so 02:30 does not exist on the first day and happens twice on the second.
@@ -374,3 +370,4 @@ TEST(ReminderInputParserTest, ReEditingPicksTheOccurrenceOfARepeatedHourNearestT
 }
 
 } // namespace
+} // namespace vorla::testing

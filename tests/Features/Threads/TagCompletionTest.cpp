@@ -1,11 +1,8 @@
 #include "Features/Threads/TagCompletion.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 struct CompletionCase {
@@ -17,8 +14,6 @@ struct CompletionCase {
 TextRange caret(qsizetype location) {
     return {location, 0};
 }
-
-} // namespace
 
 TEST(TagCompletionTest, FindsTheTokenAtTheCaret) {
     const CompletionCase cases[] = {
@@ -49,3 +44,6 @@ TEST(TagCompletionTest, RefusesSelectionsOutsideOrInsideCharacters) {
     EXPECT_EQ(TagCompletion::query(text, caret(1)), (TagCompletion{{0, 1}, QString()}));
     EXPECT_EQ(TagCompletion::query(text, caret(8)), (TagCompletion{{4, 4}, QStringLiteral("tag")}));
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,11 +1,8 @@
 #include "Features/Threads/TagInput.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 struct ParseCase {
@@ -13,8 +10,6 @@ struct ParseCase {
     QString title;
     QStringList tagNames;
 };
-
-} // namespace
 
 TEST(TagInputTest, ParseSplitsTitleAndTags) {
     const ParseCase cases[] = {
@@ -92,3 +87,6 @@ TEST(TagInputTest, RangesCountUtf16Units) {
     // The pattern accepts a leading combining mark, but no tag name starts with one.
     EXPECT_TRUE(TagInput::ranges(QStringLiteral("#\u0301a")).isEmpty());
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,7 +1,6 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadSnapshot.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
-#include "support/TestPrinters.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

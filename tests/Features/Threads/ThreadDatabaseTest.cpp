@@ -1,7 +1,6 @@
 #include "Features/Threads/ThreadDatabase.h"
 
 #include "Foundation/Sqlite/SqliteMigrator.h"
-#include "support/TestPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,7 +132,7 @@ TEST(ThreadDatabaseOpen, FileInMissingFoldersIsCreatedAndReopenedUnchanged) {
     EXPECT_EQ(strings(**reopened, "SELECT count(*) FROM threads"), QStringList{u"1"_qs});
 }
 
-class EarlyDatabaseFile : public testing::Test {
+class EarlyDatabaseFile : public ::testing::Test {
 protected:
     void SetUp() override {
         m_path = m_folder.filePath(QStringLiteral("threads.sqlite"));
@@ -191,7 +190,7 @@ TEST_F(EarlyDatabaseFile, FailedMigrationKeepsEarlierOnesAndTheRows) {
     EXPECT_EQ(strings(**file, "PRAGMA integrity_check"), QStringList{u"ok"_qs});
 }
 
-class ThreadSchema : public testing::Test {
+class ThreadSchema : public ::testing::Test {
 protected:
     void SetUp() override {
         m_database = *ThreadDatabase::open(std::nullopt);

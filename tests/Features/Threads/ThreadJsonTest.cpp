@@ -1,13 +1,11 @@
 #include "Features/Threads/ThreadJson.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 const QUuid firstID = QUuid::fromString(u"6ba7b810-9dad-11d1-80b4-00c04fd430c8");
 const QUuid secondID = QUuid::fromString(u"0e3c3f4a-5b6c-4d7e-8f90-a1b2c3d4e5f6");
@@ -40,8 +38,6 @@ WorkThread fullThread() {
     };
     return thread;
 }
-
-} // namespace
 
 TEST(ThreadJsonTest, PlacesAreWrittenInKeyOrderWithUpperCaseIds) {
     EXPECT_EQ(toJson(fullPlace()),
@@ -191,3 +187,6 @@ TEST(ThreadJsonTest, TagsAreIdAndName) {
     EXPECT_EQ(decode(toJson(tag), workTagFromJson), tag);
     EXPECT_FALSE(decode(R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"})", workTagFromJson).has_value());
 }
+
+} // namespace
+} // namespace vorla::testing

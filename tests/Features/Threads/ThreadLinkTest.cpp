@@ -1,17 +1,13 @@
 #include "Features/Threads/ThreadLink.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
-const QUuid id = QUuid::fromString(u"6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b"_s);
+using namespace Qt::StringLiterals;
 
-} // namespace
+const QUuid id = QUuid::fromString(u"6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b"_s);
 
 TEST(ThreadLinkTest, WritesTheUpperCaseUUID) {
     EXPECT_EQ(ThreadLink::text(id), u"vorla://thread/6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B"_s);
@@ -43,3 +39,6 @@ TEST(ThreadLinkTest, ReadsOnlyTheCanonicalFormInAnyCase) {
             << testCase.text.toStdString();
     }
 }
+
+} // namespace
+} // namespace vorla::testing

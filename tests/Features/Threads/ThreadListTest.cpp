@@ -1,12 +1,9 @@
 #include "Features/Threads/ThreadList.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace vorla;
-
+namespace vorla::testing {
 namespace {
 
 WorkThread threadNamed(const QString& title) {
@@ -23,8 +20,6 @@ QList<WorkThread> threadsNamed(int count) {
     }
     return threads;
 }
-
-} // namespace
 
 TEST(ThreadListTest, BehavesLikeAListUnderRandomEdits) {
     std::mt19937 random(7);
@@ -73,8 +68,6 @@ TEST(ThreadListTest, CopiesShareUntilOneThreadChanges) {
     EXPECT_EQ(copy, original);
 }
 
-namespace {
-
 // Every index the walk passes over holds the very element of the other list; the one it stops at does not.
 void expectWalkStopsAt(const ThreadList& list, const ThreadList& other, qsizetype from, qsizetype expected) {
     const qsizetype found = list.nextUnshared(from, other);
@@ -86,8 +79,6 @@ void expectWalkStopsAt(const ThreadList& list, const ThreadList& other, qsizetyp
         EXPECT_FALSE(list.sharesElement(found, other, found));
     }
 }
-
-} // namespace
 
 TEST(ThreadListTest, NextUnsharedPassesOverWhatTwoVersionsShare) {
     const ThreadList original(threadsNamed(300));
@@ -125,3 +116,6 @@ TEST(ThreadListTest, EqualityComparesThreadsWhateverTheChunks) {
     EXPECT_EQ(edited, built);
     EXPECT_NE(ThreadList(threads.first(129)), built);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -2,17 +2,14 @@
 
 #include "Features/Threads/ThreadSearchCache.h"
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 QUuid numbered(int number) {
     return QUuid(uint(number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -85,8 +82,6 @@ QList<int> listed(const QList<WorkThread>& threads, const Options& options = {},
                                .now = now,
                                .calendar = berlinCalendar()}));
 }
-
-} // namespace
 
 TEST(ThreadMatchingTest, FiltersByResolutionSnoozeAndTags) {
     const QUuid red = numbered(900);
@@ -276,3 +271,6 @@ TEST(ThreadMatchingTest, TheListingPeriodEndsWhereASnoozeEndsAReminderFallsDueOr
         EXPECT_TRUE(period.contains(now)) << test.name;
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,13 +1,11 @@
 #include "Features/Threads/ThreadModels.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 const QUuid placeID = QUuid::fromString(u"11111111-1111-1111-1111-111111111111");
 const QUuid targetID = QUuid::fromString(u"22222222-2222-2222-2222-222222222222");
@@ -17,8 +15,6 @@ ThreadReference place(const QString& label, const std::optional<QString>& value,
                       std::optional<PlaceIcon> icon = std::nullopt) {
     return ThreadReference(placeID, label, value, icon, target, Date(10));
 }
-
-} // namespace
 
 TEST(ThreadModelsTest, CaseConversionsAreExact) {
     for (const ThreadTurn turn : allThreadTurns) {
@@ -140,3 +136,6 @@ TEST(ThreadModelsTest, EqualityUsesCanonicalEquivalenceForTextsOnly) {
     }
     EXPECT_NE((ThreadEvent{ThreadEvent::Resolved{placeID, Date(1)}}), base.timeline[0]);
 }
+
+} // namespace
+} // namespace vorla::testing

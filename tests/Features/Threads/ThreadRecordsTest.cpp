@@ -1,7 +1,6 @@
 #include "Features/Threads/ThreadRecords.h"
 
 #include "Foundation/Sqlite/SqliteConnection.h"
-#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
 #include "Features/Threads/ThreadReminder.h"
 
 #include "support/TestCalendar.h"
-#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::Literals::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
 
 TEST(ThreadReminderTest, DayRemindersStartAtMidnightOfTheCalendarsZone) {
     const Calendar berlinDays = berlinCalendar();
@@ -101,3 +100,6 @@ TEST(ThreadReminderTest, EqualityKeepsTheCasesApart) {
     EXPECT_NE(ThreadReminder::day(2026, 5, 14), ThreadReminder::time(berlin(2026, 5, 14)));
     EXPECT_NE(ThreadReminder::time(Date(1)), ThreadReminder::time(Date(std::nextafter(1.0, 2.0))));
 }
+
+} // namespace
+} // namespace vorla::testing

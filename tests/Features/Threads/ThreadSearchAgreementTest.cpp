@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 // Work words with accents, other scripts, emoji and punctuation mixed in.
 const QStringList vocabulary =
@@ -22,7 +20,7 @@ const QStringList vocabulary =
     u"Café CAFE cafe Müller Zürich naïve résumé Ångström Straße façade São Kraków 東京 Ελλάδα Москва 🎉 ✅ "
     u"jalapeño e\u0301te\u0301 x-ray #42 -- C++ ĳssel ﬁnance"_s.split(u' ');
 
-const Date now = berlin(2024, 3, 10, 12);
+const Date searchedAt = berlin(2024, 3, 10, 12);
 
 struct Corpus {
     ThreadList threads;
@@ -49,7 +47,7 @@ Corpus makeCorpus(int count, std::mt19937& random) {
         for (int update = int(random() % 4); update >= 0; --update) {
             thread.timeline.append(ThreadEvent{ThreadEvent::Update{
                 QUuid(uint(number), ushort(update + 1), 0, 0, 0, 0, 0, 0, 0, 0, 0),
-                now.addingSeconds(-3600.0 * double(random() % 500)), words(1, 30),
+                searchedAt.addingSeconds(-3600.0 * double(random() % 500)), words(1, 30),
                 random() % 2 == 0 ? ThreadTurn::mine : ThreadTurn::theirs, std::nullopt}});
         }
         for (int tag = int(random() % 3); tag > 0; --tag) {
@@ -61,7 +59,7 @@ Corpus makeCorpus(int count, std::mt19937& random) {
         if (random() % 4 == 0) {
             thread.references.append(ThreadReference(QUuid(uint(number), 0, 1, 0, 0, 0, 0, 0, 0, 0, 0),
                                                      words(1, 3), u"https://example.com/"_s + pick(),
-                                                     std::nullopt, std::nullopt, now));
+                                                     std::nullopt, std::nullopt, searchedAt));
         }
         corpus.threads.append(thread);
     }
@@ -108,7 +106,7 @@ void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSea
     }
     for (const QString& text : queries) {
         SCOPED_TRACE(text.toStdString());
-        const ThreadQuery query{.text = text, .now = now, .calendar = berlinCalendar()};
+        const ThreadQuery query{.text = text, .now = searchedAt, .calendar = berlinCalendar()};
         QHash<QUuid, qint64> scores;
         for (const ListedThread& row : listThreads(corpus.threads, corpus.tags, query, &cache)) {
             scores.insert(row.id(), row.score());
@@ -124,8 +122,6 @@ void expectAgreement(const Corpus& corpus, const QStringList& queries, ThreadSea
         }
     }
 }
-
-} // namespace
 
 // A few hundred threads hold each word of the vocabulary many times over, so every way a query can meet a
 // thread comes up at this size as it would among thousands, in seconds under the sanitizers.
@@ -176,8 +172,6 @@ TEST(ThreadSearchAgreementTest, TypingLetterByLetterAgreesWithPlainMatching) {
     ThreadSearchCache cache;
     expectAgreement(corpus, sequence, cache);
 }
-
-namespace {
 
 struct Step {
     QString text;
@@ -232,8 +226,6 @@ void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache&
     }
 }
 
-} // namespace
-
 // A key that lengthens the query reuses what the last key ruled out, but only within the same view and the
 // same threads: switching to the resolved or snoozed list, adding a filter tag, a store change between two
 // keys and backspacing must each list exactly what plain matching finds.
@@ -287,3 +279,6 @@ TEST(ThreadSearchAgreementTest, NarrowingFollowsViewsFiltersAndStoreChanges) {
     corpus.tags[0].name = u"reviewing"_s;
     expectSteps({{u"review"_s}, {u"reviewi"_s}, {u"reviewin"_s, false, false, {tagID}}});
 }
+
+} // namespace
+} // namespace vorla::testing

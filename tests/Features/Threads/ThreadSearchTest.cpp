@@ -4,22 +4,18 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-using vorla::testing::fixedID;
-
+namespace vorla::testing {
 namespace {
 
-ThreadEvent update(int number, const QString& text) {
-    return vorla::testing::update(fixedID(number), Date(1000.0 * number), text);
-}
+using namespace Qt::Literals::StringLiterals;
 
 WorkThread thread(const QString& title, const QStringList& updates = {}) {
     WorkThread result;
     result.id = fixedID(1);
     result.title = title;
     for (qsizetype index = 0; index < updates.size(); ++index) {
-        result.timeline.append(update(int(index) + 10, updates[index]));
+        const int number = int(index) + 10;
+        result.timeline.append(update(fixedID(number), Date(1000.0 * number), updates[index]));
     }
     return result;
 }
@@ -61,8 +57,6 @@ template <std::size_t count> void expectScores(const ScoredCase (&cases)[count])
 
 const QString quarterly = u"Quarterly report review"_s;
 const QString waiting = u"Waiting for numbers from finance"_s;
-
-} // namespace
 
 TEST(ThreadSearchTest, ScoresQualitiesAndHighlights) {
     const std::optional<QString> none;
@@ -288,3 +282,6 @@ TEST(ThreadSearchTest, FoldsCaseAndDiacritics) {
     EXPECT_EQ(ThreadSearch::folded(u"Cafe\u0301 ÅNGSTRÖM"_s), u"cafe angstrom"_s);
     EXPECT_EQ(ThreadSearch::folded(u"Straße"_s), u"strasse"_s);
 }
+
+} // namespace
+} // namespace vorla::testing

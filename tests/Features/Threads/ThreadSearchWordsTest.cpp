@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-using vorla::testing::fixedID;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 WorkThread thread(int number, const QString& title, const QStringList& updates,
                   const QString& placeValue = {}) {
@@ -26,8 +25,6 @@ WorkThread thread(int number, const QString& title, const QStringList& updates,
     }
     return result;
 }
-
-} // namespace
 
 // Threads prepared only for scoring, with near words looked up rather than compared, score just as a match
 // prepared for details does: texts whose words are not the runs of their folded text (a ligature, "ß" or a
@@ -86,3 +83,6 @@ TEST(ThreadSearchWordsTest, NearWordsAreTheWordsOneEditFromEachLongTerm) {
     EXPECT_TRUE(near[2].isEmpty()); // too short for a typo
     EXPECT_EQ(near[3], QSet<QByteArray>{"strasse"});
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,11 +1,11 @@
 #include "Features/Threads/ThreadStoreError.h"
 
-#include "support/TestPrinters.h"
-
 #include <expected>
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::Literals::StringLiterals;
 using Kind = ThreadStoreError::Kind;
 
@@ -54,3 +54,6 @@ TEST(ThreadStoreErrorTest, FailedWritesCompareByTheirReason) {
     const std::expected<int, ThreadStoreError> refused = std::unexpected(Kind::threadNotFound);
     EXPECT_EQ(refused.error(), Kind::threadNotFound);
 }
+
+} // namespace
+} // namespace vorla::testing

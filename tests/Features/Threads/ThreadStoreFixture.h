@@ -3,6 +3,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "support/TestCalendar.h"
+#include "support/TestStores.h"
 #include "support/TestThreads.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,7 @@ namespace vorla::testing {
 class ThreadStoreFixture : public ::testing::Test {
 protected:
     std::unique_ptr<ThreadStore> open(const ThreadList& threads = {}, const QList<WorkTag>& tags = {}) {
-        return std::make_unique<ThreadStore>(
-            [this]() {
-                auto database = ThreadDatabase::open(std::nullopt);
-                if (database) {
-                    m_connection = *database;
-                }
-                return database;
-            },
-            threads, tags, berlinCalendar());
+        return openInMemoryStore(m_connection, threads, tags);
     }
 
     std::unique_ptr<ThreadStore> openFailed() {

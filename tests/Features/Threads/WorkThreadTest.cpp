@@ -4,24 +4,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::Literals::StringLiterals;
-using vorla::testing::berlin;
-using vorla::testing::berlinCalendar;
-using vorla::testing::fixedID;
-using vorla::testing::workThread;
-
+namespace vorla::testing {
 namespace {
 
-ThreadEvent update(int number, ThreadTurn turn = ThreadTurn::mine, std::optional<Date> at = std::nullopt,
-                   const QString& text = {}) {
-    return vorla::testing::update(fixedID(number), at.value_or(Date(number)),
-                                  text.isEmpty() ? u"status %1"_s.arg(number) : text, turn);
-}
-
-ThreadEvent resolution(int number, Date at = Date()) {
-    return vorla::testing::resolution(fixedID(number), at);
-}
+using namespace Qt::Literals::StringLiterals;
 
 WorkThread threadWith(QList<ThreadEvent> timeline, const QString& title = {}) {
     return workThread(fixedID(1000), title, std::move(timeline));
@@ -34,8 +20,6 @@ QList<QUuid> idsOf(const QList<ThreadEvent::Update>& updates) {
     }
     return ids;
 }
-
-} // namespace
 
 TEST(WorkThreadTest, DisplayTitleFallsBackToTheFirstStatus) {
     const QString eightyLetters = QString(80, u'x');
@@ -242,3 +226,6 @@ TEST(WorkThreadTest, SubtitleIsHiddenWhenItOnlyRepeatsTheFirstStatus) {
     EXPECT_TRUE(match({}, u"status 2"_s, std::nullopt).showsSubtitle());
     EXPECT_TRUE(match(u"Bank"_s, u"Call the bank"_s, std::nullopt).showsSubtitle());
 }
+
+} // namespace
+} // namespace vorla::testing

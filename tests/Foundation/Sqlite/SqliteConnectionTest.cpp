@@ -2,7 +2,6 @@
 
 #include "Foundation/PrivateFiles.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
-#include "support/TestPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +182,7 @@ TEST(SqliteConnection, StatementWithAnErrorIsReported) {
     EXPECT_NE(statement.error().message.indexOf(u"missing"), -1);
 }
 
-class SqliteTransactionTest : public testing::Test {
+class SqliteTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_connection = *SqliteConnection::openInMemory();

@@ -1,14 +1,12 @@
 #include "Foundation/Sqlite/SqliteMigrator.h"
 
-#include "support/TestPrinters.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace vorla {
 namespace {
 
-class SqliteMigratorTest : public testing::Test {
+class SqliteMigratorTest : public ::testing::Test {
 protected:
     void SetUp() override { m_connection = *SqliteConnection::openInMemory(); }
 

@@ -1,7 +1,6 @@
 #include "Foundation/Sqlite/SqliteTable.h"
 
 #include "Foundation/Sqlite/SqliteConnection.h"
-#include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ struct NoteRecord {
     }
 };
 
-class SqliteTableTest : public testing::Test {
+class SqliteTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_connection = *SqliteConnection::openInMemory();

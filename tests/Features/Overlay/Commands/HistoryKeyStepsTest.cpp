@@ -1,10 +1,9 @@
 #include "OverlayKeyRouterFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // A thread with three statuses, newest first "Third", "Second", "First", shown in the History tool with the
 // newest selected.
@@ -40,8 +39,6 @@ protected:
 
     WorkThread thread;
 };
-
-} // namespace
 
 TEST_F(HistoryStepsTest, HistoryListKeys) {
     const auto selects = [this](const char16_t* expected) {
@@ -267,3 +264,6 @@ TEST_F(HistoryStepsTest, HistoryEditorKeys) {
         },
         [this] { SetUp(); });
 }
+
+} // namespace
+} // namespace vorla::testing

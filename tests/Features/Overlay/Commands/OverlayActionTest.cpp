@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 OverlayAction row(const QString& title, const QString& shortcut = {}, const QString& detail = {}) {
     return OverlayAction{u"row"_s, title, shortcut, detail, true, {}};
 }
-
-} // namespace
 
 TEST(OverlayActionTest, QueriesMatchEveryWordIgnoringCaseAccentsAndTheRemoveDeleteSynonyms) {
     const struct {
@@ -62,3 +60,6 @@ TEST(OverlayActionTest, KeysAndDetailsAreShownWithLinuxKeyNames) {
     EXPECT_EQ(action.shownShortcut(), u"Shift+Ctrl+Z"_s);
     EXPECT_EQ(action.shownDetail(), u"Undo with Ctrl+Z."_s);
 }
+
+} // namespace
+} // namespace vorla::testing

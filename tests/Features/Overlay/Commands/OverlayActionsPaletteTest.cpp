@@ -1,13 +1,14 @@
 #include "Features/Overlay/Commands/OverlayActionsPalette.h"
 
+#include "ActionIDs.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Command = OverlayActionsPalette::KeyCommand;
 
@@ -31,19 +32,9 @@ QList<OverlayAction> rows() {
     };
 }
 
-QStringList ids(const QList<OverlayAction>& actions) {
-    QStringList result;
-    for (const OverlayAction& action : actions) {
-        result.append(action.id);
-    }
-    return result;
-}
-
 OverlayKeyEvent key(int code, KeyModifiers modifiers = {}, const QString& text = {}) {
     return {code, modifiers, text, false};
 }
-
-} // namespace
 
 TEST(OverlayActionsPaletteTest, OpensOnTheFirstRowThatCanRun) {
     const OverlayActionsPalette palette(rows());
@@ -136,3 +127,6 @@ TEST(OverlayActionsPaletteTest, KeysCloseRunMoveOrReachTheSearchField) {
             << testCase.name;
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,10 +1,9 @@
 #include "OverlayCommandsFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class CommandsTest : public TwoOpenThreadsAndAResolvedOne<OverlayCommandsTest> {
 protected:
@@ -15,8 +14,6 @@ protected:
 
 using Kind = OverlayScreen::Kind;
 using Tool = OverlayTool::Kind;
-
-} // namespace
 
 TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
     const struct {
@@ -416,3 +413,6 @@ TEST_F(CommandsTest, RemovingAPlaceKeepsFocusOnASavedOneAndMovesOnFromANewOne) {
     commands().removeReference(added.id);
     EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "the first listed Place";
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -3,7 +3,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(OverlayFocusTest, MovingFocusAsksTheBoundTargetAndNoneClearsEveryField) {
     OverlayFocus focus;
@@ -70,3 +71,6 @@ TEST(OverlayFocusTest, AViewReleasesOnlyTheBindingItStillOwns) {
     focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
     EXPECT_EQ(arrivals, 1);
 }
+
+} // namespace
+} // namespace vorla::testing

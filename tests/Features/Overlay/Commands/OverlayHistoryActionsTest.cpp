@@ -1,28 +1,27 @@
 #include "OverlayCommandsFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // What the palette shows of a row: its id, title, key, detail and whether it can run.
-struct Row {
+struct HistoryRow {
     QString id;
     QString title;
     QString shortcut;
     QString detail;
     bool enabled;
 
-    friend bool operator==(const Row&, const Row&) = default;
-    friend void PrintTo(const Row& row, std::ostream* out) {
+    friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
+    friend void PrintTo(const HistoryRow& row, std::ostream* out) {
         *out << row.id.toStdString() << ": " << row.title.toStdString() << " [" << row.shortcut.toStdString()
              << "] " << row.detail.toStdString() << (row.enabled ? "" : " disabled");
     }
 };
 
-QList<Row> rows(const QList<OverlayAction>& actions) {
-    QList<Row> result;
+QList<HistoryRow> historyRows(const QList<OverlayAction>& actions) {
+    QList<HistoryRow> result;
     for (const OverlayAction& action : actions) {
         result.append({action.id, action.title, action.shortcut, action.detail, action.enabled});
     }
@@ -46,7 +45,7 @@ protected:
         commands().showHistory();
     }
 
-    QList<Row> shown() { return rows(commands().historyActions()); }
+    QList<HistoryRow> shown() { return historyRows(commands().historyActions()); }
 
     OverlayAction row(const QString& id) {
         const QList<OverlayAction> actions = commands().historyActions();
@@ -59,11 +58,9 @@ protected:
     WorkThread thread;
 };
 
-} // namespace
-
 TEST_F(HistoryActionsTest, TheHistoryToolOffersEditingDeletingAndItsKeys) {
     const auto listRows = [](bool editable, const QString& deletion) {
-        return QList<Row>{
+        return QList<HistoryRow>{
             {u"editStatus"_s, u"Edit status"_s, u"↩"_s, QString(), editable},
             {u"deleteStatus"_s, u"Delete latest status…"_s, u"⌘⌫"_s, deletion, deletion.isEmpty()},
             {u"navigateHistory"_s, u"Select a status"_s, u"↑↓ / ⇥"_s,
@@ -74,7 +71,7 @@ TEST_F(HistoryActionsTest, TheHistoryToolOffersEditingDeletingAndItsKeys) {
     const struct {
         const char* name;
         std::optional<QUuid> selected;
-        QList<Row> rows;
+        QList<HistoryRow> rows;
     } cases[] = {
         {"the latest status", latestID, listRows(true, QString())},
         {"an older status", olderID, listRows(true, deleteReason)},
@@ -91,7 +88,7 @@ TEST_F(HistoryActionsTest, TheHistoryToolOffersEditingDeletingAndItsKeys) {
 TEST_F(HistoryActionsTest, TheEditorOffersRevertingPlacesOnlyOnTheLatestUpdateThatChangedThem) {
     session->history().showEditor();
     const auto editorRows = [](const QString& revertTitle) {
-        QList<Row> rows{
+        QList<HistoryRow> rows{
             {u"saveStatus"_s, u"Save changes"_s, u"↩"_s, QString(), false},
             {u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s, QString(), true},
             {u"newLine"_s, u"Add a line to the status"_s, u"⇧↩"_s, QString(), true},
@@ -104,7 +101,7 @@ TEST_F(HistoryActionsTest, TheEditorOffersRevertingPlacesOnlyOnTheLatestUpdateTh
     EXPECT_EQ(shown(), editorRows(u"Revert Places changes"_s));
 
     row(u"revertPlaces"_s).run();
-    QList<Row> reverting = editorRows(u"Keep Places changes"_s);
+    QList<HistoryRow> reverting = editorRows(u"Keep Places changes"_s);
     reverting[0].enabled = true;
     EXPECT_EQ(shown(), reverting) << "reverting alone is a change worth saving";
 
@@ -116,7 +113,7 @@ TEST_F(HistoryActionsTest, TheEditorOffersRevertingPlacesOnlyOnTheLatestUpdateTh
 TEST_F(HistoryActionsTest, TheEditorOfAnOlderStatusKeepsItsTurn) {
     session->history().select(olderID);
     session->history().showEditor();
-    EXPECT_EQ(shown(), (QList<Row>{
+    EXPECT_EQ(shown(), (QList<HistoryRow>{
                            {u"saveStatus"_s, u"Save changes"_s, u"↩"_s, QString(), false},
                            {u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s, turnReason, false},
                            {u"newLine"_s, u"Add a line to the status"_s, u"⇧↩"_s, QString(), true},
@@ -146,3 +143,6 @@ TEST_F(HistoryActionsTest, RowsRunWhatTheirKeysRun) {
     row(u"back"_s).run();
     EXPECT_FALSE(session->tool()) << "back to the thread";
 }
+
+} // namespace
+} // namespace vorla::testing

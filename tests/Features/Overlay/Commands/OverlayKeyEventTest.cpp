@@ -2,22 +2,20 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
-const KeyModifiers none;
-const KeyModifiers command = KeyModifier::command;
-const KeyModifiers shift = KeyModifier::shift;
+using namespace Qt::StringLiterals;
+
+const KeyModifiers noModifiers;
+const KeyModifiers commandModifier = KeyModifier::command;
+const KeyModifiers shiftModifier = KeyModifier::shift;
 const KeyModifiers shiftCommand = KeyModifier::shift | KeyModifier::command;
 
 std::string describe(const OverlayKeyEvent& key) {
     return "code " + std::to_string(key.keyCode) + ", modifiers " + std::to_string(key.modifiers.toInt()) +
            ", text \"" + key.keyText.toStdString() + "\"" + (key.isRepeat ? ", repeat" : "");
 }
-
-} // namespace
 
 TEST(OverlayKeyEventTest, QtKeysBecomeMacKeyCodesModifiersAndTheKeysOwnText) {
     const struct {
@@ -27,28 +25,44 @@ TEST(OverlayKeyEventTest, QtKeysBecomeMacKeyCodesModifiersAndTheKeysOwnText) {
         QString text;
         OverlayKeyEvent expected;
     } cases[] = {
-        {"Return", Qt::Key_Return, Qt::NoModifier, u"\r"_s, {36, none, QString(), false}},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, {76, none, QString(), false}},
-        {"Ctrl+Return is Command-Return", Qt::Key_Return, Qt::ControlModifier, {}, {36, command, {}, false}},
-        {"Tab", Qt::Key_Tab, Qt::NoModifier, u"\t"_s, {48, none, QString(), false}},
-        {"Shift-Tab arrives as Backtab", Qt::Key_Backtab, Qt::ShiftModifier, {}, {48, shift, {}, false}},
-        {"Backtab without the Shift flag", Qt::Key_Backtab, Qt::NoModifier, {}, {48, shift, {}, false}},
-        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, {51, none, QString(), false}},
-        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, {}, {51, command, {}, false}},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, {53, none, QString(), false}},
-        {"Down arrow drops the keypad flag", Qt::Key_Down, Qt::KeypadModifier, {}, {125, none, {}, false}},
-        {"Up arrow", Qt::Key_Up, Qt::NoModifier, {}, {126, none, {}, false}},
-        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, {}, {126, command, {}, false}},
-        {"digit 1", Qt::Key_1, Qt::NoModifier, u"1"_s, {18, none, u"1"_s, false}},
-        {"digit 0", Qt::Key_0, Qt::NoModifier, u"0"_s, {29, none, u"0"_s, false}},
-        {"keypad 3", Qt::Key_3, Qt::KeypadModifier, u"3"_s, {85, none, u"3"_s, false}},
-        {"letter k", Qt::Key_K, Qt::NoModifier, u"k"_s, {40, none, u"k"_s, false}},
-        {"Shift+R reads r", Qt::Key_R, Qt::ShiftModifier, u"R"_s, {15, shift, u"r"_s, false}},
+        {"Return", Qt::Key_Return, Qt::NoModifier, u"\r"_s, {36, noModifiers, QString(), false}},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s, {76, noModifiers, QString(), false}},
+        {"Ctrl+Return is Command-Return",
+         Qt::Key_Return,
+         Qt::ControlModifier,
+         {},
+         {36, commandModifier, {}, false}},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, u"\t"_s, {48, noModifiers, QString(), false}},
+        {"Shift-Tab arrives as Backtab",
+         Qt::Key_Backtab,
+         Qt::ShiftModifier,
+         {},
+         {48, shiftModifier, {}, false}},
+        {"Backtab without the Shift flag",
+         Qt::Key_Backtab,
+         Qt::NoModifier,
+         {},
+         {48, shiftModifier, {}, false}},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, u"\b"_s, {51, noModifiers, QString(), false}},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, {}, {51, commandModifier, {}, false}},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s, {53, noModifiers, QString(), false}},
+        {"Down arrow drops the keypad flag",
+         Qt::Key_Down,
+         Qt::KeypadModifier,
+         {},
+         {125, noModifiers, {}, false}},
+        {"Up arrow", Qt::Key_Up, Qt::NoModifier, {}, {126, noModifiers, {}, false}},
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, {}, {126, commandModifier, {}, false}},
+        {"digit 1", Qt::Key_1, Qt::NoModifier, u"1"_s, {18, noModifiers, u"1"_s, false}},
+        {"digit 0", Qt::Key_0, Qt::NoModifier, u"0"_s, {29, noModifiers, u"0"_s, false}},
+        {"keypad 3", Qt::Key_3, Qt::KeypadModifier, u"3"_s, {85, noModifiers, u"3"_s, false}},
+        {"letter k", Qt::Key_K, Qt::NoModifier, u"k"_s, {40, noModifiers, u"k"_s, false}},
+        {"Shift+R reads r", Qt::Key_R, Qt::ShiftModifier, u"R"_s, {15, shiftModifier, u"r"_s, false}},
         {"Ctrl+K types a control character but reads k",
          Qt::Key_K,
          Qt::ControlModifier,
          u"\x0b"_s,
-         {40, command, u"k"_s, false}},
+         {40, commandModifier, u"k"_s, false}},
         {"Ctrl+Shift+R",
          Qt::Key_R,
          Qt::ControlModifier | Qt::ShiftModifier,
@@ -62,13 +76,17 @@ TEST(OverlayKeyEventTest, QtKeysBecomeMacKeyCodesModifiersAndTheKeysOwnText) {
          {},
          {6, KeyModifier::command | KeyModifier::shift | KeyModifier::option | KeyModifier::control, u"z"_s,
           false}},
-        {"Ctrl+comma", Qt::Key_Comma, Qt::ControlModifier, {}, {43, command, u","_s, false}},
-        {"a letter beyond ASCII", Qt::Key_Odiaeresis, Qt::NoModifier, u"ö"_s, {-1, none, u"ö"_s, false}},
+        {"Ctrl+comma", Qt::Key_Comma, Qt::ControlModifier, {}, {43, commandModifier, u","_s, false}},
+        {"a letter beyond ASCII",
+         Qt::Key_Odiaeresis,
+         Qt::NoModifier,
+         u"ö"_s,
+         {-1, noModifiers, u"ö"_s, false}},
         {"a key Qt cannot name, by its text",
          Qt::Key_unknown,
          Qt::NoModifier,
          u"Ж"_s,
-         {-1, none, u"ж"_s, false}},
+         {-1, noModifiers, u"ж"_s, false}},
     };
     for (const auto& testCase : cases) {
         const std::optional<OverlayKeyEvent> key =
@@ -93,12 +111,15 @@ TEST(OverlayKeyEventTest, KeysWithoutUseAreNotTranslatedAndRepeatsAreKept) {
 }
 
 TEST(OverlayKeyEventTest, ReturnAndModifierSetsCompareExactly) {
-    const OverlayKeyEvent enter{76, none, {}, false};
+    const OverlayKeyEvent enter{76, noModifiers, {}, false};
     EXPECT_TRUE(enter.isReturn());
-    EXPECT_FALSE((OverlayKeyEvent{48, none, {}, false}).isReturn());
+    EXPECT_FALSE((OverlayKeyEvent{48, noModifiers, {}, false}).isReturn());
 
     const OverlayKeyEvent shiftCommandR{15, shiftCommand, u"r"_s, false};
     EXPECT_TRUE(shiftCommandR.is(u"r", shiftCommand));
-    EXPECT_FALSE(shiftCommandR.is(u"r", command)) << "Shift-Command is not Command";
+    EXPECT_FALSE(shiftCommandR.is(u"r", commandModifier)) << "Shift-Command is not Command";
     EXPECT_FALSE(shiftCommandR.hasNoModifiers());
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,10 +1,9 @@
 #include "OverlayKeyRouterFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Three open threads tagged #web and #api, the first with a web link and a note among its Places.
 class FieldStepsTest : public OverlayKeyRouterTest {
@@ -49,8 +48,6 @@ protected:
     WorkThread second;
     WorkThread third;
 };
-
-} // namespace
 
 TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
     runCases(
@@ -546,3 +543,6 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
         },
         [this] { SetUp(); });
 }
+
+} // namespace
+} // namespace vorla::testing

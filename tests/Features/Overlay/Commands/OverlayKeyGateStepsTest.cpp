@@ -1,11 +1,10 @@
 #include "Features/Threads/ThreadLink.h"
 #include "OverlayKeyRouterFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class GateStepsTest : public TwoOpenThreadsAndAResolvedOne<OverlayKeyRouterTest> {
 protected:
@@ -14,8 +13,6 @@ protected:
         textControl = &text;
     }
 };
-
-} // namespace
 
 TEST_F(GateStepsTest, GatesAndCommandKeys) {
     runCases(
@@ -391,3 +388,6 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
         },
         saveStatus);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,10 +1,9 @@
 #include "OverlayKeyRouterFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Three open threads in list order and a resolved one; the list is shown with the first selected.
 class ThreadStepsTest : public OverlayKeyRouterTest {
@@ -31,8 +30,6 @@ protected:
     WorkThread third;
     WorkThread done;
 };
-
-} // namespace
 
 TEST_F(ThreadStepsTest, ThreadKeys) {
     runCases(
@@ -323,3 +320,6 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
         },
         [this] { SetUp(); });
 }
+
+} // namespace
+} // namespace vorla::testing

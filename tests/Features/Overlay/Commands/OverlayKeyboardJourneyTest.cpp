@@ -1,10 +1,9 @@
 #include "OverlayKeyRouterFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // The overlay driven by keys alone: every key goes to the router first, and a key it passes on is typed
 // into the focused field, as the field would.
@@ -57,8 +56,6 @@ protected:
     WorkThread budget;
 };
 
-} // namespace
-
 TEST_F(KeyboardJourneyTest, AStatusUpdateIsWrittenAndANewThreadStartedFromTheKeyboardAlone) {
     ASSERT_EQ(focus.field(), OverlayField::search);
 
@@ -95,3 +92,6 @@ TEST_F(KeyboardJourneyTest, AStatusUpdateIsWrittenAndANewThreadStartedFromTheKey
     key(Qt::Key_Escape);
     EXPECT_EQ(dismissals, (QList<bool>{false, true})) << "Escape on the plain list hides the overlay";
 }
+
+} // namespace
+} // namespace vorla::testing

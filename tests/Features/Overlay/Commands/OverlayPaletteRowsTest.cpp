@@ -1,15 +1,15 @@
+#include "ActionIDs.h"
 #include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 #include "Features/Settings/AppPreferences.h"
 #include "OverlayCommandsFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // A palette row as the user reads it; "tip" marks a row that only explains a key.
-struct Row {
+struct PaletteRow {
     QString id;
     QString title;
     QString shortcut;
@@ -17,27 +17,19 @@ struct Row {
     bool enabled = true;
     bool tip = false;
 
-    friend bool operator==(const Row&, const Row&) = default;
-    friend void PrintTo(const Row& row, std::ostream* out) {
+    friend bool operator==(const PaletteRow&, const PaletteRow&) = default;
+    friend void PrintTo(const PaletteRow& row, std::ostream* out) {
         *out << row.id.toStdString() << " \"" << row.title.toStdString() << "\" ["
              << row.shortcut.toStdString() << "] " << row.detail.toStdString()
              << (row.enabled ? "" : " disabled") << (row.tip ? " tip" : "");
     }
 };
 
-QList<Row> rows(const QList<OverlayAction>& actions) {
-    QList<Row> result;
+QList<PaletteRow> paletteRows(const QList<OverlayAction>& actions) {
+    QList<PaletteRow> result;
     for (const OverlayAction& action : actions) {
         result.append(
             {action.id, action.title, action.shortcut, action.detail, action.enabled, !action.perform});
-    }
-    return result;
-}
-
-QStringList ids(const QList<OverlayAction>& actions) {
-    QStringList result;
-    for (const OverlayAction& action : actions) {
-        result.append(action.id);
     }
     return result;
 }
@@ -48,21 +40,21 @@ const OverlayAction& rowOf(const QList<OverlayAction>& actions, const QString& i
     return *found;
 }
 
-const Row undoNothing{u"undo"_s, u"Undo saved change"_s, u"⌘Z"_s, u"No saved changes to undo."_s, false};
-const Row redoNothing{u"redo"_s, u"Redo saved change"_s, u"⇧⌘Z"_s, u"No saved changes to redo."_s, false};
+const PaletteRow undoNothing{u"undo"_s, u"Undo saved change"_s, u"⌘Z"_s, u"No saved changes to undo."_s,
+                             false};
+const PaletteRow redoNothing{u"redo"_s, u"Redo saved change"_s, u"⇧⌘Z"_s, u"No saved changes to redo."_s,
+                             false};
 
 class PaletteRowsTest : public TwoOpenThreadsAndAResolvedOne<OverlayCommandsTest> {
 protected:
     QList<OverlayAction> screen() { return commands().screenActions(); }
 };
 
-} // namespace
-
 TEST_F(PaletteRowsTest, TheListWithoutASelectionOffersItsOwnCommandsThenUndoAndRedo) {
     session->list().select(std::nullopt);
     const QString switchHint = u"Switch lists while keeping the current search and tags."_s;
-    EXPECT_EQ(rows(screen()),
-              (QList<Row>{
+    EXPECT_EQ(paletteRows(screen()),
+              (QList<PaletteRow>{
                   {u"new"_s, u"New thread"_s, u"⌘N"_s, {}},
                   {u"resolvedThreads"_s, u"Show resolved threads"_s, u"⇧⌘R"_s, switchHint},
                   {u"snoozedThreads"_s, u"Show snoozed threads"_s, u"⇧⌘S"_s, switchHint},
@@ -141,8 +133,8 @@ TEST_F(PaletteRowsTest, ASelectedThreadAddsItsRowsByItsState) {
 
 TEST_F(PaletteRowsTest, AListWithoutMatchesHasNothingToCopy) {
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"nothing like this"_s));
-    EXPECT_EQ(rows({rowOf(screen(), u"copyUpdate"_s)}),
-              (QList<Row>{
+    EXPECT_EQ(paletteRows({rowOf(screen(), u"copyUpdate"_s)}),
+              (QList<PaletteRow>{
                   {u"copyUpdate"_s, u"Copy update"_s, u"⇧⌘C"_s, u"No matching threads to copy."_s, false}}));
 }
 
@@ -174,8 +166,8 @@ TEST_F(PaletteRowsTest, ResolveFromTheListResolvesTheSelectedThread) {
 TEST_F(PaletteRowsTest, AThreadsScreenOffersComposingThenTheThreadThenTheFocusedField) {
     commands().open(first.id);
     focus.setField(OverlayField::status);
-    EXPECT_EQ(rows(screen()),
-              (QList<Row>{
+    EXPECT_EQ(paletteRows(screen()),
+              (QList<PaletteRow>{
                   {u"save"_s, u"Save update"_s, u"↩"_s, u"Write a status or change Places first."_s, false},
                   {u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s, {}},
                   {u"resetPlaces"_s, u"Reset Places changes"_s, u"⇧⌘P"_s,
@@ -229,10 +221,10 @@ TEST_F(PaletteRowsTest, AResolvedThreadOffersNoComposingRows) {
 TEST_F(PaletteRowsTest, ANewThreadCannotBeCreatedWithoutAStatus) {
     commands().create();
     const QList<OverlayAction> actions = screen();
-    EXPECT_EQ(rows({rowOf(actions, u"save"_s), rowOf(actions, u"saveClose"_s)}),
-              (QList<Row>{{u"save"_s, u"Create thread"_s, u"↩"_s, u"Write a status first."_s, false},
-                          {u"saveClose"_s, u"Create thread and dismiss"_s, u"⇧⌘↩"_s,
-                           u"Write a status first."_s, false}}));
+    EXPECT_EQ(paletteRows({rowOf(actions, u"save"_s), rowOf(actions, u"saveClose"_s)}),
+              (QList<PaletteRow>{{u"save"_s, u"Create thread"_s, u"↩"_s, u"Write a status first."_s, false},
+                                 {u"saveClose"_s, u"Create thread and dismiss"_s, u"⇧⌘↩"_s,
+                                  u"Write a status first."_s, false}}));
     EXPECT_EQ(rowOf(actions, u"title"_s).title, u"Add title"_s);
     EXPECT_EQ(commands().actionsContext(), u"New thread"_s);
 
@@ -334,20 +326,21 @@ TEST_F(PaletteRowsTest, ToolRowsExplainWhatCannotRun) {
     commands().showHistory();
     session->history().moveSelection(1, Wrapping::clamped);
     ASSERT_EQ(session->history().selectedStatus()->text, u"Status of Alpha"_s);
-    EXPECT_EQ(rows({rowOf(screen(), u"deleteStatus"_s)}),
-              (QList<Row>{{u"deleteStatus"_s, u"Delete latest status…"_s, u"⌘⌫"_s,
-                           u"Only the latest status can be deleted; keep at least one status."_s, false}}));
+    EXPECT_EQ(
+        paletteRows({rowOf(screen(), u"deleteStatus"_s)}),
+        (QList<PaletteRow>{{u"deleteStatus"_s, u"Delete latest status…"_s, u"⌘⌫"_s,
+                            u"Only the latest status can be deleted; keep at least one status."_s, false}}));
     session->history().showEditor();
-    EXPECT_EQ(rows({rowOf(screen(), u"turn"_s)}),
-              (QList<Row>{{u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s,
-                           u"Responsibility can only be changed on the latest status."_s, false}}));
+    EXPECT_EQ(paletteRows({rowOf(screen(), u"turn"_s)}),
+              (QList<PaletteRow>{{u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s,
+                                  u"Responsibility can only be changed on the latest status."_s, false}}));
 
     SetUp();
     commands().open(first.id);
     commands().showPlaces();
     session->places().showReferenceEditor(std::nullopt);
-    EXPECT_EQ(rows({rowOf(screen(), u"savePlace"_s)}),
-              (QList<Row>{
+    EXPECT_EQ(paletteRows({rowOf(screen(), u"savePlace"_s)}),
+              (QList<PaletteRow>{
                   {u"savePlace"_s, u"Apply to draft"_s, u"↩"_s, u"Enter a title or value first."_s, false}}));
 }
 
@@ -385,9 +378,9 @@ TEST_F(PaletteRowsTest, TheAppRowsAskWhetherAnUpdateCheckCanStart) {
     withUpdater.onOpenSettings = [&settings] { ++settings; };
     session = std::make_unique<OverlaySession>(withUpdater);
 
-    EXPECT_EQ(rows(commands().appActions()),
-              (QList<Row>{{u"settings"_s, u"Settings…"_s, u"⌘,"_s, {}},
-                          {u"checkForUpdates"_s, u"Check for Updates…"_s, {}, {}, false}}));
+    EXPECT_EQ(paletteRows(commands().appActions()),
+              (QList<PaletteRow>{{u"settings"_s, u"Settings…"_s, u"⌘,"_s, {}},
+                                 {u"checkForUpdates"_s, u"Check for Updates…"_s, {}, {}, false}}));
     commands().appActions().at(1).run();
     EXPECT_EQ(checks, 0);
 
@@ -441,3 +434,6 @@ TEST_F(PaletteRowsTest, ThePresentationAppendsTheAppRowsAndHidesTheDeleteKeyWher
     EXPECT_EQ(editor.context, u"Reminder"_s);
     EXPECT_EQ(ids(editor.actions), (QStringList{u"x"_s, u"settings"_s, u"checkForUpdates"_s}));
 }
+
+} // namespace
+} // namespace vorla::testing

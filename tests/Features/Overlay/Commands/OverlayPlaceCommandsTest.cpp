@@ -1,25 +1,25 @@
+#include "ActionIDs.h"
 #include "OverlayCommandsFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
-struct Row {
+using namespace Qt::StringLiterals;
+
+struct PlaceRow {
     QString title;
     QString shortcut;
     bool enabled;
 
-    friend bool operator==(const Row&, const Row&) = default;
-    friend void PrintTo(const Row& row, std::ostream* out) {
+    friend bool operator==(const PlaceRow&, const PlaceRow&) = default;
+    friend void PrintTo(const PlaceRow& row, std::ostream* out) {
         *out << row.title.toStdString() << " [" << row.shortcut.toStdString() << "]"
              << (row.enabled ? "" : " disabled");
     }
 };
 
-QList<Row> rows(const QList<OverlayAction>& actions) {
-    QList<Row> result;
+QList<PlaceRow> placeRows(const QList<OverlayAction>& actions) {
+    QList<PlaceRow> result;
     for (const OverlayAction& action : actions) {
         result.append({action.title, action.shortcut, action.enabled});
     }
@@ -49,13 +49,11 @@ protected:
     ThreadReference bare;
 };
 
-} // namespace
-
 TEST_F(PlaceCommandsTest, EachKindOfPlaceGetsItsOwnRows) {
     const struct {
         const char* name;
         ThreadReference place;
-        QList<Row> rows;
+        QList<PlaceRow> rows;
     } cases[] = {
         {"web link",
          web,
@@ -89,7 +87,7 @@ TEST_F(PlaceCommandsTest, EachKindOfPlaceGetsItsOwnRows) {
           {u"Remove place"_s, u"⌘⌫"_s, true}}},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(rows(commands().placeActions(testCase.place)), testCase.rows) << testCase.name;
+        EXPECT_EQ(placeRows(commands().placeActions(testCase.place)), testCase.rows) << testCase.name;
     }
     const QList<OverlayAction> first = commands().placeActions(web);
     EXPECT_EQ(first.at(4).detail, u"Already the first place."_s);
@@ -129,7 +127,7 @@ TEST_F(PlaceCommandsTest, OnlyWebAddressesFetchTitles) {
 TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
     commands().removeReference(note.id);
     const QList<OverlayAction> rowsOfNote = commands().placeActions(note);
-    ASSERT_EQ(rows(rowsOfNote), (QList<Row>{{u"Restore place"_s, u"⌘⌫"_s, true}}));
+    ASSERT_EQ(placeRows(rowsOfNote), (QList<PlaceRow>{{u"Restore place"_s, u"⌘⌫"_s, true}}));
     EXPECT_EQ(rowsOfNote.first().id, u"restorePlace"_s);
 
     focus.setField(OverlayField::search);
@@ -142,12 +140,13 @@ TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
 TEST_F(PlaceCommandsTest, AResolvedThreadKeepsOnlyCopyAndOpen) {
     ASSERT_TRUE(session->composer().resolve(now));
     commands().open(owner.id);
-    EXPECT_EQ(rows(commands().placeActions(link)), (QList<Row>{{u"Edit place"_s, u"↩"_s, false},
-                                                               {u"Copy thread"_s, u"⌘C"_s, true},
-                                                               {u"Open thread"_s, u"⌘↩"_s, true},
-                                                               {u"Move place up"_s, u"⌘↑"_s, false},
-                                                               {u"Move place down"_s, u"⌘↓"_s, false},
-                                                               {u"Remove place"_s, u"⌘⌫"_s, false}}));
+    EXPECT_EQ(placeRows(commands().placeActions(link)),
+              (QList<PlaceRow>{{u"Edit place"_s, u"↩"_s, false},
+                               {u"Copy thread"_s, u"⌘C"_s, true},
+                               {u"Open thread"_s, u"⌘↩"_s, true},
+                               {u"Move place up"_s, u"⌘↑"_s, false},
+                               {u"Move place down"_s, u"⌘↓"_s, false},
+                               {u"Remove place"_s, u"⌘⌫"_s, false}}));
 }
 
 TEST_F(PlaceCommandsTest, ALinkToADeletedThreadCannotBeCopiedButStillOpens) {
@@ -247,28 +246,16 @@ TEST_F(PlaceCommandsTest, RowIDsNameTheirCommandsBothWays) {
     EXPECT_FALSE(OverlayCommands::placeCommand(u"EditPlace"));
 }
 
-namespace {
-
-QStringList ids(const QList<OverlayAction>& actions) {
-    QStringList result;
-    for (const OverlayAction& action : actions) {
-        result.append(action.id);
-    }
-    return result;
-}
-
-} // namespace
-
 TEST_F(PlaceCommandsTest, ThePlacesToolsPaletteRowsFollowTheFocusedPlace) {
     focus.setField(std::nullopt);
     EXPECT_EQ(ids(commands().placesActions()),
               (QStringList{u"addPlace"_s, u"resetPlaces"_s, u"resetComposer"_s, u"navigate"_s,
                            u"numberedLinks"_s, u"paste"_s, u"back"_s}));
-    EXPECT_EQ(rows(commands().placesActions().mid(3)),
-              (QList<Row>{{u"Select a place"_s, u"↑↓ / J K"_s, true},
-                          {u"Open or copy a numbered place"_s, u"1–9"_s, true},
-                          {u"Paste places"_s, u"⌘V"_s, true},
-                          {u"Back to status"_s, u"⌘P / esc"_s, true}}));
+    EXPECT_EQ(placeRows(commands().placesActions().mid(3)),
+              (QList<PlaceRow>{{u"Select a place"_s, u"↑↓ / J K"_s, true},
+                               {u"Open or copy a numbered place"_s, u"1–9"_s, true},
+                               {u"Paste places"_s, u"⌘V"_s, true},
+                               {u"Back to status"_s, u"⌘P / esc"_s, true}}));
 
     focus.setField(OverlayField::referenceRow(note.id));
     const QStringList withNote = ids(commands().placesActions());
@@ -296,10 +283,11 @@ TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
     EXPECT_EQ(ids(actions), (QStringList{u"savePlace"_s, u"icon"_s, u"fields"_s, u"return"_s, u"cancel"_s}));
     EXPECT_FALSE(actions.first().enabled);
     EXPECT_EQ(actions.first().detail, u"Enter a title or value first."_s);
-    EXPECT_EQ(rows(actions.mid(1)), (QList<Row>{{u"Cycle icon"_s, u"⇧⌘I"_s, true},
-                                                {u"Switch between title and value"_s, u"⇥ / ⇧⇥"_s, true},
-                                                {u"Switch between title and value"_s, u"⇧↩"_s, true},
-                                                {u"Cancel editing"_s, u"esc"_s, true}}));
+    EXPECT_EQ(placeRows(actions.mid(1)),
+              (QList<PlaceRow>{{u"Cycle icon"_s, u"⇧⌘I"_s, true},
+                               {u"Switch between title and value"_s, u"⇥ / ⇧⇥"_s, true},
+                               {u"Switch between title and value"_s, u"⇧↩"_s, true},
+                               {u"Cancel editing"_s, u"esc"_s, true}}));
     session->places().placeEditor()->setValue(u"x"_s);
     actions = commands().placeEditorActions();
     EXPECT_TRUE(actions.first().enabled);
@@ -316,3 +304,6 @@ TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
     EXPECT_TRUE(session->places().isPlaceRemoved(link.id));
     EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::places));
 }
+
+} // namespace
+} // namespace vorla::testing

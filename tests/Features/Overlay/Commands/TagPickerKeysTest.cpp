@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class ComposingField final : public FocusedTextControl {
 public:
@@ -30,8 +30,6 @@ struct Recorder {
                        .toggleSelected = [this] { done = u"toggle"_s; },
                        .moveSelection = [this](int delta) { done = u"move %1"_s.arg(delta); }};
 };
-
-} // namespace
 
 TEST(TagPickerKeysTest, TogglesMovesClosesAndOpensActions) {
     const struct {
@@ -79,3 +77,6 @@ TEST(TagPickerKeysTest, LeavesKeysToThePaletteAndToAnInputMethodComposing) {
     EXPECT_TRUE(recorder.keys.handle(actionsKey, &composing, false)) << "Ctrl+K still opens the palette";
     EXPECT_EQ(recorder.done, u"actions"_s);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -3,11 +3,10 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QStringList titles(const QList<OverlayAction>& rows) {
     QStringList shown;
@@ -25,8 +24,6 @@ protected:
     }
     WorkThread thread;
 };
-
-} // namespace
 
 TEST_F(TagToolActionsTest, PickerRowsNameTheSelectedToggleOrCreation) {
     session->navigation().open(thread.id);
@@ -49,3 +46,6 @@ TEST_F(TagToolActionsTest, PickerRowsNameTheSelectedToggleOrCreation) {
     picker.setInput({u"my tag"_s, {6, 0}});
     EXPECT_EQ(tagToolActions::pickerActions(picker, {}).size(), 2) << "no row to toggle";
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 constexpr auto undo = DraftHistory::Direction::undo;
 constexpr auto redo = DraftHistory::Direction::redo;
@@ -21,8 +21,6 @@ DraftHistoryEntry step(const QString& name, const QString& resultingText = QStri
 DraftHistoryEntry reversed(const DraftHistoryEntry& taken) {
     return step(u"reverse of "_s + taken.actionName, taken.resultingText);
 }
-
-} // namespace
 
 TEST(DraftHistoryTest, TakesStepsBackAndForthKeepingTheReverseOnTheOtherSide) {
     DraftHistory history;
@@ -70,3 +68,6 @@ TEST(DraftHistoryTest, PrecedesTheTextOnlyWhileTheTextIsTheOneTheStepLeft) {
     EXPECT_FALSE(history.precedesText(undo, u"cafe"_s));
     EXPECT_FALSE(history.precedesText(redo, u"caf\u00e9"_s));
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -5,7 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
 
 TEST(PlaceEditorDraftTest, CopiesAPlaceAndStartsEmptyWithout) {
     const QUuid target = QUuid::createUuid();
@@ -96,3 +97,6 @@ TEST(OverlayTextInputTest, ComparesTextsByCanonicalEquivalenceAndSelectionsExact
     EXPECT_NE(composed, (OverlayTextInput{QStringLiteral("Caf\u00e9"), {4, 0}}));
     EXPECT_EQ(OverlayTextInput::caretAtEnd(QStringLiteral("a😀")).selection, (TextRange{3, 0}));
 }
+
+} // namespace
+} // namespace vorla::testing

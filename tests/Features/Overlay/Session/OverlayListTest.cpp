@@ -1,10 +1,9 @@
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Two open threads that the search tells apart, and nothing else: the list with no view on it.
 class OverlayListTest : public OverlaySessionTest {
@@ -33,8 +32,6 @@ protected:
     WorkThread invoices;
     WorkThread deploy;
 };
-
-} // namespace
 
 TEST_F(OverlayListTest, TheSelectionFollowsTheTypedTextButNotTheCaret) {
     EXPECT_EQ(list().selectedID(), invoices.id) << "a new session selects the first match";
@@ -118,3 +115,6 @@ TEST_F(OverlayListTest, ASnoozeThatEndsListsItsThreadAgain) {
     now = now.addingSeconds(90);
     EXPECT_EQ(list().matches().size(), 2);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -2,11 +2,10 @@
 #include "OverlaySessionFixture.h"
 #include "support/CapturedLog.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 WorkThread withStatus(const QString& title, const QString& status, ThreadTurn turn) {
     WorkThread thread = makeThread(title, turn, Date(0));
@@ -26,8 +25,6 @@ QList<ListedThread> listOf(const QList<WorkThread>& threads) {
 QString entryOf(const WorkThread& thread) {
     return CopiedUpdate::text(listOf({thread})).section(u'\n', 1);
 }
-
-} // namespace
 
 TEST(FormattedUpdateTest, GroupsByTurnWithBlankLinesBetweenAndNoFinalLineFeed) {
     const WorkThread report =
@@ -68,8 +65,6 @@ TEST(FormattedUpdateTest, WritesEachEntryOnIndentedLines) {
     }
 }
 
-namespace {
-
 class CopyUpdateTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
@@ -81,8 +76,6 @@ protected:
     WorkThread mine;
     WorkThread waiting;
 };
-
-} // namespace
 
 TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
     session->list().copyUpdate();
@@ -129,3 +122,6 @@ TEST_F(CopyUpdateTest, AClipboardThatCannotBePutBackIsLoggedWithoutItsText) {
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_FALSE(warnings.first().contains(u"what the user had copied"_s));
 }
+
+} // namespace
+} // namespace vorla::testing

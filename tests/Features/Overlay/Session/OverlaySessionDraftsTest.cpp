@@ -1,41 +1,15 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
-#include "OverlaySessionFixture.h"
+#include "ThreePlacesFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
-// A thread with saved Places A, B, C, opened.
-class DraftsTest : public OverlaySessionTest {
-protected:
-    void SetUp() override {
-        a = makePlace(u"A"_s);
-        b = makePlace(u"B"_s);
-        c = makePlace(u"C"_s);
-        thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-60), {a, b, c});
-        start({thread});
-        session->navigation().open(thread.id);
-    }
+using namespace Qt::StringLiterals;
 
-    static QList<QString> labels(const QList<ThreadReference>& places) {
-        QList<QString> result;
-        for (const ThreadReference& place : places) {
-            result.append(place.label);
-        }
-        return result;
-    }
+// Drafts of the Places tool: a thread with saved Places A, B, C, opened.
+using OverlaySessionDraftsTest = ThreePlacesSessionTest;
 
-    ThreadReference a;
-    ThreadReference b;
-    ThreadReference c;
-    WorkThread thread;
-};
-
-} // namespace
-
-TEST_F(DraftsTest, ComparesTheDraftWithTheSavedPlaces) {
+TEST_F(OverlaySessionDraftsTest, ComparesTheDraftWithTheSavedPlaces) {
     draftPlaces({c, a});
     EXPECT_EQ(labels(session->places().displayedPlaces()), (QList<QString>{u"C"_s, u"B"_s, u"A"_s}));
     EXPECT_EQ(labels(session->places().removedPlaces()), QList<QString>{u"B"_s});
@@ -58,7 +32,7 @@ TEST_F(DraftsTest, ComparesTheDraftWithTheSavedPlaces) {
     EXPECT_FALSE(session->places().placeHasChanges(c));
 }
 
-TEST_F(DraftsTest, AnEditTakenBackEndsTheDraftButStaysUndoable) {
+TEST_F(OverlaySessionDraftsTest, AnEditTakenBackEndsTheDraftButStaysUndoable) {
     ThreadReference edited = a;
     edited.label = u"A2"_s;
     session->places().updatePlacesDraft({edited, b, c}, u"Edit Place"_s);
@@ -74,7 +48,7 @@ TEST_F(DraftsTest, AnEditTakenBackEndsTheDraftButStaysUndoable) {
         << "a list equal to the draft records nothing";
 }
 
-TEST_F(DraftsTest, KeepsAtMostAHundredUndoSteps) {
+TEST_F(OverlaySessionDraftsTest, KeepsAtMostAHundredUndoSteps) {
     for (int step = 0; step <= 100; ++step) {
         session->places().updatePlacesDraft({makePlace(u"Step %1"_s.arg(step))}, u"Add Place"_s);
     }
@@ -94,7 +68,7 @@ TEST_F(DraftsTest, KeepsAtMostAHundredUndoSteps) {
         << "a new step empties the redo stack";
 }
 
-TEST_F(DraftsTest, ResettingTheComposerIsUndoneAndRedoneWithItsStatus) {
+TEST_F(OverlaySessionDraftsTest, ResettingTheComposerIsUndoneAndRedoneWithItsStatus) {
     session->composer().setStatusInput({u"Waiting for review"_s, {8, 3}});
     session->composer().setTurn(ThreadTurn::theirs);
     session->places().updatePlacesDraft({a}, u"Remove Place"_s);
@@ -123,7 +97,7 @@ TEST_F(DraftsTest, ResettingTheComposerIsUndoneAndRedoneWithItsStatus) {
     EXPECT_EQ(sounds.last(), SoundCue::redo);
 }
 
-TEST_F(DraftsTest, TypingAfterADraftStepLetsTheTextUndoFirst) {
+TEST_F(OverlaySessionDraftsTest, TypingAfterADraftStepLetsTheTextUndoFirst) {
     session->places().updatePlacesDraft({a, c}, u"Remove Place"_s);
     EXPECT_TRUE(session->composer().draftHistoryPrecedesText(UndoDirection::undo));
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"x"_s));
@@ -134,7 +108,7 @@ TEST_F(DraftsTest, TypingAfterADraftStepLetsTheTextUndoFirst) {
         << "the history keeps its own undo";
 }
 
-TEST_F(DraftsTest, EditorsAndDateToolsRefuseDraftUndo) {
+TEST_F(OverlaySessionDraftsTest, EditorsAndDateToolsRefuseDraftUndo) {
     session->places().updatePlacesDraft({a, c}, u"Remove Place"_s);
     session->setTool(OverlayTool::reminder());
     EXPECT_TRUE(session->canStep(UndoDirection::undo));
@@ -147,7 +121,7 @@ TEST_F(DraftsTest, EditorsAndDateToolsRefuseDraftUndo) {
     EXPECT_FALSE(session->places().placesDraft());
 }
 
-TEST_F(DraftsTest, ResetsPlacesOnlyWhenThereIsSomethingToReset) {
+TEST_F(OverlaySessionDraftsTest, ResetsPlacesOnlyWhenThereIsSomethingToReset) {
     session->places().resetPlaces();
     EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
 
@@ -165,7 +139,7 @@ TEST_F(DraftsTest, ResetsPlacesOnlyWhenThereIsSomethingToReset) {
     EXPECT_EQ(session->stepName(UndoDirection::undo), u"Reset Places changes"_s);
 }
 
-TEST_F(DraftsTest, TheNewThreadScreenStartsFromMyTurnAndNoPlaces) {
+TEST_F(OverlaySessionDraftsTest, TheNewThreadScreenStartsFromMyTurnAndNoPlaces) {
     session->navigation().create();
     EXPECT_FALSE(session->composer().canResetComposer());
     session->composer().setTurn(ThreadTurn::theirs);
@@ -179,7 +153,7 @@ TEST_F(DraftsTest, TheNewThreadScreenStartsFromMyTurnAndNoPlaces) {
     EXPECT_TRUE(session->places().placeHasChanges(a));
 }
 
-TEST_F(DraftsTest, LoadingTheComposerAfreshDropsTheDraftHistory) {
+TEST_F(OverlaySessionDraftsTest, LoadingTheComposerAfreshDropsTheDraftHistory) {
     session->places().updatePlacesDraft({a}, u"Remove Place"_s);
     session->composer().setTurn(ThreadTurn::theirs);
     EXPECT_TRUE(session->composer().isChangingResponsibility());
@@ -188,3 +162,6 @@ TEST_F(DraftsTest, LoadingTheComposerAfreshDropsTheDraftHistory) {
     EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
     EXPECT_FALSE(session->canStep(UndoDirection::undo));
 }
+
+} // namespace
+} // namespace vorla::testing

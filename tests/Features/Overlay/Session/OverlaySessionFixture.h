@@ -14,6 +14,7 @@
 #include "Features/Threads/ThreadStore.h"
 #include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
+#include "support/TestStores.h"
 #include "support/TestThreads.h"
 
 #include <QList>
@@ -21,27 +22,6 @@
 #include <memory>
 
 namespace vorla::testing {
-
-// A thread whose one status was written at `touched`; the list orders open threads of one section by it,
-// the one left alone longest first.
-inline WorkThread makeThread(const QString& title, ThreadTurn turn, Date touched,
-                             const QList<ThreadReference>& places = {}, const QList<QUuid>& tagIDs = {}) {
-    WorkThread thread =
-        workThread(QUuid::createUuid(), title,
-                   {update(QUuid::createUuid(), touched, QStringLiteral("Status of ") + title, turn)});
-    thread.references = places;
-    thread.tagIDs = tagIDs;
-    return thread;
-}
-
-inline WorkThread resolvedThread(WorkThread thread, Date at) {
-    thread.timeline.append(resolution(QUuid::createUuid(), at));
-    return thread;
-}
-
-inline ThreadReference makePlace(const QString& label) {
-    return ThreadReference(QUuid::createUuid(), label, std::nullopt, std::nullopt, std::nullopt, Date(0));
-}
 
 // A store that counts the whole searches it runs.
 class CountingThreadStore final : public ThreadStore {
@@ -80,15 +60,7 @@ protected:
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
         session.reset();
         // The test keeps the store's connection, to make its writes fail.
-        store = std::make_unique<Store>(
-            [this] {
-                auto database = ThreadDatabase::open(std::nullopt);
-                if (database) {
-                    connection = *database;
-                }
-                return database;
-            },
-            ThreadList(threads), tags, berlinCalendar());
+        store = openInMemoryStore<Store>(connection, ThreadList(threads), tags);
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
         session = std::make_unique<OverlaySession>(services(pageTitles));
     }

@@ -1,11 +1,10 @@
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 ThreadEvent status(const QString& text, ThreadTurn turn, Date at,
                    const std::optional<QList<ThreadReference>>& previousPlaces = std::nullopt) {
@@ -13,7 +12,7 @@ ThreadEvent status(const QString& text, ThreadTurn turn, Date at,
 }
 
 // A thread with three statuses, the newest of which added its one Place.
-class HistoryTest : public OverlaySessionTest {
+class OverlaySessionHistoryTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         place = makePlace(u"Spec"_s);
@@ -39,9 +38,7 @@ protected:
     WorkThread thread;
 };
 
-} // namespace
-
-TEST_F(HistoryTest, ShowsTheNewestStatusFirstOnlyOnAThreadsScreen) {
+TEST_F(OverlaySessionHistoryTest, ShowsTheNewestStatusFirstOnlyOnAThreadsScreen) {
     session->history().show();
     ASSERT_TRUE(session->isShowing(OverlayTool::Panel::history));
     EXPECT_EQ(session->history().selectedID(), statusID(2));
@@ -60,7 +57,7 @@ TEST_F(HistoryTest, ShowsTheNewestStatusFirstOnlyOnAThreadsScreen) {
         << "the date editors keep their work";
 }
 
-TEST_F(HistoryTest, MovesTheSelectionWithAndWithoutWrapping) {
+TEST_F(OverlaySessionHistoryTest, MovesTheSelectionWithAndWithoutWrapping) {
     const struct {
         qsizetype from;
         qsizetype offset;
@@ -86,7 +83,7 @@ TEST_F(HistoryTest, MovesTheSelectionWithAndWithoutWrapping) {
     EXPECT_EQ(session->history().selectedID(), statusID(1)) << "the editor holds the selection";
 }
 
-TEST_F(HistoryTest, EditsAStatusAndKeepsTheSelection) {
+TEST_F(OverlaySessionHistoryTest, EditsAStatusAndKeepsTheSelection) {
     session->history().show();
     session->history().moveSelection(1, Wrapping::clamped);
     session->history().showEditor();
@@ -113,7 +110,7 @@ TEST_F(HistoryTest, EditsAStatusAndKeepsTheSelection) {
     EXPECT_EQ(sounds.last(), SoundCue::statusSaved);
 }
 
-TEST_F(HistoryTest, TheSameCharactersInAnotherUnicodeFormAreNoEdit) {
+TEST_F(OverlaySessionHistoryTest, TheSameCharactersInAnotherUnicodeFormAreNoEdit) {
     const WorkThread accented = makeThread(u"Caf\u00e9"_s, ThreadTurn::mine, now.addingSeconds(-60));
     start({accented});
     session->navigation().open(accented.id);
@@ -124,7 +121,7 @@ TEST_F(HistoryTest, TheSameCharactersInAnotherUnicodeFormAreNoEdit) {
     EXPECT_FALSE(session->history().canSave());
 }
 
-TEST_F(HistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
+TEST_F(OverlaySessionHistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
     session->history().show();
     session->history().showEditor();
     ASSERT_TRUE(session->history().canChangeResponsibility());
@@ -141,7 +138,7 @@ TEST_F(HistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine) << "a composer draft keeps its own turn";
 }
 
-TEST_F(HistoryTest, RevertingPlacesOffersItselfOnlyOnTheUpdateThatChangedThem) {
+TEST_F(OverlaySessionHistoryTest, RevertingPlacesOffersItselfOnlyOnTheUpdateThatChangedThem) {
     session->history().show();
     session->history().showEditor();
     ASSERT_TRUE(session->history().canRevertPlaces());
@@ -152,7 +149,7 @@ TEST_F(HistoryTest, RevertingPlacesOffersItselfOnlyOnTheUpdateThatChangedThem) {
     EXPECT_EQ(stored()->timeline.size(), 3);
 }
 
-TEST_F(HistoryTest, DeletesTheLatestStatusAndSelectsTheNewOne) {
+TEST_F(OverlaySessionHistoryTest, DeletesTheLatestStatusAndSelectsTheNewOne) {
     session->history().show();
     session->history().showEditor();
     EXPECT_FALSE(session->history().deleteStatus()) << "not from the editor";
@@ -179,7 +176,7 @@ TEST_F(HistoryTest, DeletesTheLatestStatusAndSelectsTheNewOne) {
     EXPECT_EQ(session->history().selectedID(), statusID(1)) << "a vanished status gives way to the newest";
 }
 
-TEST_F(HistoryTest, AThreadKeepsItsOnlyStatus) {
+TEST_F(OverlaySessionHistoryTest, AThreadKeepsItsOnlyStatus) {
     const WorkThread single = makeThread(u"Single"_s, ThreadTurn::mine, now.addingSeconds(-60));
     start({single});
     session->navigation().open(single.id);
@@ -188,7 +185,7 @@ TEST_F(HistoryTest, AThreadKeepsItsOnlyStatus) {
     EXPECT_FALSE(session->history().deleteStatus());
 }
 
-TEST_F(HistoryTest, DeletingTheStatusThatReopenedAThreadResolvesItAgain) {
+TEST_F(OverlaySessionHistoryTest, DeletingTheStatusThatReopenedAThreadResolvesItAgain) {
     WorkThread reopened = makeThread(u"Reopened"_s, ThreadTurn::theirs, now.addingSeconds(-300));
     reopened = resolvedThread(reopened, now.addingSeconds(-200));
     reopened.timeline.append(status(u"Again"_s, ThreadTurn::mine, now.addingSeconds(-100)));
@@ -206,3 +203,6 @@ TEST_F(HistoryTest, DeletingTheStatusThatReopenedAThreadResolvesItAgain) {
         EXPECT_FALSE(session->history().canChangeResponsibility()) << "the resolution is the last event";
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -5,11 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 ThreadReference linkTo(const WorkThread& target, const QString& value = QString(),
                        const QString& label = {}) {
@@ -17,7 +16,7 @@ ThreadReference linkTo(const WorkThread& target, const QString& value = QString(
 }
 
 // Three threads; Alpha links Beta in its saved Places, Beta links Gamma.
-class LinksTest : public OverlaySessionTest {
+class OverlaySessionLinksTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         gamma = makeThread(u"Gamma"_s, ThreadTurn::mine, now.addingSeconds(-100));
@@ -36,9 +35,7 @@ protected:
     WorkThread gamma;
 };
 
-} // namespace
-
-TEST_F(LinksTest, CopiesTheCurrentThreadAsALink) {
+TEST_F(OverlaySessionLinksTest, CopiesTheCurrentThreadAsALink) {
     session->list().select(beta.id);
     ASSERT_TRUE(session->navigation().copyThread(std::nullopt));
     EXPECT_EQ(pasteboard.contents, u"vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces).toUpper());
@@ -58,7 +55,7 @@ TEST_F(LinksTest, CopiesTheCurrentThreadAsALink) {
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
-TEST_F(LinksTest, AFailedCopyRestoresTheClipboard) {
+TEST_F(OverlaySessionLinksTest, AFailedCopyRestoresTheClipboard) {
     pasteboard.contents = u"mine"_s;
     pasteboard.failingWrites = 1;
     EXPECT_FALSE(session->navigation().copyThread(alpha.id));
@@ -67,7 +64,7 @@ TEST_F(LinksTest, AFailedCopyRestoresTheClipboard) {
     EXPECT_EQ(pasteboard.contents, u"mine"_s);
 }
 
-TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
+TEST_F(OverlaySessionLinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
     ASSERT_TRUE(session->places().pasteThreadLink(
         u" vorla://thread/"_s + beta.id.toString(QUuid::WithoutBraces) + u"\n"_s, now));
     EXPECT_EQ(session->screen(), OverlayScreen::create());
@@ -92,7 +89,7 @@ TEST_F(LinksTest, PastingALinkOnTheListStartsANewThreadWithIt) {
     EXPECT_EQ(sounds.last(), SoundCue::error);
 }
 
-TEST_F(LinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
+TEST_F(OverlaySessionLinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
     session->navigation().open(gamma.id);
     EXPECT_TRUE(session->places().pasteThreadLink(ThreadLink::text(gamma.id), now));
     EXPECT_EQ(session->notice()->text, u"A thread cannot link to itself."_s);
@@ -112,7 +109,7 @@ TEST_F(LinksTest, ALinkToTheOpenThreadIsRefusedWhereTheUserLooks) {
     EXPECT_EQ(session->places().pasteRevision(), 0) << "the Places tool shows the new Place itself";
 }
 
-TEST_F(LinksTest, OtherToolsAndOtherTextsLeaveThePasteAlone) {
+TEST_F(OverlaySessionLinksTest, OtherToolsAndOtherTextsLeaveThePasteAlone) {
     session->navigation().open(gamma.id);
     for (const auto& tool : {OverlaySession::Tool::history(), OverlaySession::Tool::reminder(),
                              OverlaySession::Tool::snooze(), OverlaySession::Tool::tags()}) {
@@ -130,7 +127,7 @@ TEST_F(LinksTest, OtherToolsAndOtherTextsLeaveThePasteAlone) {
     EXPECT_FALSE(session->places().placesDraft());
 }
 
-TEST_F(LinksTest, ThePlaceEditorRecognisesALinkTypedAsItsValue) {
+TEST_F(OverlaySessionLinksTest, ThePlaceEditorRecognisesALinkTypedAsItsValue) {
     session->navigation().open(gamma.id);
     editPlace(std::nullopt);
     PlaceEditorDraft* editor = session->places().placeEditor();
@@ -147,7 +144,7 @@ TEST_F(LinksTest, ThePlaceEditorRecognisesALinkTypedAsItsValue) {
     EXPECT_TRUE(sounds.isEmpty());
 }
 
-TEST_F(LinksTest, ThePlaceEditorRefusesALinkTheDraftAlreadyHas) {
+TEST_F(OverlaySessionLinksTest, ThePlaceEditorRefusesALinkTheDraftAlreadyHas) {
     session->navigation().open(beta.id);
     editPlace(std::nullopt);
     session->places().placeEditor()->setValue(ThreadLink::text(gamma.id));
@@ -173,7 +170,7 @@ TEST_F(LinksTest, ThePlaceEditorRefusesALinkTheDraftAlreadyHas) {
     EXPECT_TRUE(sounds.isEmpty());
 }
 
-TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
+TEST_F(OverlaySessionLinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"page-titles.json"_s);
     QFile file(path);
@@ -198,7 +195,7 @@ TEST_F(LinksTest, NamesPlacesByLabelLinkedTitleOrStoredValue) {
     EXPECT_FALSE(named.places().isThreadLinkUnavailable(web));
 }
 
-TEST_F(LinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
+TEST_F(OverlaySessionLinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
     session->navigation().open(alpha.id);
     session->composer().setTitleInput({u"Alpha edited"_s, {2, 3}});
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Half a status"_s));
@@ -234,7 +231,7 @@ TEST_F(LinksTest, FollowingALinkAndReturningRestoresTheSourceScreen) {
     EXPECT_FALSE(session->navigation().returnToSourceThread());
 }
 
-TEST_F(LinksTest, VisitsNestAndReturnOneByOne) {
+TEST_F(OverlaySessionLinksTest, VisitsNestAndReturnOneByOne) {
     session->navigation().open(alpha.id);
     session->navigation().openLinkedThread(alpha.references.first());
     session->navigation().openLinkedThread(beta.references.first());
@@ -254,7 +251,7 @@ TEST_F(LinksTest, VisitsNestAndReturnOneByOne) {
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
 }
 
-TEST_F(LinksTest, LinksThatLeadNowhereChangeNothing) {
+TEST_F(OverlaySessionLinksTest, LinksThatLeadNowhereChangeNothing) {
     session->navigation().open(beta.id);
     session->navigation().openLinkedThread(linkTo(beta));
     session->navigation().openLinkedThread(makePlace(u"Plain"_s));
@@ -269,7 +266,7 @@ TEST_F(LinksTest, LinksThatLeadNowhereChangeNothing) {
     EXPECT_TRUE(sounds.isEmpty());
 }
 
-TEST_F(LinksTest, AReturnSkipsDeletedSourcesAndRefreshesAnUneditedTitle) {
+TEST_F(OverlaySessionLinksTest, AReturnSkipsDeletedSourcesAndRefreshesAnUneditedTitle) {
     session->navigation().open(alpha.id);
     session->navigation().openLinkedThread(alpha.references.first());
     deleteFromStore(alpha.id);
@@ -289,7 +286,7 @@ TEST_F(LinksTest, AReturnSkipsDeletedSourcesAndRefreshesAnUneditedTitle) {
     EXPECT_EQ(session->composer().titleInput().text, u"Typed"_s) << "an edited title is never overwritten";
 }
 
-TEST_F(LinksTest, ANewThreadDraftSurvivesAFollowedLink) {
+TEST_F(OverlaySessionLinksTest, ANewThreadDraftSurvivesAFollowedLink) {
     session->navigation().create();
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh #idea"_s));
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
@@ -304,3 +301,6 @@ TEST_F(LinksTest, ANewThreadDraftSurvivesAFollowedLink) {
     EXPECT_EQ(session->composer().draftTagNames(), QStringList{u"work"_s});
     EXPECT_EQ(draft().size(), 1);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -2,14 +2,13 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // Three open threads in list order A, B, C, a waiting one, a resolved one and one snoozed past `now`.
-class NavigationTest : public OverlaySessionTest {
+class OverlaySessionNavigationTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         web = WorkTag{QUuid::createUuid(), u"web"_s};
@@ -35,9 +34,7 @@ protected:
     WorkThread snoozed;
 };
 
-} // namespace
-
-TEST_F(NavigationTest, SearchQueryLeavesHashtagsOut) {
+TEST_F(OverlaySessionNavigationTest, SearchQueryLeavesHashtagsOut) {
     const struct {
         QString text;
         qsizetype caret;
@@ -55,7 +52,7 @@ TEST_F(NavigationTest, SearchQueryLeavesHashtagsOut) {
     }
 }
 
-TEST_F(NavigationTest, FiltersAndSwitchesChooseTheList) {
+TEST_F(OverlaySessionNavigationTest, FiltersAndSwitchesChooseTheList) {
     EXPECT_EQ(matchIDs(), (QList<QUuid>{a.id, b.id, c.id, waiting.id}));
 
     filterBy({web.id});
@@ -82,7 +79,7 @@ TEST_F(NavigationTest, FiltersAndSwitchesChooseTheList) {
     EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
-TEST_F(NavigationTest, SwitchesOnlyToggleOnTheList) {
+TEST_F(OverlaySessionNavigationTest, SwitchesOnlyToggleOnTheList) {
     session->navigation().open(a.id);
     session->list().toggleResolvedThreads();
     session->list().toggleSnoozedThreads();
@@ -91,7 +88,7 @@ TEST_F(NavigationTest, SwitchesOnlyToggleOnTheList) {
     EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
-TEST_F(NavigationTest, MovesTheSelectionWithAndWithoutWrapping) {
+TEST_F(OverlaySessionNavigationTest, MovesTheSelectionWithAndWithoutWrapping) {
     // List: A, B, C, Waiting.
     const struct {
         std::optional<QUuid> from;
@@ -123,7 +120,7 @@ TEST_F(NavigationTest, MovesTheSelectionWithAndWithoutWrapping) {
     EXPECT_FALSE(session->list().selectedID());
 }
 
-TEST_F(NavigationTest, BackspaceHighlightsThenRemovesTheLastToken) {
+TEST_F(OverlaySessionNavigationTest, BackspaceHighlightsThenRemovesTheLastToken) {
     session->list().toggleResolvedThreads();
     EXPECT_TRUE(session->list().backspaceSearchFilter());
     EXPECT_EQ(session->list().query().selectedFilter(), SearchFilter::resolved());
@@ -145,7 +142,7 @@ TEST_F(NavigationTest, BackspaceHighlightsThenRemovesTheLastToken) {
     EXPECT_FALSE(session->list().backspaceSearchFilter()) << "with text the key edits the text";
 }
 
-TEST_F(NavigationTest, OpensAThreadWithAFreshComposer) {
+TEST_F(OverlaySessionNavigationTest, OpensAThreadWithAFreshComposer) {
     followLink(a.id, b.id);
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"wait"_s));
     session->setError(u"Old error"_s);
@@ -171,7 +168,7 @@ TEST_F(NavigationTest, OpensAThreadWithAFreshComposer) {
     EXPECT_EQ(session->composer().titleInput(), title);
 }
 
-TEST_F(NavigationTest, CreatesFromTheSearchTextAndTheFilterTags) {
+TEST_F(OverlaySessionNavigationTest, CreatesFromTheSearchTextAndTheFilterTags) {
     followLink(a.id, b.id);
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"  fix login #web "_s));
     filterBy({api.id, web.id});
@@ -186,7 +183,7 @@ TEST_F(NavigationTest, CreatesFromTheSearchTextAndTheFilterTags) {
     EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
 }
 
-TEST_F(NavigationTest, BackStepsOutOfToolsThenToTheList) {
+TEST_F(OverlaySessionNavigationTest, BackStepsOutOfToolsThenToTheList) {
     session->navigation().open(b.id);
     const ThreadEvent::Update status = *b.timeline.first().update();
     session->setTool(OverlayTool::historyEditor(std::make_shared<HistoryEditorDraft>(status)));
@@ -220,7 +217,7 @@ TEST_F(NavigationTest, BackStepsOutOfToolsThenToTheList) {
         << "a thread that is not listed gives way to the first match";
 }
 
-TEST_F(NavigationTest, BackReturnsToTheThreadALinkWasFollowedFrom) {
+TEST_F(OverlaySessionNavigationTest, BackReturnsToTheThreadALinkWasFollowedFrom) {
     session->navigation().open(a.id);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha edited"_s));
     session->composer().setStatusInput({u"half a status"_s, {0, 4}});
@@ -246,7 +243,7 @@ TEST_F(NavigationTest, BackReturnsToTheThreadALinkWasFollowedFrom) {
     EXPECT_TRUE(session->navigation().threadVisits().isEmpty());
 }
 
-TEST_F(NavigationTest, AVisitToADeletedThreadIsDroppedOnTheWayBack) {
+TEST_F(OverlaySessionNavigationTest, AVisitToADeletedThreadIsDroppedOnTheWayBack) {
     followLink(a.id, c.id);
     ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(b.id), now));
     session->navigation().openLinkedThread(session->places().draftReferences().last());
@@ -260,3 +257,6 @@ TEST_F(NavigationTest, AVisitToADeletedThreadIsDroppedOnTheWayBack) {
         << "an unedited title follows the stored one";
     EXPECT_FALSE(session->navigation().returnToSourceThread());
 }
+
+} // namespace
+} // namespace vorla::testing

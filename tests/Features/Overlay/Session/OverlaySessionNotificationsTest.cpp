@@ -1,14 +1,13 @@
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 const QString holdBack = u"Save or cancel this draft to open the notification."_s;
 
-class NotificationTest : public OverlaySessionTest {
+class OverlaySessionNotificationsTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         tag = WorkTag{QUuid::createUuid(), u"ops"_s};
@@ -26,9 +25,7 @@ protected:
     WorkThread done;
 };
 
-} // namespace
-
-TEST_F(NotificationTest, OpensTheThreadAtOnceFromTheList) {
+TEST_F(OverlaySessionNotificationsTest, OpensTheThreadAtOnceFromTheList) {
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"thread"_s));
     filterBy({tag.id});
     session->list().toggleResolvedThreads();
@@ -40,7 +37,7 @@ TEST_F(NotificationTest, OpensTheThreadAtOnceFromTheList) {
     EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 }
 
-TEST_F(NotificationTest, HoldsTheThreadBackWhileAStatusIsTyped) {
+TEST_F(OverlaySessionNotificationsTest, HoldsTheThreadBackWhileAStatusIsTyped) {
     session->navigation().open(u.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"half written"_s));
     session->navigation().openNotification(t.id);
@@ -63,7 +60,7 @@ TEST_F(NotificationTest, HoldsTheThreadBackWhileAStatusIsTyped) {
         << "a destination is carried out once";
 }
 
-TEST_F(NotificationTest, IgnoresTheThreadAlreadyOnScreen) {
+TEST_F(OverlaySessionNotificationsTest, IgnoresTheThreadAlreadyOnScreen) {
     session->navigation().open(t.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
     session->navigation().openNotification(t.id);
@@ -73,7 +70,7 @@ TEST_F(NotificationTest, IgnoresTheThreadAlreadyOnScreen) {
     EXPECT_EQ(session->navigation().notificationNavigationRevision(), 0);
 }
 
-TEST_F(NotificationTest, AGroupedNotificationShowsTheWholeOpenList) {
+TEST_F(OverlaySessionNotificationsTest, AGroupedNotificationShowsTheWholeOpenList) {
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"other"_s));
     filterBy({tag.id});
     session->list().select(v.id);
@@ -90,7 +87,7 @@ TEST_F(NotificationTest, AGroupedNotificationShowsTheWholeOpenList) {
     EXPECT_EQ(session->list().selectedID(), t.id);
 }
 
-TEST_F(NotificationTest, AGroupedNotificationOverAnOpenToolLeavesNoneOfTheThreadsDraftSteps) {
+TEST_F(OverlaySessionNotificationsTest, AGroupedNotificationOverAnOpenToolLeavesNoneOfTheThreadsDraftSteps) {
     session->navigation().open(u.id);
     session->places().showPlaces();
     const ThreadReference place = makePlace(u"Note"_s);
@@ -107,7 +104,7 @@ TEST_F(NotificationTest, AGroupedNotificationOverAnOpenToolLeavesNoneOfTheThread
     EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
 }
 
-TEST_F(NotificationTest, AClickOnAResolvedThreadDropsTheHeldOne) {
+TEST_F(OverlaySessionNotificationsTest, AClickOnAResolvedThreadDropsTheHeldOne) {
     session->navigation().create();
     session->navigation().openNotification(t.id);
     session->navigation().openNotification(done.id);
@@ -118,7 +115,7 @@ TEST_F(NotificationTest, AClickOnAResolvedThreadDropsTheHeldOne) {
     EXPECT_EQ(session->navigation().notificationNavigationRevision(), 0);
 }
 
-TEST_F(NotificationTest, AHeldThreadThatIsGoneOpensNothingAndClearsTheNotice) {
+TEST_F(OverlaySessionNotificationsTest, AHeldThreadThatIsGoneOpensNothingAndClearsTheNotice) {
     session->navigation().open(u.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"typed"_s));
     session->navigation().openNotification(t.id);
@@ -140,3 +137,6 @@ TEST_F(NotificationTest, AHeldThreadThatIsGoneOpensNothingAndClearsTheNotice) {
     EXPECT_FALSE(session->list().query().showingSnoozed()) << "the switches are off even when nothing opens";
     EXPECT_EQ(session->screen(), OverlayScreen::list());
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,11 +1,10 @@
 #include "Features/Threads/ThreadLink.h"
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 ThreadReference valued(const QString& value, const std::optional<QUuid>& target = std::nullopt) {
     return ThreadReference(QUuid::createUuid(), QString(), value, std::nullopt, target, Date(0));
@@ -13,7 +12,7 @@ ThreadReference valued(const QString& value, const std::optional<QUuid>& target 
 
 // A thread with a note, a web link and a link to a second thread; the page-title fetcher and the URL opener
 // are recorded.
-class PlaceActionsTest : public OverlaySessionTest {
+class OverlaySessionPlaceActionsTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-100));
@@ -47,9 +46,7 @@ protected:
     ThreadReference link;
 };
 
-} // namespace
-
-TEST_F(PlaceActionsTest, CopiesAValueOrAThreadLink) {
+TEST_F(OverlaySessionPlaceActionsTest, CopiesAValueOrAThreadLink) {
     session->places().copyPlaceValue(note);
     EXPECT_EQ(pasteboard.contents, u"ABC-123"_s);
     EXPECT_EQ(session->notice()->text, u"Value copied."_s);
@@ -71,7 +68,7 @@ TEST_F(PlaceActionsTest, CopiesAValueOrAThreadLink) {
     EXPECT_EQ(pasteboard.writes, 0);
 }
 
-TEST_F(PlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
+TEST_F(OverlaySessionPlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
     pasteboard.contents = u"earlier"_s;
     pasteboard.failingWrites = 1;
     session->places().copyPlaceValue(note);
@@ -80,7 +77,7 @@ TEST_F(PlaceActionsTest, AFailedValueCopyKeepsTheClipboard) {
     EXPECT_EQ(pasteboard.contents, u"earlier"_s);
 }
 
-TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
+TEST_F(OverlaySessionPlaceActionsTest, ActivatingOpensFollowsOrCopies) {
     session->places().activatePlace(web);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.com/page"_s)});
     EXPECT_EQ(dismissals, QList<bool>{false});
@@ -99,7 +96,7 @@ TEST_F(PlaceActionsTest, ActivatingOpensFollowsOrCopies) {
     EXPECT_EQ(session->navigation().threadVisits().size(), 1);
 }
 
-TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
+TEST_F(OverlaySessionPlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
     // Such a value has no URL, so activating it treats it as text: it is copied, never handed to a program.
     const ThreadReference script = valued(u"javascript://alert(1)"_s);
     draftPlaces({note, web, link, script});
@@ -109,7 +106,7 @@ TEST_F(PlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
     EXPECT_FALSE(session->error());
 }
 
-TEST_F(PlaceActionsTest, FetchesTitlesOnlyForLinksNewToTheDraft) {
+TEST_F(OverlaySessionPlaceActionsTest, FetchesTitlesOnlyForLinksNewToTheDraft) {
     draftPlaces({link, web, note});
     draftPlaces({link, web});
     draftPlaces({link, web, valued(u"Just a note"_s)});
@@ -119,7 +116,7 @@ TEST_F(PlaceActionsTest, FetchesTitlesOnlyForLinksNewToTheDraft) {
     EXPECT_EQ(requested, QList<QUrl>{QUrl(u"https://example.com/new"_s)});
 }
 
-TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
+TEST_F(OverlaySessionPlaceActionsTest, ReportsAFetchedPageTitle) {
     const struct {
         PageTitleResult result;
         QString notice;
@@ -141,7 +138,7 @@ TEST_F(PlaceActionsTest, ReportsAFetchedPageTitle) {
     EXPECT_FALSE(session->error());
 }
 
-TEST_F(PlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
+TEST_F(OverlaySessionPlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
     EXPECT_EQ(session->places().placesFocus(), OverlayField::referenceRow(note.id));
     session->places().showReferenceEditor(link);
     ASSERT_TRUE(session->places().addReference());
@@ -154,3 +151,6 @@ TEST_F(PlaceActionsTest, FocusesThePreferredPlaceWhileTheDraftHasIt) {
     session->navigation().create();
     EXPECT_FALSE(session->places().placesFocus());
 }
+
+} // namespace
+} // namespace vorla::testing

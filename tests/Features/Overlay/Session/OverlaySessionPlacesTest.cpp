@@ -1,44 +1,26 @@
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Threads/ThreadLink.h"
-#include "OverlaySessionFixture.h"
+#include "ThreePlacesFixture.h"
 
 namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// A thread with the saved Places A, B, C, open in the composer.
-class PlacesTest : public OverlaySessionTest {
+// The Places tool open on a thread with the saved Places A, B, C.
+class OverlaySessionPlacesTest : public ThreePlacesSessionTest {
 protected:
     void SetUp() override {
-        a = makePlace(u"A"_s);
-        b = makePlace(u"B"_s);
-        c = makePlace(u"C"_s);
-        thread = makeThread(u"Thread"_s, ThreadTurn::mine, now.addingSeconds(-60), {a, b, c});
-        other = makeThread(u"Other"_s, ThreadTurn::mine, now.addingSeconds(-120));
-        start({thread, other});
-        session->navigation().open(thread.id);
+        ThreePlacesSessionTest::SetUp();
         session->places().showPlaces();
     }
 
-    QStringList labels() const {
-        QStringList result;
-        for (const ThreadReference& place : session->places().draftReferences()) {
-            result.append(place.label);
-        }
-        return result;
-    }
+    QStringList draftLabels() const { return labels(session->places().draftReferences()); }
 
     PlaceEditorDraft& editor() const { return *session->places().placeEditor(); }
-
-    ThreadReference a;
-    ThreadReference b;
-    ThreadReference c;
-    WorkThread thread;
-    WorkThread other;
 };
 
-TEST_F(PlacesTest, TheIconOfANewPlaceCyclesThroughEveryIconAndBackToAutomatic) {
+TEST_F(OverlaySessionPlacesTest, TheIconOfANewPlaceCyclesThroughEveryIconAndBackToAutomatic) {
     session->places().showReferenceEditor(std::nullopt);
     QList<std::optional<PlaceIcon>> seen{editor().icon()};
     for (int step = 0; step < 8; ++step) {
@@ -56,7 +38,7 @@ TEST_F(PlacesTest, TheIconOfANewPlaceCyclesThroughEveryIconAndBackToAutomatic) {
     EXPECT_EQ(editor().icon(), std::nullopt) << "a thread Place keeps its own icon";
 }
 
-TEST_F(PlacesTest, ANewPlaceIsAppendedOnceAndBecomesPreferred) {
+TEST_F(OverlaySessionPlacesTest, ANewPlaceIsAppendedOnceAndBecomesPreferred) {
     session->places().showReferenceEditor(std::nullopt);
     EXPECT_FALSE(session->places().hasReferenceChanges());
     editor().setLabel(u" "_s);
@@ -65,7 +47,7 @@ TEST_F(PlacesTest, ANewPlaceIsAppendedOnceAndBecomesPreferred) {
     editor().setValue(u"https://example.com/review"_s);
 
     ASSERT_TRUE(session->places().addReference());
-    EXPECT_EQ(labels(), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Design review"_s}));
+    EXPECT_EQ(draftLabels(), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Design review"_s}));
     const ThreadReference added = session->places().draftReferences().last();
     EXPECT_EQ(added.addedAt, now);
     EXPECT_EQ(session->places().preferredPlaceID(), added.id);
@@ -83,7 +65,7 @@ TEST_F(PlacesTest, ANewPlaceIsAppendedOnceAndBecomesPreferred) {
                 !session->isToolOpen(OverlayTool::Kind::placeEditor));
 }
 
-TEST_F(PlacesTest, EditingKeepsIdAddedAtAndPosition) {
+TEST_F(OverlaySessionPlacesTest, EditingKeepsIdAddedAtAndPosition) {
     session->places().showReferenceEditor(b);
     EXPECT_FALSE(session->places().hasReferenceChanges());
     ASSERT_TRUE(session->places().addReference());
@@ -101,7 +83,7 @@ TEST_F(PlacesTest, EditingKeepsIdAddedAtAndPosition) {
     EXPECT_EQ(session->stepName(UndoDirection::undo), u"Edit Place"_s);
 }
 
-TEST_F(PlacesTest, ABlankPlaceIsRefusedQuietlyAndTheEditorStaysOpen) {
+TEST_F(OverlaySessionPlacesTest, ABlankPlaceIsRefusedQuietlyAndTheEditorStaysOpen) {
     session->places().showReferenceEditor(std::nullopt);
     editor().setLabel(u"  "_s);
     editor().setValue(u"\n"_s);
@@ -113,7 +95,7 @@ TEST_F(PlacesTest, ABlankPlaceIsRefusedQuietlyAndTheEditorStaysOpen) {
     EXPECT_FALSE(session->places().placesDraft());
 }
 
-TEST_F(PlacesTest, AThreadLinkInTheEditorBecomesAThreadPlaceOrIsRefusedWithItsReason) {
+TEST_F(OverlaySessionPlacesTest, AThreadLinkInTheEditorBecomesAThreadPlaceOrIsRefusedWithItsReason) {
     session->places().showReferenceEditor(std::nullopt);
     editor().setValue(ThreadLink::text(thread.id));
     EXPECT_FALSE(session->places().addReference());
@@ -126,7 +108,7 @@ TEST_F(PlacesTest, AThreadLinkInTheEditorBecomesAThreadPlaceOrIsRefusedWithItsRe
     EXPECT_FALSE(session->error());
 }
 
-TEST_F(PlacesTest, RemovingAndMovingChangeOnlyTheDraft) {
+TEST_F(OverlaySessionPlacesTest, RemovingAndMovingChangeOnlyTheDraft) {
     EXPECT_FALSE(session->places().removeReference(QUuid::createUuid()));
     EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
 
@@ -136,17 +118,17 @@ TEST_F(PlacesTest, RemovingAndMovingChangeOnlyTheDraft) {
     EXPECT_TRUE(session->composer().draftHistory().steps(UndoDirection::undo).isEmpty());
 
     session->places().moveReference(a.id, 5);
-    EXPECT_EQ(labels(), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
+    EXPECT_EQ(draftLabels(), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
     EXPECT_EQ(session->stepName(UndoDirection::undo), u"Move Place"_s);
 
     EXPECT_TRUE(session->places().removeReference(c.id));
-    EXPECT_EQ(labels(), (QStringList{u"B"_s, u"A"_s}));
+    EXPECT_EQ(draftLabels(), (QStringList{u"B"_s, u"A"_s}));
     EXPECT_EQ(session->stepName(UndoDirection::undo), u"Remove Place"_s);
     EXPECT_TRUE(session->places().isPlaceRemoved(c.id));
     EXPECT_EQ(store->thread(thread.id)->references, thread.references) << "nothing is saved yet";
 }
 
-TEST_F(PlacesTest, PastingIntoAThreadAddsNewPlacesOnceAndSignalsAClosedTool) {
+TEST_F(OverlaySessionPlacesTest, PastingIntoAThreadAddsNewPlacesOnceAndSignalsAClosedTool) {
     const QString link = u"https://example.com/spec"_s;
     ASSERT_TRUE(session->places().pastePlaces(link, PlacesEditor::TicketTitle::prefill, now));
     EXPECT_EQ(session->places().draftReferences().size(), 4);
@@ -171,7 +153,7 @@ TEST_F(PlacesTest, PastingIntoAThreadAddsNewPlacesOnceAndSignalsAClosedTool) {
         << "the Place editor has its own paste";
 }
 
-TEST_F(PlacesTest, OnTheNewThreadScreenOnlyTheOpenPlacesToolTakesAPaste) {
+TEST_F(OverlaySessionPlacesTest, OnTheNewThreadScreenOnlyTheOpenPlacesToolTakesAPaste) {
     session->navigation().back();
     session->navigation().back();
     session->navigation().create();
@@ -185,7 +167,7 @@ TEST_F(PlacesTest, OnTheNewThreadScreenOnlyTheOpenPlacesToolTakesAPaste) {
     EXPECT_EQ(session->places().draftReferences().size(), 1);
 }
 
-TEST_F(PlacesTest, PastingOnTheListStartsANewThreadTitledAfterItsTicket) {
+TEST_F(OverlaySessionPlacesTest, PastingOnTheListStartsANewThreadTitledAfterItsTicket) {
     const QString ticket = u"https://linear.app/acme/issue/ENG-42/fix-login"_s;
     struct Case {
         QString search;

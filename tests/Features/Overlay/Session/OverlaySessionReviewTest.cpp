@@ -1,12 +1,11 @@
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
 
-class ReviewTest : public OverlaySessionTest {
+using namespace Qt::StringLiterals;
+
+class OverlaySessionReviewTest : public OverlaySessionTest {
 protected:
     WorkThread open(const QString& title, qint64 age) {
         return makeThread(title, ThreadTurn::mine, now.addingSeconds(-static_cast<double>(age)));
@@ -20,9 +19,7 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(ReviewTest, ResolvingMovesToTheNextThreadThenToALaterSectionThenToTheLast) {
+TEST_F(OverlaySessionReviewTest, ResolvingMovesToTheNextThreadThenToALaterSectionThenToTheLast) {
     const WorkThread a = open(u"A"_s, 300);
     const WorkThread b = open(u"B"_s, 200);
     const WorkThread c = open(u"C"_s, 100);
@@ -43,14 +40,14 @@ TEST_F(ReviewTest, ResolvingMovesToTheNextThreadThenToALaterSectionThenToTheLast
     EXPECT_EQ(session->list().selectedID(), a.id) << "no later section: the last of its own";
 }
 
-TEST_F(ReviewTest, TheOnlyThreadLeavingTheListLeavesNothingSelected) {
+TEST_F(OverlaySessionReviewTest, TheOnlyThreadLeavingTheListLeavesNothingSelected) {
     const WorkThread only = open(u"Only"_s, 100);
     start({only});
     resolveOpened(only.id);
     EXPECT_FALSE(session->list().selectedID());
 }
 
-TEST_F(ReviewTest, WithAQueryTheWholeListCounts) {
+TEST_F(OverlaySessionReviewTest, WithAQueryTheWholeListCounts) {
     QList<WorkThread> threads;
     for (int index = 0; index < 5; ++index) {
         threads.append(open(u"Budget %1"_s.arg(index), 500 - index * 10));
@@ -74,7 +71,7 @@ TEST_F(ReviewTest, WithAQueryTheWholeListCounts) {
     EXPECT_EQ(session->list().selectedID(), four.at(3)) << "past the end: the last match";
 }
 
-TEST_F(ReviewTest, AThreadTakenUpFromOutsideTheListMovesToTheFirstMatch) {
+TEST_F(OverlaySessionReviewTest, AThreadTakenUpFromOutsideTheListMovesToTheFirstMatch) {
     const WorkThread a = open(u"Alpha"_s, 300);
     const WorkThread b = open(u"Beta"_s, 200);
     start({a, b});
@@ -87,7 +84,7 @@ TEST_F(ReviewTest, AThreadTakenUpFromOutsideTheListMovesToTheFirstMatch) {
     EXPECT_EQ(session->list().selectedID(), a.id);
 }
 
-TEST_F(ReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
+TEST_F(OverlaySessionReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
     const WorkThread a = open(u"A"_s, 300);
     const WorkThread w1 = makeThread(u"W1"_s, ThreadTurn::theirs, now.addingSeconds(-400));
     const WorkThread w2 = makeThread(u"W2"_s, ThreadTurn::theirs, now.addingSeconds(-300));
@@ -107,7 +104,7 @@ TEST_F(ReviewTest, CapturesTheSectionIndexUnlessAQueryIsTyped) {
     EXPECT_EQ(search->index, 0);
 }
 
-TEST_F(ReviewTest, FinishingALinkedThreadReturnsToItsSource) {
+TEST_F(OverlaySessionReviewTest, FinishingALinkedThreadReturnsToItsSource) {
     const WorkThread a = open(u"A"_s, 300);
     const WorkThread b = open(u"B"_s, 200);
     start({a, b});
@@ -117,3 +114,6 @@ TEST_F(ReviewTest, FinishingALinkedThreadReturnsToItsSource) {
     EXPECT_EQ(session->screen(), OverlayScreen::detail(a.id));
     EXPECT_EQ(session->list().selectedID(), a.id);
 }
+
+} // namespace
+} // namespace vorla::testing

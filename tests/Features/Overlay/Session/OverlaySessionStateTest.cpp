@@ -4,8 +4,9 @@
 
 #include <QSignalSpy>
 
-using namespace vorla;
-using namespace vorla::testing;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::StringLiterals;
 
 TEST_F(OverlaySessionTest, ANewSessionSelectsTheFirstMatchOrNothing) {
@@ -155,3 +156,6 @@ TEST_F(OverlaySessionTest, ToolQueriesFollowTheOpenTool) {
     EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
     EXPECT_EQ(session->places().placeEditor(), draft.get());
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -1,17 +1,16 @@
 #include "OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 WorkTag tag(const QString& name) {
     return WorkTag{QUuid::createUuid(), name};
 }
 
 // Tags build, ui and ux; one thread tagged ux, then build.
-class TagsTest : public OverlaySessionTest {
+class OverlaySessionTagsTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         build = tag(u"build"_s);
@@ -35,9 +34,7 @@ protected:
     WorkThread thread;
 };
 
-} // namespace
-
-TEST_F(TagsTest, SuggestsTagsContainingTheTypedName) {
+TEST_F(OverlaySessionTagsTest, SuggestsTagsContainingTheTypedName) {
     type(search, u"#u"_s);
     EXPECT_EQ(session->tags().suggestions(search), (QStringList{u"build"_s, u"ui"_s, u"ux"_s}));
     type(search, u"#UI"_s);
@@ -55,7 +52,7 @@ TEST_F(TagsTest, SuggestsTagsContainingTheTypedName) {
     EXPECT_TRUE(session->tags().suggestions(OverlayField::status).isEmpty());
 }
 
-TEST_F(TagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
+TEST_F(OverlaySessionTagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
     const struct {
         OverlayField field;
         QString text;
@@ -72,7 +69,7 @@ TEST_F(TagsTest, OffersCreationOnlyForANewValidNameInTheTitle) {
     }
 }
 
-TEST_F(TagsTest, TabCyclesThroughSuggestionsAndReturnMakesAFilter) {
+TEST_F(OverlaySessionTagsTest, TabCyclesThroughSuggestionsAndReturnMakesAFilter) {
     type(search, u"fix #u"_s);
     session->tags().cycle(search);
     EXPECT_EQ(session->list().searchInput(), (OverlayTextInput{u"fix #build"_s, {10, 0}}));
@@ -93,7 +90,7 @@ TEST_F(TagsTest, TabCyclesThroughSuggestionsAndReturnMakesAFilter) {
     EXPECT_FALSE(session->tags().confirm(search)) << "no cycle any more";
 }
 
-TEST_F(TagsTest, AnEditedFieldStartsAFreshCycle) {
+TEST_F(OverlaySessionTagsTest, AnEditedFieldStartsAFreshCycle) {
     type(search, u"#u"_s);
     session->tags().cycle(search);
     session->tags().cycle(search);
@@ -106,7 +103,7 @@ TEST_F(TagsTest, AnEditedFieldStartsAFreshCycle) {
     EXPECT_EQ(session->list().searchInput().text, u"#build"_s);
 }
 
-TEST_F(TagsTest, AcceptingReplacesTheWholeTokenAndSilencesSuggestions) {
+TEST_F(OverlaySessionTagsTest, AcceptingReplacesTheWholeTokenAndSilencesSuggestions) {
     type(title, u"Plan #design now"_s, 8);
     session->tags().accept(u"ui"_s, title);
     EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Plan #ui now"_s, {8, 0}}));
@@ -122,7 +119,7 @@ TEST_F(TagsTest, AcceptingReplacesTheWholeTokenAndSilencesSuggestions) {
     EXPECT_TRUE(session->list().query().filterTagIDs().isEmpty());
 }
 
-TEST_F(TagsTest, TabThenReturnInTheTitleEndsTheTagWithASpace) {
+TEST_F(OverlaySessionTagsTest, TabThenReturnInTheTitleEndsTheTagWithASpace) {
     type(title, u"Plan #u"_s);
     session->tags().cycle(title);
     EXPECT_EQ(session->composer().titleInput(), (OverlayTextInput{u"Plan #build"_s, {11, 0}}));
@@ -134,7 +131,7 @@ TEST_F(TagsTest, TabThenReturnInTheTitleEndsTheTagWithASpace) {
     EXPECT_FALSE(session->tags().completion(title));
 }
 
-TEST_F(TagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
+TEST_F(OverlaySessionTagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
     session->navigation().open(thread.id);
     EXPECT_EQ(session->tags().assignedNames(), (QStringList{u"ux"_s, u"build"_s}));
 
@@ -146,7 +143,7 @@ TEST_F(TagsTest, AssignedNamesFollowTheThreadOrSortTheDraft) {
     EXPECT_EQ(session->tags().assignedNames(), (QStringList{u"alpha"_s, u"ui"_s, u"zeta"_s}));
 }
 
-TEST_F(TagsTest, TogglesTheThreadsTagsAsSavedChanges) {
+TEST_F(OverlaySessionTagsTest, TogglesTheThreadsTagsAsSavedChanges) {
     session->navigation().open(thread.id);
     ASSERT_TRUE(session->tags().toggle(u"ux"_s));
     EXPECT_EQ(store->thread(thread.id)->tagIDs, QList<QUuid>{build.id});
@@ -159,7 +156,7 @@ TEST_F(TagsTest, TogglesTheThreadsTagsAsSavedChanges) {
     EXPECT_TRUE(session->composer().draftTagNames().isEmpty()) << "the list has nothing to tag";
 }
 
-TEST_F(TagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
+TEST_F(OverlaySessionTagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
     session->navigation().create();
     type(title, u"Fix #alpha the #beta thing"_s);
     ASSERT_TRUE(session->tags().toggle(u"alpha"_s));
@@ -178,3 +175,6 @@ TEST_F(TagsTest, TogglesTheNewThreadsDraftAndTitleHashtags) {
     ASSERT_TRUE(session->tags().toggle(u"three"_s));
     EXPECT_TRUE(session->composer().draftTagNames().isEmpty());
 }
+
+} // namespace
+} // namespace vorla::testing

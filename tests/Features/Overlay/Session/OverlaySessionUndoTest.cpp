@@ -6,7 +6,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Two open threads, Alpha (with one saved Place) listed before Beta.
-class UndoTest : public OverlaySessionTest {
+class OverlaySessionUndoTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
         alpha = makeThread(u"Alpha"_s, ThreadTurn::mine, now.addingSeconds(-300), {makePlace(u"Spec"_s)});
@@ -35,7 +35,7 @@ protected:
     WorkThread beta;
 };
 
-TEST_F(UndoTest, DraftStepsComeFirstThenSavedChangesInBothDirections) {
+TEST_F(OverlaySessionUndoTest, DraftStepsComeFirstThenSavedChangesInBothDirections) {
     session->navigation().open(alpha.id);
     type(u"Progress"_s);
     ASSERT_TRUE(session->composer().save(now));
@@ -56,7 +56,7 @@ TEST_F(UndoTest, DraftStepsComeFirstThenSavedChangesInBothDirections) {
     EXPECT_FALSE(session->error());
 }
 
-TEST_F(UndoTest, ToolsWithTheirOwnInputLeaveTheSavedHistoryAlone) {
+TEST_F(OverlaySessionUndoTest, ToolsWithTheirOwnInputLeaveTheSavedHistoryAlone) {
     session->navigation().open(alpha.id);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha renamed"_s));
     ASSERT_TRUE(session->composer().commitTitle());
@@ -68,7 +68,7 @@ TEST_F(UndoTest, ToolsWithTheirOwnInputLeaveTheSavedHistoryAlone) {
     EXPECT_TRUE(sounds.isEmpty());
 }
 
-TEST_F(UndoTest, AThreadTheUserCameFromIsNotRemoved) {
+TEST_F(OverlaySessionUndoTest, AThreadTheUserCameFromIsNotRemoved) {
     const QUuid source = createThread(u"Source"_s);
     followLink(source, beta.id);
     ASSERT_TRUE(session->notice());
@@ -82,7 +82,7 @@ TEST_F(UndoTest, AThreadTheUserCameFromIsNotRemoved) {
     EXPECT_EQ(session->screen(), OverlayScreen::detail(beta.id));
 }
 
-TEST_F(UndoTest, TheThreadOnScreenIsRemovedOnlyWithoutUnsavedEdits) {
+TEST_F(OverlaySessionUndoTest, TheThreadOnScreenIsRemovedOnlyWithoutUnsavedEdits) {
     const QUuid created = createThread(u"Fresh"_s);
     session->navigation().open(created);
     type(u"Typed"_s);
@@ -118,7 +118,7 @@ TEST_F(UndoTest, TheThreadOnScreenIsRemovedOnlyWithoutUnsavedEdits) {
     EXPECT_TRUE(store->thread(beta.id));
 }
 
-TEST_F(UndoTest, RemovingTheThreadOnScreenFromAnOpenToolLeavesNoneOfItsDraftSteps) {
+TEST_F(OverlaySessionUndoTest, RemovingTheThreadOnScreenFromAnOpenToolLeavesNoneOfItsDraftSteps) {
     const QUuid created = createThread(u"Fresh"_s);
     session->navigation().open(created);
     session->places().showPlaces();
@@ -139,7 +139,7 @@ TEST_F(UndoTest, RemovingTheThreadOnScreenFromAnOpenToolLeavesNoneOfItsDraftStep
     EXPECT_FALSE(session->places().placesDraft());
 }
 
-TEST_F(UndoTest, AnEditedTitleSurvivesAndAnUneditedOneFollowsTheStore) {
+TEST_F(OverlaySessionUndoTest, AnEditedTitleSurvivesAndAnUneditedOneFollowsTheStore) {
     session->navigation().open(alpha.id);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha renamed"_s));
     ASSERT_TRUE(session->composer().commitTitle());
@@ -155,7 +155,7 @@ TEST_F(UndoTest, AnEditedTitleSurvivesAndAnUneditedOneFollowsTheStore) {
     EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"My own title"_s));
 }
 
-TEST_F(UndoTest, AStatusTypedOverAResolutionFollowsItAsReopening) {
+TEST_F(OverlaySessionUndoTest, AStatusTypedOverAResolutionFollowsItAsReopening) {
     session->navigation().open(alpha.id);
     resolveInStore(alpha.id);
     type(u"Typed"_s);
@@ -169,7 +169,7 @@ TEST_F(UndoTest, AStatusTypedOverAResolutionFollowsItAsReopening) {
     EXPECT_EQ(session->composer().statusInput().text, u"Typed"_s);
 }
 
-TEST_F(UndoTest, AnUntouchedTurnFollowsTheRestoredThread) {
+TEST_F(OverlaySessionUndoTest, AnUntouchedTurnFollowsTheRestoredThread) {
     session->navigation().open(alpha.id);
     session->composer().toggleTurn();
     type(u"Over to them"_s);
@@ -179,7 +179,7 @@ TEST_F(UndoTest, AnUntouchedTurnFollowsTheRestoredThread) {
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
 }
 
-TEST_F(UndoTest, AnUndoneDeletionBringsTheThreadBackIntoTheList) {
+TEST_F(OverlaySessionUndoTest, AnUndoneDeletionBringsTheThreadBackIntoTheList) {
     session->navigation().open(beta.id);
     session->composer().deleteThread();
     ASSERT_EQ(session->list().selectedID(), alpha.id);
@@ -190,7 +190,7 @@ TEST_F(UndoTest, AnUndoneDeletionBringsTheThreadBackIntoTheList) {
     EXPECT_EQ(noticeText(), u"Undid Delete ‘Beta’"_s);
 }
 
-TEST_F(UndoTest, EmptyHistoriesAndFailedWritesAreReportedByTheirMessage) {
+TEST_F(OverlaySessionUndoTest, EmptyHistoriesAndFailedWritesAreReportedByTheirMessage) {
     session->step(UndoDirection::undo);
     EXPECT_EQ(session->error(), u"There is nothing to undo."_s);
     session->step(UndoDirection::redo);

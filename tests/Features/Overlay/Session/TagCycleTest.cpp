@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::StringLiterals;
 
 TEST(TagCycleTest, AdvancesThroughItsFrozenNamesWhileTheFieldKeepsItsInput) {
@@ -19,3 +21,6 @@ TEST(TagCycleTest, AdvancesThroughItsFrozenNamesWhileTheFieldKeepsItsInput) {
     cycle.advance();
     EXPECT_EQ(cycle.index(), 0) << "from the last name back to the first";
 }
+
+} // namespace
+} // namespace vorla::testing

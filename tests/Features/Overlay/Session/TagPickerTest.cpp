@@ -4,11 +4,10 @@
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 
-using namespace vorla;
-using namespace vorla::testing;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Tags design, dev and work; one thread tagged dev.
 class TagPickerTest : public OverlaySessionTest {
@@ -29,8 +28,6 @@ protected:
     WorkThread thread;
     std::unique_ptr<TagPicker> picker;
 };
-
-} // namespace
 
 TEST_F(TagPickerTest, ListsMatchingTagsInPlainOrderWithTheTypedNameToCreateLast) {
     const struct {
@@ -122,3 +119,6 @@ TEST_F(TagPickerTest, ANewThreadsDraftTagsShowCheckedBeforeTheyAreStored) {
     EXPECT_EQ(session->composer().titleInput().text, u"Plan"_s)
         << "a title's hashtag is untagged in the title";
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace Qt::StringLiterals;
 
 TEST(ThreadListQueryTest, TheTextLeavesHashtagsAndTheTagBeingTypedOut) {
@@ -65,3 +67,6 @@ TEST(ThreadListQueryTest, BackspaceMarksTheLastTagThenTheListThatIsOn) {
     EXPECT_TRUE(query.filterTagIDs().isEmpty());
     EXPECT_TRUE(query.showingSnoozed()) << "the list switch stays";
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -3,18 +3,16 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 ThreadVisit visitFrom(const QUuid& threadID) {
     ThreadVisit visit;
     visit.screen = OverlayScreen::detail(threadID);
     return visit;
 }
-
-} // namespace
 
 TEST(ThreadVisitStackTest, ReturnsToTheNewestVisitWhoseThreadStillExists) {
     const QUuid kept = QUuid::createUuid();
@@ -43,3 +41,6 @@ TEST(ThreadVisitStackTest, ReturnsToTheNewestVisitWhoseThreadStillExists) {
     EXPECT_FALSE(visits.pop(exists));
     EXPECT_TRUE(visits.isEmpty()) << "visits that lead nowhere are dropped";
 }
+
+} // namespace
+} // namespace vorla::testing

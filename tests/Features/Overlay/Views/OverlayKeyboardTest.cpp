@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // What the handler saw of one key and of the focused text control at that moment.
 struct SeenKey {
@@ -79,8 +79,6 @@ protected:
     QStringList swallow;
     bool swallowReturn = false;
 };
-
-} // namespace
 
 TEST_F(OverlayKeyboardTest, TheHandlerDecidesWhetherTheFocusedFieldGetsTheKey) {
     swallow = {u"k"_s};
@@ -173,3 +171,6 @@ TEST_F(OverlayKeyboardTest, NoApplicationShortcutFiresBeforeTheHandler) {
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen.last().key.keyText, u"k"_s);
 }
+
+} // namespace
+} // namespace vorla::testing

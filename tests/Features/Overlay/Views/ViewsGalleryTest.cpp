@@ -9,6 +9,7 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
+#include "support/TestAppearance.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -22,26 +23,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testing::TextInputHolder;
-
-QPalette darkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(30, 30, 32));
-    palette.setColor(QPalette::WindowText, QColor(236, 236, 236));
-    palette.setColor(QPalette::Base, QColor(30, 30, 32));
-    palette.setColor(QPalette::Text, QColor(236, 236, 236));
-    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    palette.setColor(QPalette::Link, QColor(64, 156, 255));
-    return palette;
-}
-
-QPalette lightPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(236, 236, 238));
-    palette.setColor(QPalette::WindowText, QColor(20, 20, 20));
-    palette.setColor(QPalette::Highlight, QColor(0, 122, 255));
-    palette.setColor(QPalette::Link, QColor(0, 104, 218));
-    return palette;
-}
 
 // A row of the list as the design draws it: the selection fill behind a title.
 class GalleryRow : public QWidget {
@@ -131,8 +112,8 @@ double meanLightness(const QImage& image) {
 // Saved next to the tests for review; the check is only that the appearance follows the palette.
 TEST_F(ViewsGalleryTest, DrawsInTheLightAndTheDarkAppearance) {
     QDir().mkpath(u"screenshots"_s);
-    const QImage light = grab(lightPalette());
-    const QImage dark = grab(darkPalette());
+    const QImage light = grab(testing::appearance(false));
+    const QImage dark = grab(testing::appearance(true));
     EXPECT_TRUE(light.save(u"screenshots/design-light.png"_s));
     EXPECT_TRUE(dark.save(u"screenshots/design-dark.png"_s));
     EXPECT_GT(meanLightness(light), 0.7);

@@ -7,6 +7,7 @@
 #include "Features/Threads/ThreadStore.h"
 #include "support/RefusedWrites.h"
 #include "support/TestCalendar.h"
+#include "support/TestStores.h"
 #include "support/TestThreads.h"
 
 #include <QApplication>
@@ -27,15 +28,7 @@ inline const WorkTag sprint2Tag{fixedID(4), QStringLiteral("sprint-2")};
 class TagsSettingsTest : public ::testing::Test {
 protected:
     void start(const QList<WorkThread>& threads, const QList<WorkTag>& tags) {
-        store = std::make_unique<ThreadStore>(
-            [this] {
-                auto database = ThreadDatabase::open(std::nullopt);
-                if (database) {
-                    connection = *database;
-                }
-                return database;
-            },
-            ThreadList(threads), tags, berlinCalendar());
+        store = openInMemoryStore(connection, ThreadList(threads), tags);
         ASSERT_FALSE(store->loadError()) << store->loadError()->toStdString();
     }
 

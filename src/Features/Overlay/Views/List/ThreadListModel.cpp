@@ -212,9 +212,11 @@ std::optional<int> ThreadListModel::selectedRow() const {
 }
 
 Qt::ItemFlags ThreadListModel::flags(const QModelIndex& index) const {
-    const bool listed =
-        index.isValid() && index.row() < m_items.size() && m_items.at(index.row()).kind == Item::Kind::row;
-    return listed ? QAbstractListModel::flags(index) : Qt::ItemIsEnabled;
+    if (!index.isValid() || index.row() >= m_items.size()) {
+        return Qt::NoItemFlags;
+    }
+    return m_items.at(index.row()).kind == Item::Kind::row ? QAbstractListModel::flags(index)
+                                                           : Qt::ItemIsEnabled;
 }
 
 QVariant ThreadListModel::data(const QModelIndex& index, int role) const {

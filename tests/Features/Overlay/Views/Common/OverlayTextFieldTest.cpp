@@ -6,6 +6,7 @@
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
+#include "Features/Overlay/Views/TypedText.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,10 +18,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testing::TextInputHolder;
-
-void type(QWidget* widget, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
-}
+using testing::typeAtOnce;
 
 // A window that holds one field and has the keyboard.
 struct FieldWindow {
@@ -75,15 +73,15 @@ TEST_F(OverlayTextFieldSessionTest, TypingReachesTheSessionOnTheNextTurnExactly)
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"a"_s; }));
     EXPECT_EQ(published().selection, (TextRange{1, 0}));
 
-    type(field(), u"ö"_s);
-    type(field(), u"🎉"_s);
-    type(field(), u"e\u0301"_s);
+    typeAtOnce(field(), u"ö"_s);
+    typeAtOnce(field(), u"🎉"_s);
+    typeAtOnce(field(), u"e\u0301"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"aö🎉e\u0301"_s; }));
     EXPECT_EQ(published().selection, (TextRange{6, 0})) << "counted in UTF-16 units";
 }
 
 TEST_F(OverlayTextFieldSessionTest, CaretMovesAndSelectionsReachTheSession) {
-    type(field(), u"hi 👋 you"_s);
+    typeAtOnce(field(), u"hi 👋 you"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().selection == (TextRange{9, 0}); }));
 
     struct Step {
@@ -107,7 +105,7 @@ TEST_F(OverlayTextFieldSessionTest, CaretMovesAndSelectionsReachTheSession) {
 }
 
 TEST_F(OverlayTextFieldSessionTest, ATagTheSessionWritesReplacesTheTextAndItsUndo) {
-    type(field(), u"#de"_s);
+    typeAtOnce(field(), u"#de"_s);
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"#de"_s; }));
     ASSERT_TRUE(field()->isUndoAvailable());
 
@@ -132,7 +130,7 @@ protected:
 TEST_F(OverlayTextFieldTest, AnEqualValueFromOutsideKeepsTheUndoHistory) {
     const auto window = show(searchOptions());
     window->focus();
-    type(window->field, u"ab"_s);
+    typeAtOnce(window->field, u"ab"_s);
     ASSERT_TRUE(testing::eventually([&] { return holder.input().text == u"ab"_s; }));
     const int writes = holder.writes;
 
@@ -155,8 +153,8 @@ TEST_F(OverlayTextFieldTest, ACommandKeyRightBehindTypingIsDecidedOnEverythingTy
         textOnReturn = holder.input().text;
         return true;
     });
-    type(window->field, u"Offs"_s);
-    type(window->field, u"ite"_s);
+    typeAtOnce(window->field, u"Offs"_s);
+    typeAtOnce(window->field, u"ite"_s);
     QTest::keyClick(window->field, Qt::Key_Return);
     EXPECT_EQ(textOnReturn, u"Offsite"_s);
 }

@@ -3,6 +3,7 @@
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
+#include "Features/Overlay/Views/TypedText.h"
 #include "Features/Threads/ThreadLink.h"
 
 #include <QApplication>
@@ -20,10 +21,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testing::TextInputHolder;
-
-void type(QWidget* widget, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
-}
+using testing::typeAtOnce;
 
 void pasteText(StatusTextEditor& editor, const QString& text) {
     QApplication::clipboard()->setText(text);
@@ -60,7 +58,7 @@ protected:
 
 TEST_F(StatusTextEditorTest, PublishesEveryEditAndCaretMoveAtOnce) {
     EditorWindow window(holder.binding());
-    type(window.editor, u"ok 👍"_s);
+    typeAtOnce(window.editor, u"ok 👍"_s);
     EXPECT_EQ(holder.input(), (OverlayTextInput{u"ok 👍"_s, {5, 0}}));
     QTest::keyClick(window.editor, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(holder.input().selection, (TextRange{3, 2}));
@@ -70,7 +68,7 @@ TEST_F(StatusTextEditorTest, PublishesEveryEditAndCaretMoveAtOnce) {
 
 TEST_F(StatusTextEditorTest, AnOutsideValueReplacesTheTextAndItsUndoButAnEqualOneDoesNot) {
     EditorWindow window(holder.binding());
-    type(window.editor, u"draft"_s);
+    typeAtOnce(window.editor, u"draft"_s);
     ASSERT_TRUE(window.editor->document()->isUndoAvailable());
     const int writes = holder.writes;
 
@@ -119,7 +117,7 @@ TEST_F(StatusTextEditorTest, OffersEveryPasteToItsHandlerFirst) {
         offered.append(text);
         return consume;
     });
-    type(window.editor, u"a"_s);
+    typeAtOnce(window.editor, u"a"_s);
     const int undoSteps = window.editor->document()->availableUndoSteps();
 
     pasteText(*window.editor, u"taken"_s);
@@ -180,7 +178,7 @@ TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText)
             &ThreadComposer::changed),
         [this](const QString& text) { return session->places().pasteThreadLink(text, now); });
 
-    type(window.editor, u"Waiting on "_s);
+    typeAtOnce(window.editor, u"Waiting on "_s);
     EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
     pasteText(*window.editor, ThreadLink::text(linked.id));
     EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
@@ -200,7 +198,7 @@ TEST_F(StatusTextEditorSessionTest, ResettingTheComposerEmptiesTheEditorAndItsUn
         session->composer(), &ThreadComposer::statusInput,
         [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
         &ThreadComposer::changed));
-    type(window.editor, u"half a thought"_s);
+    typeAtOnce(window.editor, u"half a thought"_s);
     ASSERT_TRUE(session->composer().canResetComposer());
     session->composer().resetComposer();
     EXPECT_EQ(window.editor->toPlainText(), QString());

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Date now = berlin(2026, 3, 10, 12);
+const Date noon = berlin(2026, 3, 10, 12);
 
 WorkThread touchedAt(Date touched, ThreadTurn turn = ThreadTurn::mine, const QString& title = u"Budget"_s) {
     return workThread(fixedID(1), title,
@@ -26,11 +26,11 @@ ThreadMatch plain(WorkThread thread) {
 }
 
 ThreadRowText rowText(const ThreadMatch& match, QStringList tags = {}) {
-    return ThreadRowText(match, std::move(tags), now, berlinCalendar(), ThreadAging{3, 7});
+    return ThreadRowText(match, std::move(tags), noon, berlinCalendar(), ThreadAging{3, 7});
 }
 
 TEST(ThreadRowText, TagSummaryNamesTwoTagsAndCountsTheRest) {
-    const ThreadMatch match = plain(touchedAt(now));
+    const ThreadMatch match = plain(touchedAt(noon));
     const std::vector<std::pair<QStringList, QString>> cases{
         {{}, u""_s},
         {{u"a"_s}, u"#a"_s},
@@ -81,7 +81,7 @@ TEST(ThreadRowText, ReminderEmphasisFollowsDueDateThenStaleness) {
         thread.reminder = test.reminder;
         const ThreadMatch match = plain(thread);
         EXPECT_EQ(rowText(match).trailingTitleEmphasis(), test.emphasis);
-        EXPECT_EQ(rowText(match).trailingTitle(), thread.reminder->label(now, berlinCalendar()));
+        EXPECT_EQ(rowText(match).trailingTitle(), thread.reminder->label(noon, berlinCalendar()));
     }
 }
 
@@ -118,7 +118,7 @@ TEST(ThreadRowText, SpokenStatusListsTurnStalenessReminderAndAge) {
 }
 
 TEST(ThreadRowText, TagsEndTheSpokenValueAndTheTooltip) {
-    const ThreadMatch match = plain(touchedAt(now));
+    const ThreadMatch match = plain(touchedAt(noon));
     const ThreadRowText text = rowText(match, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s});
     EXPECT_TRUE(text.accessibilityValue().endsWith(QStringLiteral(", Tags: a, b, c, d, e")));
     EXPECT_TRUE(text.helpText().startsWith(QStringLiteral("Budget\nSent the draft\n")));
@@ -126,13 +126,13 @@ TEST(ThreadRowText, TagsEndTheSpokenValueAndTheTooltip) {
 }
 
 TEST(ThreadRowText, UntitledThreadIsSpokenByItsWholeFirstStatus) {
-    const ThreadMatch match = plain(touchedAt(now, ThreadTurn::mine, QString()));
+    const ThreadMatch match = plain(touchedAt(noon, ThreadTurn::mine, QString()));
     ASSERT_FALSE(match.showsSubtitle());
     EXPECT_EQ(rowText(match).accessibilityLabel(), QStringLiteral("Sent the draft"));
 }
 
 TEST(ThreadRowText, MatchDateAndSourceJoinWithAMiddleDot) {
-    ThreadMatch hit = plain(touchedAt(now));
+    ThreadMatch hit = plain(touchedAt(noon));
     hit.score = 3;
     hit.subtitle = QStringLiteral("the excerpt");
     hit.matchSource = QStringLiteral("Spec doc");

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "support/FaviconFile.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -16,20 +15,9 @@ inline ThreadReference place(const QString& label, const std::optional<QString>&
     return ThreadReference(QUuid::createUuid(), label, value, icon, targetThreadID, Date(0));
 }
 
-// A site's icon as a server sends it: a small PNG.
-inline QByteArray faviconFile() {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColorConstants::Svg::orange);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The session of OverlaySessionTest with favicons that load as the test says and page titles read from a
 // file: every load is recorded, and answered when the test answers it.
-class PlacesTest : public OverlaySessionTest {
+class PlacesViewFixture : public OverlaySessionTest {
 protected:
     struct Load {
         QUrl address;

@@ -4,6 +4,7 @@
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "PlacesFixture.h"
+#include "support/ModelChecks.h"
 
 namespace vorla::testing {
 namespace {
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 // One thread with a web link named by its page, a note, a title-only Place, a link to a thread that is
 // gone and a Place with a chosen icon, in that order.
-class PlacesListModelTest : public PlacesTest {
+class PlacesListModelTest : public PlacesViewFixture {
 protected:
     void SetUp() override {
         web = place(QString(), u"https://example.com/spec"_s);
@@ -26,6 +27,7 @@ protected:
         session->navigation().open(owner.id);
         session->places().showPlaces();
         model = std::make_unique<PlacesListModel>(*session, focus);
+        modelChecks = checkModel(model.get());
     }
 
     const PlacesListModel::Row& row(int index) {
@@ -41,6 +43,7 @@ protected:
     WorkThread owner;
     OverlayFocus focus;
     std::unique_ptr<PlacesListModel> model;
+    std::unique_ptr<QAbstractItemModelTester> modelChecks;
 };
 
 TEST_F(PlacesListModelTest, EachSavedPlaceShowsItsTitleKeycapAndWhatItIs) {
@@ -109,10 +112,12 @@ TEST_F(PlacesListModelTest, OnlyTheFirstNinePlacesHaveADigit) {
         many.append(place(u"Place %1"_s.arg(number), u"value %1"_s.arg(number)));
     }
     const WorkThread busy = makeThread(u"Busy"_s, ThreadTurn::mine, now.addingSeconds(-100), many);
+    modelChecks.reset();
     model.reset();
     startWithTitles({busy}, u"{}"_s);
     session->navigation().open(busy.id);
     model = std::make_unique<PlacesListModel>(*session, focus);
+    modelChecks = checkModel(model.get());
     QStringList keycaps;
     for (int index = 0; index < model->rowCount(); ++index) {
         keycaps.append(row(index).keycap);

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 // The Places panel over a thread with a saved web page, a linked thread and a document, in the light and the
 // dark look: the list with an added, an edited and a removed Place, and the Place editor.
-class PlacesScreenshotTest : public PlacesTest {
+class PlacesScreenshotTest : public PlacesViewFixture {
 protected:
     void SetUp() override {
         linked = workThread(

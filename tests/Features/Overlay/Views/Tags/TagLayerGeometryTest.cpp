@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace vorla;
+namespace vorla::testing {
+namespace {
+
 using namespace vorla::tagLayerGeometry;
 
 TEST(TagLayerGeometryTest, ThePickerStandsAboveTheTagsRowWithinTheOverlay) {
@@ -68,3 +70,6 @@ TEST(TagLayerGeometryTest, SuggestionsHangUnderTheFieldWhereThereIsRoom) {
         EXPECT_EQ(suggestions(c.field, layer, c.widestLabel, c.hasRows), c.expected) << c.what;
     }
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace vorla;
-using namespace Qt::StringLiterals;
-
+namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QStringList names(int count) {
     QStringList made;
@@ -19,8 +19,6 @@ QStringList names(int count) {
     }
     return made;
 }
-
-} // namespace
 
 TEST(TagSuggestionsViewTest, ShowsUpToFourRowsWithinTheRoomButOneAtLeast) {
     const struct {
@@ -72,3 +70,6 @@ TEST(TagSuggestionsViewTest, TheCycledRowScrollsIntoView) {
     EXPECT_TRUE(list.viewport()->rect().contains(seventh)) << "row 7 at " << seventh.y();
     EXPECT_GT(list.verticalScrollBar()->value(), 0);
 }
+
+} // namespace
+} // namespace vorla::testing

@@ -62,8 +62,6 @@ protected:
     std::unique_ptr<ThreadTimelineView> view;
 };
 
-} // namespace
-
 TEST_F(ThreadTimelineViewTest, ListsTheEarlierTurnsUnderTheirDaysAndReadsThemOut) {
     ASSERT_EQ(timeline().rowCount(), 3)
         << "the newest update is the composer's until the history is expanded";
@@ -114,4 +112,5 @@ TEST_F(ThreadTimelineViewTest, AClickOnALinkInAStatusOpensIt) {
     EXPECT_EQ(opened.size(), 1) << "the rest of a row opens nothing";
 }
 
+} // namespace
 } // namespace vorla
