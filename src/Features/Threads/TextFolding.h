@@ -10,8 +10,13 @@
 // Case and diacritic folding that can tell, for each folded unit, which units of the text it came from.
 namespace vorla::searchtext {
 
+// Without an early exit, so that the compiler can take many units a step: most texts are ASCII throughout.
 inline bool isAscii(QStringView text) {
-    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+    char16_t units = 0;
+    for (const QChar unit : text) {
+        units |= unit.unicode();
+    }
+    return units < 0x80;
 }
 
 inline QChar lowerAscii(QChar unit) {

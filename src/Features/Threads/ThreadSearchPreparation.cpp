@@ -41,6 +41,39 @@ FoldedUnits foldedUnits(QStringView text) {
     return folded;
 }
 
+// Whether words start or end at positions asked for in rising order, as the units of a text ask: a cursor
+// moves on where a search per unit would start over. A position lower than the last one starts the cursor
+// afresh.
+class WordEdges {
+public:
+    explicit WordEdges(std::span<const Word> words)
+        : m_words(words) {}
+
+    bool startsAt(qint32 position) { return at(position, &Word::start, m_start); }
+    bool endsAt(qint32 position) { return at(position, &Word::end, m_end); }
+
+private:
+    struct Cursor {
+        std::size_t next = 0;
+        qint32 last = 0;
+    };
+
+    bool at(qint32 position, qint32 Word::*edge, Cursor& cursor) const {
+        if (position < cursor.last) {
+            cursor.next = 0;
+        }
+        cursor.last = position;
+        while (cursor.next < m_words.size() && m_words[cursor.next].*edge < position) {
+            ++cursor.next;
+        }
+        return cursor.next < m_words.size() && m_words[cursor.next].*edge == position;
+    }
+
+    std::span<const Word> m_words;
+    Cursor m_start;
+    Cursor m_end;
+};
+
 // Whether the folded text's runs of word characters are the field's words, and a phrase starts and ends
 // where a run does just where, mapped back to the text, it starts and ends where a word does: then the field
 // needs no layout. `words` are in bytes; `unitOffsets` tells where each folded unit's code point lies in
@@ -57,15 +90,15 @@ bool runsAreWords(std::string_view text, const FoldedUnits& folded, std::span<co
     if (differ || next != words.size()) {
         return false;
     }
-    const std::span<const Word> unitWords = folded.words; // same starts and ends in the text
+    WordEdges unitWords(folded.words); // same starts and ends in the text
     for (qsizetype unit = 0, size = std::ssize(folded.origins); unit < size;) {
         qsizetype last = unit;
         while (last + 1 < size && unitOffsets[last + 1] == unitOffsets[unit]) {
             ++last; // the low surrogate of a pair
         }
         const qint32 at = unitOffsets[unit];
-        if (runStartsAt(text, at) != holdsWordStart(unitWords, folded.origins[unit].start) ||
-            runEndsAt(text, unitOffsets[last + 1]) != holdsWordEnd(unitWords, folded.origins[last].end)) {
+        if (runStartsAt(text, at) != unitWords.startsAt(folded.origins[unit].start) ||
+            runEndsAt(text, unitOffsets[last + 1]) != unitWords.endsAt(folded.origins[last].end)) {
             return false;
         }
         unit = last + 1;
