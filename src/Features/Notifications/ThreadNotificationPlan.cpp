@@ -144,9 +144,33 @@ QList<const Event*> fittingEvents(const ThreadNotificationLedger::Scheduled& ent
     return listed;
 }
 
+// The fresh events of every thread and moment a posted request stands for, in their given order: one walk
+// over all events serves every request, however many are posted.
+QHash<Group, QList<const Event*>> postedGroups(const ThreadNotificationLedger& ledger,
+                                               const FreshEvents& fresh) {
+    QHash<Group, QList<const Event*>> groups;
+    for (const ThreadNotificationLedger::Scheduled& entry : ledger.scheduled) {
+        const Event* first =
+            entry.isCatchUp || entry.eventIDs.isEmpty() ? nullptr : fresh.byID.value(entry.eventIDs.first());
+        if (first) {
+            groups.insert(Group{first->threadID, entry.delivery}, {});
+        }
+    }
+    if (groups.isEmpty()) {
+        return groups;
+    }
+    for (const Event* event : fresh.list) {
+        if (const auto group = groups.find(Group{event->threadID, event->delivery}); group != groups.end()) {
+            group->append(event);
+        }
+    }
+    return groups;
+}
+
 // Posted requests stay as long as their events still fit them.
 void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& ledger, const FreshEvents& fresh,
                    Date now) {
+    const QHash<Group, QList<const Event*>> posted = postedGroups(ledger, fresh);
     for (const ThreadNotificationLedger::Scheduled& entry : ledger.scheduled) {
         const QList<const Event*> listed = fittingEvents(entry, fresh, planned.claimed, now);
         if (listed.isEmpty()) {
@@ -160,9 +184,8 @@ void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& led
         // Events that have since joined the thread's group at this moment are folded in.
         const QUuid threadID = fresh.byID.value(entry.eventIDs.first())->threadID;
         QList<const Event*> group;
-        for (const Event* event : fresh.list) {
-            if (event->threadID == threadID && event->delivery == entry.delivery &&
-                !planned.claimed.contains(event->id)) {
+        for (const Event* event : posted.value(Group{threadID, entry.delivery})) {
+            if (!planned.claimed.contains(event->id)) {
                 group.append(event);
             }
         }
