@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -195,7 +196,7 @@ void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& led
 // plan, so only they are made: a large store has thousands waiting. Tells whether it made a catch-up.
 bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now, qsizetype limit) {
     QList<const Event*> due;
-    QHash<Group, QList<const Event*>> future;
+    std::vector<const Event*> future;
     for (const Event* event : fresh.list) {
         if (planned.claimed.contains(event->id)) {
             continue;
@@ -203,30 +204,40 @@ bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now,
         if (event->delivery <= now) {
             due.append(event);
         } else {
-            future[Group{event->threadID, event->delivery}].append(event);
+            future.push_back(event);
         }
     }
     if (!due.isEmpty()) {
         planned.requests.append(request(due, now.addingSeconds(1), true));
     }
+    // Ordered by moment and thread, the events of a group lie side by side: sorting pointers costs far less
+    // than a hash of lists when thousands wait.
+    std::ranges::sort(future, [](const Event* first, const Event* second) {
+        return std::tie(first->delivery, first->threadID) < std::tie(second->delivery, second->threadID);
+    });
     // A request is named after the least identifier of its events, and the plan orders by delivery, then
     // name.
     struct Waiting {
         Date delivery;
         QString firstID;
-        const QList<const Event*>* events;
+        std::span<const Event* const> events;
     };
     std::vector<Waiting> waiting;
-    waiting.reserve(static_cast<std::size_t>(future.size()));
-    for (auto group = future.cbegin(); group != future.cend(); ++group) {
-        const auto first = std::ranges::min_element(group.value(), {}, &Event::id);
-        waiting.push_back({group.key().delivery, (*first)->id, &group.value()});
+    for (auto begin = future.cbegin(); begin != future.cend();) {
+        const auto end = std::find_if(begin, future.cend(), [&](const Event* event) {
+            return event->delivery != (*begin)->delivery || event->threadID != (*begin)->threadID;
+        });
+        const auto first = std::min_element(
+            begin, end, [](const Event* one, const Event* other) { return one->id < other->id; });
+        waiting.push_back({(*begin)->delivery, (*first)->id, std::span(begin, end)});
+        begin = end;
     }
     const auto earliest = waiting.begin() + std::clamp<qsizetype>(limit, 0, std::ssize(waiting));
     std::ranges::partial_sort(waiting, earliest, {},
                               [](const Waiting& group) { return std::tie(group.delivery, group.firstID); });
     for (auto group = waiting.begin(); group != earliest; ++group) {
-        planned.requests.append(request(*group->events, group->delivery, false));
+        planned.requests.append(
+            request(QList<const Event*>(group->events.begin(), group->events.end()), group->delivery, false));
     }
     return !due.isEmpty();
 }
