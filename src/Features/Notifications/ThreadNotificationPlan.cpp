@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -82,14 +83,20 @@ ThreadNotificationRequest request(QList<const Event*> events, Date delivery, boo
     return result;
 }
 
-// A request that left the centre after its moment came was delivered: its events count as told.
-QSet<QString> toldEventIDs(const ThreadNotificationLedger& ledger, const QSet<QString>& pendingIDs,
-                           Date now) {
-    QSet<QString> told = ledger.consumedEventIDs;
+// The ids of the events told: those the ledger keeps, and those of requests that left the centre after their
+// moment came, which were delivered (`delivered`, some of them perhaps told before).
+struct Told {
+    QSet<QString> ids;
+    QStringList delivered;
+};
+
+Told toldEvents(const ThreadNotificationLedger& ledger, const QSet<QString>& pendingIDs, Date now) {
+    Told told{ledger.consumedEventIDs, {}};
     for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
         if (entry->delivery <= now && !pendingIDs.contains(entry.key())) {
             for (const QString& id : entry->eventIDs) {
-                told.insert(id);
+                told.ids.insert(id);
+                told.delivered.append(id);
             }
         }
     }
@@ -98,17 +105,8 @@ QSet<QString> toldEventIDs(const ThreadNotificationLedger& ledger, const QSet<QS
 
 // The events not told yet, in their given order and by id.
 struct FreshEvents {
-    QList<const Event*> list;
-    QHash<QString, const Event*> byID;
-
-    FreshEvents(const QList<Event>& events, const QSet<QString>& told) {
-        for (const Event& event : events) {
-            if (!told.contains(event.id)) {
-                list.append(&event);
-                byID.insert(event.id, &event);
-            }
-        }
-    }
+    const QList<const Event*>& list;
+    const QHash<QString, const Event*>& byID;
 };
 
 // The requests of one pass, and the events they already tell.
@@ -198,7 +196,7 @@ void keepScheduled(PlannedRequests& planned, const ThreadNotificationLedger& led
 // plan, so only they are made: a large store has thousands waiting. Tells whether it made a catch-up.
 bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now, qsizetype limit) {
     QList<const Event*> due;
-    QHash<Group, QList<const Event*>> future;
+    std::vector<const Event*> future;
     for (const Event* event : fresh.list) {
         if (planned.claimed.contains(event->id)) {
             continue;
@@ -206,30 +204,40 @@ bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now,
         if (event->delivery <= now) {
             due.append(event);
         } else {
-            future[Group{event->threadID, event->delivery}].append(event);
+            future.push_back(event);
         }
     }
     if (!due.isEmpty()) {
         planned.requests.append(request(due, now.addingSeconds(1), true));
     }
+    // Ordered by moment and thread, the events of a group lie side by side: sorting pointers costs far less
+    // than a hash of lists when thousands wait.
+    std::ranges::sort(future, [](const Event* first, const Event* second) {
+        return std::tie(first->delivery, first->threadID) < std::tie(second->delivery, second->threadID);
+    });
     // A request is named after the least identifier of its events, and the plan orders by delivery, then
     // name.
     struct Waiting {
         Date delivery;
         QString firstID;
-        const QList<const Event*>* events;
+        std::span<const Event* const> events;
     };
     std::vector<Waiting> waiting;
-    waiting.reserve(static_cast<std::size_t>(future.size()));
-    for (auto group = future.cbegin(); group != future.cend(); ++group) {
-        const auto first = std::ranges::min_element(group.value(), {}, &Event::id);
-        waiting.push_back({group.key().delivery, (*first)->id, &group.value()});
+    for (auto begin = future.cbegin(); begin != future.cend();) {
+        const auto end = std::find_if(begin, future.cend(), [&](const Event* event) {
+            return event->delivery != (*begin)->delivery || event->threadID != (*begin)->threadID;
+        });
+        const auto first = std::min_element(
+            begin, end, [](const Event* one, const Event* other) { return one->id < other->id; });
+        waiting.push_back({(*begin)->delivery, (*first)->id, std::span(begin, end)});
+        begin = end;
     }
     const auto earliest = waiting.begin() + std::clamp<qsizetype>(limit, 0, std::ssize(waiting));
     std::ranges::partial_sort(waiting, earliest, {},
                               [](const Waiting& group) { return std::tie(group.delivery, group.firstID); });
     for (auto group = waiting.begin(); group != earliest; ++group) {
-        planned.requests.append(request(*group->events, group->delivery, false));
+        planned.requests.append(
+            request(QList<const Event*>(group->events.begin(), group->events.end()), group->delivery, false));
     }
     return !due.isEmpty();
 }
@@ -284,10 +292,9 @@ struct StandingPlan {
     Date until;
 };
 
-StandingPlan makePlan(const QList<Event>& events, const ThreadNotificationLedger& ledger,
-                      const QSet<QString>& pendingIDs, Date now, qsizetype limit) {
-    QSet<QString> told = toldEventIDs(ledger, pendingIDs, now);
-    const FreshEvents fresh(events, told);
+StandingPlan makePlan(const QList<Event>& events, QSet<QString> told, const FreshEvents& fresh,
+                      const ThreadNotificationLedger& ledger, const QSet<QString>& pendingIDs, Date now,
+                      qsizetype limit) {
     PlannedRequests planned;
     keepScheduled(planned, ledger, fresh, now);
     const bool madeCatchUp = planUnclaimed(planned, fresh, now, limit);
@@ -315,11 +322,54 @@ StandingPlan makePlan(const QList<Event>& events, const ThreadNotificationLedger
 
 } // namespace
 
+// A large store has tens of thousands of told events, and looking every event up among them was most of a
+// pass; between passes the told only grow by what was delivered, so the fresh events of the last pass less
+// those are the fresh events of this one.
+struct ThreadNotificationPlanner::Fresh {
+    QList<Event> events; // what `list` and `byID` point into
+    QSet<QString> told;
+    QList<const Event*> list;
+    QHash<QString, const Event*> byID;
+
+    Fresh(const QList<Event>& all, const QSet<QString>& toldIDs)
+        : events(all)
+        , told(toldIDs) {
+        for (const Event& event : events) {
+            if (!told.contains(event.id)) {
+                list.append(&event);
+                byID.insert(event.id, &event);
+            }
+        }
+    }
+
+    // Whether the told of this pass are those of the last one and some delivered ones, of the same events.
+    bool follows(const QList<Event>& all, const QSet<QString>& consumed) const {
+        // Lists and sets that share their data compare in one step.
+        return consumed == told && all == events;
+    }
+
+    void tell(const Told& now) {
+        QSet<QString> gone;
+        for (const QString& id : now.delivered) {
+            if (byID.remove(id)) {
+                gone.insert(id);
+            }
+        }
+        if (!gone.isEmpty()) {
+            list.removeIf([&](const Event* event) { return gone.contains(event->id); });
+        }
+        told = now.ids;
+    }
+};
+
+ThreadNotificationPlanner::ThreadNotificationPlanner() = default;
+ThreadNotificationPlanner::~ThreadNotificationPlanner() = default;
+
 ThreadNotificationPlan ThreadNotificationPlan::make(const QList<ThreadNotificationEvent>& events,
                                                     const ThreadNotificationLedger& ledger,
                                                     const QSet<QString>& pendingIDs, Date now,
                                                     qsizetype limit) {
-    return makePlan(events, ledger, pendingIDs, now, limit).plan;
+    return ThreadNotificationPlanner().plan(events, ledger, pendingIDs, now, limit);
 }
 
 const ThreadNotificationPlan& ThreadNotificationPlanner::plan(const QList<ThreadNotificationEvent>& events,
@@ -332,7 +382,14 @@ const ThreadNotificationPlan& ThreadNotificationPlanner::plan(const QList<Thread
                         pendingIDs == m_last->pendingIDs && ledger == m_last->ledger &&
                         events == m_last->events;
     if (!stands) {
-        StandingPlan made = makePlan(events, ledger, pendingIDs, now, limit);
+        Told told = toldEvents(ledger, pendingIDs, now);
+        if (m_fresh && m_fresh->follows(events, ledger.consumedEventIDs)) {
+            m_fresh->tell(told);
+        } else {
+            m_fresh = std::make_unique<Fresh>(events, told.ids);
+        }
+        StandingPlan made = makePlan(events, std::move(told.ids), FreshEvents{m_fresh->list, m_fresh->byID},
+                                     ledger, pendingIDs, now, limit);
         m_last = Inputs{events, ledger, pendingIDs, now, made.until, limit};
         m_plan = std::move(made.plan);
     }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace vorla {
@@ -36,6 +37,9 @@ struct ThreadNotificationPlan {
 // since. A minute passing alone then costs a few comparisons of shared data, however many threads there are.
 class ThreadNotificationPlanner {
 public:
+    ThreadNotificationPlanner();
+    ~ThreadNotificationPlanner();
+
     // Equal to ThreadNotificationPlan::make() of the same arguments. Valid until the next call.
     const ThreadNotificationPlan& plan(const QList<ThreadNotificationEvent>& events,
                                        const ThreadNotificationLedger& ledger,
@@ -53,6 +57,9 @@ private:
     };
     std::optional<Inputs> m_last;
     ThreadNotificationPlan m_plan;
+    // The events the last plan had not told yet, kept for the next while only deliveries add to the told.
+    struct Fresh;
+    std::unique_ptr<Fresh> m_fresh;
 };
 
 } // namespace vorla
