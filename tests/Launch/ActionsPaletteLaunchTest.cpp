@@ -29,6 +29,19 @@ protected:
             QTest::qWaitFor([&] { return savedThreads(databasePath()) == saved; }, timeoutMilliseconds))
             << savedThreads(databasePath()).join(u'\n').toStdString();
     }
+
+    // The overlay shown, Offsite found by its search and opened, and the palette opened over its screen.
+    void openPaletteOnOffsite(std::optional<QString>& overlay) {
+        overlay = showOverlay();
+        ASSERT_TRUE(overlay);
+        type(QStringLiteral("off"));
+        ASSERT_EQ(lineBeforeCaret(), "off");
+        const QImage list = settled(*overlay);
+        press(QStringLiteral("Return"));
+        const QImage thread = changedFrom(*overlay, list, largeChange);
+        press(QStringLiteral("ctrl+k"));
+        changedFrom(*overlay, thread, largeChange);
+    }
 };
 
 TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGivesTheKeyboardBack) {
@@ -37,16 +50,9 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     makeTwoThreads();
 
     // Searched for and opened, the thread's screen has the palette; its search takes what is typed.
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    type(QStringLiteral("off"));
-    ASSERT_EQ(lineBeforeCaret(), "off");
-    QImage before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+k"));
-    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-thread"_s);
+    std::optional<QString> overlay;
+    ASSERT_NO_FATAL_FAILURE(openPaletteOnOffsite(overlay));
+    keep(settled(*overlay), u"actions-palette-thread"_s);
     type(QStringLiteral("resolve"));
     ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard";
     keep(settled(*overlay), u"actions-palette-resolve"_s);
@@ -58,7 +64,7 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
     EXPECT_TRUE(shownOverlay()) << "resolving goes back to the list";
 
     // On the list nothing matches "zzz", and Return runs nothing.
-    before = settled(*overlay);
+    QImage before = settled(*overlay);
     press(QStringLiteral("ctrl+k"));
     keep(changedFrom(*overlay, before, largeChange), u"actions-palette-list"_s);
     type(QStringLiteral("zzz"));
@@ -90,16 +96,8 @@ TEST_F(ActionsPaletteLaunchTest, ThePaletteOpenWhenTheOverlayHidesIsBackWithTheK
     ASSERT_NO_FATAL_FAILURE(launch());
     makeTwoThreads();
 
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    type(QStringLiteral("off"));
-    ASSERT_EQ(lineBeforeCaret(), "off");
-    QImage before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+k"));
-    changedFrom(*overlay, before, largeChange);
+    std::optional<QString> overlay;
+    ASSERT_NO_FATAL_FAILURE(openPaletteOnOffsite(overlay));
     type(QStringLiteral("reso"));
     ASSERT_EQ(lineBeforeCaret(), "reso");
 

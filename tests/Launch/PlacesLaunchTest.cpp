@@ -75,6 +75,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
     }
 
+    // Beta and Alpha made from the keyboard and saved, Beta's link copied on its screen, and Alpha's screen
+    // open in the overlay shown.
+    void openAlphaWithBetasLinkCopied(std::optional<QString>& overlay) {
+        createThread(u"Beta"_s, u"Waiting on legal"_s);
+        createThread(u"Alpha"_s, u"Kickoff"_s);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
+        overlay = showOverlay();
+        ASSERT_TRUE(overlay);
+        openThread(*overlay, u"Beta"_s);
+        press(u"ctrl+c"_s);
+        press(u"Escape"_s);
+        openThread(*overlay, u"Alpha"_s);
+    }
+
     // Opens the thread found by the text, from the list the overlay shows.
     void openThread(const QString& window, const QString& search) {
         type(search);
@@ -99,18 +114,9 @@ protected:
 
 TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    createThread(u"Beta"_s, u"Waiting on legal"_s);
-    createThread(u"Alpha"_s, u"Kickoff"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
-
-    // Beta's link is copied on its screen; Alpha takes a typed web Place and then the link.
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    openThread(*overlay, u"Beta"_s);
-    press(u"ctrl+c"_s);
-    press(u"Escape"_s);
-    openThread(*overlay, u"Alpha"_s);
+    // Alpha takes a typed web Place and then Beta's link.
+    std::optional<QString> overlay;
+    ASSERT_NO_FATAL_FAILURE(openAlphaWithBetasLinkCopied(overlay));
     QImage before = settled(*overlay);
     press(u"ctrl+p"_s);
     changedFrom(*overlay, before, largeChange);
@@ -175,17 +181,8 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
 // added on the way are saved with the update.
 TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    createThread(u"Beta"_s, u"Waiting on legal"_s);
-    createThread(u"Alpha"_s, u"Kickoff"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
-
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    openThread(*overlay, u"Beta"_s);
-    press(u"ctrl+c"_s);
-    press(u"Escape"_s);
-    openThread(*overlay, u"Alpha"_s);
+    std::optional<QString> overlay;
+    ASSERT_NO_FATAL_FAILURE(openAlphaWithBetasLinkCopied(overlay));
     QImage before = settled(*overlay);
     press(u"ctrl+v"_s);
     changedFrom(*overlay, before, 1);
