@@ -322,18 +322,14 @@ StandingPlan makePlan(const QList<Event>& events, QSet<QString> told, const Fres
 
 } // namespace
 
-// A large store has tens of thousands of told events, and looking every event up among them was most of a
-// pass; between passes the told only grow by what was delivered, so the fresh events of the last pass less
-// those are the fresh events of this one.
+// The events not told yet, of the events it keeps.
 struct ThreadNotificationPlanner::Fresh {
     QList<Event> events; // what `list` and `byID` point into
-    QSet<QString> told;
     QList<const Event*> list;
     QHash<QString, const Event*> byID;
 
-    Fresh(const QList<Event>& all, const QSet<QString>& toldIDs)
-        : events(all)
-        , told(toldIDs) {
+    Fresh(const QList<Event>& all, const QSet<QString>& told)
+        : events(all) {
         for (const Event& event : events) {
             if (!told.contains(event.id)) {
                 list.append(&event);
@@ -342,15 +338,9 @@ struct ThreadNotificationPlanner::Fresh {
         }
     }
 
-    // Whether the told of this pass are those of the last one and some delivered ones, of the same events.
-    bool follows(const QList<Event>& all, const QSet<QString>& consumed) const {
-        // Lists and sets that share their data compare in one step.
-        return consumed == told && all == events;
-    }
-
-    void tell(const Told& now) {
+    void forget(const QStringList& told) {
         QSet<QString> gone;
-        for (const QString& id : now.delivered) {
+        for (const QString& id : told) {
             if (byID.remove(id)) {
                 gone.insert(id);
             }
@@ -358,7 +348,6 @@ struct ThreadNotificationPlanner::Fresh {
         if (!gone.isEmpty()) {
             list.removeIf([&](const Event* event) { return gone.contains(event->id); });
         }
-        told = now.ids;
     }
 };
 
@@ -383,8 +372,13 @@ const ThreadNotificationPlan& ThreadNotificationPlanner::plan(const QList<Thread
                         events == m_last->events;
     if (!stands) {
         Told told = toldEvents(ledger, pendingIDs, now);
-        if (m_fresh && m_fresh->follows(events, ledger.consumedEventIDs)) {
-            m_fresh->tell(told);
+        // A large store has tens of thousands of told events, and looking every event up among them was most
+        // of a pass. While the events are those of the last pass and the ledger's told are those its plan
+        // left, only what was delivered since is told besides.
+        const bool follows =
+            m_fresh && events == m_fresh->events && ledger.consumedEventIDs == m_plan.ledger.consumedEventIDs;
+        if (follows) {
+            m_fresh->forget(told.delivered);
         } else {
             m_fresh = std::make_unique<Fresh>(events, told.ids);
         }
