@@ -306,18 +306,21 @@ void OverlayActionsView::scrollToSelection() {
 }
 
 void OverlayActionsView::fitList() {
-    if (m_palette.matches().isEmpty()) {
-        m_body->setFixedHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
-        updateGeometry();
+    int height = m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding);
+    if (!m_palette.matches().isEmpty()) {
+        int content = 2 * listPadding;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            content += m_list->sizeHintForRow(row) + 2 * rowGap;
+        }
+        content -= 2 * rowGap;
+        height = std::min(content, std::max(m_maximumHeight - chromeHeight, minimumListHeight));
+    }
+    // The card is placed again whenever the palette's size changes, and placing it fits the list again: only
+    // a new height is a change, or the two would keep asking each other.
+    if (m_body->minimumHeight() == height && m_body->maximumHeight() == height) {
         return;
     }
-    int content = 2 * listPadding;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        content += m_list->sizeHintForRow(row) + 2 * rowGap;
-    }
-    content -= 2 * rowGap;
-    const int cap = std::max(m_maximumHeight - chromeHeight, minimumListHeight);
-    m_body->setFixedHeight(std::min(content, cap));
+    m_body->setFixedHeight(height);
     updateGeometry();
 }
 

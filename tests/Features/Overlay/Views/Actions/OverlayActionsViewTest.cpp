@@ -173,6 +173,40 @@ TEST_F(OverlayActionsViewTest, OpeningANotifiedThreadTakesThePaletteAwayAtOnce) 
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));
 }
 
+// The card is placed for its size and its list fitted to it, and then the layout rests: an open palette must
+// not lay itself out again on every turn of the event loop, keeping the app busy.
+TEST_F(OverlayActionsViewTest, AnOpenPaletteComesToRest) {
+    struct LayoutRequests : QObject {
+        explicit LayoutRequests(const QWidget& palette)
+            : palette(palette) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            seen = seen || (event->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+                            (watched == &palette || palette.isAncestorOf(static_cast<QWidget*>(watched))));
+            return false;
+        }
+        const QWidget& palette;
+        bool seen = false;
+    };
+    // A turn of the event loop in which the palette asked for no layout.
+    const auto restingTurn = [this] {
+        LayoutRequests requests(presenter());
+        qApp->installEventFilter(&requests);
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(&requests);
+        return !requests.seen;
+    };
+    openWithKeys();
+    for (const QString& typed : {QString(), u"re"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(typed);
+        bool rested = false;
+        for (int turn = 0; turn < 50 && !rested; ++turn) {
+            rested = restingTurn();
+        }
+        EXPECT_TRUE(rested);
+    }
+}
+
 TEST_F(OverlayActionsViewTest, WithReduceMotionTheCardFadesWithoutGrowing) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
