@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <memory>
 #include <variant>
 
 namespace vorla {
 
 namespace {
+
+constexpr int longestCatchUpMilliseconds = 1000;
 
 template <typename... Callables> struct Overloads : Callables... { using Callables::operator()...; };
 
@@ -117,10 +120,37 @@ bool OverlayKeyboard::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::KeyPress:
-        return isFirstReceiver(watched) && handleKey(static_cast<QWidget*>(watched), event);
+        return isFirstReceiver(watched) && deliverKey(watched, event);
     default:
         return false;
     }
+}
+
+bool OverlayKeyboard::deliverKey(QObject* receiver, QEvent* event) {
+    // Keys that arrive together are delivered before anything their predecessors set in motion for the next
+    // turns of the event loop (a panel built and shown, a field given the keyboard): a key typed right
+    // behind a shortcut would land wherever the keyboard rested meanwhile. That work is done first, as on
+    // a machine fast enough to finish it between two keys. The bound only matters to a machine that never
+    // runs out of work; the key is then handled as things stand.
+    const QPointer<QObject> original(receiver);
+    const QPointer<OverlayKeyboard> self(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, longestCatchUpMilliseconds);
+    if (!self) {
+        // The overlay went meanwhile (a fresh one for a notification's thread), and the key with it.
+        return true;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    QObject* now = focused != nullptr ? focused : m_window.data();
+    if (original && (now == original || !isFirstReceiver(now))) {
+        return handleKey(static_cast<QWidget*>(receiver), event);
+    }
+    // The keyboard has moved on, maybe away from a control that is gone: the key goes where it is now, and
+    // is offered there.
+    if (isFirstReceiver(now)) {
+        const std::unique_ptr<QEvent> moved(event->clone());
+        QCoreApplication::sendEvent(now, moved.get());
+    }
+    return true;
 }
 
 bool OverlayKeyboard::handleKey(QWidget* receiver, const QEvent* event) {

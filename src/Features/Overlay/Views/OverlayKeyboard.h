@@ -14,7 +14,8 @@ struct OverlayKeyEvent;
 // Offers every key pressed in one window to a handler before the focused control sees it: the handler
 // answers true to swallow the key and false to let it through as usual. Keys of other windows, and keys
 // while the window is not the active one, pass untouched. No shortcut of the application fires while the
-// window has the keyboard, so the handler sees every key first.
+// window has the keyboard, so the handler sees every key first. Each key is offered once what the keys
+// before it set in motion is done, so that it reaches the control they gave the keyboard to.
 class OverlayKeyboard : public QObject {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ protected:
 private:
     // The widget the key is delivered to first, in the watched window while it is active.
     bool isFirstReceiver(const QObject* watched) const;
+    // Hands the key to the control that has the keyboard once earlier keys have taken effect.
+    bool deliverKey(QObject* receiver, QEvent* event);
     bool handleKey(QWidget* receiver, const QEvent* event);
 
     QPointer<QWidget> m_window;
