@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/HotKeyController.h"
+#include "App/OverlayStateProbe.h"
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
@@ -158,6 +159,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::startOverlayLifecycle() {
+    m_overlayStateProbe = OverlayStateProbe::listenIfAsked(overlayController());
     const QPointer<AppDelegate> self(this);
     // The two operations are the hot key controller's only owners: stopping the shortcuts releases it.
     auto hotKey = std::make_shared<HotKeyController>(*m_hotKeyGrabber, [self](quint32 time) {

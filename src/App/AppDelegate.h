@@ -25,6 +25,7 @@ class DesktopNotificationCenter;
 class DesktopWindows;
 class FaviconLoader;
 class HotKeyGrabber;
+class OverlayStateProbe;
 class PageTitleFetcher;
 class SystemWakeMonitor;
 class UserDefaults;
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<DesktopWindows> m_desktopWindows;
     std::unique_ptr<ShortcutController> m_shortcuts;
     std::unique_ptr<OverlayController> m_overlayController;
+    // Launch tests only.
+    std::unique_ptr<OverlayStateProbe> m_overlayStateProbe;
     std::unique_ptr<LaunchAtLoginController> m_launchAtLogin;
 };
 

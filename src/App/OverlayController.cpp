@@ -96,6 +96,7 @@ void OverlayController::dismiss(bool explicitly) {
 }
 
 void OverlayController::toggle(std::optional<quint32> userTime) {
+    Q_EMIT toggleAsked();
     if (m_settling.isActive()) {
         m_togglePending = !m_togglePending;
         m_pendingUserTime = userTime;

@@ -76,8 +76,13 @@ public:
     // The screen of the window the user works in, else the primary screen.
     QScreen* focusedWindowScreen() const;
 
+    // The last toggle waits for the window system to carry it out, and later ones wait with it.
+    bool isSettlingToggles() const { return m_settling.isActive(); }
+
 Q_SIGNALS:
     void isVisibleChanged();
+    // A toggle was asked for, also one that waits for the last and may cancel out with the next.
+    void toggleAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
