@@ -17,25 +17,23 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     ASSERT_NO_FATAL_FAILURE(launch());
 
     // Two threads, one my turn and one handed off, so that the list has two sections.
-    std::optional<QString> overlay = showOverlay();
+    const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
     for (const auto& [title, handOff] :
          {std::pair{u"Offsite"_s, false}, std::pair{u"Budget review"_s, true}}) {
-        const QImage before = settled(*overlay);
-        press(QStringLiteral("ctrl+n"));
-        changedFrom(*overlay, before, largeChange);
-        press(QStringLiteral("ctrl+t"));
-        type(title);
-        ASSERT_EQ(lineBeforeCaret(), title.toStdString()) << "the title field has the keyboard";
-        press(QStringLiteral("Tab"));
-        type(QStringLiteral("Kickoff"));
-        ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
+        press(u"ctrl+n"_s);
+        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+        press(u"ctrl+t"_s);
+        ASSERT_TRUE(typeInto(u"Thread title"_s, title));
+        press(u"Tab"_s);
+        ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
         if (handOff) {
-            press(QStringLiteral("Tab"));
+            press(u"Tab"_s);
         }
-        press(QStringLiteral("ctrl+Return"));
+        press(u"ctrl+Return"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == (handOff ? 2 : 1); },
                                     timeoutMilliseconds));
+        ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
     }
 
     std::optional<QString> app;
@@ -75,9 +73,9 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
 
     // The thread's screen: named for the thread, the list under it unread, the turn a group of options with
     // the checked one, and the keyboard on the status field.
-    const QImage before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, largeChange), u"accessibility-thread"_s);
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Budget review"_s, u"Status update"_s));
+    keep(settled(*overlay), u"accessibility-thread"_s);
     const auto onThread = [](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Budget review"_s) && !tree.find(u"list"_s, u"Threads"_s);
     };

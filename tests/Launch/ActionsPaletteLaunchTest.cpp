@@ -11,18 +11,15 @@ protected:
     void makeTwoThreads() {
         for (const auto& [title, status] :
              {std::pair{u"Offsite"_s, u"Kickoff"_s}, std::pair{u"Budget"_s, u"Draft"_s}}) {
-            const std::optional<QString> overlay = showOverlay();
-            ASSERT_TRUE(overlay);
-            const QImage before = settled(*overlay);
-            press(QStringLiteral("ctrl+n"));
-            changedFrom(*overlay, before, largeChange);
-            press(QStringLiteral("ctrl+t"));
-            type(title);
-            press(QStringLiteral("Tab"));
-            type(status);
-            ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
-            press(QStringLiteral("shift+ctrl+Return"));
-            ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+            ASSERT_TRUE(showOverlay());
+            press(u"ctrl+n"_s);
+            ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+            press(u"ctrl+t"_s);
+            ASSERT_TRUE(typeInto(u"Thread title"_s, title));
+            press(u"Tab"_s);
+            ASSERT_TRUE(typeInto(u"Status update"_s, status));
+            press(u"shift+ctrl+Return"_s);
+            ASSERT_TRUE(hidden());
         }
         const QStringList saved{u"Offsite: Kickoff"_s, u"Budget: Draft"_s};
         ASSERT_TRUE(
@@ -34,56 +31,59 @@ protected:
     void openPaletteOnOffsite(std::optional<QString>& overlay) {
         overlay = showOverlay();
         ASSERT_TRUE(overlay);
-        type(QStringLiteral("off"));
-        ASSERT_EQ(lineBeforeCaret(), "off");
-        const QImage list = settled(*overlay);
-        press(QStringLiteral("Return"));
-        const QImage thread = changedFrom(*overlay, list, largeChange);
-        press(QStringLiteral("ctrl+k"));
-        changedFrom(*overlay, thread, largeChange);
+        ASSERT_TRUE(typeInto(u"Search threads"_s, u"off"_s));
+        ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
+                            "Offsite found and selected"));
+        press(u"Return"_s);
+        ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+        press(u"ctrl+k"_s);
+        ASSERT_TRUE(showsPalette(u"Offsite"_s));
+    }
+
+    // Waits until the palette is up over the screen with its search field holding the keyboard.
+    ::testing::AssertionResult showsPalette(const QString& window) const {
+        if (::testing::AssertionResult searching = shows(window, u"Search actions"_s); !searching) {
+            return searching;
+        }
+        return reaches([](const OverlayState& state) { return state.palette; }, "the palette");
     }
 };
 
 TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGivesTheKeyboardBack) {
     ASSERT_NO_FATAL_FAILURE(launch());
-
-    makeTwoThreads();
+    ASSERT_NO_FATAL_FAILURE(makeTwoThreads());
 
     // Searched for and opened, the thread's screen has the palette; its search takes what is typed.
     std::optional<QString> overlay;
     ASSERT_NO_FATAL_FAILURE(openPaletteOnOffsite(overlay));
     keep(settled(*overlay), u"actions-palette-thread"_s);
-    type(QStringLiteral("resolve"));
-    ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard";
+    ASSERT_TRUE(typeInto(u"Search actions"_s, u"resolve"_s)) << "the palette's search field has the keyboard";
     keep(settled(*overlay), u"actions-palette-resolve"_s);
-    press(QStringLiteral("Return"));
+    press(u"Return"_s);
     const QStringList resolved{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft"_s};
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == resolved; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
-    EXPECT_TRUE(shownOverlay()) << "resolving goes back to the list";
+    EXPECT_TRUE(shows(u"Threads"_s, u"Search threads"_s)) << "resolving goes back to the list";
 
     // On the list nothing matches "zzz", and Return runs nothing.
-    QImage before = settled(*overlay);
-    press(QStringLiteral("ctrl+k"));
-    keep(changedFrom(*overlay, before, largeChange), u"actions-palette-list"_s);
-    type(QStringLiteral("zzz"));
-    ASSERT_EQ(lineBeforeCaret(), "zzz");
+    press(u"ctrl+k"_s);
+    ASSERT_TRUE(showsPalette(u"Threads"_s));
+    keep(settled(*overlay), u"actions-palette-list"_s);
+    ASSERT_TRUE(typeInto(u"Search actions"_s, u"zzz"_s));
     keep(settled(*overlay), u"actions-palette-no-match"_s);
-    press(QStringLiteral("Return"));
+    press(u"Return"_s);
 
     // Escape closes the palette, and what is typed next searches the list.
-    before = settled(*overlay);
-    press(QStringLiteral("Escape"));
-    changedFrom(*overlay, before, largeChange);
+    press(u"Escape"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return !state.palette; }, "the palette closed"));
     EXPECT_EQ(savedThreads(databasePath()), resolved);
-    type(QStringLiteral("bud"));
-    ASSERT_EQ(lineBeforeCaret(), "bud") << "the list's search field has the keyboard again";
-    before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-    type(QStringLiteral("Sent"));
-    press(QStringLiteral("Return"));
+    ASSERT_TRUE(typeInto(u"Search threads"_s, u"bud"_s)) << "the list's search field has the keyboard again";
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Budget"_s; },
+                        "Budget found and selected"));
+    press(u"Return"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Sent"_s));
+    press(u"Return"_s);
     const QStringList updated{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft | Sent"_s};
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == updated; }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
@@ -94,21 +94,22 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
 // keyboard again: the search goes on where it was and Return runs the row.
 TEST_F(ActionsPaletteLaunchTest, ThePaletteOpenWhenTheOverlayHidesIsBackWithTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    makeTwoThreads();
+    ASSERT_NO_FATAL_FAILURE(makeTwoThreads());
 
     std::optional<QString> overlay;
     ASSERT_NO_FATAL_FAILURE(openPaletteOnOffsite(overlay));
-    type(QStringLiteral("reso"));
-    ASSERT_EQ(lineBeforeCaret(), "reso");
+    ASSERT_TRUE(typeInto(u"Search actions"_s, u"reso"_s));
 
-    press(QStringLiteral("alt+space"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    press(u"alt+space"_s);
+    ASSERT_TRUE(hidden());
     overlay = showOverlay();
     ASSERT_TRUE(overlay);
+    ASSERT_TRUE(showsPalette(u"Offsite"_s)) << "the palette's search field has the keyboard again";
     keep(settled(*overlay), u"actions-palette-shown-again"_s);
-    type(QStringLiteral("lve"));
-    ASSERT_EQ(lineBeforeCaret(), "resolve") << "the palette's search field has the keyboard again";
-    press(QStringLiteral("Return"));
+    type(u"lve"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text == u"resolve"_s; },
+                        "the palette's search going on where it was"));
+    press(u"Return"_s);
     const QStringList resolved{u"Offsite: Kickoff | (resolved)"_s, u"Budget: Draft"_s};
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == resolved; }, timeoutMilliseconds))

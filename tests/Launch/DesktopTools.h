@@ -2,8 +2,6 @@
 
 #include "LaunchFixture.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -89,31 +87,6 @@ private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
 };
-
-// The overlay's window once it has stopped coming and going and, when shown, holds the keyboard: after a
-// burst of hot key presses the app is still answering them while the window manager maps, unmaps and
-// focuses, and typing before that settles may land anywhere.
-inline std::optional<QString> settledOverlay() {
-    constexpr int steadyMilliseconds = 1000;
-    std::optional<QString> overlay = shownOverlay();
-    QString focus = xdotool({QStringLiteral("getwindowfocus")});
-    QElapsedTimer steady;
-    steady.start();
-    const QDeadlineTimer deadline(timeoutMilliseconds);
-    while (!deadline.hasExpired()) {
-        QTest::qWait(100);
-        const std::optional<QString> nowShown = shownOverlay();
-        const QString nowFocus = xdotool({QStringLiteral("getwindowfocus")});
-        if (nowShown != overlay || nowFocus != focus) {
-            overlay = nowShown;
-            focus = nowFocus;
-            steady.restart();
-        } else if (steady.elapsed() >= steadyMilliseconds && (!overlay || focus == *overlay)) {
-            break;
-        }
-    }
-    return overlay;
-}
 
 // Presses the keys and waits until the overlay is on screen, painted and has the keyboard.
 inline std::optional<QString> showOverlayWith(const QString& keys) {

@@ -5,9 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Clearing the search redraws the list below it.
-constexpr qsizetype listChange = 400;
-
 using FirstMinuteLaunchTest = OverlayLaunchFixture;
 
 TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlone) {
@@ -16,16 +13,13 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     // A new thread, titled from what was searched for, with its first status; saving it hides the overlay.
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    type(QStringLiteral("Plan the offsite"));
-    ASSERT_EQ(lineBeforeCaret(), "Plan the offsite");
-    QImage before = picture(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-    type(QStringLiteral("Booked the venue"));
-    ASSERT_EQ(lineBeforeCaret(), "Booked the venue") << "the status field has the keyboard";
-    keep(settled(*overlay), QStringLiteral("new-thread"));
-    press(QStringLiteral("shift+ctrl+Return"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_TRUE(typeInto(u"Search threads"_s, u"Plan the offsite"_s));
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Booked the venue"_s)) << "the status field has the keyboard";
+    keep(settled(*overlay), u"new-thread"_s);
+    press(u"shift+ctrl+Return"_s);
+    ASSERT_TRUE(hidden());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
     EXPECT_EQ(savedThreads(databasePath()).join(u'\n').toStdString(), "Plan the offsite: Booked the venue");
@@ -33,16 +27,17 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
     // Found again by a word of its title, it opens on Return and takes the next status.
     overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    keep(settled(*overlay), QStringLiteral("thread-list-kept-search"));
-    type(QStringLiteral("offsite"));
-    ASSERT_EQ(lineBeforeCaret(), "offsite") << "the search field has the keyboard";
-    before = picture(*overlay);
-    press(QStringLiteral("Return"));
-    keep(changedFrom(*overlay, before, largeChange), QStringLiteral("thread-detail"));
-    type(QStringLiteral("Sent the invites"));
-    ASSERT_EQ(lineBeforeCaret(), "Sent the invites") << "the status field has the keyboard";
-    press(QStringLiteral("ctrl+Return"));
-    press(QStringLiteral("Escape"));
+    ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
+    keep(settled(*overlay), u"thread-list-kept-search"_s);
+    ASSERT_TRUE(typeInto(u"Search threads"_s, u"offsite"_s)) << "the kept search is replaced";
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Plan the offsite"_s; },
+                        "the thread found and selected"));
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Plan the offsite"_s, u"Status update"_s));
+    keep(settled(*overlay), u"thread-detail"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Sent the invites"_s)) << "the status field has the keyboard";
+    press(u"ctrl+Return"_s);
+    press(u"Escape"_s);
 
     const QStringList expected{u"Plan the offsite: Booked the venue | Sent the invites"_s};
     QStringList saved;
@@ -51,13 +46,16 @@ TEST_F(FirstMinuteLaunchTest, AThreadIsCreatedFoundAndMovedOnFromTheKeyboardAlon
         << saved.join(u'\n').toStdString();
     // Escape went back to the list, which keeps the overlay up and takes what is typed next; without a
     // search it shows the thread under its section.
-    type(QStringLiteral("venue"));
-    EXPECT_EQ(lineBeforeCaret(), "venue");
+    EXPECT_TRUE(typeInto(u"Search threads"_s, u"venue"_s));
     EXPECT_TRUE(shownOverlay());
-    before = picture(*overlay);
-    press(QStringLiteral("shift+Home"));
-    press(QStringLiteral("BackSpace"));
-    keep(changedFrom(*overlay, before, listChange), QStringLiteral("thread-list"));
+    press(u"shift+Home"_s);
+    press(u"BackSpace"_s);
+    EXPECT_TRUE(reaches(
+        [](const OverlayState& state) {
+            return state.text.isEmpty() && state.listed == QStringList{u"Plan the offsite"_s};
+        },
+        "the list without a search"));
+    keep(settled(*overlay), u"thread-list"_s);
     EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 

@@ -5,78 +5,81 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The History panel coming or going redraws a good part of the window; switching its body, a part of it.
-constexpr qsizetype panelChange = 700 * 540 / 20;
-constexpr qsizetype bodyChange = 2000;
-
-using HistoryLaunchTest = OverlayLaunchFixture;
+class HistoryLaunchTest : public OverlayLaunchFixture {
+protected:
+    // Waits until the overlay shows the open thread's History list.
+    ::testing::AssertionResult showsHistory() const {
+        return reaches(
+            [](const OverlayState& state) { return state.window == u"History"_s && state.keyboard; },
+            "the History");
+    }
+};
 
 TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
     ASSERT_NO_FATAL_FAILURE(launch());
 
     // A thread with two statuses, made from the keyboard.
-    std::optional<QString> overlay = showOverlay();
+    const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    QImage before = settled(*overlay);
-    press(QStringLiteral("ctrl+n"));
-    changedFrom(*overlay, before, panelChange);
-    press(QStringLiteral("ctrl+t"));
-    type(QStringLiteral("Offsite"));
-    press(QStringLiteral("Tab"));
-    type(QStringLiteral("Kickoff"));
-    ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
-    press(QStringLiteral("ctrl+Return"));
+    press(u"ctrl+n"_s);
+    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+    press(u"ctrl+t"_s);
+    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
+    press(u"Tab"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
+    press(u"ctrl+Return"_s);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
                         timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
     // A new thread goes back to the list, with the thread selected; Return opens it for its next status.
-    before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, panelChange);
-    type(QStringLiteral("Venue booked"));
-    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the status field has the keyboard";
-    press(QStringLiteral("ctrl+Return"));
+    ASSERT_TRUE(reaches(
+        [](const OverlayState& state) {
+            return state.window == u"Threads"_s && state.selected == u"Offsite"_s;
+        },
+        "the list with the new thread selected"));
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Venue booked"_s));
+    press(u"ctrl+Return"_s);
     const QString twoStatuses = u"Offsite: Kickoff | Venue booked"_s;
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{twoStatuses}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
     // Return edits the latest status; its text replaced, Return saves it.
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+h"));
-    keep(changedFrom(*overlay, before, panelChange), u"history-list"_s);
-    before = picture(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, bodyChange);
-    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the status text has the keyboard";
-    press(QStringLiteral("ctrl+a"));
-    type(QStringLiteral("Fixed"));
-    ASSERT_EQ(lineBeforeCaret(), "Fixed");
+    press(u"ctrl+h"_s);
+    ASSERT_TRUE(showsHistory());
+    keep(settled(*overlay), u"history-list"_s);
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Edit status"_s, u"Edit status text"_s));
+    EXPECT_EQ(overlayState().text, u"Venue booked"_s);
+    press(u"ctrl+a"_s);
+    ASSERT_TRUE(typeInto(u"Edit status text"_s, u"Fixed"_s));
     keep(settled(*overlay), u"history-editor"_s);
-    press(QStringLiteral("Return"));
+    press(u"Return"_s);
     const QString fixed = u"Offsite: Kickoff | Fixed"_s;
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{fixed}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
     // Out of History and back in; the latest status goes once the question is confirmed.
-    before = settled(*overlay);
-    press(QStringLiteral("Escape"));
-    changedFrom(*overlay, before, panelChange);
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+h"));
-    changedFrom(*overlay, before, panelChange);
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+BackSpace"));
-    keep(changedFrom(*overlay, before, panelChange), u"history-delete-alert"_s);
-    press(QStringLiteral("Return"));
+    ASSERT_TRUE(showsHistory());
+    press(u"Escape"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    press(u"ctrl+h"_s);
+    ASSERT_TRUE(showsHistory());
+    press(u"ctrl+BackSpace"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.asking == u"Delete this status?"_s; },
+                        "the question whether to delete the status"));
+    keep(settled(*overlay), u"history-delete-alert"_s);
+    press(u"Return"_s);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
                         timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    press(QStringLiteral("ctrl+z"));
+    press(u"ctrl+z"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{fixed}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();

@@ -11,71 +11,68 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
     ASSERT_NO_FATAL_FAILURE(launch());
 
     // Made from Ctrl+N, so that the list's search stays empty and Ctrl+Z later reaches the saved changes.
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    QImage before = settled(*overlay);
-    press(QStringLiteral("ctrl+n"));
-    changedFrom(*overlay, before, largeChange);
-    press(QStringLiteral("ctrl+t"));
-    type(QStringLiteral("Offsite"));
-    ASSERT_EQ(lineBeforeCaret(), "Offsite") << "the title field has the keyboard";
-    press(QStringLiteral("Tab"));
-    type(QStringLiteral("Kickoff"));
-    ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
-    press(QStringLiteral("shift+ctrl+Return"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_TRUE(showOverlay());
+    press(u"ctrl+n"_s);
+    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+    press(u"ctrl+t"_s);
+    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
+    press(u"Tab"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
+    press(u"shift+ctrl+Return"_s);
+    ASSERT_TRUE(hidden());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
                         timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    overlay = showOverlay();
+    const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
 
     // A click on the scrim beside the reminder editor closes it, and the status field takes what is typed
     // next.
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+r"));
-    keep(changedFrom(*overlay, before, largeChange), u"reminder-scrim"_s);
+    press(u"ctrl+r"_s);
+    ASSERT_TRUE(shows(u"Reminder editor"_s, u"Reminder expression"_s));
+    keep(settled(*overlay), u"reminder-scrim"_s);
     click(*overlay, {12, 270});
-    type(QStringLiteral("x"));
-    EXPECT_EQ(lineBeforeCaret(), "x") << "the status field has the keyboard again";
-    press(QStringLiteral("BackSpace"));
+    EXPECT_TRUE(typeInto(u"Status update"_s, u"x"_s)) << "the status field has the keyboard again";
+    press(u"BackSpace"_s);
 
     const QString resolved = u"Offsite: Kickoff | (resolved)"_s;
-    press(QStringLiteral("shift+ctrl+Return"));
+    press(u"shift+ctrl+Return"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{resolved}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
     // Resolving went back to the list; the resolved threads show there on Shift+Ctrl+R.
-    before = settled(*overlay);
-    press(QStringLiteral("shift+ctrl+r"));
-    changedFrom(*overlay, before, largeChange / 4);
-    before = picture(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
+    press(u"shift+ctrl+r"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
+                        "the resolved thread listed and selected"));
+    press(u"Return"_s);
+    ASSERT_TRUE(
+        reaches([](const OverlayState& state) { return state.window == u"Offsite"_s && state.keyboard; },
+                "the resolved thread's screen"));
 
     // Asked first, and Escape keeps the thread.
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+BackSpace"));
-    keep(changedFrom(*overlay, before, largeChange), u"delete-thread-alert"_s);
-    press(QStringLiteral("Escape"));
-    QTest::qWait(500);
+    press(u"ctrl+BackSpace"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.asking == u"Delete “Offsite”?"_s; },
+                        "the question whether to delete the thread"));
+    keep(settled(*overlay), u"delete-thread-alert"_s);
+    press(u"Escape"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.asking.isEmpty() && state.shown; },
+                        "the question gone, the overlay kept"));
     EXPECT_EQ(savedThreads(databasePath()), QStringList{resolved});
-    EXPECT_TRUE(shownOverlay());
 
     // Confirmed, it goes; undone, it is back.
-    before = settled(*overlay);
-    press(QStringLiteral("ctrl+BackSpace"));
-    changedFrom(*overlay, before, largeChange);
-    press(QStringLiteral("Return"));
+    press(u"ctrl+BackSpace"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return !state.asking.isEmpty(); },
+                        "the question whether to delete the thread"));
+    press(u"Return"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()).isEmpty(); }, timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
-    press(QStringLiteral("ctrl+z"));
+    press(u"ctrl+z"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{resolved}; },
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();

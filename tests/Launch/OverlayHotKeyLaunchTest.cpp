@@ -114,30 +114,30 @@ TEST_F(OverlayHotKeyBurstLaunchTest, EachOfManyQuickPressesTogglesTheOverlayOnce
         }
         xdotool(arguments);
     };
-    // Typing lands in the overlay's search field: it is open and has the keyboard.
-    const auto takesTheKeyboard = [](const QString& typed) {
-        xdotool({QStringLiteral("type"), typed});
-        xdotool({QStringLiteral("key"), QStringLiteral("shift+Home")});
-        const bool selected = QTest::qWaitFor(
-            [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == typed; },
-            timeoutMilliseconds);
-        xdotool({QStringLiteral("key"), QStringLiteral("End")});
-        return selected;
+    // The app has had every press so far and has carried out what they add up to: the window manager has
+    // done what the last toggle asked.
+    const auto handled = [this](int presses) {
+        return reaches(
+            [presses](const OverlayState& state) { return state.toggles == presses && !state.settling; },
+            std::to_string(presses) + " presses handled");
     };
 
     pressQuickly(49);
-    const std::optional<QString> overlay = settledOverlay();
-    ASSERT_TRUE(overlay) << "an odd count of presses leaves it open";
-    EXPECT_EQ(xdotool({QStringLiteral("getwindowfocus")}), *overlay);
-    EXPECT_TRUE(takesTheKeyboard(QStringLiteral("odd")));
+    ASSERT_TRUE(handled(49));
+    ASSERT_TRUE(overlayState().shown) << "an odd count of presses leaves it open";
+    // Typing lands in the overlay's search field: it is open and has the keyboard.
+    EXPECT_TRUE(typeInto(QStringLiteral("Search threads"), QStringLiteral("odd")));
     EXPECT_TRUE(shownOverlay()) << "no late press or focus change took it away";
 
     pressQuickly(49);
-    ASSERT_FALSE(settledOverlay()) << "an even count of presses leaves it closed";
-    xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownOverlay().has_value(); }, timeoutMilliseconds))
+    ASSERT_TRUE(handled(98));
+    EXPECT_FALSE(overlayState().shown) << "an even count of presses leaves it closed";
+    ASSERT_TRUE(hidden());
+    press(QStringLiteral("alt+space"));
+    ASSERT_TRUE(handled(99));
+    ASSERT_TRUE(shows(QStringLiteral("Threads"), QStringLiteral("Search threads")))
         << "one more press opens it: the count was even";
-    EXPECT_TRUE(takesTheKeyboard(QStringLiteral("again")));
+    EXPECT_TRUE(typeInto(QStringLiteral("Search threads"), QStringLiteral("again")));
 
     vorla->terminate();
     ASSERT_TRUE(vorla->waitForFinished(timeoutMilliseconds));

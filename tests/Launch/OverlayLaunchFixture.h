@@ -2,15 +2,18 @@
 
 #include "DesktopTools.h"
 #include "LaunchFixture.h"
+#include "OverlayState.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <utility>
 
 namespace vorla {
 
@@ -63,15 +66,18 @@ inline qsizetype differingPixels(const QImage& one, const QImage& other) {
     return count;
 }
 
-// Longer than any fade of the overlay.
-constexpr int steadyMilliseconds = 300;
-
 // A screen change, an alert, a panel or the palette's dimming redraws a good part of the window; a caret's
 // blink is a few dozen pixels.
 constexpr qsizetype largeChange = 700 * 540 / 20;
 
-// The real app driven through its overlay: keys as xdotool sends them, pictures of the overlay's window and
-// the database read back beside the app.
+// The real app driven through its overlay: keys as xdotool sends them, the overlay's state as the app tells
+// it (OverlayState), pictures of the overlay's window, and the database read back beside the app.
+//
+// A test waits for states, never for time. Before typing it waits until the control that must take the
+// keys has the keyboard (shows, typeInto); after a key it waits for what the user would see next (shows,
+// reaches, hidden, or the database); a picture is compared, or kept for a person to look at, only once the
+// overlay is at rest (settled, changedFrom). Keys reach the app in order, and the app handles each once the
+// ones before it have taken effect, so a key typed behind another acts on what that one left.
 class OverlayLaunchFixture : public LaunchFixture {
 protected:
     void SetUp() override {
@@ -79,6 +85,7 @@ protected:
         if (!hasDisplay()) {
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
+        environment.insert(QStringLiteral("VORLA_TEST_STATE_SOCKET"), stateSocket());
     }
 
     // The app started under a window manager, once it says its hot key opens it; call it through
@@ -103,7 +110,62 @@ protected:
                  QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
 
-    static std::optional<QString> showOverlay() { return showOverlayWith(QStringLiteral("alt+space")); }
+    // Alt+Space, and the overlay's window once it is on screen, painted, and has the keyboard as the X server
+    // and the app see it.
+    std::optional<QString> showOverlay() const {
+        const std::optional<QString> overlay = showOverlayWith(QStringLiteral("alt+space"));
+        return overlay && reaches([](const OverlayState& state) { return state.shown && state.keyboard; },
+                                  "the overlay with the keyboard")
+                   ? overlay
+                   : std::nullopt;
+    }
+
+    // The overlay as the app tells it now; an empty state while the app does not answer.
+    OverlayState overlayState() const { return OverlayState::ask(stateSocket()).value_or(OverlayState{}); }
+
+    // Waits until the overlay's state is as `wanted`; a failure names `what` and shows the last state seen.
+    ::testing::AssertionResult reaches(const std::function<bool(const OverlayState&)>& wanted,
+                                       const std::string& what) const {
+        OverlayState last;
+        if (QTest::qWaitFor([&] { return wanted(last = overlayState()); }, timeoutMilliseconds)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "never came: " << what << "; the overlay is " << ::testing::PrintToString(last);
+    }
+
+    // Waits until the overlay shows `window` (what a screen reader names it: "Threads", "New thread", the
+    // open thread's title, "Reminder editor", "Places", "Add place"…) with `control` holding the keyboard:
+    // the X server sends keys to the overlay's window, the app has made it its focus window, and the
+    // control is its focus.
+    ::testing::AssertionResult shows(const QString& window, const QString& control) const {
+        return reaches(
+            [&](const OverlayState& state) { return state.window == window && hasKeyboard(state, control); },
+            "\"" + window.toStdString() + "\" with \"" + control.toStdString() + "\" holding the keyboard");
+    }
+
+    // Waits until `control` has the keyboard, types the text, and waits until the control holds just that
+    // text: the field was empty, or all it held was selected.
+    ::testing::AssertionResult typeInto(const QString& control, const QString& text) const {
+        if (::testing::AssertionResult ready =
+                reaches([&](const OverlayState& state) { return hasKeyboard(state, control); },
+                        "\"" + control.toStdString() + "\" holding the keyboard");
+            !ready) {
+            return ready;
+        }
+        type(text);
+        return reaches(
+            [&](const OverlayState& state) { return state.focus == control && state.text == text; },
+            "\"" + control.toStdString() + "\" holding \"" + text.toStdString() + "\"");
+    }
+
+    // Waits until the overlay's window has left the screen.
+    static ::testing::AssertionResult hidden() {
+        if (QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the overlay stayed on screen";
+    }
 
     // The text of the line the caret is on, up to the caret, as the field that has the keyboard holds it:
     // selecting it puts it in the primary selection, and the caret goes back to the end.
@@ -118,28 +180,24 @@ protected:
         return seen ? selected.toStdString() : std::string("(nothing selected)");
     }
 
-    // The window's picture once at least `pixels` of it differ from `before` and it has stopped changing
-    // (fades included) for a moment: the app has drawn what the last keys changed.
-    static QImage changedFrom(const QString& window, const QImage& before, qsizetype pixels) {
+    // The window's picture once at least `pixels` of it differ from `before` and the overlay is at rest:
+    // nothing in it moves, and two pictures in a row agree.
+    QImage changedFrom(const QString& window, const QImage& before, qsizetype pixels) const {
         QImage now;
         QImage last;
-        QElapsedTimer unchanged;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 now = picture(window);
-                if (now != last) {
-                    last = now;
-                    unchanged.start();
-                }
-                return differingPixels(before, now) >= pixels && unchanged.elapsed() >= steadyMilliseconds;
+                const bool steady = now == std::exchange(last, now);
+                return steady && differingPixels(before, now) >= pixels && !overlayState().animating;
             },
             timeoutMilliseconds))
-            << "the overlay never settled on a changed picture";
+            << "the overlay never came to rest on a changed picture";
         return now;
     }
 
-    // The window's picture once it has stopped changing for a moment.
-    static QImage settled(const QString& window) { return changedFrom(window, QImage(), 0); }
+    // The window's picture once the overlay is at rest.
+    QImage settled(const QString& window) const { return changedFrom(window, QImage(), 0); }
 
     static QImage picture(const QString& window) {
         return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
@@ -158,6 +216,18 @@ protected:
     QProcess* vorla = nullptr;
     // What the app wrote to its error output until it was ready.
     QString said;
+
+private:
+    QString stateSocket() const { return home.filePath(QStringLiteral("run/overlay-state")); }
+
+    // The control has the keyboard as both the app and the X server see it.
+    static bool hasKeyboard(const OverlayState& state, const QString& control) {
+        if (!state.shown || !state.keyboard || state.focus != control) {
+            return false;
+        }
+        const std::optional<QString> overlay = shownOverlay();
+        return overlay && xdotool({QStringLiteral("getwindowfocus")}) == *overlay;
+    }
 };
 
 } // namespace vorla

@@ -62,41 +62,46 @@ protected:
 
     // A new thread made from the keyboard alone; the overlay hides once it is saved.
     void createThread(const QString& title, const QString& status) {
-        std::optional<QString> overlay = showOverlay();
-        ASSERT_TRUE(overlay);
-        QImage before = settled(*overlay);
+        ASSERT_TRUE(showOverlay());
         press(u"ctrl+n"_s);
-        changedFrom(*overlay, before, largeChange);
+        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
         press(u"ctrl+t"_s);
-        type(title);
+        ASSERT_TRUE(typeInto(u"Thread title"_s, title));
         press(u"Tab"_s);
-        type(status);
+        ASSERT_TRUE(typeInto(u"Status update"_s, status));
         press(u"shift+ctrl+Return"_s);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+        ASSERT_TRUE(hidden());
     }
 
     // Beta and Alpha made from the keyboard and saved, Beta's link copied on its screen, and Alpha's screen
     // open in the overlay shown.
     void openAlphaWithBetasLinkCopied(std::optional<QString>& overlay) {
-        createThread(u"Beta"_s, u"Waiting on legal"_s);
-        createThread(u"Alpha"_s, u"Kickoff"_s);
+        ASSERT_NO_FATAL_FAILURE(createThread(u"Beta"_s, u"Waiting on legal"_s));
+        ASSERT_NO_FATAL_FAILURE(createThread(u"Alpha"_s, u"Kickoff"_s));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
         overlay = showOverlay();
         ASSERT_TRUE(overlay);
-        openThread(*overlay, u"Beta"_s);
+        ASSERT_NO_FATAL_FAILURE(openThread(u"Beta"_s));
         press(u"ctrl+c"_s);
         press(u"Escape"_s);
-        openThread(*overlay, u"Alpha"_s);
+        ASSERT_NO_FATAL_FAILURE(openThread(u"Alpha"_s));
     }
 
-    // Opens the thread found by the text, from the list the overlay shows.
-    void openThread(const QString& window, const QString& search) {
-        type(search);
-        ASSERT_EQ(lineBeforeCaret(), search.toStdString()) << "the search field has the keyboard";
-        const QImage before = settled(window);
+    // Opens the thread of that title, found by it from the list the overlay shows.
+    void openThread(const QString& title) {
+        ASSERT_TRUE(typeInto(u"Search threads"_s, title));
+        ASSERT_TRUE(reaches([&](const OverlayState& state) { return state.selected == title; },
+                            "the thread found and selected"));
         press(u"Return"_s);
-        changedFrom(window, before, largeChange);
+        ASSERT_TRUE(shows(title, u"Status update"_s));
+    }
+
+    // Waits until the overlay shows the open thread's Places.
+    ::testing::AssertionResult showsPlaces() const {
+        return reaches(
+            [](const OverlayState& state) { return state.window == u"Places"_s && state.keyboard; },
+            "the Places");
     }
 
     QString opened() const {
@@ -117,17 +122,16 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
     // Alpha takes a typed web Place and then Beta's link.
     std::optional<QString> overlay;
     ASSERT_NO_FATAL_FAILURE(openAlphaWithBetasLinkCopied(overlay));
-    QImage before = settled(*overlay);
     press(u"ctrl+p"_s);
-    changedFrom(*overlay, before, largeChange);
-    before = settled(*overlay);
+    ASSERT_TRUE(showsPlaces());
     press(u"ctrl+n"_s);
-    keep(changedFrom(*overlay, before, largeChange), u"places-launch-editor"_s);
+    ASSERT_TRUE(shows(u"Add place"_s, u"Place value"_s));
+    keep(settled(*overlay), u"places-launch-editor"_s);
     const QString address = server.url("/spec").toString();
-    type(address);
-    before = settled(*overlay);
+    ASSERT_TRUE(typeInto(u"Place value"_s, address));
     press(u"Return"_s);
-    keep(changedFrom(*overlay, before, largeChange), u"places-launch-list"_s);
+    ASSERT_TRUE(showsPlaces());
+    keep(settled(*overlay), u"places-launch-list"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().join().contains("GET /favicon.ico"); },
                                 timeoutMilliseconds))
         << "the new Place's icon loads its site's favicon";
@@ -138,14 +142,11 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
         << pageTitles().toStdString();
 
     // Back in the composer the link is pasted, and the update saved: the database holds both Places.
-    before = settled(*overlay);
     press(u"Escape"_s);
-    changedFrom(*overlay, before, largeChange);
-    before = settled(*overlay);
+    ASSERT_TRUE(shows(u"Alpha"_s, u"Status update"_s));
     press(u"ctrl+v"_s);
-    changedFrom(*overlay, before, 1);
-    type(u"Added the spec"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Added the spec") << "Alpha's status field has the keyboard";
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Added the spec"_s))
+        << "the link went in as a Place, not as text";
     press(u"ctrl+Return"_s);
     const QStringList expected{u"Alpha:  | "_s + address, u"Alpha: → Beta"_s};
     QStringList places;
@@ -154,25 +155,25 @@ TEST_F(PlacesLaunchTest, PlacesAreTypedFollowedOpenedAndSaved) {
         << places.join(u'\n').toStdString();
 
     // "1" hands the web Place to the desktop, and the overlay steps aside.
-    before = settled(*overlay);
     press(u"ctrl+p"_s);
-    keep(changedFrom(*overlay, before, largeChange), u"places-launch-saved"_s);
+    ASSERT_TRUE(showsPlaces());
+    keep(settled(*overlay), u"places-launch-saved"_s);
     press(u"1"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened() == address; }, timeoutMilliseconds))
         << opened().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_TRUE(hidden());
 
     // Shown again, Alpha's Places are still up: "2" follows the link to Beta, and Escape comes back.
     overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    const QImage alpha = settled(*overlay);
+    ASSERT_TRUE(showsPlaces());
     press(u"2"_s);
-    keep(changedFrom(*overlay, alpha, largeChange), u"places-launch-followed"_s);
-    type(u"Seen from Alpha"_s);
-    EXPECT_EQ(lineBeforeCaret(), "Seen from Alpha") << "Beta's status field has the keyboard";
-    before = settled(*overlay);
+    ASSERT_TRUE(shows(u"Beta"_s, u"Status update"_s));
+    keep(settled(*overlay), u"places-launch-followed"_s);
+    EXPECT_TRUE(typeInto(u"Status update"_s, u"Seen from Alpha"_s)) << "Beta's status field has the keyboard";
     press(u"Escape"_s);
-    keep(changedFrom(*overlay, before, largeChange), u"places-launch-returned"_s);
+    ASSERT_TRUE(showsPlaces());
+    keep(settled(*overlay), u"places-launch-returned"_s);
     EXPECT_EQ(vorla->state(), QProcess::Running);
 }
 
@@ -183,44 +184,34 @@ TEST_F(PlacesLaunchTest, EscapeFromAFollowedLinkLandsBackInThePlaces) {
     ASSERT_NO_FATAL_FAILURE(launch());
     std::optional<QString> overlay;
     ASSERT_NO_FATAL_FAILURE(openAlphaWithBetasLinkCopied(overlay));
-    QImage before = settled(*overlay);
     press(u"ctrl+v"_s);
-    changedFrom(*overlay, before, 1);
 
     QStringList added;
-    QImage beta;
     for (const bool burst : {false, true, false, true}) {
-        SCOPED_TRACE(burst ? "in a burst" : "settled");
-        const QImage composer = settled(*overlay);
+        SCOPED_TRACE(burst ? "in a burst" : "at the user's pace");
         press(u"ctrl+p"_s);
-        const QImage places = changedFrom(*overlay, composer, largeChange);
+        if (!burst) {
+            ASSERT_TRUE(showsPlaces());
+        }
         press(u"1"_s);
         if (!burst) {
-            beta = changedFrom(*overlay, places, largeChange);
+            ASSERT_TRUE(shows(u"Beta"_s, u"Status update"_s));
         }
         press(u"Escape"_s);
         if (!burst) {
-            const QImage returned = changedFrom(*overlay, places, 0);
-            EXPECT_GE(differingPixels(composer, returned), largeChange)
-                << "Escape came back without the Places";
-            keep(returned, u"places-launch-back-in-places"_s);
+            ASSERT_TRUE(showsPlaces()) << "Escape came back without the Places";
+            keep(settled(*overlay), u"places-launch-back-in-places"_s);
         }
         press(u"ctrl+n"_s);
-        // In a burst the linked thread's screen may stand for a moment before the keys after it are handled.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return differingPixels(beta, changedFrom(*overlay, places, largeChange)) >= largeChange; },
-            timeoutMilliseconds))
-            << "Ctrl+N opened no Place editor";
+        ASSERT_TRUE(shows(u"Add place"_s, u"Place value"_s)) << "Ctrl+N opened no Place editor";
         added << u"https://example.com/%1"_s.arg(added.size() + 1);
-        type(added.last());
-        before = settled(*overlay);
+        ASSERT_TRUE(typeInto(u"Place value"_s, added.last()));
         press(u"Return"_s);
-        before = changedFrom(*overlay, before, largeChange);
+        ASSERT_TRUE(showsPlaces());
         press(u"Escape"_s);
-        changedFrom(*overlay, before, largeChange);
+        ASSERT_TRUE(shows(u"Alpha"_s, u"Status update"_s));
     }
-    type(u"Followed and back"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Followed and back") << "Alpha's status field has the keyboard";
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Followed and back"_s));
     press(u"ctrl+Return"_s);
     QStringList expected{u"Alpha: → Beta"_s};
     for (const QString& address : added) {

@@ -44,58 +44,35 @@ std::optional<SavedDates> savedDates(const QString& path, const QString& title) 
     return SavedDates{moment(0), moment(1)};
 }
 
-class ReminderLaunchTest : public OverlayLaunchFixture {
-protected:
-    // Waits until a text caret blinks in the window: the editor has come in and its field has the keyboard,
-    // so what is typed next lands there. A blink changes a thin line of pixels; the panel's entrance many.
-    static bool caretBlinks(const QString& window) {
-        QImage last = picture(window);
-        return QTest::qWaitFor(
-            [&] {
-                const QImage now = picture(window);
-                const qsizetype changed = differingPixels(last, now);
-                last = now;
-                return changed > 0 && changed < 200;
-            },
-            timeoutMilliseconds);
-    }
-};
+using ReminderLaunchTest = OverlayLaunchFixture;
 
 TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKeyboard) {
     const QTimeZone berlin("Europe/Berlin");
     environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
     ASSERT_NO_FATAL_FAILURE(launch());
 
-    std::optional<QString> overlay = showOverlay();
-    ASSERT_TRUE(overlay);
-    QImage before = settled(*overlay);
+    ASSERT_TRUE(showOverlay());
     press(u"ctrl+n"_s);
-    changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
     press(u"ctrl+t"_s);
-    type(u"Offsite"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Offsite") << "the title field has the keyboard";
+    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
     press(u"Tab"_s);
-    type(u"Kickoff"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
     press(u"shift+ctrl+Return"_s);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+    ASSERT_TRUE(hidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedDates(databasePath(), u"Offsite"_s).has_value(); },
                                 timeoutMilliseconds));
 
-    overlay = showOverlay();
+    const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    before = settled(*overlay);
     press(u"Return"_s);
-    changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
 
     // Tomorrow at nine, read in the pinned zone.
-    before = settled(*overlay);
     press(u"ctrl+r"_s);
-    changedFrom(*overlay, before, largeChange);
-    ASSERT_TRUE(caretBlinks(*overlay)) << "the reminder editor's field never took the keyboard";
-    type(u"tomorrow 9am"_s);
-    ASSERT_EQ(lineBeforeCaret(), "tomorrow 9am") << "the editor's field has the keyboard";
+    ASSERT_TRUE(shows(u"Reminder editor"_s, u"Reminder expression"_s));
+    ASSERT_TRUE(typeInto(u"Reminder expression"_s, u"tomorrow 9am"_s));
     keep(settled(*overlay), u"reminder-editor"_s);
-    before = picture(*overlay);
     press(u"Return"_s);
     const QDateTime tomorrowAtNine(QDateTime::currentDateTime().toTimeZone(berlin).date().addDays(1),
                                    QTime(9, 0), berlin);
@@ -106,15 +83,13 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
         },
         timeoutMilliseconds))
         << "the reminder saved is not tomorrow at 09:00 in Berlin";
-    keep(changedFrom(*overlay, before, largeChange), u"reminder-chip"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    keep(settled(*overlay), u"reminder-chip"_s);
 
     // Snoozed for an hour, the thread leaves the list: Ctrl+R finds no thread there to open.
-    before = settled(*overlay);
     press(u"ctrl+s"_s);
-    changedFrom(*overlay, before, largeChange);
-    ASSERT_TRUE(caretBlinks(*overlay)) << "the snooze editor's field never took the keyboard";
-    type(u"in an hour"_s);
-    ASSERT_EQ(lineBeforeCaret(), "in an hour");
+    ASSERT_TRUE(shows(u"Snooze editor"_s, u"Snooze expression"_s));
+    ASSERT_TRUE(typeInto(u"Snooze expression"_s, u"in an hour"_s));
     const qint64 snoozedAt = QDateTime::currentSecsSinceEpoch();
     press(u"Return"_s);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -125,26 +100,26 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
         },
         timeoutMilliseconds))
         << "the snooze is not an hour from now";
-    const QImage list = settled(*overlay);
+    ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
+    EXPECT_EQ(overlayState().listed, QStringList()) << "a thread was still on the list";
     press(u"ctrl+r"_s);
-    QTest::qWait(500);
-    EXPECT_LT(differingPixels(list, settled(*overlay)), largeChange) << "a thread was still on the list";
+    // The search takes what is typed next: Ctrl+R, handled before it, opened nothing.
+    ASSERT_TRUE(typeInto(u"Search threads"_s, u"x"_s));
+    EXPECT_EQ(overlayState().window, u"Threads"_s) << "Ctrl+R opened a thread's reminder";
+    press(u"BackSpace"_s);
 
     // Under the snoozed threads it is there: opened, its reminder emptied and applied, the reminder goes.
     press(u"shift+ctrl+s"_s);
-    changedFrom(*overlay, list, largeChange / 4);
-    before = settled(*overlay);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
+                        "the snoozed thread listed and selected"));
     press(u"Return"_s);
-    changedFrom(*overlay, before, largeChange);
-    before = settled(*overlay);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
     press(u"ctrl+r"_s);
-    changedFrom(*overlay, before, largeChange);
-    // The saved reminder is offered wholly selected, which hides the caret until End moves it.
-    settled(*overlay);
-    press(u"End"_s);
-    ASSERT_TRUE(caretBlinks(*overlay)) << "the reminder editor's field never took the keyboard";
+    ASSERT_TRUE(shows(u"Reminder editor"_s, u"Reminder expression"_s));
     press(u"ctrl+a"_s);
     press(u"BackSpace"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text.isEmpty(); },
+                        "the reminder expression emptied"));
     press(u"Return"_s);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

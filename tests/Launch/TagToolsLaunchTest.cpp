@@ -5,9 +5,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A popup of a row or two, or the picker's list changing its marks.
-constexpr qsizetype popupChange = 600;
-
 // The tag names of each saved thread, "title: name, name", read beside the app.
 QStringList taggedThreads(const QString& path) {
     sqlite3* opened = nullptr;
@@ -39,17 +36,13 @@ class TagToolsLaunchTest : public OverlayLaunchFixture {
 protected:
     // A new thread made from the search field, saved; the overlay hides.
     void createThread(const QString& title, const QString& status) {
-        const std::optional<QString> overlay = showOverlay();
-        ASSERT_TRUE(overlay);
-        type(title);
-        ASSERT_EQ(lineBeforeCaret(), title.toStdString());
-        const QImage before = picture(*overlay);
+        ASSERT_TRUE(showOverlay());
+        ASSERT_TRUE(typeInto(u"Search threads"_s, title));
         press(u"Return"_s);
-        changedFrom(*overlay, before, largeChange);
-        type(status);
-        ASSERT_EQ(lineBeforeCaret(), status.toStdString()) << "the status field has the keyboard";
+        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+        ASSERT_TRUE(typeInto(u"Status update"_s, status)) << "the status field has the keyboard";
         press(u"shift+ctrl+Return"_s);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds));
+        ASSERT_TRUE(hidden());
     }
 
     bool tagsBecome(const QStringList& expected) const {
@@ -60,21 +53,20 @@ protected:
 
 TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    createThread(u"Plain"_s, u"Nothing special"_s);
-    createThread(u"Escalation"_s, u"Customer waiting"_s);
+    ASSERT_NO_FATAL_FAILURE(createThread(u"Plain"_s, u"Nothing special"_s));
+    ASSERT_NO_FATAL_FAILURE(createThread(u"Escalation"_s, u"Customer waiting"_s));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
 
     // The newest thread opens from the top of the list; Shift+Ctrl+T brings the picker up with the keyboard.
-    std::optional<QString> overlay = showOverlay();
+    const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    QImage before = settled(*overlay);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Escalation"_s; },
+                        "the newest thread selected"));
     press(u"Return"_s);
-    before = changedFrom(*overlay, before, largeChange);
+    ASSERT_TRUE(shows(u"Escalation"_s, u"Status update"_s));
     press(u"shift+ctrl+t"_s);
-    changedFrom(*overlay, before, popupChange);
-    type(u"urgent"_s);
-    ASSERT_EQ(lineBeforeCaret(), "urgent") << "the picker's field has the keyboard";
+    ASSERT_TRUE(typeInto(u"Find or name a tag"_s, u"urgent"_s)) << "the picker's field has the keyboard";
     keep(settled(*overlay), u"tag-picker-creating"_s);
 
     press(u"Return"_s);
@@ -87,25 +79,28 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_TRUE(tagsBecome({u"Escalation: urgent"_s}));
 
     // Escape closes the picker only: the status field takes what is typed next.
-    before = settled(*overlay);
     press(u"Escape"_s);
-    changedFrom(*overlay, before, popupChange);
-    type(u"x"_s);
-    EXPECT_EQ(lineBeforeCaret(), "x") << "the status field has the keyboard again";
+    EXPECT_TRUE(shows(u"Escalation"_s, u"Status update"_s));
+    EXPECT_TRUE(typeInto(u"Status update"_s, u"x"_s)) << "the status field has the keyboard again";
     press(u"BackSpace"_s);
 
     // Back on the list, "#urg" offers the tag; Tab writes it in, Return makes it a filter.
     press(u"Escape"_s);
-    before = settled(*overlay);
-    type(u"#urg"_s);
-    keep(changedFrom(*overlay, before, popupChange), u"tag-suggestions"_s);
+    ASSERT_TRUE(typeInto(u"Search threads"_s, u"#urg"_s));
+    keep(settled(*overlay), u"tag-suggestions"_s);
     press(u"Tab"_s);
-    EXPECT_EQ(lineBeforeCaret(), "#urgent");
-    before = settled(*overlay);
+    EXPECT_TRUE(reaches([](const OverlayState& state) { return state.text == u"#urgent"_s; },
+                        "the suggested tag written in"));
     press(u"Return"_s);
-    keep(changedFrom(*overlay, before, popupChange), u"tag-filter-pill"_s);
+    // Only the tagged thread is listed.
+    EXPECT_TRUE(reaches(
+        [](const OverlayState& state) {
+            return state.text.isEmpty() && state.listed == QStringList{u"Escalation"_s};
+        },
+        "the tag made a filter, with only the tagged thread listed"));
+    keep(settled(*overlay), u"tag-filter-pill"_s);
 
-    // Only the tagged thread is listed: the list's copy holds it alone.
+    // The list's copy holds the tagged thread alone.
     QGuiApplication::clipboard()->clear();
     press(u"shift+ctrl+c"_s);
     QString copied;
