@@ -2,6 +2,7 @@
 
 #include "Foundation/Sqlite/SqliteError.h"
 #include "Foundation/Sqlite/SqliteStatement.h"
+#include "Foundation/Sqlite/SqliteTableSql.h"
 #include "Foundation/Uuid.h"
 
 #include <QByteArray>
@@ -114,38 +115,25 @@ public:
                           SqliteColumn<Record, Fields>... columns)
         : m_name(name)
         , m_primaryKey(primaryKey)
-        , m_columns(columns...) {}
+        , m_columns(columns...)
+        , m_columnNames{columns.name...} {}
 
     std::string_view name() const { return m_name; }
 
     // In the order the table happens to hold the rows.
-    std::string selectAllSql() const { return "SELECT " + columnList() + " FROM " + quoted(m_name); }
+    std::string selectAllSql() const { return sqliteTableSql::selectAll(m_name, m_columnNames); }
 
     std::string selectAllSql(std::string_view orderBy) const {
-        return "SELECT " + columnList() + " FROM " + quoted(m_name) + " ORDER BY " + quoted(orderBy);
+        return sqliteTableSql::selectAll(m_name, m_columnNames, orderBy);
     }
 
-    std::string insertSql() const {
-        return "INSERT INTO " + quoted(m_name) + " (" + columnList() + ") VALUES (" + placeholders() + ")";
-    }
+    std::string insertSql() const { return sqliteTableSql::insert(m_name, m_columnNames); }
 
     // Inserts the row, or updates every other column of the row with the same primary key.
-    std::string upsertSql() const {
-        std::string updates;
-        std::apply(
-            [&](const auto&... column) {
-                ((column.name == *m_primaryKey
-                      ? void()
-                      : void(updates += (updates.empty() ? "" : ", ") + quoted(column.name) + " = excluded." +
-                                        quoted(column.name))),
-                 ...);
-            },
-            m_columns);
-        return insertSql() + " ON CONFLICT (" + quoted(*m_primaryKey) + ") DO UPDATE SET " + updates;
-    }
+    std::string upsertSql() const { return sqliteTableSql::upsert(m_name, m_columnNames, *m_primaryKey); }
 
     std::string deleteWhereSql(std::string_view column) const {
-        return "DELETE FROM " + quoted(m_name) + " WHERE " + quoted(column) + " = ?";
+        return sqliteTableSql::deleteWhere(m_name, column);
     }
 
     std::string deleteByPrimaryKeySql() const { return deleteWhereSql(*m_primaryKey); }
@@ -166,24 +154,6 @@ public:
     }
 
 private:
-    static std::string quoted(std::string_view identifier) { return '"' + std::string(identifier) + '"'; }
-
-    std::string columnList() const {
-        std::string list;
-        std::apply(
-            [&](const auto&... column) { ((list += (list.empty() ? "" : ", ") + quoted(column.name)), ...); },
-            m_columns);
-        return list;
-    }
-
-    static std::string placeholders() {
-        std::string list;
-        for (std::size_t index = 0; index < sizeof...(Fields); ++index) {
-            list += index == 0 ? "?" : ", ?";
-        }
-        return list;
-    }
-
     template <std::size_t... Index>
     void bindColumns(SqliteStatement& statement, const Record& record, std::index_sequence<Index...>) const {
         (SqliteCodec<Fields>::bind(statement, static_cast<int>(Index),
@@ -223,6 +193,7 @@ private:
     std::string_view m_name;
     std::optional<std::string_view> m_primaryKey;
     std::tuple<SqliteColumn<Record, Fields>...> m_columns;
+    std::array<std::string_view, sizeof...(Fields)> m_columnNames;
 };
 
 } // namespace vorla
