@@ -24,7 +24,7 @@ constexpr auto service = "org.freedesktop.Notifications"_L1;
 constexpr auto path = "/org/freedesktop/Notifications"_L1;
 constexpr auto interface = "org.freedesktop.Notifications"_L1;
 // Long enough for a notification daemon that the bus starts on first use.
-constexpr int callTimeoutMilliseconds = 10000;
+constexpr int notificationCallTimeoutMilliseconds = 10000;
 // A wall-clock moment is checked again at least this often, in case the clock was moved meanwhile.
 constexpr std::chrono::milliseconds longestWait = std::chrono::hours(1);
 // Notifications of this run that a click can still be traced to.
@@ -35,7 +35,7 @@ void call(const QString& busName, const QString& method, const QVariantList& arg
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection(busName).asyncCall(message, callTimeoutMilliseconds), context);
+        QDBusConnection(busName).asyncCall(message, notificationCallTimeoutMilliseconds), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [handler = std::move(handler)](QDBusPendingCallWatcher* finished) {
                          finished->deleteLater();

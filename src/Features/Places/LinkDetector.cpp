@@ -47,7 +47,7 @@ qsizetype trimmedLinkLength(QStringView text) {
     return text.size();
 }
 
-bool isWebScheme(const QString& scheme) {
+bool isWebLinkScheme(const QString& scheme) {
     return scheme == u"http" || scheme == u"https" || scheme == u"ftp";
 }
 
@@ -105,7 +105,7 @@ QList<DetectedLink> LinkDetector::links(const QString& original) {
             linkText.prepend(QStringLiteral("http://"));
         }
         const QUrl url(linkText, QUrl::TolerantMode);
-        if (!url.isValid() || (isWebScheme(url.scheme()) && url.host().isEmpty())) {
+        if (!url.isValid() || (isWebLinkScheme(url.scheme()) && url.host().isEmpty())) {
             continue;
         }
         links.append({{start, length}, url});

@@ -78,7 +78,7 @@ KeyVerdict commandRule(OverlayKeyContext& context) {
     return (swallowed || key.isReturn()) ? KeyVerdict::consume : KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 9> steps{{
+const std::array<OverlayKeyStep, 9> historySteps{{
     {"historyInputMethod", [](const OverlayKeyContext& c) { return c.composing(); },
      [](OverlayKeyContext&) { return KeyVerdict::passOn; }},
     {"historyBack", [](const OverlayKeyContext& c) { return c.key.is(keyCode::escape, none); },
@@ -120,7 +120,7 @@ const std::array<OverlayKeyStep, 9> steps{{
 } // namespace
 
 std::span<const OverlayKeyStep> historyKeySteps() {
-    return steps;
+    return historySteps;
 }
 
 } // namespace vorla

@@ -239,7 +239,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     return KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 17> steps{{
+const std::array<OverlayKeyStep, 17> fieldSteps{{
     {"tagPicker", [](const OverlayKeyContext& c) { return inTextFields(c) && c.key.is(u"t", shiftCommand); },
      [](OverlayKeyContext& c) {
          c.commands.showTagPicker();
@@ -337,7 +337,7 @@ const std::array<OverlayKeyStep, 17> steps{{
 } // namespace
 
 std::span<const OverlayKeyStep> textFieldAndPlacesKeySteps() {
-    return steps;
+    return fieldSteps;
 }
 
 } // namespace vorla

@@ -160,7 +160,7 @@ KeyVerdict passOn(OverlayKeyContext&) {
     return KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 15> steps{{
+const std::array<OverlayKeyStep, 15> gateSteps{{
     {"questionPending", [](const OverlayKeyContext& c) { return c.session.confirmation().has_value(); },
      passOn},
     {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
@@ -231,7 +231,7 @@ const std::array<OverlayKeyStep, 15> steps{{
 } // namespace
 
 std::span<const OverlayKeyStep> gateAndCommandKeySteps() {
-    return steps;
+    return gateSteps;
 }
 
 } // namespace vorla

@@ -122,7 +122,7 @@ KeyVerdict plainReturn(OverlayKeyContext& context) {
     return KeyVerdict::consume;
 }
 
-const std::array<OverlayKeyStep, 12> steps{{
+const std::array<OverlayKeyStep, 12> threadSteps{{
     {"tabInTitleOrStatus",
      [](const OverlayKeyContext& c) {
          return c.key.keyCode == keyCode::tab && (c.key.has(none) || c.key.has(shift));
@@ -190,7 +190,7 @@ const std::array<OverlayKeyStep, 12> steps{{
 } // namespace
 
 std::span<const OverlayKeyStep> threadAndListKeySteps() {
-    return steps;
+    return threadSteps;
 }
 
 } // namespace vorla

@@ -21,7 +21,7 @@ namespace vorla {
 
 namespace {
 
-constexpr int cardWidth = 300;
+constexpr int alertCardWidth = 300;
 constexpr qreal backdropAlpha = 0.2;
 
 // The alert is a dialog to assistive technology, though it lives inside the overlay's window.
@@ -66,7 +66,7 @@ ConfirmationAlert::ConfirmationAlert(QWidget* parent)
     auto* backdrop = new QVBoxLayout(this);
     backdrop->setContentsMargins(spacing::margins(Spacing::xLarge));
     backdrop->addWidget(m_card, 0, Qt::AlignCenter);
-    m_card->setFixedWidth(cardWidth);
+    m_card->setFixedWidth(alertCardWidth);
     auto* card = new QVBoxLayout(m_card);
     card->setContentsMargins(spacing::margins(Spacing::large) +
                              spacing::margins(Qt::TopEdge | Qt::BottomEdge, Spacing::xxSmall));

@@ -15,7 +15,7 @@ namespace vorla {
 
 namespace {
 
-bool fits(const TextRange& selection, const QString& text) {
+bool selectionFits(const TextRange& selection, const QString& text) {
     return selection.location >= 0 && selection.length >= 0 && selection.end() <= text.size();
 }
 
@@ -71,7 +71,7 @@ void StatusTextEditor::refresh() {
         setPlainText(input.text);
         updateGeometry();
     }
-    if (currentInput().selection != input.selection && fits(input.selection, input.text)) {
+    if (currentInput().selection != input.selection && selectionFits(input.selection, input.text)) {
         QTextCursor cursor = textCursor();
         cursor.setPosition(static_cast<int>(input.selection.location));
         cursor.setPosition(static_cast<int>(input.selection.end()), QTextCursor::KeepAnchor);

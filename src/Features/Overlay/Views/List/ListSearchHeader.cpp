@@ -28,7 +28,7 @@ namespace vorla {
 namespace {
 
 constexpr int headerHeight = 58;
-constexpr int markSide = 22;
+constexpr int searchMarkSide = 22;
 constexpr int tagAreaWidth = 220;
 
 OverlayTextField::Options fieldOptions(const ThreadListText::ListState& state) {
@@ -67,7 +67,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     layout->setContentsMargins(spacing::points(Spacing::large), 0, spacing::points(Spacing::large), 0);
     layout->setSpacing(spacing::points(Spacing::medium));
     // A spacer takes no spacing of the layout's own: the gap after the mark is part of it.
-    layout->addSpacing(markSide + spacing::points(Spacing::medium));
+    layout->addSpacing(searchMarkSide + spacing::points(Spacing::medium));
     layout->addWidget(m_resolvedPill);
     layout->addWidget(m_snoozedPill);
     layout->addWidget(m_tagArea);
@@ -131,9 +131,11 @@ void ListSearchHeader::changeEvent(QEvent* event) {
 
 void ListSearchHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ImageResource::vorlaMark().paint(
-        painter, QRectF(spacing::points(Spacing::large), (height() - markSide) / 2.0, markSide, markSide),
-        {});
+    ImageResource::vorlaMark().paint(painter,
+                                     QRectF(spacing::points(Spacing::large),
+                                            (height() - searchMarkSide) / 2.0, searchMarkSide,
+                                            searchMarkSide),
+                                     {});
 }
 
 void ListSearchHeader::rebuildTagPills() {

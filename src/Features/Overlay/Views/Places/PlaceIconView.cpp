@@ -16,8 +16,8 @@ namespace {
 constexpr qreal tileSide = 22;
 constexpr qreal tileOutlineOpacity = 0.25;
 // A chosen symbol is drawn at the 12-point size, the thread and generic images at 13.
-constexpr qreal symbolSide = 12;
-constexpr qreal imageSide = 13;
+constexpr qreal placeSymbolSide = 12;
+constexpr qreal placeImageSide = 13;
 constexpr qreal faviconPadding = spacing::points(Spacing::xxSmall);
 
 } // namespace
@@ -42,7 +42,7 @@ void PlaceIconView::paint(QPainter& painter, const QRectF& frame, const PlaceIco
         painter.drawImage(QRectF(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
                           favicon);
     } else if (const std::optional<ImageResource> image = ImageResource::named(content.imageName)) {
-        const qreal side = content.kind == PlaceIconContent::Kind::symbol ? symbolSide : imageSide;
+        const qreal side = content.kind == PlaceIconContent::Kind::symbol ? placeSymbolSide : placeImageSide;
         image->paint(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
                      VorlaColor::label(palette));
     }

@@ -12,7 +12,7 @@ namespace vorla {
 
 namespace {
 
-constexpr Spacing padding = Spacing::medium;
+constexpr Spacing choicePadding = Spacing::medium;
 constexpr Spacing textSpacing = Spacing::small;
 
 QFont detailFont() {
@@ -54,7 +54,7 @@ QSize DateEditorChoiceRow::sizeHint() const {
         width += spacing::points(textSpacing) + detail.horizontalAdvance(m_content.detail);
     }
     const int height = std::max(title.height(), detail.height());
-    return QSize(width, height).grownBy(spacing::margins(padding));
+    return QSize(width, height).grownBy(spacing::margins(choicePadding));
 }
 
 QSize DateEditorChoiceRow::minimumSizeHint() const {
@@ -69,7 +69,7 @@ void DateEditorChoiceRow::paintEvent(QPaintEvent*) {
         painter, rect(),
         {.selected = m_content.selected, .prominent = false, .cornerRadius = CornerRadius::row}, colors);
 
-    const QRect content = rect().marginsRemoved(spacing::margins(padding));
+    const QRect content = rect().marginsRemoved(spacing::margins(choicePadding));
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics detailMetrics(detailFont());
     const int baseline =

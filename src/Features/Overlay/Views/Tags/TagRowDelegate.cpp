@@ -18,7 +18,7 @@ const int rowGap = spacing::points(Spacing::xxxSmall);
 const int horizontalPadding = spacing::points(Spacing::small);
 const int itemSpacing = spacing::points(Spacing::small);
 
-QFont rowFont() {
+QFont tagRowFont() {
     return VorlaFont::system(13);
 }
 } // namespace
@@ -29,7 +29,7 @@ TagRowDelegate::TagRowDelegate(int verticalPadding, int minimumPitch, QObject* p
     , m_minimumPitch(minimumPitch) {}
 
 int TagRowDelegate::rowPitch() const {
-    return std::max(QFontMetrics(rowFont()).height() + 2 * m_verticalPadding + rowGap, m_minimumPitch);
+    return std::max(QFontMetrics(tagRowFont()).height() + 2 * m_verticalPadding + rowGap, m_minimumPitch);
 }
 
 QSize TagRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -46,7 +46,7 @@ void TagRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                                 .prominent = false,
                                 .cornerRadius = CornerRadius::control},
                                palette);
-    const QFont font = rowFont();
+    const QFont font = tagRowFont();
     const QFontMetrics metrics(font);
     const int glyph = metrics.ascent();
     const QRect content = row.adjusted(horizontalPadding, 0, -horizontalPadding, 0);

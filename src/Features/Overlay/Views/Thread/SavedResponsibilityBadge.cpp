@@ -18,14 +18,14 @@ namespace vorla {
 namespace {
 
 // The turn's symbol is set in a 16-point font beside 14-point text.
-constexpr int imageSide = 16;
+constexpr int badgeImageSide = 16;
 constexpr qreal fillOpacity = 0.16;
 
 } // namespace
 
 SavedResponsibilityBadge::SavedResponsibilityBadge(QWidget* parent)
     : QWidget(parent)
-    , m_image(new ImageView(ImageResource::vorlaYourTurn(), imageSide, {}, this))
+    , m_image(new ImageView(ImageResource::vorlaYourTurn(), badgeImageSide, {}, this))
     , m_label(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::medium) +
