@@ -1,10 +1,12 @@
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/Places/AddReferenceView.h"
+#include "Features/Overlay/Views/Places/PlaceEditorField.h"
 #include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 #include "Features/Overlay/Views/Places/ThreadReferencesView.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
 
 namespace vorla::testing {
 namespace {
@@ -53,6 +56,16 @@ protected:
             }
         }
         return texts;
+    }
+
+    // The box around a field of the editor.
+    PlaceEditorField* box(const QLineEdit& field) const {
+        for (PlaceEditorField* box : editor()->findChildren<PlaceEditorField*>()) {
+            if (box->isAncestorOf(&field)) {
+                return box;
+            }
+        }
+        return nullptr;
     }
 
     void openEditor() {
@@ -131,6 +144,34 @@ TEST_F(PlacesViewsTest, EditingAPlaceShowsItAndCyclesItsIcon) {
     editor()->findChildren<PlaceIconSwatch*>().at(7)->click();
     settle();
     EXPECT_EQ(session->places().placeEditor()->icon(), PlaceIcon::meeting);
+}
+
+// The ring fades from the box the keyboard leaves to the one it enters; under Reduce Motion it moves at once.
+TEST_F(PlacesViewsTest, TheFocusRingFadesToTheBoxWithTheKeyboardUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        openEditor();
+        PlaceEditorField* title = box(editor()->labelField());
+        PlaceEditorField* value = box(editor()->valueField());
+        ASSERT_TRUE(title && value);
+        ASSERT_TRUE(eventually([value] { return value->ringShown() == 1.0; })) << reduced;
+        EXPECT_EQ(title->ringShown(), 0.0);
+
+        press(Keystroke{Qt::Key_Tab});
+        ASSERT_EQ(keyboardHolder(), &editor()->labelField());
+        QList<qreal> shown{title->ringShown()};
+        EXPECT_TRUE(eventually([&] {
+            shown.append(title->ringShown());
+            return title->ringShown() == 1.0 && value->ringShown() == 0.0;
+        })) << reduced;
+        const bool faded = std::ranges::any_of(shown, [](qreal ring) { return ring > 0 && ring < 1; });
+        EXPECT_EQ(faded, !reduced) << reduced;
+        EXPECT_EQ(shown.first() == 1.0, reduced) << "under Reduce Motion the ring is there at once";
+
+        press(Keystroke{Qt::Key_Escape});
+        ASSERT_TRUE(eventually([this] { return editor() == nullptr; }));
+    }
 }
 
 TEST_F(PlacesViewsTest, AThreadLinkInTheValueBecomesTheLinkedThread) {
