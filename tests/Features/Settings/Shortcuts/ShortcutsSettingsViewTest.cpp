@@ -1,5 +1,6 @@
 #include "Features/Settings/Shortcuts/ShortcutsSettingsView.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
@@ -8,8 +9,10 @@
 #include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vorla {
 namespace {
@@ -89,6 +92,42 @@ TEST_F(ShortcutsSettingsViewTest, RecordingAValidShortcutPassesItOnAfterTheEndOf
               QStringLiteral("Super+Alt+K. Press to record a replacement shortcut."));
     EXPECT_TRUE(field->hasFocus()) << "the keyboard goes back to the field that had it";
     EXPECT_TRUE(shows(*page, restoreDefault));
+}
+
+// Each change of what the recorder shows moves on a spring of half a second's response: a quarter of the way
+// in, it shows neither the shortcut it leaves nor the prompt it goes to. Under Reduce Motion the prompt is
+// there at once.
+TEST_F(ShortcutsSettingsViewTest, TheRecorderMovesBetweenItsStatesOnASpringUnlessMotionIsReduced) {
+    auto* motion = recorder().findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    for (const bool reduced : {false, true}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        const QImage atRest = recorder().grab().toImage();
+        startRecording();
+        QImage midway;
+        if (!reduced) {
+            ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+            EXPECT_NEAR(motion->duration(), 735, 1) << "a spring of 0.5 s settles in about 1.5 responses";
+            motion->pause();
+            motion->setCurrentTime(motion->duration() / 4);
+            midway = recorder().grab().toImage();
+            motion->resume();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([motion] { return motion->state() == QAbstractAnimation::Stopped; }))
+            << reduced;
+        const QImage recording = recorder().grab().toImage();
+        EXPECT_NE(recording, atRest);
+        if (!reduced) {
+            EXPECT_NE(midway, atRest);
+            EXPECT_NE(midway, recording);
+        }
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(recorder().isRecording());
+        EXPECT_EQ(motion->state() == QAbstractAnimation::Running, !reduced) << "leaving moves too";
+        EXPECT_TRUE(QTest::qWaitFor([motion] { return motion->state() == QAbstractAnimation::Stopped; }));
+        field->setFocus();
+    }
 }
 
 TEST_F(ShortcutsSettingsViewTest, EachKeyPressBecomesTheShortcutItNames) {
