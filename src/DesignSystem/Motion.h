@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QEasingCurve>
+#include <QRectF>
 #include <QVariantAnimation>
 #include <chrono>
 #include <functional>
@@ -48,5 +50,12 @@ private:
     std::function<void(qreal)> m_step;
     std::function<void()> m_atEnd;
 };
+
+// What a view draws part of the way through a change: from what it showed to what it will show.
+namespace motion {
+qreal between(qreal from, qreal to, qreal progress);
+QColor between(const QColor& from, const QColor& to, qreal progress);
+QRectF between(const QRectF& from, const QRectF& to, qreal progress);
+} // namespace motion
 
 } // namespace vorla

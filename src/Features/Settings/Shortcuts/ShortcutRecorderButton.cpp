@@ -96,14 +96,6 @@ QFont boldFont(QFont font) {
     return font;
 }
 
-QColor blend(const QColor& from, const QColor& to, qreal progress) {
-    const auto mix = [progress](float first, float second) {
-        return first + (second - first) * float(progress);
-    };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 } // namespace
 
 ShortcutRecorderButton::ShortcutRecorderButton(QWidget* parent)
@@ -331,11 +323,11 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
     const qreal progress = m_leaving ? m_progress : 1;
 
     // The border is a stroke along the outline whose outer half is clipped away: only its inner half shows.
-    const qreal borderWidth = (before.borderWidth + (now.borderWidth - before.borderWidth) * progress) / 2;
+    const qreal borderWidth = motion::between(before.borderWidth, now.borderWidth, progress) / 2;
     const qreal inset = borderWidth / 2;
     const QRectF shape = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(blend(before.border, now.border, progress), borderWidth));
-    painter.setBrush(blend(before.fill, now.fill, progress));
+    painter.setPen(QPen(motion::between(before.border, now.border, progress), borderWidth));
+    painter.setBrush(motion::between(before.fill, now.fill, progress));
     painter.drawRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);
     QPainterPath clip;
     clip.addRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);

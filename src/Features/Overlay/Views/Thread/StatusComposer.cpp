@@ -16,6 +16,7 @@
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Thread/PlacesUpdatedIndicator.h"
+#include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/StatusComposerText.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
@@ -112,7 +113,7 @@ QWidget* StatusComposer::makeTopBar() {
                                spacing::margins(spacing::vertical, Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::small));
 
-    m_selector = new QWidget;
+    m_selector = new ResponsibilitySelector(ResponsibilitySelector::Movement::slides);
     m_selector->setAccessibleName(QStringLiteral("Responsibility after saving"));
     overlayAccessibility::setRole(*m_selector, QAccessible::Grouping);
     m_selector->setToolTip(QStringLiteral("Choose responsibility for this update. Tab also switches it."));
@@ -166,6 +167,7 @@ void StatusComposer::refresh() {
                         m_session.composer().turn() == turn,
                         StatusComposerText::selectionColor(turn, current, palette()));
     }
+    m_selector->showSelection();
     ThreadDetailControlsStyle::setTextColor(*m_tabHint, VorlaColor::secondaryLabel(palette()));
     m_saveHint->setContent(
         {.title = QStringLiteral("Save"),

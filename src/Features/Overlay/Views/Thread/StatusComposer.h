@@ -15,6 +15,7 @@ namespace vorla {
 class CommandHint;
 class OverlayFocus;
 class OverlaySession;
+class ResponsibilitySelector;
 class StatusComposerOption;
 class StatusTextEditor;
 
@@ -47,7 +48,7 @@ private:
     OverlayFocus& m_focus;
     Date m_now = Date::now();
     QList<StatusComposerOption*> m_options;
-    QWidget* m_selector;
+    ResponsibilitySelector* m_selector;
     QLabel* m_tabHint;
     CommandHint* m_saveHint;
     StatusTextEditor* m_editor;

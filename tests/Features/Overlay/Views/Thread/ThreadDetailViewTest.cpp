@@ -1,10 +1,13 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
+#include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
@@ -15,8 +18,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 #include <algorithm>
 
 namespace vorla {
@@ -150,6 +155,55 @@ TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
     buttonNamed(*view, u"Take over"_s)->click();
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
     EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
+}
+
+// Choosing the other turn slides the highlight to it on a spring: a quarter of the way in it stands between
+// the two options, in a blend of their colours. Under Reduce Motion it is behind the new option at once.
+TEST_F(ThreadDetailViewTest, TheResponsibilityHighlightSlidesToTheChosenTurnUnlessMotionIsReduced) {
+    QDir().mkpath(u"screenshots"_s);
+    for (const auto& [reduced, dark] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        startWith({waiting});
+        session->navigation().open(waiting.id);
+        view->setPalette(appearance(dark));
+        view->setAutoFillBackground(true);
+        view->show();
+        QCoreApplication::processEvents();
+        auto* selector = view->findChild<ResponsibilitySelector*>();
+        ASSERT_TRUE(selector);
+        const StatusComposerOption* keep = nullptr;
+        const StatusComposerOption* takeOver = nullptr;
+        for (const StatusComposerOption* option : selector->findChildren<StatusComposerOption*>()) {
+            (option->text() == u"Keep waiting"_s ? keep : takeOver) = option;
+        }
+        ASSERT_TRUE(keep && takeOver);
+        EXPECT_EQ(selector->highlight(), QRectF(keep->geometry()));
+
+        buttonNamed(*view, u"Take over"_s)->click();
+        QCoreApplication::processEvents();
+        ASSERT_LT(keep->x(), takeOver->x());
+        auto* motion = selector->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(motion);
+        if (reduced) {
+            EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+            EXPECT_EQ(selector->highlight(), QRectF(takeOver->geometry()));
+            continue;
+        }
+        ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+        EXPECT_NEAR(motion->duration(), 353, 1) << "a spring of 0.24 s";
+        motion->pause();
+        motion->setCurrentTime(motion->duration() / 8);
+        const QRectF midway = selector->highlight();
+        EXPECT_GT(midway.x(), keep->x());
+        EXPECT_LT(midway.x(), takeOver->x());
+        EXPECT_TRUE(view->grab().save(
+            u"screenshots/thread-responsibility-sliding-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
+        motion->resume();
+        EXPECT_TRUE(
+            testing::eventually([&] { return selector->highlight() == QRectF(takeOver->geometry()); }));
+    }
 }
 
 TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
