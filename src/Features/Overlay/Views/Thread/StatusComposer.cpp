@@ -1,8 +1,11 @@
 #include "Features/Overlay/Views/Thread/StatusComposer.h"
 
+#include "DesignSystem/ClippingBox.h"
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/DeferredRemoval.h"
+#include "DesignSystem/HeightMotion.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -33,6 +36,8 @@
 namespace vorla {
 
 namespace {
+
+constexpr std::chrono::milliseconds springResponse{240};
 
 std::optional<ThreadTurn> currentTurn(const OverlaySession& session) {
     const std::optional<WorkThread> thread = session.screen().detailID() ? session.thread() : std::nullopt;
@@ -75,7 +80,10 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     m_accumulatedLayout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
                                             spacing::margins(spacing::vertical, Spacing::medium));
     m_accumulatedLayout->setSpacing(0);
-    layout->addWidget(m_accumulated);
+    auto* accumulatedBox = new ClippingBox(m_accumulated);
+    accumulatedBox->hide();
+    m_accumulatedMotion = new HeightMotion(*accumulatedBox, MotionCurve::spring(springResponse));
+    layout->addWidget(accumulatedBox);
 
     m_placesRow = new CommandHint({.title = QStringLiteral("Places have pending changes"),
                                    .key = QStringLiteral("⌘P"),
@@ -185,13 +193,32 @@ void StatusComposer::refresh() {
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    deferredRemoval::clear(*m_accumulatedLayout);
     const std::optional<WorkThread> thread =
         m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_session.composer().isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
                                                    : QList<ThreadEvent::Update>();
-    m_accumulated->setVisible(!updates.isEmpty());
+    QWidget* box = m_accumulated->parentWidget();
+    const bool wasShown = box->isVisibleTo(this);
+    const bool closing = m_accumulatedMotion->destination() == 0;
+    if (updates.isEmpty() && wasShown) {
+        // The updates stay in sight while the box closes over them.
+        if (!closing) {
+            m_accumulatedMotion->run(box->height(), 0, [this, box] {
+                deferredRemoval::clear(*m_accumulatedLayout);
+                box->hide();
+            });
+        }
+        return;
+    }
+    deferredRemoval::clear(*m_accumulatedLayout);
+    if (updates.isEmpty()) {
+        return;
+    }
+    if (!wasShown || closing) {
+        m_accumulatedMotion->run(wasShown ? box->height() : 0);
+    }
+    box->show();
     const Calendar calendar = m_session.services().clock.calendar();
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     for (qsizetype index = updates.size() - 1; index >= 0; --index) {

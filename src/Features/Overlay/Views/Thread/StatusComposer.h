@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace vorla {
 
 class CommandHint;
+class HeightMotion;
 class OverlayFocus;
 class OverlaySession;
 class ResponsibilitySelector;
@@ -21,7 +22,8 @@ class StatusTextEditor;
 
 // The card in which a status is written: the responsibility after saving, the "Save" hint, the editor,
 // the updates of the current turn while the turn is being changed, and a reminder of pending Places
-// changes. Everything it shows lives in the session; the keys are the overlay's.
+// changes. Everything it shows lives in the session; the keys are the overlay's. The updates of the current
+// turn open and close on a spring as the turn starts and stops differing (at once under Reduce Motion).
 class StatusComposer final : public QWidget {
     Q_OBJECT
 
@@ -52,8 +54,10 @@ private:
     QLabel* m_tabHint;
     CommandHint* m_saveHint;
     StatusTextEditor* m_editor;
+    // The list of the turn's updates, in the box that opens and closes over it.
     QWidget* m_accumulated;
     QVBoxLayout* m_accumulatedLayout;
+    HeightMotion* m_accumulatedMotion;
     CommandHint* m_placesRow;
 };
 
