@@ -265,8 +265,9 @@ void OverlayView::showBanner() {
     if (const std::optional<QString>& loadError = m_session.store().loadError()) {
         m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
     } else if (m_session.isShowing(OverlayTool::Panel::places) ||
-               m_session.isShowing(OverlayTool::Panel::history) ||
-               m_session.isShowing(OverlayTool::Panel::dateEditor)) {
+               m_session.isShowing(OverlayTool::Panel::history)) {
+        // Their panels show the error themselves; the reminder and snooze editors' stays in the card under
+        // the scrim too.
         m_banner->setMessage(std::nullopt);
     } else {
         m_banner->setMessage(m_session.error());

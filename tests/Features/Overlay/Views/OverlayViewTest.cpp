@@ -2,7 +2,9 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/FloatingSurface.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
@@ -148,15 +150,32 @@ TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheL
     EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
 }
 
+// The Places and History panels show the error themselves; under the reminder or snooze editor, and in the
+// card the tag picker disables, the banner stays.
 TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
-    build({open});
-    auto* banner = view->findChild<OverlayErrorBanner*>();
-    session->setError(QStringLiteral("Could not save the thread."));
-    EXPECT_TRUE(banner->isVisibleTo(view.get()));
-    EXPECT_EQ(banner->message(), QStringLiteral("Could not save the thread."));
-    session->navigation().open(open.id);
-    session->history().show();
-    EXPECT_FALSE(banner->isVisibleTo(view.get()));
+    const struct {
+        const char* tool;
+        std::function<void(OverlaySession&)> open;
+        bool banner;
+    } cases[] = {
+        {"none", [](OverlaySession&) {}, true},
+        {"history", [](OverlaySession& session) { session.history().show(); }, false},
+        {"places", [](OverlaySession& session) { session.places().showPlaces(); }, false},
+        {"reminder", [](OverlaySession& session) { session.setTool(OverlayTool::reminder()); }, true},
+        {"snooze", [](OverlaySession& session) { session.setTool(OverlayTool::snooze()); }, true},
+        {"tags", [](OverlaySession& session) { session.setTool(OverlayTool::tags()); }, true},
+    };
+    for (const auto& test : cases) {
+        build({open});
+        session->navigation().open(open.id);
+        test.open(*session);
+        session->setError(QStringLiteral("Could not save the thread."));
+        auto* banner = view->findChild<OverlayErrorBanner*>();
+        EXPECT_EQ(banner->isVisibleTo(view.get()), test.banner) << test.tool;
+        if (test.banner) {
+            EXPECT_EQ(banner->message(), u"Could not save the thread."_s) << test.tool;
+        }
+    }
 }
 
 TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
