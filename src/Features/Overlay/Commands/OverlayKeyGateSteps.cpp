@@ -13,6 +13,7 @@
 #include "Features/Settings/AppPreferences.h"
 #include "Foundation/Unicode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorla {
@@ -160,7 +161,25 @@ KeyVerdict passOn(OverlayKeyContext&) {
     return KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 15> steps{{
+// The keys of a thread's screen that act on its thread. On the screen of a thread that no longer exists
+// they say so rather than doing nothing; Escape, the palette, undo and Settings keep their meaning there.
+bool actsOnThread(const OverlayKeyEvent& key) {
+    if (key.isReturn()) {
+        return key.has(none) || key.has(command) || key.has(shiftCommand);
+    }
+    return key.is(keyCode::backspace, command) || key.is(u"t", shiftCommand) || key.is(u"u", shiftCommand) ||
+           std::ranges::any_of(std::array{u"t", u"h", u"p", u"r", u"s"},
+                               [&key](const char16_t* letter) { return key.is(letter, command); });
+}
+
+KeyVerdict reportGoneThread(OverlayKeyContext& context) {
+    if (!context.key.isRepeat) {
+        context.commands.reportGoneThread();
+    }
+    return KeyVerdict::consume;
+}
+
+const std::array<OverlayKeyStep, 16> steps{{
     {"questionPending", [](const OverlayKeyContext& c) { return c.session.confirmation().has_value(); },
      passOn},
     {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
@@ -197,6 +216,11 @@ const std::array<OverlayKeyStep, 15> steps{{
          return KeyVerdict::consume;
      }},
     {"undoRedo", [](const OverlayKeyContext& c) { return isUndoKey(c.key); }, undoOrRedo},
+    {"goneThread",
+     [](const OverlayKeyContext& c) {
+         return !c.session.tool() && c.commands.threadIsGone() && actsOnThread(c.key);
+     },
+     reportGoneThread},
     {"history", [](const OverlayKeyContext& c) { return c.session.isShowing(OverlayTool::Panel::history); },
      handToHistory},
     {"accumulatedUpdates",

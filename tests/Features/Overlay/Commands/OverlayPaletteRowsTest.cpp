@@ -218,6 +218,25 @@ TEST_F(PaletteRowsTest, AResolvedThreadOffersNoComposingRows) {
     EXPECT_EQ(commands().actionsContext(), u"Resolved thread"_s);
 }
 
+// A thread deleted while its screen is up: the rows that would act on it are dimmed with the reason, and
+// the way out, and undo of the deletion, stay.
+TEST_F(PaletteRowsTest, TheScreenOfAThreadThatIsGoneSaysWhyItsRowsCannotRun) {
+    commands().open(first.id);
+    focus.setField(OverlayField::status);
+    ASSERT_TRUE(store->deleteThread(first.id));
+    const QString gone = u"This thread no longer exists."_s;
+    EXPECT_EQ(paletteRows(screen()), (QList<PaletteRow>{
+                                         {u"title"_s, u"Edit title"_s, u"⌘T"_s, gone, false},
+                                         {u"tags"_s, u"Tags"_s, u"⌘⇧T"_s, gone, false},
+                                         {u"back"_s, u"Back to threads"_s, u"esc"_s, {}},
+                                         {u"undo"_s, u"Undo Delete ‘Alpha’"_s, u"⌘Z"_s,
+                                          u"Text editors have their own undo."_s, true},
+                                         redoNothing,
+                                     }));
+    rowOf(screen(), u"back"_s).run();
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+}
+
 TEST_F(PaletteRowsTest, ANewThreadCannotBeCreatedWithoutAStatus) {
     commands().create();
     const QList<OverlayAction> actions = screen();

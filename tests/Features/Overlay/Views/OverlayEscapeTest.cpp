@@ -124,5 +124,28 @@ TEST_F(OverlayEscapeTest, EveryToolAndQuestionLeadsBackToAFieldThatTakesTyping) 
     }
 }
 
+// The thread on screen is deleted (here from the store, as from Settings or by undoing its creation): a key
+// that acts on it says it is gone in the card's banner, and Escape leads back to the list, whose search
+// takes what is typed next.
+TEST_F(OverlayEscapeTest, TheScreenOfAThreadThatIsGoneSaysSoAndEscapeLeadsBackToTheList) {
+    build({thread});
+    session->navigation().open(thread.id);
+    settle();
+    deleteFromStore(thread.id);
+    settle();
+    for (const Keystroke& key :
+         {Keystroke{Qt::Key_R, Qt::ControlModifier}, Keystroke{Qt::Key_T, Qt::ControlModifier}, enter}) {
+        session->setError(std::nullopt);
+        press(key);
+        EXPECT_EQ(session->error(), u"The thread no longer exists."_s) << key.key;
+        EXPECT_FALSE(session->tool()) << key.key;
+    }
+    press(escape);
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    EXPECT_FALSE(session->error());
+    type(u"x"_s);
+    EXPECT_EQ(session->list().searchInput().text, u"x"_s);
+}
+
 } // namespace
 } // namespace vorla::testing
