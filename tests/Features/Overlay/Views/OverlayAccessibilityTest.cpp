@@ -1,4 +1,5 @@
 #include "ActiveOverlayFixture.h"
+#include "Eventually.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "support/AccessibilityTree.h"
 
@@ -192,7 +193,7 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
         {"actions palette",
          {{Qt::Key_K, Qt::ControlModifier}},
          {},
-         {u"Offsite"_s,
+         {u"Vorla Actions"_s,
           u"Actions for Thread"_s,
           {},
           u"Search actions"_s,
@@ -272,6 +273,22 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
         ASSERT_EQ(selected.size(), 1) << test.name << ": " << selected.join(u" | "_s).toStdString();
         EXPECT_TRUE(matches(selected.first(), expected.selected))
             << test.name << ": " << selected.first().toStdString();
+    }
+}
+
+// The window is named for the palette while it is shown, and for the screen under it again once it closes,
+// however it closes.
+TEST_F(OverlayAccessibilityTest, TheWindowIsNamedForThePaletteWhileItIsShown) {
+    for (const Keystroke& close : {Keystroke{Qt::Key_Escape}, Keystroke{Qt::Key_K, Qt::ControlModifier}}) {
+        build({first, second});
+        press(Keystroke{Qt::Key_Return});
+        EXPECT_EQ(view->window()->accessibleName(), u"Offsite"_s);
+        press(Keystroke{Qt::Key_K, Qt::ControlModifier});
+        ASSERT_TRUE(view->actionsPresented());
+        EXPECT_EQ(view->window()->accessibleName(), u"Vorla Actions"_s);
+        press(close);
+        EXPECT_TRUE(eventually([this] { return !view->actionsPresented(); })) << close.key;
+        EXPECT_EQ(view->window()->accessibleName(), u"Offsite"_s) << close.key;
     }
 }
 
