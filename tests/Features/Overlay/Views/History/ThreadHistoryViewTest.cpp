@@ -11,6 +11,7 @@
 #include "Features/Overlay/Views/OverlayModalLayer.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -184,6 +185,28 @@ TEST_F(ThreadHistoryViewTest, KeysAndClicksMoveTheSelectionAndTheEditorOpensOnIt
     EXPECT_EQ(titleText(), u"Edit status"_s);
     EXPECT_EQ(panel()->accessibleName(), u"Edit status"_s);
     EXPECT_FALSE(list()->isVisible());
+}
+
+// A screen reader is offered "Edit status" on each status (not on a resolution), which selects the status
+// and opens the editor on it, as a double click does.
+TEST_F(ThreadHistoryViewTest, EachStatusOffersAScreenReaderEditStatus) {
+    press(history);
+    QAccessibleInterface* listFace = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(listFace);
+    ASSERT_EQ(listFace->childCount(), 4);
+    QList<QStringList> actions;
+    for (int row = 0; row < listFace->childCount(); ++row) {
+        QAccessibleActionInterface* action = listFace->child(row)->actionInterface();
+        actions.append(action ? action->actionNames() : QStringList());
+    }
+    const QStringList edit{u"Edit status"_s};
+    EXPECT_EQ(actions, (QList<QStringList>{edit, edit, {}, edit}));
+
+    listFace->child(3)->actionInterface()->doAction(u"Edit status"_s);
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(session->history().editorDraft()->eventID(), startedID);
+    EXPECT_EQ(session->history().selectedID(), startedID);
 }
 
 // A long history stops at the panel's height less its header and footer and scrolls to the selection; the
