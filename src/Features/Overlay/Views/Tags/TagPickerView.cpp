@@ -11,6 +11,7 @@
 #include "Features/Overlay/Commands/TagToolActions.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Tags/TagRowList.h"
@@ -92,6 +93,9 @@ TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget
     , m_listArea(new QWidget(this))
     , m_error(label(VorlaFont::system(12), this))
     , m_toggle(new CommandHint({}, this)) {
+    // A named group, as every tool's panel is, so that a screen reader meets no unnamed container.
+    setAccessibleName(tr("Tags"));
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);

@@ -236,7 +236,10 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->setSpacing(spacing::points(Spacing::small));
         auto* time = new QLabel(calendar.shortTime(update.timestamp));
         time->setFont(VorlaFont::monospaced(12));
-        time->setToolTip(ThreadDetailControlsStyle::fullDateTime(update.timestamp, calendar));
+        // Read aloud, and shown on hovering, as the whole date and time rather than the bare hour.
+        const QString moment = ThreadDetailControlsStyle::fullDateTime(update.timestamp, calendar);
+        time->setToolTip(moment);
+        time->setAccessibleName(moment);
         ThreadDetailControlsStyle::setTextColor(*time, secondary);
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);
