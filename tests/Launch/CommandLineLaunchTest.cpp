@@ -133,7 +133,8 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     ASSERT_EQ(run({u"--settings"_s}), 0) << said.toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
-            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^General$"_s}).isEmpty();
+            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vorla Settings — General$"_s})
+                        .isEmpty();
         },
         timeoutMilliseconds));
     EXPECT_TRUE(overlayGone());

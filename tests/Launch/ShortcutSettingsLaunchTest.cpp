@@ -78,11 +78,11 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     // Settings opens from the overlay with Ctrl+comma; its sidebar has the keyboard and walks to Shortcuts.
     ASSERT_TRUE(showOverlay());
     press(QStringLiteral("ctrl+comma"));
-    ASSERT_TRUE(focusedWindowNamed(QStringLiteral("General")));
+    ASSERT_TRUE(focusedWindowNamed(QStringLiteral("Vorla Settings — General")));
     for (int step = 0; step < 4; ++step) {
         press(QStringLiteral("Down"));
     }
-    const std::optional<QString> settings = focusedWindowNamed(QStringLiteral("Shortcuts"));
+    const std::optional<QString> settings = focusedWindowNamed(QStringLiteral("Vorla Settings — Shortcuts"));
     ASSERT_TRUE(settings);
     // The window takes its new title before a busy machine has drawn the page under it: wait for the
     // recorder.
