@@ -227,15 +227,16 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
 
     // The Settings window is not open at launch; choosing Settings… opens it.
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--name"), QStringLiteral("^General$")});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^Vorla Settings — General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     EXPECT_TRUE(search.readAllStandardOutput().trimmed().isEmpty());
 
     click(QStringLiteral("Settings…"));
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QStringLiteral("^General$")});
+                  QStringLiteral("--name"), QStringLiteral("^Vorla Settings — General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(windows.size(), 1);
