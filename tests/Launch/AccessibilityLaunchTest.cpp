@@ -104,9 +104,9 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     EXPECT_EQ(focused.first().name, u"Status update"_s) << tree->dump().toStdString();
 }
 
-// The texts a reader is served beyond the list: the window named for the palette, the thread's timeline
-// named and the times of the turn's updates read whole, each status of History offering "Edit status",
-// and the tag picker a named group.
+// The texts a reader is served beyond the list: the window named for the palette and its dimmed rows
+// disabled, the thread's timeline named and the times of the turn's updates read whole, each status of
+// History offering "Edit status", and the tag picker a named group.
 TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAndTheTagPicker) {
     std::optional<QDBusConnection> bus;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (bus = AtSpiTree::bus()).has_value(); }, timeoutMilliseconds))
@@ -169,6 +169,22 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     EXPECT_TRUE(reads([](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Vorla Actions"_s).has_value();
     })) << tree->dump().toStdString();
+    // Its rows: a dimmed one is disabled; a tip (found by searching) is enabled, though it cannot be
+    // selected; a row that runs can.
+    const auto hears = [&](const QString& name, bool enabled, bool selectable) {
+        const std::optional<AtSpiNode> row = tree->find(u"list item"_s, name);
+        ASSERT_TRUE(row) << name.toStdString() << "\n" << tree->dump().toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::enabled), enabled) << name.toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::sensitive), enabled) << name.toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::selectable), selectable) << name.toStdString();
+    };
+    hears(u"Save update"_s, false, false);
+    hears(u"Edit title"_s, true, true);
+    type(u"a line"_s);
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) {
+        return tree.find(u"list item"_s, u"Add a line to the status"_s).has_value();
+    })) << tree->dump().toStdString();
+    hears(u"Add a line to the status"_s, true, false);
     press(QStringLiteral("Escape"));
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"dialog"_s, u"Offsite"_s).has_value(); }))
         << tree->dump().toStdString();

@@ -133,6 +133,8 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     m_list->setAutoFillBackground(false);
     m_list->setMouseTracking(true);
     m_list->setAccessibleName(QStringLiteral("Actions"));
+    // A dimmed row is read as disabled, not merely as one that cannot be selected as a tip cannot.
+    overlayAccessibility::exposeRowRoles(*m_list);
     slimScrollBar::apply(*m_list->verticalScrollBar());
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { clicked(index.row()); });
 

@@ -8,6 +8,7 @@
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QScopeGuard>
@@ -81,6 +82,25 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
     press({Qt::Key_N, Qt::ControlModifier});
     EXPECT_EQ(session->screen(), OverlayScreen::list());
     EXPECT_TRUE(view->actionsPresented());
+}
+
+// A screen reader tells the three kinds of rows apart: a row that runs can be selected, a tip is enabled
+// but not selectable, and a dimmed row is disabled.
+TEST_F(OverlayActionsViewTest, AScreenReaderHearsDimmedRowsAsDisabledAndTipsAsEnabled) {
+    session->navigation().open(budget.id);
+    settle();
+    openWithKeys();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette()->findChild<QListView*>());
+    ASSERT_TRUE(list);
+    // Whether a reader hears each row as disabled, and as selectable.
+    QMap<QString, std::pair<bool, bool>> rows;
+    for (int row = 0; row < list->childCount(); ++row) {
+        const QAccessible::State state = list->child(row)->state();
+        rows.insert(list->child(row)->text(QAccessible::Name), {state.disabled, state.selectable});
+    }
+    EXPECT_EQ(rows.value(u"Save update"_s), std::pair(true, false)) << "nothing written yet";
+    EXPECT_EQ(rows.value(u"Add a line to the status"_s), std::pair(false, false)) << "a tip";
+    EXPECT_EQ(rows.value(u"Edit title"_s), std::pair(false, true));
 }
 
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
