@@ -150,10 +150,16 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
                                timeoutMilliseconds);
     };
 
-    // The timeline is the list "Updates"; with the turn being changed, the composer lists the turn's
-    // updates, each time read as its whole date and time, which is also its help.
+    // The timeline is the list "Updates", whose row reads what it shows beside its text: the turn it
+    // began and the update of that turn folded into the composer. With the turn being changed, the
+    // composer lists the turn's updates, each time read as its whole date and time, which is also its help.
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"list"_s, u"Updates"_s).has_value(); }))
         << tree->dump().toStdString();
+    const QList<AtSpiNode> timelineRows = tree->withRole(u"list item"_s);
+    ASSERT_EQ(timelineRows.size(), 1) << tree->dump().toStdString();
+    EXPECT_TRUE(timelineRows.first().name.endsWith(u", Kickoff"_s))
+        << timelineRows.first().name.toStdString();
+    EXPECT_EQ(timelineRows.first().description, u"Taken Over, 1 update"_s);
     press(QStringLiteral("Tab"));
     const QString year = QString::number(QDate::currentDate().year());
     const auto readsWholeTime = [&year](const AtSpiTree& tree) {

@@ -43,7 +43,7 @@ QFont turnFont() {
     return VorlaFont::system(12);
 }
 
-const QString placesBadge = QStringLiteral("Places updated");
+const QString& placesBadge = ThreadTimelineRows::placesUpdated;
 
 QSize textSize(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
