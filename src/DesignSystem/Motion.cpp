@@ -51,8 +51,9 @@ MotionCurve MotionCurve::easeOut(std::chrono::milliseconds duration) {
     return {duration, cubicBezier({0, 0}, {0.58, 1})};
 }
 
-Motion::Motion(const MotionCurve& curve, std::function<void(qreal)> step, QObject* parent)
+Motion::Motion(const MotionCurve& curve, std::function<void(qreal)> step, QObject* parent, Kind kind)
     : QVariantAnimation(parent)
+    , m_kind(kind)
     , m_step(std::move(step)) {
     setStartValue(0.0);
     setEndValue(1.0);
@@ -68,7 +69,7 @@ Motion::Motion(const MotionCurve& curve, std::function<void(qreal)> step, QObjec
 void Motion::run(std::function<void()> atEnd) {
     m_atEnd = nullptr;
     stop();
-    if (reduceMotion::isOn()) {
+    if (reduceMotion::isOn() && m_kind == Kind::movement) {
         m_step(1);
         if (atEnd) {
             atEnd();

@@ -32,14 +32,18 @@ private:
 };
 
 // One animated change of a view. Run, it hands `step` the progress along its curve, from 0 to 1, once a
-// frame, and then runs what it was given to do at the end. While Reduce Motion is on a change lands at
-// once: a single step at 1, then the end. A change started while another runs replaces it where it stands
+// frame, and then runs what it was given to do at the end. While Reduce Motion is on a movement lands at
+// once: a single step at 1, then the end; a fade, which Reduce Motion keeps, still runs (the view leaves
+// out whatever movement goes with it). A change started while another runs replaces it where it stands
 // (the view carries on from what it shows) and the replaced one's end never runs.
 class Motion final : public QVariantAnimation {
     Q_OBJECT
 
 public:
-    Motion(const MotionCurve& curve, std::function<void(qreal progress)> step, QObject* parent);
+    enum class Kind { movement, fade };
+
+    Motion(const MotionCurve& curve, std::function<void(qreal progress)> step, QObject* parent,
+           Kind kind = Kind::movement);
 
     void run(std::function<void()> atEnd = {});
 
@@ -47,6 +51,7 @@ protected:
     void updateCurrentValue(const QVariant& value) override;
 
 private:
+    const Kind m_kind;
     std::function<void(qreal)> m_step;
     std::function<void()> m_atEnd;
 };

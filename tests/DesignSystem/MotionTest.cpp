@@ -74,6 +74,21 @@ TEST(MotionTest, WithReduceMotionAChangeLandsAtOnce) {
     EXPECT_TRUE(motion.state() == QAbstractAnimation::Stopped);
 }
 
+TEST(MotionTest, WithReduceMotionAFadeStillRuns) {
+    reduceMotion::setOn(true);
+    const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+    QObject owner;
+    QList<qreal> steps;
+    Motion fade(
+        MotionCurve::easeInOut(100ms), [&](qreal progress) { steps.append(progress); }, &owner,
+        Motion::Kind::fade);
+    fade.run();
+    EXPECT_EQ(fade.state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fade.state() == QAbstractAnimation::Stopped; }, 5000));
+    EXPECT_GE(steps.size(), 2);
+    EXPECT_DOUBLE_EQ(steps.last(), 1.0);
+}
+
 TEST(MotionTest, AChangeStartedMidwayReplacesTheOneUnderWayWhoseEndNeverRuns) {
     QObject owner;
     QList<QString> ends;

@@ -157,6 +157,10 @@ void TagPickerView::setMaximumPickerHeight(int maximumHeight) {
     }
 }
 
+void TagPickerView::releaseKeys() {
+    m_keyboard.reset();
+}
+
 void TagPickerView::openActions() {
     if (m_services.showActions) {
         m_services.showActions(tagToolActions::pickerActions(*m_picker, m_services.close));
