@@ -10,11 +10,14 @@
 #include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 #include "Features/Overlay/Views/Places/ThreadReferencesView.h"
+#include "support/TestAppearance.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScopeGuard>
+#include <QVariantAnimation>
 
 namespace vorla::testing {
 namespace {
@@ -146,11 +149,15 @@ TEST_F(PlacesViewsTest, EditingAPlaceShowsItAndCyclesItsIcon) {
     EXPECT_EQ(session->places().placeEditor()->icon(), PlaceIcon::meeting);
 }
 
-// The ring fades from the box the keyboard leaves to the one it enters; under Reduce Motion it moves at once.
+// The ring fades from the box the keyboard leaves to the one it enters, easing out over 0.16 s: halfway, both
+// boxes show part of it. Under Reduce Motion it moves at once.
 TEST_F(PlacesViewsTest, TheFocusRingFadesToTheBoxWithTheKeyboardUnlessMotionIsReduced) {
-    for (const bool reduced : {false, true}) {
+    QDir().mkpath(u"screenshots"_s);
+    for (const auto& [reduced, dark] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
         reduceMotion::setOn(reduced);
         const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        view->setPalette(appearance(dark));
         openEditor();
         PlaceEditorField* title = box(editor()->labelField());
         PlaceEditorField* value = box(editor()->valueField());
@@ -160,15 +167,29 @@ TEST_F(PlacesViewsTest, TheFocusRingFadesToTheBoxWithTheKeyboardUnlessMotionIsRe
 
         press(Keystroke{Qt::Key_Tab});
         ASSERT_EQ(keyboardHolder(), &editor()->labelField());
-        QList<qreal> shown{title->ringShown()};
-        EXPECT_TRUE(eventually([&] {
-            shown.append(title->ringShown());
-            return title->ringShown() == 1.0 && value->ringShown() == 0.0;
-        })) << reduced;
-        const bool faded = std::ranges::any_of(shown, [](qreal ring) { return ring > 0 && ring < 1; });
-        EXPECT_EQ(faded, !reduced) << reduced;
-        EXPECT_EQ(shown.first() == 1.0, reduced) << "under Reduce Motion the ring is there at once";
-
+        auto* ring = title->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(ring);
+        if (reduced) {
+            EXPECT_EQ(ring->state(), QAbstractAnimation::Stopped);
+            EXPECT_EQ(title->ringShown(), 1.0) << "under Reduce Motion the ring is there at once";
+            EXPECT_EQ(value->ringShown(), 0.0);
+        } else {
+            ASSERT_EQ(ring->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(ring->duration(), 160);
+            ring->pause();
+            ring->setCurrentTime(ring->duration() / 2);
+            auto* leaving = value->findChild<QVariantAnimation*>();
+            leaving->pause();
+            leaving->setCurrentTime(leaving->duration() / 2);
+            EXPECT_GT(title->ringShown(), 0.5) << "easing out, it is past halfway at half the time";
+            EXPECT_LT(title->ringShown(), 1.0);
+            EXPECT_GT(value->ringShown(), 0.0);
+            EXPECT_TRUE(view->grab().save(
+                u"screenshots/place-editor-focus-ring-moving-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
+            ring->resume();
+            leaving->resume();
+            EXPECT_TRUE(eventually([&] { return title->ringShown() == 1.0 && value->ringShown() == 0.0; }));
+        }
         press(Keystroke{Qt::Key_Escape});
         ASSERT_TRUE(eventually([this] { return editor() == nullptr; }));
     }
