@@ -93,14 +93,6 @@ qreal between(qreal from, qreal to, qreal progress) {
     return from + (to - from) * progress;
 }
 
-QColor between(const QColor& from, const QColor& to, qreal progress) {
-    const auto channel = [progress](float first, float second) {
-        return static_cast<float>(between(first, second, progress));
-    };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
-
 QRectF between(const QRectF& from, const QRectF& to, qreal progress) {
     return {between(from.x(), to.x(), progress), between(from.y(), to.y(), progress),
             between(from.width(), to.width(), progress), between(from.height(), to.height(), progress)};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QEasingCurve>
 #include <QRectF>
 #include <QVariantAnimation>
@@ -59,7 +58,6 @@ private:
 // What a view draws part of the way through a change: from what it showed to what it will show.
 namespace motion {
 qreal between(qreal from, qreal to, qreal progress);
-QColor between(const QColor& from, const QColor& to, qreal progress);
 QRectF between(const QRectF& from, const QRectF& to, qreal progress);
 } // namespace motion
 

@@ -331,8 +331,8 @@ void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
     const qreal borderWidth = motion::between(before.borderWidth, now.borderWidth, progress) / 2;
     const qreal inset = borderWidth / 2;
     const QRectF shape = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(motion::between(before.border, now.border, progress), borderWidth));
-    painter.setBrush(motion::between(before.fill, now.fill, progress));
+    painter.setPen(QPen(VorlaColor::between(before.border, now.border, progress), borderWidth));
+    painter.setBrush(VorlaColor::between(before.fill, now.fill, progress));
     painter.drawRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);
     QPainterPath clip;
     clip.addRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Motion.h"
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 
 #include <QPainter>
@@ -71,7 +72,7 @@ QColor ResponsibilitySelector::highlightColor() const {
     }
     QColor target = m_selected->selectedColor();
     target.setAlphaF(highlightOpacity);
-    return m_progress < 1 ? motion::between(m_fromColor, target, m_progress) : target;
+    return m_progress < 1 ? VorlaColor::between(m_fromColor, target, m_progress) : target;
 }
 
 void ResponsibilitySelector::paintEvent(QPaintEvent*) {
