@@ -288,7 +288,7 @@ void TagSuggestionLayer::clearCard() {
         if (m_leaving == leaving) {
             m_leaving = nullptr;
         }
-        if (!m_holder) {
+        if (!m_holder && !m_leaving) {
             hide();
         }
     });
