@@ -290,7 +290,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              true,
              "undoRedo",
              savedChangeUndone},
-            {"a search with text never undoes a saved change",
+            {"a kept search with nothing of the field's own to undo undoes the saved change",
              [this] {
                  textControl = &text;
                  session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s));
@@ -298,7 +298,19 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              {Qt::Key_Z, ctrl},
              true,
              "undoRedo",
-             savedChangeKept},
+             savedChangeUndone},
+            {"a field whose typing is all undone passes undo on to the saved change",
+             [this] {
+                 textControl = &text;
+                 text.redoSteps = 1;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_EQ(text.redos, 0);
+                 savedChangeUndone();
+             }},
             {"redo that the field cannot do does nothing",
              [this] {
                  textControl = &text;

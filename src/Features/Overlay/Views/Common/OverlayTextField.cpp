@@ -175,6 +175,21 @@ void OverlayTextField::takeFocus() {
     schedulePublish();
 }
 
+void OverlayTextField::forgetUndoHistory() {
+    if (!isUndoAvailable() && !isRedoAvailable()) {
+        return;
+    }
+    const int caret = cursorPosition();
+    const int anchor =
+        hasSelectedText() ? (caret == selectionStart() ? selectionEnd() : selectionStart()) : caret;
+    m_isUpdatingView = true;
+    // Setting the text is the line edit's one way of emptying its history.
+    setText(text());
+    setSelection(anchor, caret - anchor);
+    m_isUpdatingView = false;
+    highlightTags();
+}
+
 void OverlayTextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (m_options.startsEditingAtEnd && !m_isSearch) {

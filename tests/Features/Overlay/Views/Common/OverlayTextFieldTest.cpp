@@ -140,6 +140,23 @@ TEST_F(OverlayTextFieldTest, AnEqualValueFromOutsideKeepsTheUndoHistory) {
     EXPECT_EQ(holder.writes, writes) << "an outside value is never published back";
 }
 
+TEST_F(OverlayTextFieldTest, ForgettingTheUndoHistoryKeepsTextAndSelectionAndPublishesNothing) {
+    const auto window = show(searchOptions());
+    window->focus();
+    typeAtOnce(window->field, u"#ab cd"_s);
+    QTest::keyClick(window->field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(window->field, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(testing::eventually([&] { return holder.input().selection == TextRange{4, 2}; }));
+    const int writes = holder.writes;
+
+    window->field->forgetUndoHistory();
+    EXPECT_FALSE(window->field->isUndoAvailable());
+    EXPECT_EQ(window->field->currentInput(), (OverlayTextInput{u"#ab cd"_s, {4, 2}}));
+    EXPECT_EQ(window->field->cursorPosition(), 4) << "the selection still grows to the left";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(holder.writes, writes);
+}
+
 // On a busy machine the keys typed and the command key behind them arrive in one burst, before the field's
 // turn to publish comes.
 TEST_F(OverlayTextFieldTest, ACommandKeyRightBehindTypingIsDecidedOnEverythingTyped) {
