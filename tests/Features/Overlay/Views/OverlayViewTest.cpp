@@ -137,6 +137,30 @@ TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
     EXPECT_EQ(hints(), QStringList{QStringLiteral("Actions Ctrl+K")});
 }
 
+// Leaving the new-thread screen takes the tag row away from the middle of the footer: the hints go back
+// to both ends at once, not with the next key.
+TEST_F(OverlayViewTest, TheFootersHintsStandAtBothEndsAfterLeavingTheNewThreadScreen) {
+    build({open});
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"invoice"_s));
+    QCoreApplication::processEvents();
+    const auto edges = [this] {
+        const QWidget* footer = view->findChild<OverlayFooter*>();
+        const CommandHint* leading = hint(u"Create thread…"_s);
+        const CommandHint* actions = hint(u"Actions"_s);
+        return leading == nullptr || actions == nullptr
+                   ? std::pair(-1, -1)
+                   : std::pair(leading->geometry().left(), footer->width() - actions->geometry().right());
+    };
+    const std::pair<int, int> onTheList = edges();
+    ASSERT_LT(onTheList.first, 40);
+    ASSERT_LT(onTheList.second, 40);
+
+    session->navigation().create();
+    QCoreApplication::processEvents();
+    session->navigation().back();
+    EXPECT_EQ(edges(), onTheList);
+}
+
 TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheList) {
     build({open});
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
