@@ -46,7 +46,7 @@ TEST_F(HotKeyControllerTest, ACombinationHeldElsewhereLeavesThePreviousOneWorkin
     const auto refused = controller.registerShortcut(controlOptionK);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(),
-              QStringLiteral("Super+Alt+K is unavailable because another app is already using it."));
+              QStringLiteral("Alt+Super+K is unavailable because another app is already using it."));
     grabber.press(49, OverlayShortcut::optionModifier, 5);
     EXPECT_EQ(presses, QList<quint32>{5});
 }

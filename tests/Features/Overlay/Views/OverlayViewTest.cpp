@@ -166,7 +166,7 @@ TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheL
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
     session->navigation().open(open.id);
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
-    EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Shift+Ctrl+↩")));
+    EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Ctrl+Shift+↩")));
     session->navigation().back();
     EXPECT_FALSE(view->findChild<ThreadDetailView*>()->isVisibleTo(view.get()));
     EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
@@ -214,10 +214,10 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
     } screens[] = {
         {"a thread",
          [this] { session->navigation().open(open.id); },
-         {QStringLiteral("Resolve Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+         {QStringLiteral("Resolve Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a resolved thread",
          [this, &done] { session->navigation().open(done.id); },
-         {QStringLiteral("Reopen Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+         {QStringLiteral("Reopen Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a new thread",
          [this] { session->navigation().create(); },
          {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
