@@ -53,7 +53,12 @@ ThreadRowDelegate::ThreadRowDelegate(const ThreadListModel& model, QObject* pare
     , m_model(model)
     , m_headerHeight(headerHeight())
     , m_titledHeight(ThreadRowPainter::plainHeight())
-    , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {}
+    , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {
+    connect(&model, &ThreadListModel::rowContentsChanged, this, [this] {
+        m_untitledHeights.clear();
+        m_untitledHitHeights.clear();
+    });
+}
 
 QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize size = lineSize(option, index);
@@ -87,6 +92,17 @@ QSize ThreadRowDelegate::lineSize(const QStyleOptionViewItem& option, const QMod
 }
 
 int ThreadRowDelegate::untitledRowHeight(const QStyleOptionViewItem& option, int row) const {
+    const int width = itemRowWidth(option);
+    QHash<MeasuredRow, int>& heights = m_model.isSearching() ? m_untitledHitHeights : m_untitledHeights;
+    const MeasuredRow key{m_model.item(row).listed->id(), width};
+    auto found = heights.constFind(key);
+    if (found == heights.constEnd()) {
+        found = heights.insert(key, measureUntitledRow(width, option.palette, row));
+    }
+    return *found;
+}
+
+int ThreadRowDelegate::measureUntitledRow(int width, const QPalette& palette, int row) const {
     const WorkThread& thread = m_model.item(row).listed->thread();
     // A search hit is measured without its search details: with all of its stand-in title emphasised, as
     // wide as any of its highlights can make it.
@@ -100,8 +116,8 @@ int ThreadRowDelegate::untitledRowHeight(const QStyleOptionViewItem& option, int
     }
     const ThreadRowText text(measured, m_model.tagNames(thread), m_model.now(), m_model.calendar(),
                              m_model.aging());
-    return ThreadRowPainter::height({measured, text, false, m_model.now()},
-                                    itemRowWidth(option) - 2 * stackPadding, option.palette);
+    return ThreadRowPainter::height({measured, text, false, m_model.now()}, width - 2 * stackPadding,
+                                    palette);
 }
 
 void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& lineOption,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
+#include <QUuid>
+#include <utility>
 
 namespace vorla {
 
@@ -23,8 +26,10 @@ public:
 private:
     // The size of a line without the room the list keeps under its last one.
     QSize lineSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // The height of an untitled thread's row, its stand-in status laid out at the row's width.
+    // The height of an untitled thread's row, its stand-in status laid out at the row's width; kept while
+    // only the query changes, since it depends on the thread, the moment and the preferences alone.
     int untitledRowHeight(const QStyleOptionViewItem& option, int row) const;
+    int measureUntitledRow(int width, const QPalette& palette, int row) const;
     void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
     void paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
     void paintEmpty(QPainter& painter, const QStyleOptionViewItem& option) const;
@@ -34,6 +39,10 @@ private:
     const int m_headerHeight;
     const int m_titledHeight;
     const int m_searchHitHeight;
+    // By thread and width, as a row of the list and as a search hit.
+    using MeasuredRow = std::pair<QUuid, int>;
+    mutable QHash<MeasuredRow, int> m_untitledHeights;
+    mutable QHash<MeasuredRow, int> m_untitledHitHeights;
 };
 
 } // namespace vorla

@@ -126,7 +126,10 @@ struct PlacedText {
 // exactly as tall as what it draws.
 class ThreadRowPainter::Layout {
 public:
-    Layout(const Row& row, qreal width, const QPalette& palette);
+    // Measuring needs only what decides the height: the trailing column and the title's lines.
+    enum class Use { measuring, painting };
+
+    Layout(const Row& row, qreal width, const QPalette& palette, Use use);
 
     // The height the main column keeps: for a search hit, with room for a whole excerpt.
     qreal keptMainHeight() const { return m_keptMainHeight; }
@@ -134,8 +137,8 @@ public:
     void paint(QPainter& painter, const QRectF& inner, const QPalette& palette) const;
 
 private:
-    void layOutTrailing(const Row& row, const QPalette& palette);
-    qreal layOutTitleLine(const Row& row, qreal width, const QPalette& palette);
+    void layOutTrailing(const Row& row, const QPalette& palette, Use use);
+    qreal layOutTitleLine(const Row& row, qreal width, const QPalette& palette, Use use);
     void layOutSubtitle(const Row& row, qreal top, qreal width, const QPalette& palette);
 
     std::optional<QString> m_first;
@@ -155,33 +158,40 @@ private:
     qreal m_keptMainHeight = 0;
 };
 
-ThreadRowPainter::Layout::Layout(const Row& row, qreal width, const QPalette& palette) {
-    layOutTrailing(row, palette);
+ThreadRowPainter::Layout::Layout(const Row& row, qreal width, const QPalette& palette, Use use) {
+    layOutTrailing(row, palette, use);
     const qreal mainWidth = std::max(0.0, width - (m_trailingWidth + columnGap));
-    const qreal titleHeight = layOutTitleLine(row, mainWidth, palette);
+    const qreal titleHeight = layOutTitleLine(row, mainWidth, palette, use);
     m_drawnMainHeight = titleHeight;
-    if (row.match.showsSubtitle()) {
+    if (row.text.isSearchHit()) {
+        m_keptMainHeight = titleHeight + lineGap + excerptLines * lineHeight(subtitleFont());
+    } else {
+        // A plain match's subtitle is one line.
+        m_keptMainHeight =
+            titleHeight + (row.match.showsSubtitle() ? lineGap + lineHeight(subtitleFont()) : 0);
+    }
+    if (use == Use::painting && row.match.showsSubtitle()) {
         layOutSubtitle(row, titleHeight + lineGap, mainWidth, palette);
     }
-    m_keptMainHeight = row.text.isSearchHit()
-                           ? titleHeight + lineGap + excerptLines * lineHeight(subtitleFont())
-                           : m_drawnMainHeight;
 }
 
-void ThreadRowPainter::Layout::layOutTrailing(const Row& row, const QPalette& palette) {
+void ThreadRowPainter::Layout::layOutTrailing(const Row& row, const QPalette& palette, Use use) {
     m_first = row.text.trailingTitle();
     const ThreadRowText::Emphasis emphasis = row.text.trailingTitleEmphasis();
     m_firstFont = row.text.isSearchHit() ? captionFont() : VorlaFont::system(12, emphasis.weight);
-    m_firstColor = toneColor(emphasis.tone, palette);
     m_age = row.text.ageText();
-    m_ageColor = toneColor(row.text.ageTone(), palette);
+    if (use == Use::painting) {
+        m_firstColor = toneColor(emphasis.tone, palette);
+        m_ageColor = toneColor(row.text.ageTone(), palette);
+    }
     const qreal firstWidth = m_first ? QFontMetricsF(m_firstFont).horizontalAdvance(*m_first) : 0;
     const qreal ageWidth = QFontMetricsF(captionFont()).horizontalAdvance(m_age);
     m_trailingWidth = std::ceil(std::max(firstWidth, ageWidth));
     m_trailingHeight = (m_first ? lineHeight(m_firstFont) + lineGap : 0) + lineHeight(captionFont());
 }
 
-qreal ThreadRowPainter::Layout::layOutTitleLine(const Row& row, qreal width, const QPalette& palette) {
+qreal ThreadRowPainter::Layout::layOutTitleLine(const Row& row, qreal width, const QPalette& palette,
+                                                Use use) {
     const WorkThread& thread = row.match.thread;
     qreal left = 0;
     if (thread.isResolved()) {
@@ -199,12 +209,16 @@ qreal ThreadRowPainter::Layout::layOutTitleLine(const Row& row, qreal width, con
             ? 0
             : std::min(tagSummaryWidth, std::ceil(summaryMetrics.horizontalAdvance(m_summary)));
     const StyledText title = titleText(row.match, row.text.isSearchHit());
-    const qreal room =
-        width - left - (m_summary.isEmpty() ? 0 : summaryWidth + spacing::points(Spacing::xSmall));
-    // A titled thread's title takes one line; an untitled one's stand-in status may wrap onto a second.
-    const int maxLines = thread.title.isEmpty() ? 2 : 1;
+    const qreal room = std::max(
+        0.0, width - left - (m_summary.isEmpty() ? 0 : summaryWidth + spacing::points(Spacing::xSmall)));
     const qreal natural = std::ceil(naturalWidth(title, titleFont(), palette)) + 1;
-    const qreal titleWidth = std::max(0.0, maxLines > 1 ? room : std::min(room, natural));
+    // A titled thread's title takes one line, as wide as it is; an untitled one's stand-in status wraps onto
+    // a second when it is wider than the room.
+    const int maxLines = thread.title.isEmpty() ? 2 : 1;
+    if (use == Use::measuring) {
+        return (maxLines > 1 && natural > room ? 2 : 1) * lineHeight(titleFont());
+    }
+    const qreal titleWidth = maxLines > 1 ? room : std::min(room, natural);
     m_title = std::make_unique<PlacedText>(title, titleFont(), VorlaColor::label(palette), QPointF(left, 0),
                                            titleWidth, maxLines, palette);
     if (!m_summary.isEmpty()) {
@@ -284,7 +298,7 @@ int ThreadRowPainter::searchHitHeight() {
 }
 
 int ThreadRowPainter::height(const Row& row, qreal width, const QPalette& palette) {
-    const Layout layout(row, width - padding * 2, palette);
+    const Layout layout(row, width - padding * 2, palette, Layout::Use::measuring);
     return static_cast<int>(
         std::ceil(padding * 2 + std::max(layout.keptMainHeight(), layout.trailingHeight())));
 }
@@ -294,7 +308,7 @@ void ThreadRowPainter::paint(QPainter& painter, const QRectF& rect, const Row& r
         painter, rect, {.selected = row.selected, .prominent = false, .cornerRadius = CornerRadius::row},
         palette);
     const QRectF inner = rect.adjusted(padding, padding, -padding, -padding);
-    Layout(row, inner.width(), palette).paint(painter, inner, palette);
+    Layout(row, inner.width(), palette, Layout::Use::painting).paint(painter, inner, palette);
 }
 
 } // namespace vorla

@@ -7,6 +7,7 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/RowInk.h"
 
 #include <QLabel>
 #include <QListView>
@@ -81,6 +82,28 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
     press({Qt::Key_N, Qt::ControlModifier});
     EXPECT_EQ(session->screen(), OverlayScreen::list());
     EXPECT_TRUE(view->actionsPresented());
+}
+
+// A row with a detail line under its title is as tight around its text as a row without one is around its
+// title: no blank band under the detail, nothing drawn past the row.
+TEST_F(OverlayActionsViewTest, RowsWithAndWithoutADetailLineAreTightAroundWhatTheyDraw) {
+    openWithKeys();
+    auto* list = palette()->findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    const QList<OverlayAction>& rows = palette()->state().matches();
+    int checked = 0;
+    for (int row = 1; row < list->model()->rowCount() &&
+                      list->visualRect(list->model()->index(row, 0)).bottom() < list->viewport()->height();
+         ++row) {
+        const std::optional<RowInk> ink = rowInk(*list, list->model()->index(row, 0));
+        ASSERT_TRUE(ink) << row;
+        const std::string name = rows.at(row).title.toStdString();
+        EXPECT_EQ(ink->linesOutside, 0) << name;
+        EXPECT_NEAR(ink->blankBelow, ink->blankAbove, 3)
+            << name << (rows.at(row).detail.isEmpty() ? "" : ", with a detail");
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
 }
 
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
