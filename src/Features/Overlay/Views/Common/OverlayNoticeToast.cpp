@@ -2,14 +2,12 @@
 
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
-#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -68,11 +66,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
             // The button shows only while a draft step is there to take back.
             [this] { (void)m_session.composer().restoreDraft(UndoDirection::undo); });
 
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(36);
-    shadow->setOffset(0, 8);
-    shadow->setColor(VorlaColor::shadow(0.35));
-    m_card->setGraphicsEffect(shadow);
+    m_card->setShadow({.opacity = 0.35, .blurRadius = 36, .offset = {0, 8}});
 
     setGraphicsEffect(m_transition);
     m_animation->setDuration(transitionMilliseconds);
