@@ -316,18 +316,46 @@ TEST_F(OverlayViewTest, TheLoadErrorBannerSaysItsSentenceOnceAndThenWhy) {
                                  u"The thread “Invoice run” has no status."_s);
 }
 
+// A toast is as wide as its text (and its Undo) up to the card's width: short notices stand on one line,
+// only a notice too long for the card wraps, onto two lines at most.
 TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
     build({open});
-    session->navigation().copyThread(open.id);
+    session->navigation().open(open.id);
+    // A draft step for the notices that offer to undo one.
+    session->places().updatePlacesDraft({makePlace(u"Spec"_s)}, u"Add Place"_s);
+    const QString twoLines = QStringList(3, u"a notice longer than one line of the card"_s).join(u' ');
+    const struct {
+        QString text;
+        bool offersUndo;
+        int lines;
+    } notices[] = {
+        {u"Thread linked"_s, true, 1},
+        {u"Places changes reset."_s, true, 1},
+        {u"Copied 1 thread."_s, false, 1},
+        {u"Deleted status. Undo with ⌘Z."_s, false, 1},
+        {twoLines, false, 2},
+    };
     auto* toast = view->findChild<OverlayNoticeToast*>();
-    ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
-    const auto* card = toast->findChild<FloatingSurface*>();
-    const QRect cardFrame(card->mapTo(view.get(), QPoint()), card->size());
-    const auto* text = card->findChild<QLabel*>();
-    EXPECT_LT(text->height(), 2 * QFontMetrics(text->font()).lineSpacing()) << text->text().toStdString();
-    EXPECT_LT(cardFrame.bottom(), view->findChild<OverlayFooter*>()->mapTo(view.get(), QPoint()).y());
-    EXPECT_GE(cardFrame.left(), 24);
-    EXPECT_LE(cardFrame.right(), view->width() - 24);
+    for (const auto& notice : notices) {
+        session->setNotice(OverlayNotice::make(notice.text, notice.offersUndo));
+        ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(toast->offersUndo(), notice.offersUndo) << notice.text.toStdString();
+        const auto* card = toast->findChild<FloatingSurface*>();
+        const QRect cardFrame(card->mapTo(view.get(), QPoint()), card->size());
+        const auto* text = card->findChild<QLabel*>();
+        const QFontMetrics metrics(text->font());
+        const int drawnLines =
+            metrics.boundingRect(text->contentsRect(), Qt::TextWordWrap, text->text()).height() /
+            metrics.lineSpacing();
+        EXPECT_EQ(drawnLines, notice.lines) << notice.text.toStdString() << " in " << text->width();
+        EXPECT_LT(cardFrame.bottom(), view->findChild<OverlayFooter*>()->mapTo(view.get(), QPoint()).y());
+        EXPECT_GE(cardFrame.left(), 24);
+        EXPECT_LE(cardFrame.right(), view->width() - 24);
+        if (notice.lines > 1) {
+            EXPECT_EQ(cardFrame.width(), view->width() - 2 * 24) << "only a text wider than the card wraps";
+        }
+    }
 }
 
 // A chip that leads to a new render of its own row, by its click or its menu, with the pointer resting on

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace vorla {
 
@@ -51,7 +52,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2);
-    layout->addWidget(m_text);
+    layout->addWidget(m_text, 1);
     QFont underlined = font;
     underlined.setUnderline(true);
     m_undo->setFont(underlined);
@@ -61,6 +62,8 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_undo->setAccessibleName(tr("Undo draft change"));
     m_undo->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    // As wide as its word, as the toast measures it: the text takes the rest.
+    m_undo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this,
             // The button shows only while a draft step is there to take back.
@@ -94,8 +97,9 @@ bool OverlayNoticeToast::offersUndo() const {
 
 QSize OverlayNoticeToast::fittedSize(int width) const {
     const QMargins padding = m_card->layout()->contentsMargins();
-    int line = QFontMetrics(m_text->font()).horizontalAdvance(m_text->text()) + padding.left() +
-               padding.right() + 2 * shadowRoom;
+    // The label lays its text out in fractions of a point: a width rounded down would wrap its last word.
+    int line = static_cast<int>(std::ceil(QFontMetricsF(m_text->font()).horizontalAdvance(m_text->text()))) +
+               padding.left() + padding.right() + 2 * shadowRoom;
     if (!m_undo->isHidden()) {
         line += m_card->layout()->spacing() + m_undo->sizeHint().width();
     }
