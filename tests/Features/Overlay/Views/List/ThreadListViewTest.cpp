@@ -159,7 +159,8 @@ TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
 // Untitled threads stand in with their first status, on up to two lines. Every row holds what it draws, and
 // none keeps a blank line under its text: the room under it matches the room above.
 TEST_F(ThreadListViewTest, EveryRowHoldsWhatItDrawsWithoutABlankBand) {
-    const QString wraps = u"An untitled thread whose first status is long enough to wrap onto a second line"_s;
+    const QString wraps =
+        u"An untitled thread whose first status is long enough to wrap onto a second line"_s;
     const auto untitled = [this](const QStringList& statuses, int hoursAgo) {
         QList<ThreadEvent> timeline;
         for (const QString& status : statuses) {
