@@ -83,6 +83,24 @@ public:
 
     bool grabAltSpace() { return grab(spaceKey, XCB_MOD_MASK_1); }
 
+    // Takes the clipboard, and never answers a request for it: this client reads no events.
+    void takeClipboard() {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char name[] = "CLIPBOARD";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> clipboard(
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof(name) - 1, name),
+                                  nullptr),
+            &free);
+        xcb_set_selection_owner(m_connection, window, clipboard->atom, XCB_CURRENT_TIME);
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
+            xcb_get_selection_owner_reply(m_connection,
+                                          xcb_get_selection_owner(m_connection, clipboard->atom), nullptr),
+            &free);
+        EXPECT_EQ(owner->owner, window);
+    }
+
 private:
     static constexpr std::uint16_t lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                      XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};

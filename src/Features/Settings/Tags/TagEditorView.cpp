@@ -2,6 +2,7 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagEditorMessage.h"
@@ -70,6 +71,7 @@ QWidget* TagEditorView::makeRenameFields() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing::points(Spacing::small));
     m_name = new QLineEdit(m_request.tag.name, fields);
+    textPaste::pasteThroughReader(*m_name);
     m_name->setPlaceholderText(QStringLiteral("Name"));
     m_name->setAccessibleName(QStringLiteral("Name"));
     layout->addWidget(m_name);

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
 #include "Features/Settings/Controls/SettingsPage.h"
@@ -110,6 +111,7 @@ QWidget* TagsSettingsView::makeToolbar() {
     m_searchSymbol = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_search->setFixedWidth(220);
     m_search->installEventFilter(this);
+    textPaste::pasteThroughReader(*m_search);
     connect(m_search, &QLineEdit::textChanged, this, &TagsSettingsView::refreshList);
     layout->addWidget(m_search);
     return toolbar;

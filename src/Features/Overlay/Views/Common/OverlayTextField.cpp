@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Threads/TagInput.h"
 
@@ -32,6 +33,7 @@ OverlayTextField::OverlayTextField(TextInputBinding input, Options options, QWid
     , m_isSearch(m_options.isSearch) {
     setFrame(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    textPaste::pasteThroughReader(*this);
     applyLook();
 
     connect(this, &QLineEdit::textChanged, this, [this] {
