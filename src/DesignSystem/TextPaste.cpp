@@ -30,18 +30,19 @@ public:
     }
 
 protected:
+    // Only input events are looked at: the field's own state is not read while it is being taken down.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &m_field || m_field.isReadOnly()) {
+        if (watched != &m_field) {
             return false;
         }
         if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !m_field.isReadOnly()) {
             paste(QClipboard::Clipboard);
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
-            QGuiApplication::clipboard()->supportsSelection()) {
+            QGuiApplication::clipboard()->supportsSelection() && !m_field.isReadOnly()) {
             // The press put the caret where the pointer is.
             m_field.deselect();
             paste(QClipboard::Selection);
