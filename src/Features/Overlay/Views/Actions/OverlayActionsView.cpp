@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,6 +84,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
+        // At once, not after the list's own delay: until then the rows stand as measured at the old width,
+        // and a detail wrapped for a narrower card leaves a blank band under its row.
+        if (event->size().width() != event->oldSize().width()) {
+            doItemsLayout();
+        }
         m_resized();
     }
 

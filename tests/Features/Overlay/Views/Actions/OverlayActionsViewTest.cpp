@@ -87,9 +87,29 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
 // A row with a detail line under its title is as tight around its text as a row without one is around its
 // title: no blank band under the detail, nothing drawn past the row.
 TEST_F(OverlayActionsViewTest, RowsWithAndWithoutADetailLineAreTightAroundWhatTheyDraw) {
+    // Opened once and then again, as a user does many times a day.
+    openWithKeys();
+    press(Keystroke{Qt::Key_Escape});
+    ASSERT_TRUE(eventually([this] { return closed(); }));
     openWithKeys();
     auto* list = palette()->findChild<QListView*>();
     ASSERT_NE(list, nullptr);
+    // As the list shows itself, before anything asks it where its rows are (which lays them out anew): no
+    // band between two rows is blank for longer than the padding of both.
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRgb ground = shown.pixel(shown.width() - 3, shown.height() / 2);
+    int blank = 0;
+    int longestBlank = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool ink = false;
+        for (int x = 10; x < shown.width() - 20 && !ink; ++x) {
+            ink = shown.pixel(x, y) != ground;
+        }
+        longestBlank = ink ? std::max(longestBlank, blank) : longestBlank;
+        blank = ink ? 0 : blank + 1;
+    }
+    EXPECT_LT(longestBlank, 30);
+
     const QList<OverlayAction>& rows = palette()->state().matches();
     int checked = 0;
     for (int row = 1; row < list->model()->rowCount() &&
