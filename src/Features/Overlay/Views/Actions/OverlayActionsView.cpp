@@ -217,6 +217,9 @@ QWidget* OverlayActionsView::buildFooter() {
 }
 
 void OverlayActionsView::setMaximumCardHeight(int height) {
+    if (height == m_maximumHeight) {
+        return;
+    }
     m_maximumHeight = height;
     fitList();
 }
@@ -313,8 +316,7 @@ void OverlayActionsView::scrollToSelection() {
 
 void OverlayActionsView::fitList() {
     if (m_palette.matches().isEmpty()) {
-        m_body->setFixedHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
-        updateGeometry();
+        setBodyHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
         return;
     }
     int content = 2 * listPadding;
@@ -323,7 +325,16 @@ void OverlayActionsView::fitList() {
     }
     content -= 2 * rowGap;
     const int cap = std::max(m_maximumHeight - chromeHeight, minimumListHeight);
-    m_body->setFixedHeight(std::min(content, cap));
+    setBodyHeight(std::min(content, cap));
+}
+
+// Only a new height asks for a new layout: the presenter places the card again on every layout request, and
+// placing it fits the list again.
+void OverlayActionsView::setBodyHeight(int height) {
+    if (m_body->minimumHeight() == height && m_body->maximumHeight() == height) {
+        return;
+    }
+    m_body->setFixedHeight(height);
     updateGeometry();
 }
 

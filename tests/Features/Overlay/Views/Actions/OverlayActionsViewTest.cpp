@@ -126,6 +126,26 @@ TEST_F(OverlayActionsViewTest, RowsWithAndWithoutADetailLineAreTightAroundWhatTh
     EXPECT_GE(checked, 4);
 }
 
+// Once open and still, the palette asks for no new layout of itself: each one would measure every row again,
+// and a card that keeps placing itself burns the processor for as long as it is open.
+TEST_F(OverlayActionsViewTest, AnOpenPaletteSettles) {
+    openWithKeys();
+    ASSERT_TRUE(eventually([this] { return presenter().progress() == 1.0; }));
+    settle();
+    struct LayoutRequests final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    palette()->parentWidget()->installEventFilter(&requests);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(requests.count, 0);
+}
+
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
     session->navigation().open(budget.id);
     settle();
