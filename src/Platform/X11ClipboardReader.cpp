@@ -17,10 +17,10 @@ namespace vorla {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long an owner that answered may take over each part of its text, as long as Qt waits for any answer.
-constexpr std::chrono::milliseconds deliveryPatience{5000};
 using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
+
+// How long an owner that answered may take over each part of its text: as long as Qt waits for any answer.
+constexpr std::chrono::milliseconds deliveryPatience{5000};
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
@@ -62,8 +62,8 @@ struct X11ClipboardReader::Display {
 
     ~Display() { xcb_disconnect(connection); }
 
-    // The next event the test picks, until the deadline; this connection has no other business, so every
-    // other event is dropped.
+    // The next event that `wanted` picks, until the deadline; this connection has no other business, so
+    // every other event is dropped.
     Event waitFor(Clock::time_point deadline,
                   const std::function<bool(const xcb_generic_event_t&)>& wanted) const {
         while (xcb_connection_has_error(connection) == 0) {
