@@ -58,6 +58,13 @@ QList<QByteArray> hostileSeeds() {
         "<title>a<title>b</title",
         "<ti<title>tle>&#",
         "<title>" + QByteArray(3000, 'A') + "</title>",
+        // Titles that are not the page's: in scripts that hide their end, drawings, templates, attributes.
+        "<script><!--<script></script><title>x</title>--></script><title>y</title>",
+        "<svg><g/><foreignObject><math><mi><title>&notit;&check;</title></mi></math></foreignObject></svg>",
+        "<template><template></template><title>x</title></template><svg><![CDATA[</svg>]]><title>",
+        "<title a=\">\" b='>' c=d/ e/>&#x80;&#150;&#1;\x7F</TITLE\t>",
+        "<math><annotation-xml encoding=\"text/html\"><title>x</title></annotation-xml></math>",
+        "<!--><!---><!-- -- --!><plaintext><title>",
         // Place values: control characters that hide a file's real name, scripts, hosts that are not.
         "file:///tmp/run.sh%00.txt",
         "file:///tmp/%00",
@@ -154,6 +161,17 @@ const QList<QByteArray>& tokens() {
         "file:///",
         "<title>",
         "</title>",
+        "<script>",
+        "</script>",
+        "<!--",
+        "-->",
+        "<svg>",
+        "<foreignObject>",
+        "<math>",
+        "<template>",
+        "/>",
+        "&amp",
+        "&NotNestedGreaterGreater;",
         "charset=",
         " at ",
         "am",
@@ -309,6 +327,8 @@ void checkPageTitle(const QByteArray& bytes, QByteArrayView charset) {
         EXPECT_TRUE(character.category() != QChar::Other_Format || character == u'\u200C' ||
                     character == u'\u200D')
             << std::hex << int(character.unicode());
+        EXPECT_TRUE(character.category() != QChar::Other_Control || character.isSpace())
+            << std::hex << int(character.unicode());
     }
 }
 
@@ -375,6 +395,19 @@ TEST(ParserFuzzTest, AMillionCharacterLinkIsReadInOnePass) {
     // Pages are read up to half a megabyte, so this title is the longest that is read to its end.
     const QByteArray page = "<title>" + link.first(400'000).toUtf8() + "</title>";
     EXPECT_EQ(html::pageTitle(page, "utf-8").value_or(QString()).size(), 300);
+}
+
+TEST(ParserFuzzTest, HalfAMegabyteOfMarkupIsReadInOnePass) {
+    // Elements nested as deep as the bytes allow and end tags that close none of them, script comments
+    // that never close, references that never end: a page up to the cap must cost what reading it costs.
+    const QByteArray nested = "<svg>" + QByteArray("<g>").repeated(60'000) +
+                              QByteArray("</x>").repeated(60'000) + "</svg><title>Deep</title>";
+    EXPECT_EQ(html::pageTitle(nested, "utf-8"), u"Deep"_s);
+    const QByteArray script = "<script><!--" + QByteArray("<script></script>").repeated(30'000) + "</script>";
+    EXPECT_EQ(html::pageTitle(script, "utf-8"), std::nullopt);
+    const QByteArray references =
+        "<title>" + QByteArray("&").repeated(250'000) + "&amp" + QByteArray(250'000, 'a') + "</title>";
+    EXPECT_EQ(html::pageTitle(references, "utf-8").value_or(QString()).size(), 300);
 }
 
 } // namespace
