@@ -6,6 +6,7 @@
 #include "Features/Threads/ReminderInputParser.h"
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadJson.h"
+#include "support/ByteMutator.h"
 #include "support/TestCalendar.h"
 #include "support/TestThreads.h"
 
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <random>
 
 namespace vorla::testing {
 namespace {
@@ -187,59 +187,6 @@ const QList<QByteArray>& tokens() {
     return pieces;
 }
 
-class Mutator {
-public:
-    explicit Mutator(std::uint32_t seed)
-        : m_random(seed) {}
-
-    QByteArray mutate(const QList<QByteArray>& corpus) {
-        QByteArray input = corpus.at(pick(0, corpus.size() - 1));
-        for (int step = pick(1, 8); step > 0; --step) {
-            apply(input, corpus);
-        }
-        // Long inputs are tried once, as seeds; mutated ones stay short so thousands fit in the budget.
-        return input.first(std::min<qsizetype>(input.size(), maximumLength));
-    }
-
-    qsizetype pick(qsizetype low, qsizetype high) {
-        return std::uniform_int_distribution<qsizetype>(low, high)(m_random);
-    }
-
-private:
-    static constexpr qsizetype maximumLength = 4096;
-
-    void apply(QByteArray& input, const QList<QByteArray>& corpus) {
-        const qsizetype at = pick(0, input.size());
-        switch (pick(0, 5)) {
-        case 0:
-            input.insert(at, static_cast<char>(pick(0, 255)));
-            break;
-        case 1:
-            input.remove(at, pick(1, 8));
-            break;
-        case 2:
-            input.insert(at, tokens().at(pick(0, tokens().size() - 1)));
-            break;
-        case 3: {
-            const QByteArray& other = corpus.at(pick(0, corpus.size() - 1));
-            const qsizetype from = pick(0, other.size());
-            input.insert(at, other.sliced(from, std::min<qsizetype>(pick(1, 64), other.size() - from)));
-            break;
-        }
-        case 4:
-            if (!input.isEmpty()) {
-                input[std::min(at, input.size() - 1)] = static_cast<char>(pick(0, 255));
-            }
-            break;
-        default:
-            input.insert(at, input.sliced(at, std::min<qsizetype>(pick(1, 32), input.size() - at)));
-            break;
-        }
-    }
-
-    std::mt19937 m_random;
-};
-
 void expectRangesInOrderInside(const QList<TextRange>& ranges, const QString& text) {
     qsizetype previousEnd = 0;
     for (const TextRange& range : ranges) {
@@ -369,7 +316,8 @@ TEST(ParserFuzzTest, HostileInputsAndTheirMutationsKeepEveryParsersPromises) {
     const QByteArrayView charsets[] = {
         "", "utf-8", "BOCU-1", "UTF-16", "iso-8859-1", "x-user-defined", "shift_jis", "utf-7", "\xFF"};
     const QList<QByteArray> corpus = hostileSeeds();
-    Mutator mutator(20261217);
+    // Long inputs are tried once, as seeds; mutated ones stay short so thousands fit in the budget.
+    ByteMutator mutator(20261217, tokens(), 4096);
     const auto nextDate = [&] { return Date(static_cast<double>(mutator.pick(0, 2'000'000'000)) * 0.5); };
     for (const QByteArray& seed : corpus) {
         checkEveryParser(seed, berlin(2026, 10, 25, 1), calendar, charsets[0]);
