@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 
+#include "DesignSystem/EscapedText.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -61,7 +62,7 @@ QVariant PlacesListModel::data(const QModelIndex& index, int role) const {
         return row.accessibleHint.isEmpty() ? row.accessibleValue
                                             : row.accessibleValue + QStringLiteral(". ") + row.accessibleHint;
     case Qt::ToolTipRole:
-        return row.toolTip;
+        return escapedForRichText(row.toolTip);
     default:
         return {};
     }
