@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlayField.h"
+#include "Features/Overlay/Session/Places/PlacesComparison.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Date.h"
 
@@ -43,12 +44,12 @@ public:
     // The draft as it is, with no step, no title fetch and no comparison: a draft step taken back, or none.
     void setDraft(const std::optional<QList<ThreadReference>>& draft);
     bool hasPlacesChanges() const;
+    // The draft against the saved Places, for asking about many Places at once.
+    PlacesComparison comparison() const;
     bool isPlaceRemoved(const QUuid& placeID) const;
     QList<ThreadReference> removedPlaces() const;
     // The draft with each removed Place back where it was saved, to be shown struck out.
     QList<ThreadReference> displayedPlaces() const;
-    // New, edited, removed or moved among the Places kept.
-    bool placeHasChanges(const ThreadReference& place) const;
     void restorePlace(const QUuid& placeID);
     void resetPlaces();
 

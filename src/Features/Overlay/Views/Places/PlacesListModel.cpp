@@ -81,16 +81,17 @@ void PlacesListModel::flush() {
     m_refresh->flush();
 }
 
-PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsizetype number) const {
+PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsizetype number,
+                                              const PlacesComparison& comparison) const {
     const PlacesEditor& places = m_session.places();
     const std::optional<OverlayField>& focused = m_focus.field();
     Row row;
     row.place = place;
     row.title = places.placeTitle(place);
-    row.removed = places.isPlaceRemoved(place.id);
+    row.removed = comparison.isRemoved(place.id);
     row.selected = focused && *focused == OverlayField::referenceRow(place.id);
     row.unavailable = place.targetThreadID && places.isThreadLinkUnavailable(place);
-    row.changed = places.placeHasChanges(place);
+    row.changed = comparison.hasChanges(place);
     const bool opens = !row.removed && place.value.has_value();
     if (row.selected && opens) {
         row.actionTitle = actionTitle(place);
@@ -124,7 +125,9 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
 }
 
 void PlacesListModel::rebuild() {
-    const QList<ThreadReference> shown = m_session.places().displayedPlaces();
+    // Compared once: asked of each row, it made every key in a long list cost the cube of its length.
+    const PlacesComparison comparison = m_session.places().comparison();
+    const QList<ThreadReference>& shown = comparison.displayed();
     QHash<QUuid, std::optional<QUrl>> addresses;
     for (const ThreadReference& place : shown) {
         addresses.insert(place.id, PlaceIconContent::faviconAddress(place.icon, placeURL(place)));
@@ -133,7 +136,7 @@ void PlacesListModel::rebuild() {
     beginResetModel();
     m_rows.clear();
     for (qsizetype number = 0; number < shown.size(); ++number) {
-        m_rows.append(makeRow(shown.at(number), number));
+        m_rows.append(makeRow(shown.at(number), number, comparison));
     }
     endResetModel();
     Q_EMIT rebuilt();

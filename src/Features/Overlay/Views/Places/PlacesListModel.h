@@ -14,6 +14,7 @@ class CoalescedRefresh;
 class OverlayFocus;
 class OverlaySession;
 class PlaceFavicons;
+class PlacesComparison;
 
 // The rows of the Places list: the Places of the composer's draft with the saved ones it removes kept in
 // their places, each with what its row shows, worked out once per change of the draft, the page titles,
@@ -58,7 +59,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
-    Row makeRow(const ThreadReference& place, qsizetype number) const;
+    Row makeRow(const ThreadReference& place, qsizetype number, const PlacesComparison& comparison) const;
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;
