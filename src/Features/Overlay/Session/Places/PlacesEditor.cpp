@@ -23,6 +23,10 @@ namespace vorla {
 
 namespace {
 
+// What an error line quotes of a text the user wrote: no more than one line of the panel shows, so that a
+// megabyte of URL stays a line of message.
+constexpr qsizetype quotedCharacters = 60;
+
 // Automatic first, then every icon in turn.
 constexpr std::array<std::optional<PlaceIcon>, 8> iconCycle{
     std::nullopt,    PlaceIcon::document, PlaceIcon::conversation, PlaceIcon::design,
@@ -494,7 +498,8 @@ void PlacesEditor::openPlaceURL(const QUrl& url) {
     if (m_session.services().openURL(url)) {
         m_session.services().onDismiss(false);
     } else {
-        m_session.setError(QStringLiteral("No app could open this URL: ") + text);
+        m_session.setError(QStringLiteral("No app could open this URL: ") +
+                           unicode::elidedToOneLine(text, quotedCharacters));
     }
 }
 

@@ -9,12 +9,20 @@
 #include "Features/Overlay/Views/Places/PlaceFavicons.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Threads/ThreadStore.h"
+#include "Foundation/Unicode.h"
 
 namespace vorla {
 
 namespace {
 
 constexpr qsizetype numberedRows = 9;
+// A row, its tooltip and what a screen reader hears of it are one line each: a longer text (a Place's value
+// can be a megabyte) is cut in the middle before anything measures, draws or sends it.
+constexpr qsizetype shownCharacters = 500;
+
+QString shownLine(const QString& text) {
+    return unicode::elidedToOneLine(text, shownCharacters);
+}
 
 // A thread link has no address of its own, whatever its value says.
 std::optional<QUrl> placeURL(const ThreadReference& place) {
@@ -87,7 +95,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
     const std::optional<OverlayField>& focused = m_focus.field();
     Row row;
     row.place = place;
-    row.title = places.placeTitle(place);
+    row.title = shownLine(places.placeTitle(place));
     row.removed = comparison.isRemoved(place.id);
     row.selected = focused && *focused == OverlayField::referenceRow(place.id);
     row.unavailable = place.targetThreadID && places.isThreadLinkUnavailable(place);
@@ -104,7 +112,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
     row.icon =
         PlaceIconContent::forPlace(place.icon, url, place.targetThreadID.has_value(), !row.favicon.isNull());
     if (!place.targetThreadID) {
-        row.toolTip = place.value.value_or(place.label);
+        row.toolTip = shownLine(place.value.value_or(place.label));
     } else {
         row.toolTip = row.unavailable ? QStringLiteral("Thread unavailable")
                                       : QStringLiteral("Open thread: ") + row.title;
@@ -116,7 +124,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
     } else if (place.targetThreadID) {
         row.accessibleValue = QStringLiteral("Linked thread");
     } else {
-        row.accessibleValue = place.value.value_or(QString());
+        row.accessibleValue = shownLine(place.value.value_or(QString()));
     }
     if (opens) {
         row.accessibleHint = actionTitle(place) + QStringLiteral(" with Ctrl+Return");
