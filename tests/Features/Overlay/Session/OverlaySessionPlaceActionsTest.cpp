@@ -100,7 +100,7 @@ TEST_F(OverlaySessionPlaceActionsTest, AnErrorQuotesAHugeURLInOneLine) {
     opens = false;
     const QString huge = u"https://example.com/"_s + QString(1'000'000, u'a') + u"/end"_s;
     session->places().openPlaceURL(QUrl(huge));
-    EXPECT_EQ(session->error(), u"No app could open this URL: "_s + huge.first(30) + u'…' + huge.last(29));
+    EXPECT_EQ(session->error(), u"No app could open this URL: "_s + huge.first(20) + u'…' + huge.last(19));
 }
 
 TEST_F(OverlaySessionPlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {

@@ -23,9 +23,9 @@ namespace vorla {
 
 namespace {
 
-// What an error line quotes of a text the user wrote: no more than one line of the panel shows, so that a
-// megabyte of URL stays a line of message.
-constexpr qsizetype quotedCharacters = 60;
+// What an error line quotes of a text the user wrote: so much that the message still fits one line of the
+// Places panel, so that a megabyte of URL stays a line of message.
+constexpr qsizetype quotedCharacters = 40;
 
 // Automatic first, then every icon in turn.
 constexpr std::array<std::optional<PlaceIcon>, 8> iconCycle{
