@@ -84,6 +84,8 @@ QList<QByteArray> hostileSeeds() {
         "a@b.c",
         "tel:+1",
         "http://xn--80ak6aa92e.com/",
+        utf8(u"https://\u0430pple.com/ https://\u0440\u043E\u0441.\u0440\u0444 http://g\u0131thub.com"),
+        utf8(u"https://a\u200Bb.example/ https://\u0661\u0662a.com/"),
         utf8(u"http://\u4f8b\u3048.\u30c6\u30b9\u30c8/"),
         utf8(u"https://a.example/\u202Egnp.exe"),
         "https://a.example/((((((((((((((((",
@@ -218,6 +220,8 @@ void checkLinks(const QString& text) {
 }
 
 void checkPlaceValue(const QString& text) {
+    // A look-alike host's punycode is only ever added beside the value.
+    EXPECT_TRUE(PlaceURLs::shownValue(text).startsWith(text));
     const std::optional<QUrl> url = PlaceURLs::openableURL(text);
     if (!url) {
         return;

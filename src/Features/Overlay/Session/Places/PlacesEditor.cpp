@@ -448,7 +448,7 @@ QString PlacesEditor::placeTitle(const ThreadReference& place) const {
             return *title;
         }
     }
-    return place.value.value_or(QString());
+    return PlaceURLs::shownValue(place.value.value_or(QString()));
 }
 
 bool PlacesEditor::isThreadLinkUnavailable(const ThreadReference& place) const {

@@ -76,7 +76,8 @@ public:
     // Raised by pastes that add Places while the Places tool is closed: the Places control pulses.
     qint64 pasteRevision() const { return m_pasteRevision; }
 
-    // A thread Place is named by its thread, a web Place by its fetched page title, else by its value.
+    // A thread Place is named by its thread, a web Place by its fetched page title, else by its value as
+    // shown, a look-alike host's punycode beside it.
     QString placeTitle(const ThreadReference& place) const;
     bool isThreadLinkUnavailable(const ThreadReference& place) const;
     void copyPlaceValue(const ThreadReference& place);

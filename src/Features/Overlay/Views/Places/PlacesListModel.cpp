@@ -8,6 +8,7 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Places/PlaceFavicons.h"
 #include "Features/Places/PlacePageTitles.h"
+#include "Features/Places/PlaceURLs.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
@@ -108,11 +109,12 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
         row.keycap = number < numberedRows ? QString::number(number + 1) : QStringLiteral("⌘↩");
     }
     const std::optional<QUrl> url = placeURL(place);
+    const QString shownValue = PlaceURLs::shownValue(place.value.value_or(QString()));
     row.favicon = m_favicons->image(place.id);
     row.icon =
         PlaceIconContent::forPlace(place.icon, url, place.targetThreadID.has_value(), !row.favicon.isNull());
     if (!place.targetThreadID) {
-        row.toolTip = shownLine(place.value.value_or(place.label));
+        row.toolTip = shownLine(place.value ? shownValue : place.label);
     } else {
         row.toolTip = row.unavailable ? QStringLiteral("Thread unavailable")
                                       : QStringLiteral("Open thread: ") + row.title;
@@ -124,7 +126,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
     } else if (place.targetThreadID) {
         row.accessibleValue = QStringLiteral("Linked thread");
     } else {
-        row.accessibleValue = shownLine(place.value.value_or(QString()));
+        row.accessibleValue = shownLine(shownValue);
     }
     if (opens) {
         row.accessibleHint = actionTitle(place) + QStringLiteral(" with Ctrl+Return");

@@ -106,6 +106,15 @@ TEST_F(PlacesListModelTest, AddedEditedAndRemovedPlacesAreMarked) {
     EXPECT_TRUE(row(1).actionTitle.isEmpty()) << "only the selected row";
 }
 
+TEST_F(PlacesListModelTest, ALookAlikeHostShowsItsPunycodeBesideIt) {
+    const ThreadReference lookAlike = place(QString(), u"https://\u0430pple.com/login"_s);
+    draftPlaces({web, note, bare, gone, design, lookAlike});
+    const QString shown = u"https://\u0430pple.com/login (xn--pple-43d.com)"_s;
+    EXPECT_EQ(row(5).title, shown);
+    EXPECT_EQ(row(5).toolTip, shown);
+    EXPECT_EQ(row(5).accessibleValue, shown);
+}
+
 TEST_F(PlacesListModelTest, OnlyTheFirstNinePlacesHaveADigit) {
     QList<ThreadReference> many;
     for (int number = 1; number <= 11; ++number) {
