@@ -38,7 +38,8 @@ FaviconLoader::FaviconLoader(Network network, Limits limits, Decode decode, QObj
     , m_limits(limits)
     , m_decode(decode ? std::move(decode) : Decode(&faviconImage::decode))
     , m_loaded(keptKiB) {
-    // Two at a time: a slow icon holds up no more than one other, and never the app's own work.
+    // The loader's own threads, two of them: a slow icon leaves the other to the rest and holds up no other
+    // work of the app.
     m_decoders.setMaxThreadCount(2);
 }
 

@@ -49,8 +49,8 @@ PlacesListModel::PlacesListModel(OverlaySession& session, OverlayFocus& focus, Q
     m_refresh->follow(&session.composer(), &ThreadComposer::changed);
     m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&session.services().pageTitles, &PlacePageTitles::titlesChanged);
-    m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     m_refresh->follow(m_favicons, &PlaceFavicons::loaded);
+    connect(&focus, &OverlayFocus::fieldChanged, this, &PlacesListModel::followFocus);
     rebuild();
 }
 
@@ -78,12 +78,32 @@ QVariant PlacesListModel::data(const QModelIndex& index, int role) const {
 }
 
 std::optional<int> PlacesListModel::rowOf(const QUuid& placeID) const {
-    for (int index = 0; index < m_rows.size(); ++index) {
-        if (m_rows.at(index).place.id == placeID) {
-            return index;
+    const auto found = m_rowIndices.constFind(placeID);
+    return found == m_rowIndices.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<int> PlacesListModel::focusedRow() const {
+    const std::optional<OverlayField>& focused = m_focus.field();
+    return focused && focused->kind == OverlayField::reference ? rowOf(focused->placeID) : std::nullopt;
+}
+
+void PlacesListModel::setSelected(Row& row, bool selected) {
+    row.selected = selected;
+    row.actionTitle = selected && !row.removed && row.place.value ? actionTitle(row.place) : QString();
+}
+
+void PlacesListModel::followFocus() {
+    // Moving among the rows changes the two rows the selection leaves and reaches, no other.
+    const std::optional<int> focused = focusedRow();
+    if (focused == m_selectedRow) {
+        return;
+    }
+    for (const std::optional<int> changed : {std::exchange(m_selectedRow, focused), focused}) {
+        if (changed) {
+            setSelected(m_rows[*changed], changed == focused);
+            Q_EMIT dataChanged(index(*changed), index(*changed));
         }
     }
-    return std::nullopt;
 }
 
 void PlacesListModel::flush() {
@@ -93,18 +113,13 @@ void PlacesListModel::flush() {
 PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsizetype number,
                                               const PlacesComparison& comparison) const {
     const PlacesEditor& places = m_session.places();
-    const std::optional<OverlayField>& focused = m_focus.field();
     Row row;
     row.place = place;
     row.title = shownLine(places.placeTitle(place));
     row.removed = comparison.isRemoved(place.id);
-    row.selected = focused && *focused == OverlayField::referenceRow(place.id);
     row.unavailable = place.targetThreadID && places.isThreadLinkUnavailable(place);
     row.changed = comparison.hasChanges(place);
     const bool opens = !row.removed && place.value.has_value();
-    if (row.selected && opens) {
-        row.actionTitle = actionTitle(place);
-    }
     if (opens) {
         row.keycap = number < numberedRows ? QString::number(number + 1) : QStringLiteral("⌘↩");
     }
@@ -145,8 +160,14 @@ void PlacesListModel::rebuild() {
     m_favicons->show(addresses);
     beginResetModel();
     m_rows.clear();
+    m_rowIndices.clear();
     for (qsizetype number = 0; number < shown.size(); ++number) {
         m_rows.append(makeRow(shown.at(number), number, comparison));
+        m_rowIndices.insert(shown.at(number).id, static_cast<int>(number));
+    }
+    m_selectedRow = focusedRow();
+    if (m_selectedRow) {
+        setSelected(m_rows[*m_selectedRow], true);
     }
     endResetModel();
     Q_EMIT rebuilt();
