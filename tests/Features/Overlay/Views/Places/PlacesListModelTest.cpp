@@ -104,6 +104,7 @@ TEST_F(PlacesListModelTest, AddedEditedAndRemovedPlacesAreMarked) {
     focus.setField(OverlayField::referenceRow(web.id));
     EXPECT_EQ(row(0).actionTitle, u"Open place"_s);
     EXPECT_TRUE(row(1).actionTitle.isEmpty()) << "only the selected row";
+    EXPECT_FALSE(row(2).selected) << "the row the selection left";
 }
 
 TEST_F(PlacesListModelTest, ALookAlikeHostShowsItsPunycodeBesideIt) {
