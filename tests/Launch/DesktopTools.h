@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <xcb/xcb.h>
@@ -127,15 +129,13 @@ inline std::optional<QString> showOverlayWith(const QString& keys) {
     return shown ? overlay : std::nullopt;
 }
 
-// Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
-// Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
-class WindowManager {
+// A program of the desktop the test starts, ended with the test: SIGTERM, and SIGKILL if that is not enough.
+class DesktopProgram {
 public:
-    explicit WindowManager(const QString& home)
-        : m_config(home + QStringLiteral("/openbox.xml")) {}
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-    ~WindowManager() {
+    DesktopProgram() = default;
+    DesktopProgram(const DesktopProgram&) = delete;
+    DesktopProgram& operator=(const DesktopProgram&) = delete;
+    ~DesktopProgram() {
         if (m_process.state() == QProcess::NotRunning) {
             return;
         }
@@ -145,6 +145,40 @@ public:
             m_process.waitForFinished();
         }
     }
+
+    // Starts it and waits until it has taken up its part of the desktop; false when it cannot.
+    bool start(const QString& program, const QStringList& arguments, const std::function<bool()>& ready) {
+        m_process.start(program, arguments);
+        return m_process.waitForStarted(timeoutMilliseconds) && QTest::qWaitFor(ready, timeoutMilliseconds);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The owner of a selection of the display's first screen, or none.
+inline xcb_window_t selectionOwner(const char* selection) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection.get(),
+                              xcb_intern_atom(connection.get(), 0, std::strlen(selection), selection),
+                              nullptr),
+        &free);
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
+        atom ? xcb_get_selection_owner_reply(connection.get(),
+                                             xcb_get_selection_owner(connection.get(), atom->atom), nullptr)
+             : nullptr,
+        &free);
+    return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
+// Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& home)
+        : m_config(home + QStringLiteral("/openbox.xml")) {}
 
     // Starts it and waits until it manages the screen; false when it cannot.
     bool start() {
@@ -160,10 +194,9 @@ public:
 </openbox_config>
 )");
         file.close();
-        m_process.start(QStringLiteral("openbox"),
-                        {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), m_config});
-        return m_process.waitForStarted(timeoutMilliseconds) &&
-               QTest::qWaitFor([] { return manages(); }, timeoutMilliseconds);
+        return m_program.start(QStringLiteral("openbox"),
+                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), m_config},
+                               [] { return manages(); });
     }
 
 private:
@@ -186,7 +219,25 @@ private:
     }
 
     QString m_config;
-    QProcess m_process;
+    DesktopProgram m_program;
+};
+
+// trayer, a panel's system tray as the XEmbed protocol has it: the tray icon is a window of the app's own,
+// embedded in the tray's window.
+class SystemTray {
+public:
+    // Starts it and waits until it holds the screen's tray selection; false when it cannot.
+    bool start() {
+        return m_program.start(QStringLiteral("trayer"),
+                               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24"),
+                                QStringLiteral("--SetDockType"), QStringLiteral("true")},
+                               [] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; });
+    }
+
+private:
+    DesktopProgram m_program;
 };
 
 } // namespace vorla
