@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libicu-dev libcmark-dev
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool dbus dunst openbox trayer at-spi2-core
+  xvfb xauth xdotool dbus dunst openbox trayer weston xwayland at-spi2-core
   desktop-file-utils appstream-util lintian dpkg-dev file
 )
 

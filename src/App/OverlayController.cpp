@@ -65,6 +65,7 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     }
     m_panel->prepareForDisplay(*focusedWindowScreen(), size);
     installDismissalWatch();
+    m_services.desktop->keepOutOfTaskbar(*m_panel->windowHandle());
     m_panel->show();
     m_panel->raise();
     activateKeyWindow(userTime);

@@ -20,19 +20,59 @@
 
 namespace vorla {
 
-// Runs xdotool, the user's hands on the X display, and returns what it printed.
-inline QString xdotool(const QStringList& arguments) {
+// Runs xdotool, the user's hands on the X display (the test's own, or the one named), and returns what it
+// printed.
+inline QString xdotool(const QStringList& arguments, const QString& display = {}) {
     QProcess process;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(timeoutMilliseconds);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 // The overlay's window while it is on screen.
-inline std::optional<QString> shownOverlay() {
+inline std::optional<QString> shownOverlay(const QString& display = {}) {
     const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--name"), QStringLiteral("^Vorla$")});
+                                   QStringLiteral("--name"), QStringLiteral("^Vorla$")},
+                                  display);
     return found.isEmpty() ? std::nullopt : std::optional(found.section(u'\n', 0, 0));
+}
+
+// The names of a window's _NET_WM_STATE atoms.
+inline QStringList windowStates(const QString& window) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+    const char name[] = "_NET_WM_STATE";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection.get(), xcb_intern_atom(connection.get(), 0, sizeof(name) - 1, name),
+                              nullptr),
+        &free);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        xcb_get_property_reply(
+            connection.get(),
+            xcb_get_property(connection.get(), 0, window.toUInt(), atom->atom, XCB_ATOM_ATOM, 0, 64),
+            nullptr),
+        &free);
+    QStringList names;
+    if (!property) {
+        return names;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    for (int index = 0; index < xcb_get_property_value_length(property.get()) / 4; ++index) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> atomName(
+            xcb_get_atom_name_reply(connection.get(), xcb_get_atom_name(connection.get(), atoms[index]),
+                                    nullptr),
+            &free);
+        if (atomName) {
+            names << QString::fromLatin1(xcb_get_atom_name_name(atomName.get()),
+                                         xcb_get_atom_name_name_length(atomName.get()));
+        }
+    }
+    return names;
 }
 
 // A window's picture once it has been painted: a window that is mapped but not yet painted grabs as black.
