@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-wayland
   libsqlite3-dev libicu-dev libcmark-dev
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev

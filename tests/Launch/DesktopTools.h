@@ -187,9 +187,14 @@ public:
     }
 
     // Starts it and waits until it has taken up its part of the desktop; false when it cannot.
-    bool start(const QString& program, const QStringList& arguments, const std::function<bool()>& ready) {
+    bool start(const QString& program, const QStringList& arguments, const std::function<bool()>& ready,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        m_process.setProcessEnvironment(environment);
         m_process.start(program, arguments);
-        return m_process.waitForStarted(timeoutMilliseconds) && QTest::qWaitFor(ready, timeoutMilliseconds);
+        return m_process.waitForStarted(timeoutMilliseconds) &&
+               QTest::qWaitFor([&] { return ready() || m_process.state() == QProcess::NotRunning; },
+                               timeoutMilliseconds) &&
+               m_process.state() == QProcess::Running;
     }
 
 private:

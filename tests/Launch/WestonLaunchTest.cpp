@@ -3,6 +3,7 @@
 #include "LaunchFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -11,39 +12,37 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Weston, a Wayland desktop, in a window of the test's X display, with XWayland for X11 programs such as
-// Vorla. Keys typed into weston's window on the test's display reach the Wayland window that has the
-// keyboard, as a user's keyboard would.
-class NestedWeston {
+// Weston, a Wayland desktop, listening on a socket of the runtime folder it is given. Nested, it runs in a
+// window of the test's X display with XWayland for X11 programs such as Vorla: keys typed into that window
+// on the test's display reach the Wayland window that has the keyboard, as a user's keyboard would.
+// Headless, it has no X11 at all, and no keyboard.
+class Weston {
 public:
-    // Starts it and waits until its X server for X11 programs listens; false when weston cannot start.
-    bool start(const QProcessEnvironment& environment, const QString& home) {
-        m_log = home + u"/weston.log"_s;
-        m_process.setProcessEnvironment(environment);
-        m_process.start(u"weston"_s, {u"--backend=x11-backend.so"_s, u"--xwayland"_s, u"--socket="_s + socket,
-                                      u"--idle-time=0"_s, u"--use-pixman"_s, u"--width=1024"_s,
-                                      u"--height=700"_s, u"--no-config"_s, u"--log="_s + m_log});
-        static const QRegularExpression listening(u"xserver listening on display (:\\d+)"_s);
-        const bool started = m_process.waitForStarted(timeoutMilliseconds) &&
-                             QTest::qWaitFor(
-                                 [&] {
-                                     const QRegularExpressionMatch found = listening.match(log());
-                                     xwaylandDisplay = found.captured(1);
-                                     return found.hasMatch() || m_process.state() == QProcess::NotRunning;
-                                 },
-                                 timeoutMilliseconds);
-        window = xdotool({u"search"_s, u"--class"_s, u"weston"_s}).section(u'\n', 0, 0);
-        return started && !xwaylandDisplay.isEmpty() && !window.isEmpty();
-    }
+    enum class Kind { nestedWithXWayland, headless };
 
-    ~NestedWeston() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(timeoutMilliseconds)) {
-                m_process.kill();
-                m_process.waitForFinished();
-            }
+    // Starts it and waits until it serves Wayland programs and, nested, X11 ones; false when it cannot.
+    bool start(Kind kind, const QProcessEnvironment& environment, const QString& home) {
+        m_log = home + u"/weston.log"_s;
+        const QString runtime = environment.value(u"XDG_RUNTIME_DIR"_s);
+        QStringList arguments{u"--socket="_s + socket, u"--idle-time=0"_s, u"--no-config"_s,
+                              u"--log="_s + m_log};
+        if (kind == Kind::headless) {
+            return m_program.start(
+                u"weston"_s, arguments << u"--backend=headless-backend.so"_s,
+                [&] { return QFileInfo(runtime + u'/' + socket).exists(); }, environment);
         }
+        arguments << u"--backend=x11-backend.so"_s << u"--xwayland"_s << u"--use-pixman"_s
+                  << u"--width=1024"_s << u"--height=700"_s;
+        static const QRegularExpression listening(u"xserver listening on display (:\\d+)"_s);
+        const bool started = m_program.start(
+            u"weston"_s, arguments,
+            [&] {
+                xwaylandDisplay = listening.match(log()).captured(1);
+                return !xwaylandDisplay.isEmpty();
+            },
+            environment);
+        window = xdotool({u"search"_s, u"--class"_s, u"weston"_s}).section(u'\n', 0, 0);
+        return started && !window.isEmpty();
     }
 
     QString log() const {
@@ -52,14 +51,19 @@ public:
     }
 
     const QString socket = u"vorla-test-wayland"_s;
+    // Nested only: XWayland's display, and weston's own window on the test's display.
     QString xwaylandDisplay;
-    // Weston's own window on the test's display.
     QString window;
 
 private:
     QString m_log;
-    QProcess m_process;
+    DesktopProgram m_program;
 };
+
+bool hasWeston() {
+    return !QStandardPaths::findExecutable(u"weston"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"Xwayland"_s).isEmpty();
+}
 
 using WestonLaunchTest = LaunchFixture;
 
@@ -69,16 +73,15 @@ TEST_F(WestonLaunchTest, OnWaylandThroughXWaylandTheOverlayComesTakesTheKeysAndG
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    if (QStandardPaths::findExecutable(u"weston"_s).isEmpty() ||
-        QStandardPaths::findExecutable(u"Xwayland"_s).isEmpty()) {
+    if (!hasWeston()) {
         GTEST_SKIP() << "weston and XWayland are not installed (scripts/install-deps.sh installs them)";
     }
     std::optional<QDBusConnection> accessibility;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (accessibility = AtSpiTree::bus()).has_value(); }, timeoutMilliseconds))
         << "no accessibility bus on the session bus (is at-spi2-core installed?)";
-    NestedWeston weston;
-    if (!weston.start(environment, home.path())) {
+    Weston weston;
+    if (!weston.start(Weston::Kind::nestedWithXWayland, environment, home.path())) {
         GTEST_SKIP() << "weston could not start here:\n" << weston.log().toStdString();
     }
     const QString display = weston.xwaylandDisplay;
@@ -119,6 +122,48 @@ TEST_F(WestonLaunchTest, OnWaylandThroughXWaylandTheOverlayComesTakesTheKeysAndG
 
     xdotool({u"key"_s, u"Escape"_s});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shownOverlay(display); }, timeoutMilliseconds));
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+// Without any X11 display on a Wayland desktop, Vorla runs on Qt's Wayland platform. It has no hot key of its
+// own there and says once, plainly, that the desktop's key for `vorla --toggle` stands in for it; that
+// command shows and hides the overlay.
+TEST_F(WestonLaunchTest, WithoutX11ItRunsOnWaylandSaysToBindTheToggleCommandAndToggles) {
+    if (!hasWeston()) {
+        GTEST_SKIP() << "weston is not installed (scripts/install-deps.sh installs it)";
+    }
+    std::optional<QDBusConnection> accessibility;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (accessibility = AtSpiTree::bus()).has_value(); }, timeoutMilliseconds))
+        << "no accessibility bus on the session bus (is at-spi2-core installed?)";
+    Weston weston;
+    if (!weston.start(Weston::Kind::headless, environment, home.path())) {
+        GTEST_SKIP() << "weston could not start here:\n" << weston.log().toStdString();
+    }
+    environment.remove(u"DISPLAY"_s);
+    environment.insert(u"WAYLAND_DISPLAY"_s, weston.socket);
+    environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    QProcess& vorla = start(environment);
+    const QString said = waitForErrorLine(vorla, u"“vorla --toggle”"_s);
+    ASSERT_EQ(vorla.state(), QProcess::Running) << said.toStdString();
+    EXPECT_EQ(said.count(u"vorla --toggle"_s), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"error -1"_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"X11 window has the keyboard"_s)) << said.toStdString();
+
+    std::optional<QString> app;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (app = AtSpiTree::application(*accessibility, vorla.processId())).has_value(); },
+        timeoutMilliseconds))
+        << "the app never joined the accessibility bus";
+    const auto overlayShown = [&] {
+        return AtSpiTree(*accessibility, *app).find(u"dialog"_s, u"Threads"_s).has_value();
+    };
+    for (const bool shows : {true, false}) {
+        QProcess& toggle = start(environment, {u"--toggle"_s});
+        ASSERT_TRUE(toggle.waitForFinished(timeoutMilliseconds));
+        ASSERT_EQ(toggle.exitCode(), 0) << QString::fromUtf8(toggle.readAllStandardError()).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlayShown() == shows; }, timeoutMilliseconds)) << shows;
+    }
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
