@@ -1,6 +1,9 @@
 #include "DesktopTools.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "Features/Threads/ThreadStore.h"
 #include "LaunchFixture.h"
+#include "Platform/FakeNotificationServer.h"
+#include "Platform/PrivateBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -9,9 +12,13 @@
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -24,6 +31,8 @@
 
 namespace vorla {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 struct MenuItem {
     int id;
@@ -138,6 +147,75 @@ TEST_F(VorlaLaunchTest, SigtermAndSigintEndItAsQuittingDoesAndAnIdleRunWritesNot
             EXPECT_EQ(stamp(), before);
         }
     }
+}
+
+// Quitting never waits for the notification plan: with more reminders to post than fit at once and a
+// notification service answering, SIGTERM as the first pass begins to post ends Vorla within half a second,
+// and every reminder posted so far is on disk and in the stored record of what was posted.
+TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAndLosesNothing) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid()) << "dbus-daemon is not installed";
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.registerOn(bus.connect()));
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+
+    const QString data = home.filePath(u".local/share/app.vorla.Vorla"_s);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ThreadList threads;
+    const Date now = Date::now();
+    for (int hour = 1; hour <= 60; ++hour) {
+        WorkThread thread;
+        thread.id = QUuid::createUuid();
+        thread.title = u"Thread %1"_s.arg(hour);
+        thread.reminder = ThreadReminder::time(now.addingSeconds(hour * 3600.0));
+        thread.timeline = {ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), now.addingSeconds(-60),
+                                                           u"Started"_s, ThreadTurn::mine, std::nullopt}}};
+        threads.append(thread);
+    }
+    ASSERT_FALSE(ThreadStore(data + u"/threads.sqlite"_s, threads).loadError());
+    const QString config = home.filePath(u".config/app.vorla.Vorla"_s);
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile preferences(config + u"/preferences.json"_s);
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write(R"({"deadlineNotifications": true})");
+    preferences.close();
+
+    QProcess& vorla = start(environment);
+    const QString pending = data + u"/pending-notifications.json"_s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pending); }, timeoutMilliseconds))
+        << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(vorla.processId()), SIGTERM);
+    // Not answering the notification service meanwhile: a quit that waited on it would show here.
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    EXPECT_LT(quitting.elapsed(), 500);
+    EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+
+    // The record of what was posted is kept among the preferences as base64 data.
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    const QByteArray ledger = QByteArray::fromBase64(QJsonDocument::fromJson(preferences.readAll())
+                                                         .object()
+                                                         .value(u"threadNotificationLedger"_s)
+                                                         .toObject()
+                                                         .value(u"data"_s)
+                                                         .toString()
+                                                         .toLatin1());
+    const QJsonObject record = QJsonDocument::fromJson(ledger).object().value(u"scheduled"_s).toObject();
+    QFile posted(pending);
+    ASSERT_TRUE(posted.open(QIODevice::ReadOnly));
+    QStringList postedIDs;
+    for (const QJsonValue& request : QJsonDocument::fromJson(posted.readAll()).array()) {
+        postedIDs << request.toObject().value(u"identifier"_s).toString();
+    }
+    QStringList recordedIDs = record.keys();
+    postedIDs.sort();
+    recordedIDs.sort();
+    EXPECT_FALSE(postedIDs.isEmpty());
+    EXPECT_EQ(postedIDs, recordedIDs);
 }
 
 TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {
