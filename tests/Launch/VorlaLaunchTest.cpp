@@ -150,8 +150,9 @@ TEST_F(VorlaLaunchTest, SigtermAndSigintEndItAsQuittingDoesAndAnIdleRunWritesNot
 }
 
 // Quitting never waits for the notification plan: with more reminders to post than fit at once and a
-// notification service answering, SIGTERM as the first pass begins to post ends Vorla within half a second,
-// and every reminder posted so far is on disk and in the stored record of what was posted.
+// notification service answering, SIGTERM while the first pass posts ends Vorla after the reminder being
+// posted, not after the whole pass (each is a wait on the disk), and every reminder posted is on disk and
+// in the stored record of what was posted; the next start posts the rest.
 TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAndLosesNothing) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -183,17 +184,31 @@ TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAnd
     preferences.write(R"({"deadlineNotifications": true})");
     preferences.close();
 
-    QProcess& vorla = start(environment);
     const QString pending = data + u"/pending-notifications.json"_s;
+    const auto postedIDs = [&] {
+        QFile posted(pending);
+        QStringList identifiers;
+        if (posted.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue& request : QJsonDocument::fromJson(posted.readAll()).array()) {
+                identifiers << request.toObject().value(u"identifier"_s).toString();
+            }
+        }
+        identifiers.sort();
+        return identifiers;
+    };
+    QProcess& vorla = start(environment);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pending); }, timeoutMilliseconds))
         << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    const qsizetype postedBefore = postedIDs().size();
     QElapsedTimer quitting;
     quitting.start();
     ::kill(static_cast<pid_t>(vorla.processId()), SIGTERM);
-    // Not answering the notification service meanwhile: a quit that waited on it would show here.
+    // Not answering the notification service meanwhile: a quit that waited on it would hang here.
     ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
-    EXPECT_LT(quitting.elapsed(), 500);
     EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    // At most the one posted between reading the file and the signal, the one being posted when it came
+    // and the one already on its way.
+    EXPECT_LE(postedIDs().size() - postedBefore, 3) << "quitting took " << quitting.elapsed() << " ms";
 
     // The record of what was posted is kept among the preferences as base64 data.
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
@@ -205,17 +220,13 @@ TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAnd
                                                          .toString()
                                                          .toLatin1());
     const QJsonObject record = QJsonDocument::fromJson(ledger).object().value(u"scheduled"_s).toObject();
-    QFile posted(pending);
-    ASSERT_TRUE(posted.open(QIODevice::ReadOnly));
-    QStringList postedIDs;
-    for (const QJsonValue& request : QJsonDocument::fromJson(posted.readAll()).array()) {
-        postedIDs << request.toObject().value(u"identifier"_s).toString();
-    }
     QStringList recordedIDs = record.keys();
-    postedIDs.sort();
     recordedIDs.sort();
-    EXPECT_FALSE(postedIDs.isEmpty());
-    EXPECT_EQ(postedIDs, recordedIDs);
+    EXPECT_EQ(postedIDs(), recordedIDs);
+
+    QProcess& again = start(environment);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return postedIDs().size() == 48; }, timeoutMilliseconds))
+        << QString::fromUtf8(again.readAllStandardError()).toStdString();
 }
 
 TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {
