@@ -10,7 +10,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dunst openbox trayer weston xwayland at-spi2-core
-  desktop-file-utils appstream-util lintian dpkg-dev file
+  desktop-file-utils appstream-util lintian dpkg-dev file libgtk-3-bin
 )
 
 missing=()
