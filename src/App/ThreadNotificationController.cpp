@@ -209,6 +209,11 @@ void ThreadNotificationController::reconcile(bool authorised, const std::functio
 void ThreadNotificationController::addRequests(const QList<ThreadNotificationRequest>& requests,
                                                const QList<PendingNotification>& pending, qsizetype index,
                                                const std::function<void()>& done) {
+    // The centre may have gone between two turns.
+    if (!m_center) {
+        done();
+        return;
+    }
     for (; index < requests.size(); ++index) {
         const ThreadNotificationRequest& request = requests.at(index);
         const NotificationContent wanted = content(request);
