@@ -55,6 +55,10 @@ within startedProgram || { echo "gtk-launch $id started no $program"; exit 1; }
 # It runs as the user's one Vorla once it answers on its socket.
 within test -S "$XDG_RUNTIME_DIR/$id.instance" || { echo "The started Vorla never claimed its socket"; exit 1; }
 kill -TERM "$started"
-within test ! -e "/proc/$started" || { echo "The started Vorla did not end on SIGTERM"; exit 1; }
+# Ended once it is gone, or a zombie that no one has reaped yet.
+ended() {
+  [[ ! -e /proc/$started || $(sed 's/.*) //' "/proc/$started/stat" 2>/dev/null | cut -d' ' -f1) == Z ]]
+}
+within ended || { echo "The started Vorla did not end on SIGTERM"; exit 1; }
 started=""
 echo "The menu entry started $program"
