@@ -119,7 +119,7 @@ LoadFavicon AppDelegate::loadFavicon() const {
         return {};
     }
     return [loader = m_faviconLoader.get()](const QUrl& address, FaviconHandler handler) {
-        return loader->loadFile(address, std::move(handler));
+        return loader->load(address, std::move(handler));
     };
 }
 

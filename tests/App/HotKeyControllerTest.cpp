@@ -68,8 +68,10 @@ TEST_F(HotKeyControllerTest, WithoutAHandlerNothingIsGrabbed) {
     grabber.handlerFailure = HotKeyGrabber::noX11Connection;
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
+    // Without X11 (Qt's Wayland platform) the message says what the user can do instead.
     EXPECT_EQ(refused.error().message(),
-              QStringLiteral("Vorla could not install its shortcut handler (error -1)."));
+              QStringLiteral("Without an X11 display Vorla has no global shortcut of its own: bind “vorla "
+                             "--toggle” to a key in your desktop's keyboard settings."));
     EXPECT_EQ(grabber.calls, QStringList{u"install"_s});
 }
 

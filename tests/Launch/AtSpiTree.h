@@ -24,6 +24,8 @@ struct AtSpiNode {
     QString role;
     QList<uint> states;
     int depth = 0;
+    // Where the app serves it.
+    QString path;
 
     bool has(State state) const {
         const int word = state / 32;
@@ -98,6 +100,15 @@ public:
         return found;
     }
 
+    // The text an element holds, as a reader reads a field's content; empty for an element without text.
+    QString text(const AtSpiNode& node) const {
+        const QDBusMessage reply =
+            call(node.path, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                   ? reply.arguments().first().toString()
+                   : QString();
+    }
+
     // The tree as lines of "role 'name'", indented by depth: what a failing test prints.
     QString dump() const {
         QString text;
@@ -159,7 +170,8 @@ private:
         AtSpiNode node{.name = name(path),
                        .role = first(path, QStringLiteral("GetRoleName")).toString(),
                        .states = qdbus_cast<QList<uint>>(first(path, QStringLiteral("GetState"))),
-                       .depth = depth};
+                       .depth = depth,
+                       .path = path};
         // The application itself reports no visibility; everything under it does.
         if (depth > 0 && !node.has(AtSpiNode::visible)) {
             return;

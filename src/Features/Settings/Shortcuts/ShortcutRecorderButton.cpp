@@ -201,6 +201,9 @@ void ShortcutRecorderButton::beginRecording() {
     Q_EMIT recordingChanged(true);
     m_previousFocus = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
+    // Another program's grab of a combination (a launcher's) would take its presses before this window
+    // sees them: holding the whole keyboard while recording lets every combination reach the recorder.
+    grabKeyboard();
     announce(recordingBegan);
 }
 
@@ -210,6 +213,8 @@ void ShortcutRecorderButton::finishRecording(Focus focus) {
     }
     m_isRecording = false;
     m_showsInvalidKey = false;
+    // Let go before the hot key is registered again, so that its next press reaches the desktop's grab.
+    releaseKeyboard();
     updateGeometry();
     update();
     describe();

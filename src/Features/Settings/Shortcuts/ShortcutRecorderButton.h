@@ -12,8 +12,9 @@ namespace vorla {
 // The control with which the user records a new global shortcut. At rest it shows the current shortcut;
 // clicked, it takes the keyboard and reports the next key combination that can be a shortcut. A
 // combination that cannot beeps and shows "Unsupported shortcut" while recording goes on; Escape cancels.
-// While it records, every key reaches it, also combinations the application would take as shortcuts
-// (Ctrl+Q). It stores nothing: the page passes a recorded shortcut on.
+// While it records it holds the whole keyboard, and every key reaches it: combinations the application
+// would take as shortcuts (Ctrl+Q) and combinations another program has grabbed for the desktop alike.
+// It stores nothing: the page passes a recorded shortcut on.
 //
 // Screen readers read each step from the accessible description, which carries the control's state and
 // the latest announcement.

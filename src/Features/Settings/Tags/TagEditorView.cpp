@@ -90,7 +90,7 @@ QWidget* TagEditorView::makeMergeFields() {
     grid->addWidget(makeSecondaryLabel(QStringLiteral("From"), fields), 0, 0);
     auto* from = new QLabel(u'#' + m_request.tag.name, fields);
     from->setTextFormat(Qt::PlainText);
-    from->setToolTip(escapedForRichText(m_request.tag.name));
+    setPlainToolTip(*from, m_request.tag.name);
     // A long name is cut at the sheet's edge rather than widening it; the tooltip holds it whole.
     from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(from, 0, 1);

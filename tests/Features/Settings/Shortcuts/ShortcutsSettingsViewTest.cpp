@@ -55,6 +55,8 @@ protected:
         QTest::mouseClick(&recorder(), Qt::LeftButton);
         ASSERT_TRUE(recorder().isRecording());
         ASSERT_TRUE(recorder().hasFocus());
+        // The whole keyboard, so that no other program's grab takes a combination first.
+        ASSERT_EQ(QWidget::keyboardGrabber(), &recorder());
     }
 
     InMemoryUserDefaults defaults;
@@ -111,6 +113,7 @@ TEST_F(ShortcutsSettingsViewTest, EachKeyPressBecomesTheShortcutItNames) {
         startRecording();
         press(c.key, c.modifiers);
         EXPECT_FALSE(recorder().isRecording());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
         EXPECT_EQ(preferences.shortcut(), c.recorded);
     }
     EXPECT_EQ(quits, 0);
@@ -171,6 +174,7 @@ TEST_F(ShortcutsSettingsViewTest, RecordingEndsOnceHoweverItEnds) {
         startRecording();
         c.end();
         EXPECT_FALSE(recorder().isRecording());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
         EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped")}));
         if (c.keyboardBackToField) {
             EXPECT_EQ(field->hasFocus(), *c.keyboardBackToField);
@@ -192,6 +196,7 @@ TEST_F(ShortcutsSettingsViewTest, APageClosedWhileRecordingTellsTheEndOfRecordin
     startRecording();
     delete page;
     EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped")}));
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 }
 
 TEST_F(ShortcutsSettingsViewTest, RestoreDefaultShowsWhileAnyPartDiffersAndBringsBackAltSpace) {

@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
@@ -109,6 +110,8 @@ QSize OverlayNoticeToast::fittedSize(int width) const {
 
 void OverlayNoticeToast::animateTo(qreal progress) {
     m_animation->stop();
+    // The toast outlives changes of the desktop's setting.
+    m_transition->setScaling(!reduceMotion::isOn());
     m_animation->setStartValue(m_transition->progress());
     m_animation->setEndValue(progress);
     m_animation->start();

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Places/PlaceEditorField.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -43,6 +44,11 @@ void PlaceEditorField::setFocused(bool focused) {
     }
     m_focused = focused;
     m_ring->stop();
+    if (reduceMotion::isOn()) {
+        m_ringOpacity = focused ? 1.0 : 0.0;
+        update();
+        return;
+    }
     m_ring->setStartValue(m_ringOpacity);
     m_ring->setEndValue(focused ? 1.0 : 0.0);
     m_ring->start();

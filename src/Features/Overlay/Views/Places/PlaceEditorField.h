@@ -8,7 +8,8 @@ namespace vorla {
 
 // The look of the Place editor's two boxes around what they hold (a text field, or the linked thread): a
 // faint rounded fill with a thin outline, and around it the keyboard focus ring, which fades in and out
-// as the box takes and leaves the focus. The content draws no focus ring of its own.
+// as the box takes and leaves the focus (at once with reduce motion on). The content draws no focus ring of
+// its own.
 class PlaceEditorField final : public QWidget {
     Q_OBJECT
 
