@@ -152,6 +152,15 @@ public:
                                  .toBool();
     }
 
+    // The text an element holds, as a reader reads a field's content; empty for an element without text.
+    QString text(const AtSpiNode& node) const {
+        const QDBusMessage reply =
+            call(node.path, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+        return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                   ? reply.arguments().first().toString()
+                   : QString();
+    }
+
     // The tree as lines of "role 'name'", indented by depth: what a failing test prints.
     QString dump() const {
         QString text;

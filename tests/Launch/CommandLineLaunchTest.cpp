@@ -111,6 +111,13 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     const QSettings desktopFile(QStringLiteral(VORLA_DESKTOP_FILE), QSettings::IniFormat);
     EXPECT_EQ(windowClass(shownOverlay().value_or(QString())),
               desktopFile.value(u"Desktop Entry/StartupWMClass"_s).toString());
+    // A floating panel: above other windows, out of the task bar and the pager.
+    const QStringList states = windowStates(shownOverlay().value_or(QString()));
+    for (const QString& state :
+         {u"_NET_WM_STATE_ABOVE"_s, u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s}) {
+        EXPECT_TRUE(states.contains(state))
+            << state.toStdString() << " in " << states.join(u' ').toStdString();
+    }
     ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
     ASSERT_TRUE(overlayGone());
 

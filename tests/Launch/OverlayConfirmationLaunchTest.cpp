@@ -51,7 +51,7 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    // Resolving went back to the list; the resolved threads show there on Shift+Ctrl+R.
+    // Resolving went back to the list; the resolved threads show there on Ctrl+Shift+R.
     before = settled(*overlay);
     press(QStringLiteral("shift+ctrl+r"));
     changedFrom(*overlay, before, largeChange / 4);

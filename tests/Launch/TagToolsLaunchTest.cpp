@@ -65,7 +65,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
 
-    // The newest thread opens from the top of the list; Shift+Ctrl+T brings the picker up with the keyboard.
+    // The newest thread opens from the top of the list; Ctrl+Shift+T brings the picker up with the keyboard.
     std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
     QImage before = settled(*overlay);

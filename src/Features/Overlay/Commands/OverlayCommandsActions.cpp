@@ -196,7 +196,7 @@ QList<OverlayAction> OverlayCommands::listActions() const {
 
     rows.append(OverlayAction::informational(QStringLiteral("navigate"), QStringLiteral("Select a thread"),
                                              QStringLiteral("↑↓ / ⇥"),
-                                             QStringLiteral("Shift-Tab moves up; ⌘J moves down.")));
+                                             QStringLiteral("Shift+Tab moves up; ⌘J moves down.")));
     rows.append(OverlayAction::informational(QStringLiteral("filter"), QStringLiteral("Filter by tag"),
                                              QStringLiteral("#"),
                                              QStringLiteral("Type a hashtag in search.")));

@@ -5,7 +5,6 @@
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
@@ -28,7 +27,8 @@ bool isUndoKey(const OverlayKeyEvent& key) {
 
 // Whether the focused text control keeps the undo key to itself, or passes on to the saved changes.
 // Draft steps of the composer go before the text's own undo while the status text is as a draft step left
-// it; fields holding unsaved text never undo a saved change underneath.
+// it; a title or status draft never undoes a saved change underneath. Undo takes the text's own steps only
+// while there are some: once the user's typing is undone, the next undo reaches the change before it.
 bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
     OverlaySession& session = context.session;
     ThreadComposer& composer = session.composer();
@@ -40,20 +40,19 @@ bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
         composer.restoreDraft(direction)) {
         return true;
     }
-    if (text.canUndo() || text.canRedo()) {
-        if (direction == UndoDirection::redo && text.canRedo()) {
+    if (direction == UndoDirection::undo && text.canUndo()) {
+        text.undo();
+        return true;
+    }
+    if (direction == UndoDirection::redo && (text.canUndo() || text.canRedo())) {
+        if (text.canRedo()) {
             text.redo();
-        } else if (direction == UndoDirection::undo && text.canUndo()) {
-            text.undo();
         }
         return true;
     }
     if (composer.restoreDraft(direction) || session.isToolOpen(OverlayTool::Kind::placeEditor) ||
         session.isToolOpen(OverlayTool::Kind::historyEditor) ||
         session.screen().kind() == OverlayScreen::Kind::create) {
-        return true;
-    }
-    if (context.focusIs(OverlayField::search) && !session.list().searchInput().text.isEmpty()) {
         return true;
     }
     if (context.focusIs(OverlayField::title)) {

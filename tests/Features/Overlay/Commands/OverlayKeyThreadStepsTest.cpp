@@ -187,7 +187,7 @@ TEST_F(ThreadStepsTest, ListSelectionKeys) {
              true,
              "moveSelectionWithModifiers",
              selected(second)},
-            {"Shift+Ctrl+C copies the update",
+            {"Ctrl+Shift+C copies the update",
              [] {},
              {Qt::Key_C, ctrlShift},
              true,
@@ -279,13 +279,13 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
              true,
              "save",
              [this] { EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Shipped"_s); }},
-            {"Shift+Ctrl+Return on a thread resolves it",
+            {"Ctrl+Shift+Return on a thread resolves it",
              [this] { open(first); },
              {Qt::Key_Return, ctrlShift},
              true,
              "resolveOrCreate",
              [this] { EXPECT_TRUE(store->thread(first.id)->isResolved()); }},
-            {"Shift+Ctrl+Return on a new thread saves it and hides the overlay",
+            {"Ctrl+Shift+Return on a new thread saves it and hides the overlay",
              [this] {
                  commands().create();
                  session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
@@ -298,7 +298,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
                  EXPECT_EQ(store->threads().size(), 5);
                  EXPECT_EQ(dismissals, QList<bool>{false});
              }},
-            {"Shift+Ctrl+Return on a thread deleted meanwhile creates nothing",
+            {"Ctrl+Shift+Return on a thread deleted meanwhile creates nothing",
              [this] {
                  open(first);
                  session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Late words"_s));

@@ -59,7 +59,7 @@ TEST_F(PaletteRowsTest, TheListWithoutASelectionOffersItsOwnCommandsThenUndoAndR
                   {u"resolvedThreads"_s, u"Show resolved threads"_s, u"⇧⌘R"_s, switchHint},
                   {u"snoozedThreads"_s, u"Show snoozed threads"_s, u"⇧⌘S"_s, switchHint},
                   {u"copyUpdate"_s, u"Copy update"_s, u"⇧⌘C"_s, u"Copy all threads in the current list."_s},
-                  {u"navigate"_s, u"Select a thread"_s, u"↑↓ / ⇥"_s, u"Shift-Tab moves up; ⌘J moves down."_s,
+                  {u"navigate"_s, u"Select a thread"_s, u"↑↓ / ⇥"_s, u"Shift+Tab moves up; ⌘J moves down."_s,
                    true, true},
                   {u"filter"_s, u"Filter by tag"_s, u"#"_s, u"Type a hashtag in search."_s, true, true},
                   {u"back"_s, u"Dismiss Vorla"_s, u"esc"_s, {}},
@@ -68,7 +68,7 @@ TEST_F(PaletteRowsTest, TheListWithoutASelectionOffersItsOwnCommandsThenUndoAndR
               }));
     EXPECT_EQ(commands().actionsContext(), u"Threads"_s);
     // The key in the detail is named as the keyboard labels it, like the shortcuts.
-    EXPECT_EQ(rowOf(screen(), u"navigate"_s).shownDetail(), u"Shift-Tab moves up; Ctrl+J moves down."_s);
+    EXPECT_EQ(rowOf(screen(), u"navigate"_s).shownDetail(), u"Shift+Tab moves up; Ctrl+J moves down."_s);
 }
 
 TEST_F(PaletteRowsTest, ASelectedThreadAddsItsRowsByItsState) {

@@ -147,5 +147,29 @@ TEST_F(OverlayEscapeTest, TheScreenOfAThreadThatIsGoneSaysSoAndEscapeLeadsBackTo
     EXPECT_EQ(session->list().searchInput().text, u"x"_s);
 }
 
+// Holding Backspace to clear the search: X11 repeats the key as a release and a press of one moment each,
+// which a busy window system passes on as fresh presses.
+TEST_F(OverlayEscapeTest, HoldingBackspaceEmptiesTheSearchButOnlyAFreshPressCloses) {
+    build({thread});
+    type(u"ab"_s);
+    const auto backspace = [](QEvent::Type type, quint64 timestamp) {
+        QKeyEvent event(type, Qt::Key_Backspace, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(keyboardHolder(), &event);
+        settle();
+    };
+    backspace(QEvent::KeyPress, 1000);
+    for (const quint64 repeat : {1500, 1533, 1566, 1599}) {
+        backspace(QEvent::KeyRelease, repeat);
+        backspace(QEvent::KeyPress, repeat);
+    }
+    backspace(QEvent::KeyRelease, 1620);
+    EXPECT_TRUE(session->list().searchInput().text.isEmpty());
+    EXPECT_TRUE(dismissals.isEmpty()) << "the held key never closed the overlay";
+
+    backspace(QEvent::KeyPress, 3000);
+    EXPECT_EQ(dismissals, QList<bool>{true}) << "a fresh press on the empty search closes";
+}
+
 } // namespace
 } // namespace vorla::testing

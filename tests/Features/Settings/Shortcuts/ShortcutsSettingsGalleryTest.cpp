@@ -59,7 +59,7 @@ TEST(ShortcutsSettingsGalleryTest, DrawsTheRecorderInEachStateInTheLightAndTheDa
         EXPECT_TRUE(window.grab().save(u"screenshots/settings-shortcuts-refused-%1.png"_s.arg(suffix)));
         QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
         controller.setRegistrationError(
-            u"Alt+Ctrl+K is unavailable because another app is already using it."_s);
+            u"Ctrl+Alt+K is unavailable because another app is already using it."_s);
         settle();
         EXPECT_TRUE(window.grab().save(u"screenshots/settings-shortcuts-unavailable-%1.png"_s.arg(suffix)));
     }

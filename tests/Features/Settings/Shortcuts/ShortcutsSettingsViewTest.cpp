@@ -88,10 +88,10 @@ TEST_F(ShortcutsSettingsViewTest, RecordingAValidShortcutPassesItOnAfterTheEndOf
     press(Qt::Key_K, Qt::MetaModifier | Qt::AltModifier);
     EXPECT_FALSE(recorder().isRecording());
     EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped"),
-                                             QStringLiteral("set Super+Alt+K")}));
+                                             QStringLiteral("set Alt+Super+K")}));
     EXPECT_EQ(preferences.shortcut(), controlOptionK);
     EXPECT_EQ(recorder().accessibleDescription(),
-              QStringLiteral("Super+Alt+K. Press to record a replacement shortcut."));
+              QStringLiteral("Alt+Super+K. Press to record a replacement shortcut."));
     EXPECT_TRUE(field->hasFocus()) << "the keyboard goes back to the field that had it";
     EXPECT_TRUE(shows(*page, restoreDefault));
 }

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,6 +84,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
+        // At once, not after the list's own delay: until then the rows stand as measured at the old width,
+        // and a detail wrapped for a narrower card leaves a blank band under its row.
+        if (event->size().width() != event->oldSize().width()) {
+            doItemsLayout();
+        }
         m_resized();
     }
 
@@ -213,6 +219,9 @@ QWidget* OverlayActionsView::buildFooter() {
 }
 
 void OverlayActionsView::setMaximumCardHeight(int height) {
+    if (height == m_maximumHeight) {
+        return;
+    }
     m_maximumHeight = height;
     fitList();
 }
@@ -309,8 +318,7 @@ void OverlayActionsView::scrollToSelection() {
 
 void OverlayActionsView::fitList() {
     if (m_palette.matches().isEmpty()) {
-        m_body->setFixedHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
-        updateGeometry();
+        setBodyHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
         return;
     }
     int content = 2 * listPadding;
@@ -319,7 +327,16 @@ void OverlayActionsView::fitList() {
     }
     content -= 2 * rowGap;
     const int cap = std::max(m_maximumHeight - chromeHeight, minimumListHeight);
-    m_body->setFixedHeight(std::min(content, cap));
+    setBodyHeight(std::min(content, cap));
+}
+
+// Only a new height asks for a new layout: the presenter places the card again on every layout request, and
+// placing it fits the list again.
+void OverlayActionsView::setBodyHeight(int height) {
+    if (m_body->minimumHeight() == height && m_body->maximumHeight() == height) {
+        return;
+    }
+    m_body->setFixedHeight(height);
     updateGeometry();
 }
 

@@ -197,30 +197,29 @@ void TagPickerView::applyColors() {
 
 void TagPickerView::refresh() {
     const TagPicker& picker = *m_picker;
-    const QStringList names = picker.names();
+    const QList<TagPicker::Row> listed = picker.rows();
     QList<TagRow> rows;
-    for (const QString& name : names) {
-        const bool exists = picker.exists(name);
-        const bool assigned = picker.isAssigned(name);
-        rows.append({.name = name,
-                     .text = exists ? name : tr("Create #") + name,
-                     .symbol = exists ? ListGlyph::Symbol::number : ListGlyph::Symbol::plus,
-                     .checked = assigned,
-                     .accessibleName = (exists ? tr("Tag ") : tr("Create tag ")) + name,
-                     .accessibleValue = assigned ? tr("On this thread") : tr("Not on this thread")});
+    rows.reserve(listed.size());
+    for (const TagPicker::Row& row : listed) {
+        rows.append({.name = row.name,
+                     .text = row.exists ? row.name : tr("Create #") + row.name,
+                     .symbol = row.exists ? ListGlyph::Symbol::number : ListGlyph::Symbol::plus,
+                     .checked = row.isAssigned,
+                     .accessibleName = (row.exists ? tr("Tag ") : tr("Create tag ")) + row.name,
+                     .accessibleValue = row.isAssigned ? tr("On this thread") : tr("Not on this thread")});
     }
     m_list->setRows(rows, picker.selectedIndex());
-    m_list->setVisible(!names.isEmpty());
-    m_empty->setVisible(names.isEmpty());
+    m_list->setVisible(!listed.isEmpty());
+    m_empty->setVisible(listed.isEmpty());
     m_empty->setText(picker.input().text.isEmpty() ? tr("Type a name to add a tag.")
                                                    : tr("No matching tags."));
-    m_listArea->setFixedHeight(listHeight(m_maximumHeight, names.size(), QFontMetrics(rowFont()).height()));
+    m_listArea->setFixedHeight(listHeight(m_maximumHeight, listed.size(), QFontMetrics(rowFont()).height()));
     m_error->setVisible(picker.error().has_value());
     m_error->setText(picker.error().value_or(QString()));
     m_toggle->setContent({.title = tr("Toggle"),
                           .key = QStringLiteral("↩"),
                           .icon = std::nullopt,
-                          .enabled = !names.isEmpty(),
+                          .enabled = !listed.isEmpty(),
                           .action = [this] { m_picker->toggleSelected(); }});
 }
 

@@ -217,6 +217,37 @@ TEST_F(PlacesViewsTest, ALinkToTheOpenThreadItselfShowsWhyAndKeepsTheValue) {
     EXPECT_TRUE(labelTexts(editor()).contains(u"A thread cannot link to itself."_s));
 }
 
+TEST_F(PlacesViewsTest, AHugeURLThatNoAppOpensLeavesThePanelLaidOut) {
+    const QString huge = u"https://example.com/"_s + QString(1'000'000, u'a');
+    const ThreadReference place(QUuid::createUuid(), QString(), huge, std::nullopt, std::nullopt, Date(0));
+    session->places().updatePlacesDraft({web, place}, u"Add Place"_s);
+    view->focus().setField(OverlayField::referenceRow(place.id));
+    settle();
+    const int panelWidth = list()->width();
+    // The row, its tooltip and what a screen reader hears are a line each, cut in the middle.
+    const QModelIndex row = list()->model().index(1);
+    for (const int role : {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole}) {
+        const QString text = row.data(role).toString();
+        EXPECT_TRUE(text.startsWith(u"https://example.com/aaa"_s)) << role;
+        EXPECT_LT(text.size(), 600) << role;
+    }
+
+    opensURLs = false;
+    press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
+    settle();
+    const QLabel* error = nullptr;
+    for (const QLabel* label : list()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(u"No app could open this URL: "_s)) {
+            error = label;
+        }
+    }
+    ASSERT_NE(error, nullptr);
+    // The quote takes a line of its own at most, and the panel asks no more room than it has.
+    EXPECT_LE(error->heightForWidth(error->width()), 3 * error->fontMetrics().height());
+    EXPECT_LE(list()->minimumSizeHint().width(), list()->width());
+    EXPECT_EQ(list()->width(), panelWidth);
+}
+
 } // namespace
 } // namespace vorla::testing
 
