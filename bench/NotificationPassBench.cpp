@@ -60,10 +60,13 @@ void minutePass(benchmark::State& state) {
     InstantNotificationCenter center(minute);
     ThreadNotificationController controller(store, preferences, &center, nullptr, nullptr, {},
                                             {.now = [&minute] { return minute; }});
+    // A pass adds its requests one per turn of the event loop, at most 48.
     const auto pass = [&] {
         minute = minute.addingSeconds(60);
         controller.refresh();
-        QCoreApplication::processEvents();
+        for (int turn = 0; turn <= 48; ++turn) {
+            QCoreApplication::processEvents();
+        }
     };
     // The first pass posts what is due and the next minute delivers its catch-up; the minutes after it find
     // the rest posted, but for the reminders that come due and leave room for more.

@@ -1,110 +1,26 @@
-#include "App/OverlayController.h"
-#include "App/OverlayPanel.h"
-#include "Features/Places/PlacePageTitles.h"
-#include "Features/Settings/AppPreferences.h"
-#include "Features/Threads/ThreadDatabase.h"
-#include "Features/Threads/ThreadStore.h"
-#include "Platform/DesktopWindows.h"
-#include "RealisticCorpus.h"
+#include "RunningOverlay.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <vector>
 
 using namespace vorla;
+using namespace vorla::bench;
 using namespace Qt::Literals::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
-
-// The offscreen platform has no window manager: every window is active and on screen once shown.
-class OffscreenDesktop final : public DesktopWindows {
-public:
-    std::optional<QRect> activeWindowFrame() const override { return std::nullopt; }
-    void activate(QWindow& window, std::optional<quint32>) override { window.requestActivate(); }
-    bool isOnScreen(const QWindow& window) const override { return window.isVisible(); }
-};
-
-// The app as the hot key finds it: a store of the realistic corpus around this moment and the overlay's
-// controller, which builds the full view with its reactions.
-struct RunningOverlay {
-    bench::RealisticCorpus corpus;
-    ThreadStore store;
-    PlacePageTitles pageTitles{std::nullopt, {}};
-    AppPreferences preferences;
-    OffscreenDesktop desktop;
-    MonotonicClock::Instant now = 1000s;
-    OverlayController controller;
-
-    explicit RunningOverlay(qsizetype count)
-        : corpus(bench::realisticCorpus(count, Date::now()))
-        , store([] { return ThreadDatabase::open(std::nullopt); }, corpus.threads, corpus.tags)
-        , controller({
-              .store = store,
-              .pageTitles = pageTitles,
-              .preferences = preferences,
-              .desktop = &desktop,
-              .isEnabled = true,
-              .onSound = [](SoundCue) {},
-              .onOpenSettings = [] {},
-              .canCheckForUpdates = [] { return false; },
-              .onCheckForUpdates = [] {},
-              .openURL = [](const QUrl&) { return false; },
-              .clock = {[this] { return now; }},
-          }) {}
-
-    // Shows the overlay and waits until the panel has painted its first frame.
-    void summon() {
-        controller.show(false);
-        QApplication::processEvents();
-        controller.panel()->repaint();
-    }
-
-    void dismissForAMinute() {
-        controller.dismiss(false);
-        QApplication::processEvents();
-        now += 61s;
-    }
-
-    // One key to the widget with the keyboard, answered as the event loop answers it, until the panel has
-    // repainted.
-    void press(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focused = QApplication::focusWidget();
-        QKeyEvent pressed(QEvent::KeyPress, key, modifiers, text);
-        QKeyEvent released(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(focused, &pressed);
-        QApplication::sendEvent(focused, &released);
-        QApplication::processEvents();
-        controller.panel()->repaint();
-    }
-
-    bool searchFieldHasKeyboard() const {
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-    }
-};
 
 // The one overlay of each size, built once: storing 100,000 threads takes longer than any figure here.
 RunningOverlay& runningOverlay(qsizetype count) {
     static std::map<qsizetype, std::unique_ptr<RunningOverlay>> overlays;
     std::unique_ptr<RunningOverlay>& found = overlays[count];
     if (!found) {
-        found = std::make_unique<RunningOverlay>(count);
+        found = std::make_unique<RunningOverlay>(realisticCorpus(count, Date::now()));
     }
     return *found;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The hot key pressed more than a minute after the last dismissal: the controller renews the session and

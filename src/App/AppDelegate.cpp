@@ -3,8 +3,10 @@
 #include "App/HotKeyController.h"
 #include "App/OverlayStateProbe.h"
 #include "DesignSystem/ReduceMotion.h"
+#include "DesignSystem/TextPaste.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
+#include "Platform/ClipboardPasteboard.h"
 #include "Platform/DesktopMotionSetting.h"
 #include "Platform/DesktopNotificationCenter.h"
 #include "Platform/DesktopSettingsPane.h"
@@ -64,6 +66,9 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
         connect(m_motionSetting.get(), &DesktopMotionSetting::reducesMotionChanged, this,
                 [setting = m_motionSetting.get()] { reduceMotion::setOn(setting->reducesMotion()); });
         m_desktopWindows = std::make_unique<X11DesktopWindows>();
+        m_pasteboard = std::make_unique<ClipboardPasteboard>(*QGuiApplication::clipboard());
+        textPaste::setReader(
+            [pasteboard = m_pasteboard.get()](QClipboard::Mode mode) { return pasteboard->text(mode); });
     }
     m_shortcuts = std::make_unique<ShortcutController>(*m_preferences);
     m_softwareUpdates = std::make_unique<SoftwareUpdateController>(
@@ -104,14 +109,18 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
         live ? std::make_unique<XdgAutostartLoginItem>(XdgAutostartLoginItem::standardEntry()) : nullptr);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    if (m_pasteboard) {
+        textPaste::setReader({});
+    }
+}
 
 LoadFavicon AppDelegate::loadFavicon() const {
     if (!m_faviconLoader) {
         return {};
     }
     return [loader = m_faviconLoader.get()](const QUrl& address, FaviconHandler handler) {
-        return loader->loadFile(address, std::move(handler));
+        return loader->load(address, std::move(handler));
     };
 }
 

@@ -20,6 +20,7 @@
 
 namespace vorla {
 
+class ClipboardPasteboard;
 class DesktopMotionSetting;
 class DesktopNotificationCenter;
 class DesktopWindows;
@@ -111,6 +112,8 @@ private:
     std::unique_ptr<HotKeyGrabber> m_hotKeyGrabber;
     std::unique_ptr<DesktopMotionSetting> m_motionSetting;
     std::unique_ptr<DesktopWindows> m_desktopWindows;
+    // What every text field pastes, read without waiting long on a program that does not answer.
+    std::unique_ptr<ClipboardPasteboard> m_pasteboard;
     std::unique_ptr<ShortcutController> m_shortcuts;
     std::unique_ptr<OverlayController> m_overlayController;
     // Launch tests only.

@@ -6,6 +6,10 @@
 namespace vorla {
 
 QString HotKeyController::RegistrationError::message() const {
+    if (kind == Kind::eventHandler && status == HotKeyGrabber::noX11Connection) {
+        return QStringLiteral("Without an X11 display Vorla has no global shortcut of its own: bind “vorla "
+                              "--toggle” to a key in your desktop's keyboard settings.");
+    }
     if (kind == Kind::eventHandler) {
         return QStringLiteral("Vorla could not install its shortcut handler (error %1).").arg(status);
     }

@@ -65,6 +65,7 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     }
     m_panel->prepareForDisplay(*focusedWindowScreen(), size);
     installDismissalWatch();
+    m_services.desktop->keepOutOfTaskbar(*m_panel->windowHandle());
     m_panel->show();
     m_panel->raise();
     activateKeyWindow(userTime);
@@ -259,7 +260,9 @@ bool OverlayController::eventFilter(QObject* watched, QEvent* event) {
                                 : watched->isWindowType() ? static_cast<QWindow*>(watched)
                                                           : nullptr;
         if (window != nullptr && !belongsToOverlay(window)) {
-            dismiss(false);
+            // On the next turn: a click on the tray icon reaches the icon after this, and its toggle must
+            // find the overlay as the user saw it when clicking.
+            QTimer::singleShot(0, this, [this] { dismiss(false); });
         }
     } else if (m_panel && (watched == m_panel->windowHandle() || watched == m_panel.get())) {
         // The window manager may minimise or unmap the panel by itself; the next show must still work. A

@@ -1,9 +1,6 @@
 #include "App/OverlayMenu.h"
 
-#include "DesignSystem/ImageResource.h"
-
-#include <QCursor>
-#include <QEvent>
+#include "App/ApplicationIcon.h"
 
 namespace vorla {
 
@@ -21,37 +18,23 @@ OverlayMenu::OverlayMenu(QObject* parent)
     m_loadError->setEnabled(false);
 
     m_menu.addSeparator();
-    m_menu.addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
-                     &OverlayMenu::settingsRequested);
+    // No key shortcuts are shown: a tray menu, often drawn by the panel, never hears them.
+    m_menu.addAction(QStringLiteral("Settings…"), this, &OverlayMenu::settingsRequested);
     m_checkForUpdates =
         m_menu.addAction(QStringLiteral("Check for Updates…"), this, &OverlayMenu::checkForUpdatesRequested);
     m_checkForUpdates->setEnabled(false);
     m_menu.addSeparator();
-    m_menu.addAction(QStringLiteral("Quit Vorla"), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
-                     &OverlayMenu::quitRequested);
+    m_menu.addAction(QStringLiteral("Quit Vorla"), this, &OverlayMenu::quitRequested);
 
-    updateTrayIcon();
-    m_menu.installEventFilter(this);
+    m_trayIcon.setIcon(applicationTrayIcon());
     m_trayIcon.setToolTip(QStringLiteral("Vorla"));
+    // The menu opens on a right click, drawn by Qt or by the panel; a left click toggles the overlay.
     m_trayIcon.setContextMenu(&m_menu);
-    // The menu opens on a plain click as well, as a pull-down menu does.
     connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
-            m_menu.popup(QCursor::pos());
+            Q_EMIT toggleOverlayRequested();
         }
     });
-}
-
-bool OverlayMenu::eventFilter(QObject* watched, QEvent* event) {
-    // The menu is the one widget here, so it hears of a new desktop palette (a switch to dark) for the tray.
-    if (watched == &m_menu && event->type() == QEvent::PaletteChange) {
-        updateTrayIcon();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void OverlayMenu::updateTrayIcon() {
-    m_trayIcon.setIcon(ImageResource::vorlaBrandMark().icon(m_menu.palette().color(QPalette::WindowText)));
 }
 
 void OverlayMenu::setOverlayVisible(bool visible) {

@@ -8,8 +8,9 @@
 namespace vorla {
 
 // The tray icon and its menu: show or hide the overlay, the hot key's registration error (which leads to
-// the shortcut's settings), why the threads could not be loaded, Settings, updates and quitting. It only
-// reports what was chosen; the app decides what happens.
+// the shortcut's settings), why the threads could not be loaded, Settings, updates and quitting. A left
+// click on the icon asks to toggle the overlay, a right click opens the menu. It only reports what was
+// chosen; the app decides what happens.
 class OverlayMenu final : public QObject {
     Q_OBJECT
 
@@ -31,13 +32,8 @@ Q_SIGNALS:
     void checkForUpdatesRequested();
     void quitRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showError(QAction* action, const std::optional<QString>& error);
-    // The brand mark in the text colour of the desktop's palette, redrawn when the palette changes.
-    void updateTrayIcon();
 
     QMenu m_menu;
     QSystemTrayIcon m_trayIcon;

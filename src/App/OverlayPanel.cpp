@@ -12,7 +12,9 @@
 namespace vorla {
 
 OverlayPanel::OverlayPanel(const QRect& contentRect)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // An ordinary top-level window rather than a tool window: XWayland's window managers leave a tool
+    // window that belongs to no shown window off the screen. The controller keeps it out of the task bar.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Vorla"));
     setObjectName(QStringLiteral("VorlaOverlay"));
     // A screen reader meets the overlay as a dialog over the desktop, not as a nameless filler.

@@ -8,7 +8,7 @@ class QScreen;
 
 namespace vorla {
 
-// The overlay's window: frameless, above other windows, out of the task bar, with a rounded outline
+// The overlay's window: frameless, above other windows, with a rounded outline
 // drawn by its content. It keeps its size between shows; Ctrl+plus, Ctrl+minus and Ctrl+0 change its
 // height or restore the designed size.
 class OverlayPanel final : public QWidget {

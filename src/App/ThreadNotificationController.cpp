@@ -176,14 +176,15 @@ void ThreadNotificationController::reconcile(std::function<void()> done) {
             }
             self->setDenied(status == NotificationAuthorization::denied);
             // While the threads could not be loaded, pending notifications are left exactly as they are.
-            if (!self->m_store.loadError()) {
-                self->reconcile(status == NotificationAuthorization::authorized);
+            if (self->m_store.loadError()) {
+                done();
+                return;
             }
-            done();
+            self->reconcile(status == NotificationAuthorization::authorized, done);
         });
 }
 
-void ThreadNotificationController::reconcile(bool authorised) {
+void ThreadNotificationController::reconcile(bool authorised, const std::function<void()>& done) {
     const QList<PendingNotification> pending = m_center->pendingRequests();
     const QList<ThreadNotificationEvent>& events =
         this->events(authorised && m_preferences.reminderNotifications(),
@@ -202,7 +203,19 @@ void ThreadNotificationController::reconcile(bool authorised) {
         saveLedger();
     }
 
-    for (const ThreadNotificationRequest& request : std::as_const(plan.requests)) {
+    addRequests(plan.requests, pending, 0, done);
+}
+
+void ThreadNotificationController::addRequests(const QList<ThreadNotificationRequest>& requests,
+                                               const QList<PendingNotification>& pending, qsizetype index,
+                                               const std::function<void()>& done) {
+    // The centre may have gone between two turns.
+    if (!m_center) {
+        done();
+        return;
+    }
+    for (; index < requests.size(); ++index) {
+        const ThreadNotificationRequest& request = requests.at(index);
         const NotificationContent wanted = content(request);
         const auto posted = std::ranges::find(pending, request.id, &PendingNotification::identifier);
         const auto entry = m_ledger.scheduled.constFind(request.id);
@@ -215,14 +228,23 @@ void ThreadNotificationController::reconcile(bool authorised) {
         const double interval = std::max(1.0, request.delivery.secondsSince(m_time.now()));
         if (const auto added = m_center->add(request.id, wanted, interval); !added) {
             setLastError(added.error());
+            done();
             return;
         }
         m_ledger.scheduled.insert(
             request.id,
             {.eventIDs = request.eventIDs, .delivery = request.delivery, .isCatchUp = request.isCatchUp});
         saveLedger();
+        // Each add and each ledger save waits on the disk: the next request waits for the next turn of the
+        // event loop, so that a quit or a key press is never held up by the rest of the pass. Whatever was
+        // added is in the ledger already, and the next pass adds what a quit left out.
+        QMetaObject::invokeMethod(
+            this, [this, requests, pending, index, done] { addRequests(requests, pending, index + 1, done); },
+            Qt::QueuedConnection);
+        return;
     }
     setLastError(std::nullopt);
+    done();
 }
 
 const QList<ThreadNotificationEvent>& ThreadNotificationController::events(bool reminders,

@@ -7,6 +7,7 @@
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Date.h"
+#include "Platform/NotificationCenter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,6 @@
 namespace vorla {
 
 class AppPreferences;
-class NotificationCenter;
 class SystemWakeMonitor;
 class ThreadStore;
 class UserDefaults;
@@ -94,7 +94,11 @@ private:
     void runRefreshLoop();
     // One pass; `done` is called when it ends, however it ends.
     void reconcile(std::function<void()> done);
-    void reconcile(bool authorised);
+    void reconcile(bool authorised, const std::function<void()>& done);
+    // Adds the planned requests from `index` on, one per turn of the event loop, and then calls `done`.
+    void addRequests(const QList<ThreadNotificationRequest>& requests,
+                     const QList<PendingNotification>& pending, qsizetype index,
+                     const std::function<void()>& done);
     // The events of the threads for these switches, calendar and aging: derived afresh only when one of
     // them changed since the last pass, which a minute passing alone never does.
     const QList<ThreadNotificationEvent>& events(bool reminders, bool staleThreads);

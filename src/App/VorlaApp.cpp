@@ -53,7 +53,9 @@ VorlaApp::VorlaApp(AppRuntimeEnvironment environment, const QStringList& argumen
 
 std::optional<QString> VorlaApp::hotKeyProblem() {
     const std::optional<QString>& error = m_delegate.shortcuts().registrationError();
-    if (!x11::isWaylandSession()) {
+    // Without X11 at all the error itself tells the user what to bind; only through XWayland does the key
+    // reach Vorla now and then.
+    if (!x11::isWaylandSession() || QGuiApplication::platformName() != u"xcb") {
         return error;
     }
     const QString wayland =

@@ -4,21 +4,37 @@
 #include "Foundation/LogCategories.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/WaylandDisplay.h"
 #include "Platform/X11Display.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-// Vorla runs on X11 (XWayland on a Wayland desktop): its hot key and overlay placement need it. A
-// platform chosen explicitly, such as offscreen for screenshots, is left alone.
-bool prepareDisplay() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+// Vorla runs on X11 (XWayland on a Wayland desktop): its hot key and overlay placement need it. On a
+// Wayland desktop without any X11 display it runs on Qt's Wayland platform, without a hot key of its own.
+// A platform chosen explicitly, such as offscreen for screenshots, is left alone. Says why when none opens.
+std::optional<QString> prepareDisplay() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb" || vorla::x11::canOpenDisplay()) {
+            return std::nullopt;
+        }
+    } else if (vorla::x11::canOpenDisplay()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
+        return std::nullopt;
+    } else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (vorla::wayland::hasPlatformPlugin()) {
+            qputenv("QT_QPA_PLATFORM", "wayland");
+            return std::nullopt;
+        }
+        return QStringLiteral("Vorla needs a graphical desktop: no X11 display could be opened, and Qt's "
+                              "Wayland platform is not installed (package qt6-wayland).");
     }
-    return qgetenv("QT_QPA_PLATFORM") != "xcb" || vorla::x11::canOpenDisplay();
+    return QStringLiteral(
+        "Vorla needs a graphical desktop: no X11 display could be opened (is DISPLAY set?).");
 }
 
 void say(const QString& line) {
@@ -48,9 +64,8 @@ int main(int argc, char** argv) {
     }
 
     const vorla::AppRuntimeEnvironment environment = vorla::currentAppRuntimeEnvironment();
-    if (!prepareDisplay()) {
-        say(QStringLiteral(
-            "Vorla needs a graphical desktop: no X11 display could be opened (is DISPLAY set?)."));
+    if (const std::optional<QString> problem = prepareDisplay()) {
+        say(*problem);
         return 1;
     }
 

@@ -53,9 +53,7 @@ void CommandHint::apply() {
     const QString key = keyText();
     const QString help =
         key.isEmpty() ? m_content.title : m_content.title + QStringLiteral(" (") + key + u')';
-    setToolTip(escapedForRichText(help));
-    // Without its own description a screen reader would read the tooltip, markup and all.
-    setAccessibleDescription(help);
+    setPlainToolTip(*this, help);
     updateGeometry();
     update();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace vorla {
 
 // Some of Qt's texts are read as rich text whenever they look like markup (every tooltip, a message box's
@@ -9,5 +11,9 @@ namespace vorla {
 // finds. Whatever a user typed or a server sent reaches such a text through here: a text Qt would read as
 // markup is escaped, so it shows as typed; any other text is left as it is, since Qt shows it as it is.
 QString escapedForRichText(const QString& plain);
+
+// A widget's tooltip holding such a text, escaped to show as typed. Screen readers read a widget's tooltip
+// as its description when it has none of its own, escaped markup and all, so it gets the text as typed.
+void setPlainToolTip(QWidget& widget, const QString& plain);
 
 } // namespace vorla

@@ -85,11 +85,6 @@ const ImageResource& ImageResource::vorlaMark() {
     return image;
 }
 
-const ImageResource& ImageResource::vorlaBrandMark() {
-    static const ImageResource image(u"vorla.brand-mark"_s, Rendering::tinted);
-    return image;
-}
-
 const ImageResource& ImageResource::vorlaAddReference() {
     static const ImageResource image(u"vorla.add-reference"_s, Rendering::tinted);
     return image;
@@ -147,8 +142,8 @@ const ImageResource& ImageResource::vorlaYourTurn() {
 
 std::optional<ImageResource> ImageResource::named(const QString& name) {
     for (const auto image :
-         {&vorlaMark, &vorlaBrandMark, &vorlaAddReference, &vorlaBack, &vorlaDelete, &vorlaError, &vorlaNote,
-          &vorlaReference, &vorlaReopen, &vorlaResolved, &vorlaThread, &vorlaWaiting, &vorlaYourTurn}) {
+         {&vorlaMark, &vorlaAddReference, &vorlaBack, &vorlaDelete, &vorlaError, &vorlaNote, &vorlaReference,
+          &vorlaReopen, &vorlaResolved, &vorlaThread, &vorlaWaiting, &vorlaYourTurn}) {
         if (image().name() == name) {
             return image();
         }

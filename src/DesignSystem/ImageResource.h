@@ -24,7 +24,6 @@ public:
     };
 
     static const ImageResource& vorlaMark();
-    static const ImageResource& vorlaBrandMark();
     static const ImageResource& vorlaAddReference();
     static const ImageResource& vorlaBack();
     static const ImageResource& vorlaDelete();

@@ -92,6 +92,14 @@ QColor VorlaColor::over(const QColor& fill, const QColor& ground) {
                             mix(fill.blueF(), ground.blueF()));
 }
 
+QColor VorlaColor::between(const QColor& from, const QColor& to, qreal progress) {
+    const auto mix = [progress](float first, float second) {
+        return first + (second - first) * float(progress);
+    };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
 QColor VorlaColor::primaryAt(const QPalette& palette, qreal opacity) {
     return withAlpha(primary(palette), opacity);
 }

@@ -77,6 +77,9 @@ public:
 
     // The opaque colour that a translucent fill shows over an opaque ground.
     static QColor over(const QColor& fill, const QColor& ground);
+    // The colour a part of the way from one to another, transparency included: what a change of colour
+    // shows on its way.
+    static QColor between(const QColor& from, const QColor& to, qreal progress);
 
     static QColor primaryAt(const QPalette& palette, qreal opacity);
     static QColor accentAt(const QPalette& palette, qreal opacity);

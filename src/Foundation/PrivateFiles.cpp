@@ -34,6 +34,21 @@ std::expected<void, QString> PrivateFiles::makeFolder(const QString& folder) {
     return {};
 }
 
+void PrivateFiles::makePrivate(const QString& path) {
+    // The descriptor names what is looked at and what is changed: nothing can be swapped in between.
+    const int descriptor =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
+        // Others lose their access; the owner keeps what the owner chose, a file made read-only included.
+        fchmod(descriptor, status.st_mode & (S_IRUSR | S_IWUSR));
+    }
+    close(descriptor);
+}
+
 std::expected<std::optional<QByteArray>, QString> PrivateFiles::read(const QString& path,
                                                                      qint64 maximumBytes) {
     // Opened without following a final link and without waiting for a writer, then looked at: whatever

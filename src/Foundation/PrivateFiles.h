@@ -23,6 +23,11 @@ struct PrivateFiles {
     // was created world-readable by an earlier version. Returns the error the user sees.
     [[nodiscard]] static std::expected<void, QString> makeFolder(const QString& folder);
 
+    // Takes every access of others from the app's own regular file at `path`, which an earlier version may
+    // have left readable by all; the owner's own read and write permissions stay as they are. Anything else
+    // is left alone: a link (never followed), a folder, a pipe, another user's file.
+    static void makePrivate(const QString& path);
+
     // The contents of the app's file at `path`, none when nothing is there. Fails, saying why (for the
     // journal, after the path), when what is there is not a regular file (a link in its place is not
     // followed, a pipe is not waited on), holds more than `maximumBytes`, or cannot be read: the caller

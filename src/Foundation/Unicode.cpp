@@ -94,4 +94,32 @@ QString graphemePrefix(QStringView text, qsizetype count) {
     return text.first(end).toString();
 }
 
+QString elidedToOneLine(QStringView text, qsizetype count) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        const bool breaksLine =
+            (unit >= u'\n' && unit <= u'\r') || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+        // A carriage return and the line feed after it are one break.
+        if (!(unit == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n')) {
+            line += breaksLine ? u' ' : QChar(unit);
+        }
+    }
+    if (line.size() <= count || graphemeCount(line) <= count) {
+        return line;
+    }
+    // The ellipsis stands for one of the characters kept.
+    const qsizetype head = count / 2;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    finder.toEnd();
+    for (qsizetype taken = 0; taken < count - 1 - head; ++taken) {
+        finder.toPreviousBoundary();
+    }
+    QString quoted = graphemePrefix(line, head);
+    quoted += u'…';
+    quoted += QStringView(line).sliced(finder.position());
+    return quoted;
+}
+
 } // namespace vorla::unicode

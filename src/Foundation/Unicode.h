@@ -35,4 +35,8 @@ qsizetype graphemeCount(QStringView text);
 // The first `count` user-perceived characters of the text (the whole text when it has fewer).
 QString graphemePrefix(QStringView text, qsizetype count);
 
+// The text on one line, as a message or a list row shows it: each line break a space, and past `count`
+// user-perceived characters its first and last ones with "…" between them.
+QString elidedToOneLine(QStringView text, qsizetype count);
+
 } // namespace vorla::unicode

@@ -47,11 +47,17 @@ public:
     PortalSettingListener(const QString& busName, Handler handler, QObject* parent)
         : QObject(parent)
         , m_handler(std::move(handler)) {
-        if (!QDBusConnection(busName).connect(portalService, portalPath, settingsInterface,
-                                              u"SettingChanged"_s, this,
-                                              SLOT(settingChanged(QString, QString, QDBusVariant)))) {
-            qCWarning(logs::desktop) << "Changes of the desktop's motion setting are not followed: the "
-                                        "session bus is not reachable.";
+        // The slot's argument type is found by its name, which nothing registers before the first
+        // signal arrives.
+        qRegisterMetaType<QDBusVariant>();
+        QDBusConnection bus(busName);
+        if (!bus.connect(portalService, portalPath, settingsInterface, u"SettingChanged"_s, this,
+                         SLOT(settingChanged(QString, QString, QDBusVariant)))) {
+            qCWarning(logs::desktop).noquote()
+                << QStringLiteral("Changes of the desktop's motion setting are not followed: %1")
+                       .arg(bus.isConnected()
+                                ? QStringLiteral("the portal's signal could not be subscribed to.")
+                                : QStringLiteral("the session bus is not reachable."));
         }
     }
 

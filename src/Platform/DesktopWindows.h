@@ -27,6 +27,10 @@ public:
     // Whether the window is mapped and viewable: a window manager may hide a window by itself.
     virtual bool isOnScreen(const QWindow& window) const = 0;
 
+    // Keeps a window that is about to be shown out of the task bar and the pager, as a floating panel is.
+    // Asked before every show: a window manager forgets it whenever the window is hidden.
+    virtual void keepOutOfTaskbar(QWindow& window) = 0;
+
 Q_SIGNALS:
     // The desktop's active window became a window of another process.
     void otherApplicationActivated();

@@ -34,14 +34,26 @@ bool isHtml(const ContentType& contentType) {
     return contentType.mimeType == "text/html" || contentType.mimeType == "application/xhtml+xml";
 }
 
-// Nothing past the title matters, and a page that is not HTML has none to read.
-bool hasTitleOrNone(const WebFetch::Answer& soFar, qsizetype previousSize) {
-    if (!isHtml(parseContentType(soFar.contentType))) {
-        return true;
-    }
-    // Only the new bytes and the few before them that could start the closing tag are searched.
-    const qsizetype searchFrom = std::max<qsizetype>(0, previousSize - 7);
-    return soFar.body.sliced(searchFrom).toLower().contains("</title");
+// Nothing past the title matters, and a page that is not HTML has none to read. The page is read for a
+// title once new bytes could end one, and again only when it has doubled since: a page that ends title
+// elements all over its scripts and drawings costs no more than reading it twice.
+WebFetch::Enough titleOrNone() {
+    return [parsedSize = qsizetype(0), mayEndATitle = false](const WebFetch::Answer& soFar,
+                                                             qsizetype previousSize) mutable {
+        const ContentType contentType = parseContentType(soFar.contentType);
+        if (!isHtml(contentType)) {
+            return true;
+        }
+        // Only the new bytes and the few before them that could start the closing tag are searched.
+        const qsizetype searchFrom = std::max<qsizetype>(0, previousSize - 7);
+        mayEndATitle = mayEndATitle || soFar.body.sliced(searchFrom).toLower().contains("</title");
+        if (!mayEndATitle || soFar.body.size() < 2 * parsedSize) {
+            return false;
+        }
+        mayEndATitle = false;
+        parsedSize = soFar.body.size();
+        return html::pageTitle(soFar.body, contentType.charset).has_value();
+    };
 }
 
 PageTitleResult pageTitleOf(const WebFetch::Result& result) {
@@ -72,7 +84,7 @@ Cancellable PageTitleFetcher::fetchPageTitle(const QUrl& url, PageTitleHandler h
         {.limits = m_limits,
          // A title is at the start of a page, so a long page is read up to the cap and its title taken.
          .longBody = WebFetch::LongBody::keepTheStart,
-         .enough = hasTitleOrNone,
+         .enough = titleOrNone(),
          .accept = "text/html,application/xhtml+xml;q=0.9,*/*;q=0.1"},
         [handler = std::move(handler)](const WebFetch::Result& result) { handler(pageTitleOf(result)); });
 }

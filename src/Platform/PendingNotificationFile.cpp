@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 
 namespace vorla {
 
@@ -46,22 +47,38 @@ QJsonObject toJson(const PendingNotification& request) {
     };
 }
 
+// The next write must neither go through whatever stands at the path nor destroy what the user may still
+// recover: it goes aside, and the journal says where.
+QList<PendingNotification> setAside(const QString& path, const QString& reason) {
+    const std::expected<QString, QString> aside = PrivateFiles::moveAside(path);
+    qCWarning(logs::notifications).noquote()
+        << QStringLiteral("Could not read the pending notifications in %1 (%2); %3")
+               .arg(path, reason,
+                    aside ? QStringLiteral("moved it aside to %1.").arg(*aside) : aside.error());
+    return {};
+}
+
 } // namespace
 
 QList<PendingNotification> PendingNotificationFile::read(const QString& path) {
     const std::expected<std::optional<QByteArray>, QString> contents =
         PrivateFiles::read(path, maximumFileBytes);
     if (!contents) {
-        // The next write must not go through whatever stands there, nor lose what the user may recover.
-        const std::expected<QString, QString> aside = PrivateFiles::moveAside(path);
-        qCWarning(logs::notifications).noquote()
-            << QStringLiteral("Could not read the pending notifications in %1 (%2); %3")
-                   .arg(path, contents.error(),
-                        aside ? QStringLiteral("moved it aside to %1.").arg(*aside) : aside.error());
+        return setAside(path, contents.error());
+    }
+    if (!*contents) {
         return {};
     }
+    QJsonParseError parsed{};
+    const QJsonDocument document = QJsonDocument::fromJson(**contents, &parsed);
+    if (parsed.error != QJsonParseError::NoError) {
+        return setAside(path, parsed.errorString());
+    }
+    if (!document.isArray()) {
+        return setAside(path, QStringLiteral("not a list of requests"));
+    }
     QList<PendingNotification> requests;
-    for (const QJsonValue& entry : QJsonDocument::fromJson(contents->value_or(QByteArray())).array()) {
+    for (const QJsonValue& entry : document.array()) {
         if (std::optional<PendingNotification> request = fromJson(entry)) {
             requests.append(std::move(*request));
         }

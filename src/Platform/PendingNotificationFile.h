@@ -12,8 +12,9 @@ namespace vorla {
 // application was closed at its moment: it is shown at the next start.
 class PendingNotificationFile {
 public:
-    // A missing or malformed file reads as no requests; a malformed entry is skipped. Anything else in the
-    // file's place (a link, a pipe, a file too large to be ours) reads as none and is moved aside.
+    // A missing file reads as no requests; a malformed entry is skipped. A file that is no list of requests
+    // in JSON, and anything else in the file's place (a link, a pipe, a file too large to be ours), reads
+    // as none and is moved aside, which the journal tells.
     static QList<PendingNotification> read(const QString& path);
 
     // Replaces the file atomically; on failure the old file stays and the error is the system's description.

@@ -2,12 +2,15 @@
 
 #include "Foundation/LogCategories.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +18,18 @@ namespace vorla {
 
 namespace {
 
-constexpr int lockTimeoutMilliseconds = 5000;
 constexpr int connectTimeoutMilliseconds = 1000;
+// An instance that has just taken the lock listens a moment later; until then its socket is missing or
+// refuses, and is tried again at this pace.
+constexpr int startupMilliseconds = 5000;
+constexpr unsigned long retryMilliseconds = 50;
 // The running instance answers from its event loop, which may be busy for a moment building the overlay.
 constexpr int replyTimeoutMilliseconds = 5000;
+// A later start writes its request as soon as it connects; a connection silent for longer is none of ours.
+constexpr int idleConnectionMilliseconds = 2000;
+// Each open connection holds a descriptor: a crowd of them must not use up the process's, at which point
+// Qt's server would stop listening for good.
+constexpr qsizetype mostConnections = 32;
 // Requests are single words; anything longer is not one of ours.
 constexpr qint64 longestRequest = 64;
 const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
@@ -71,17 +82,52 @@ std::expected<QString, SingleInstance::ClaimError> runtimeFolder() {
     return privateFolder(cache + u'/' + QStringLiteral(VORLA_APPLICATION_ID));
 }
 
-QString lockFailure(const QLockFile& lock, const QString& lockPath) {
-    switch (lock.error()) {
-    case QLockFile::LockFailedError:
-        return QStringLiteral("the lock file %1 is held").arg(lockPath);
-    case QLockFile::PermissionError:
-        return QStringLiteral("the lock file %1 may not be created").arg(lockPath);
-    case QLockFile::NoError:
-    case QLockFile::UnknownError:
-        break;
+QString lockPathOf(const QString& socketPath) {
+    return socketPath + QStringLiteral(".lock");
+}
+
+// An exclusive lock of the whole file, taken as an open-file-description lock: held by the open file, let
+// go of by the system when the process that holds it ends, however it ends, and told to whoever asks
+// without taking it.
+struct flock wholeFileLock() {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+// Takes the lock that decides which start is the one instance; only whether it is held counts, never what
+// the file holds.
+std::expected<int, SingleInstance::ClaimError> lockInstanceFile(const QString& lockPath) {
+    const int descriptor = open(QFile::encodeName(lockPath).constData(),
+                                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        return std::unexpected(unavailable(
+            QStringLiteral("the lock file %1 could not be opened (%2)").arg(lockPath, systemError())));
     }
-    return QStringLiteral("the lock file %1 could not be created").arg(lockPath);
+    struct flock range = wholeFileLock();
+    if (fcntl(descriptor, F_OFD_SETLK, &range) != 0) {
+        const int error = errno;
+        close(descriptor);
+        if (error == EAGAIN || error == EACCES) {
+            return std::unexpected(
+                SingleInstance::ClaimError{SingleInstance::ClaimError::Kind::alreadyRunning, {}});
+        }
+        return std::unexpected(unavailable(QStringLiteral("the lock file %1 could not be locked (%2)")
+                                               .arg(lockPath, qt_error_string(error))));
+    }
+    return descriptor;
+}
+
+bool isClaimed(const QString& lockPath) {
+    const int descriptor = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct flock range = wholeFileLock();
+    const bool held = fcntl(descriptor, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    close(descriptor);
+    return held;
 }
 
 } // namespace
@@ -96,25 +142,15 @@ std::expected<QString, SingleInstance::ClaimError> SingleInstance::defaultSocket
 
 std::expected<std::unique_ptr<SingleInstance>, SingleInstance::ClaimError>
 SingleInstance::claim(const QString& socketPath) {
-    // Two starts at the same moment must not both find no server and both listen: the lock makes
-    // looking for the first instance and taking its place one step.
-    const QString lockPath = socketPath + QStringLiteral(".lock");
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(lockTimeoutMilliseconds)) {
-        return std::unexpected(unavailable(lockFailure(lock, lockPath)));
+    // Whoever holds the lock is the one instance, whether or not its socket answers at this moment: a busy
+    // instance with a full queue of connections still runs.
+    const std::expected<int, ClaimError> lock = lockInstanceFile(lockPathOf(socketPath));
+    if (!lock) {
+        return std::unexpected(lock.error());
     }
-
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (probe.waitForConnected(connectTimeoutMilliseconds)) {
-        probe.disconnectFromServer();
-        return std::unexpected(ClaimError{ClaimError::Kind::alreadyRunning, {}});
-    }
-
-    // Nobody answers, so a socket file still there was left by an instance that ended abruptly.
+    std::unique_ptr<SingleInstance> instance(new SingleInstance(*lock));
+    // A socket file still there was left by an instance that ended abruptly.
     QLocalServer::removeServer(socketPath);
-    std::unique_ptr<SingleInstance> instance(new SingleInstance);
     instance->m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!instance->m_server.listen(socketPath)) {
         qCWarning(logs::singleInstance).noquote()
@@ -130,9 +166,22 @@ SingleInstance::claim(const QString& socketPath) {
     return instance;
 }
 
+SingleInstance::~SingleInstance() {
+    // The socket goes before the lock, so that a start that takes the lock next finds no socket of ours
+    // to remove its own along with.
+    m_server.close();
+    close(m_lockDescriptor);
+}
+
 void SingleInstance::serve(QLocalSocket* connection) {
-    // A later start that only looks whether Vorla runs connects and leaves without a word.
+    if (m_connections.size() >= mostConnections) {
+        m_connections.takeFirst()->abort();
+    }
+    m_connections.append(connection);
+    connect(connection, &QObject::destroyed, this,
+            [this, connection] { m_connections.removeOne(connection); });
     connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    QTimer::singleShot(idleConnectionMilliseconds, connection, [connection] { connection->abort(); });
     connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
         if (!connection->canReadLine()) {
             if (connection->bytesAvailable() > longestRequest) {
@@ -152,9 +201,27 @@ void SingleInstance::serve(QLocalSocket* connection) {
 
 std::expected<void, QString> SingleInstance::send(const QString& socketPath, const QString& request) {
     QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(connectTimeoutMilliseconds)) {
-        return std::unexpected(socket.errorString());
+    const QDeadlineTimer startup(startupMilliseconds);
+    for (;;) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(connectTimeoutMilliseconds)) {
+            break;
+        }
+        // Still waiting to be let in: the instance's queue of connections is full and it takes none.
+        if (socket.state() == QLocalSocket::ConnectingState) {
+            return std::unexpected(QStringLiteral("it did not answer"));
+        }
+        if (socket.error() != QLocalSocket::ServerNotFoundError &&
+            socket.error() != QLocalSocket::ConnectionRefusedError) {
+            return std::unexpected(socket.errorString());
+        }
+        if (!isClaimed(lockPathOf(socketPath))) {
+            return std::unexpected(QStringLiteral("it has quit"));
+        }
+        if (startup.hasExpired()) {
+            return std::unexpected(QStringLiteral("it does not listen for requests"));
+        }
+        QThread::msleep(retryMilliseconds);
     }
     socket.write(request.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(connectTimeoutMilliseconds)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QString>
@@ -8,9 +9,10 @@
 
 namespace vorla {
 
-// Keeps Vorla to one running instance per user: the first start listens on a local socket in the
-// user's runtime folder, and a later start that can connect to it knows the first one runs and hands it
-// its request there: one short word on a line, which the running instance acknowledges.
+// Keeps Vorla to one running instance per user: the first start takes a lock beside a local socket in the
+// user's runtime folder and holds it while it runs, listening on the socket; a later start that finds the
+// lock taken knows the first one runs, however busy, and hands it its request there: one short word on a
+// line, which the running instance acknowledges.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -29,9 +31,11 @@ public:
     // Holds the claim for as long as the returned object lives.
     [[nodiscard]] static std::expected<std::unique_ptr<SingleInstance>, ClaimError>
     claim(const QString& socketPath);
+    ~SingleInstance() override;
 
-    // Hands the request to the instance that listens on the socket and waits until it has received it;
-    // the error says why it could not. Blocks for a few seconds at most.
+    // Hands the request to the instance that holds the claim and waits until it has received it; the
+    // error says why it could not. An instance that has only just claimed is waited for until it
+    // listens. Blocks for a few seconds at most.
     [[nodiscard]] static std::expected<void, QString> send(const QString& socketPath, const QString& request);
 
 Q_SIGNALS:
@@ -39,10 +43,15 @@ Q_SIGNALS:
     void requestReceived(const QString& request);
 
 private:
-    SingleInstance() = default;
+    explicit SingleInstance(int lockDescriptor)
+        : m_lockDescriptor(lockDescriptor) {}
     void serve(QLocalSocket* connection);
 
+    // The descriptor of the locked file; closing it lets go of the claim, also when the process dies.
+    const int m_lockDescriptor;
     QLocalServer m_server;
+    // The connections still open, the oldest first.
+    QList<QLocalSocket*> m_connections;
 };
 
 } // namespace vorla

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -42,6 +43,9 @@ X11DesktopWindows::X11DesktopWindows(QObject* parent)
     m_windowManagerCheckAtom = internAtom(m_connection, "_NET_SUPPORTING_WM_CHECK");
     m_userTimeAtom = internAtom(m_connection, "_NET_WM_USER_TIME");
     m_userTimeWindowAtom = internAtom(m_connection, "_NET_WM_USER_TIME_WINDOW");
+    m_stateAtom = internAtom(m_connection, "_NET_WM_STATE");
+    m_skipTaskbarAtom = internAtom(m_connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    m_skipPagerAtom = internAtom(m_connection, "_NET_WM_STATE_SKIP_PAGER");
 
     // Changes of the active window arrive as property changes of the root window; keep whatever else
     // Qt listens to there.
@@ -152,6 +156,18 @@ bool X11DesktopWindows::isOnScreen(const QWindow& window) const {
             nullptr),
         &free);
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void X11DesktopWindows::keepOutOfTaskbar(QWindow& window) {
+    if (m_connection == nullptr) {
+        return;
+    }
+    // Set on the window before it is mapped, where the window manager reads it; Qt adds its own states
+    // (above others) to these when it maps the window.
+    const std::uint32_t states[] = {m_skipTaskbarAtom, m_skipPagerAtom};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, static_cast<std::uint32_t>(window.winId()),
+                        m_stateAtom, XCB_ATOM_ATOM, 32, std::size(states), states);
+    xcb_flush(m_connection);
 }
 
 bool X11DesktopWindows::isOwnWindow(std::uint32_t window) const {

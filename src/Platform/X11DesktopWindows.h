@@ -22,6 +22,7 @@ public:
     std::optional<QRect> activeWindowFrame() const override;
     void activate(QWindow& window, std::optional<quint32> userTime) override;
     bool isOnScreen(const QWindow& window) const override;
+    void keepOutOfTaskbar(QWindow& window) override;
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -38,6 +39,9 @@ private:
     std::uint32_t m_windowManagerCheckAtom = 0;
     std::uint32_t m_userTimeAtom = 0;
     std::uint32_t m_userTimeWindowAtom = 0;
+    std::uint32_t m_stateAtom = 0;
+    std::uint32_t m_skipTaskbarAtom = 0;
+    std::uint32_t m_skipPagerAtom = 0;
 };
 
 } // namespace vorla

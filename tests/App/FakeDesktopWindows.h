@@ -27,6 +27,8 @@ public:
         return window.isVisible() && !hiddenByWindowManager;
     }
 
+    void keepOutOfTaskbar(QWindow&) override {}
+
     std::optional<QRect> activeFrame;
     bool hiddenByWindowManager = false;
     QList<Activation> activations;

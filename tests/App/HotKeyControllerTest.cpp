@@ -46,7 +46,7 @@ TEST_F(HotKeyControllerTest, ACombinationHeldElsewhereLeavesThePreviousOneWorkin
     const auto refused = controller.registerShortcut(controlOptionK);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(),
-              QStringLiteral("Super+Alt+K is unavailable because another app is already using it."));
+              QStringLiteral("Alt+Super+K is unavailable because another app is already using it."));
     grabber.press(49, OverlayShortcut::optionModifier, 5);
     EXPECT_EQ(presses, QList<quint32>{5});
 }
@@ -68,8 +68,10 @@ TEST_F(HotKeyControllerTest, WithoutAHandlerNothingIsGrabbed) {
     grabber.handlerFailure = HotKeyGrabber::noX11Connection;
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
+    // Without X11 (Qt's Wayland platform) the message says what the user can do instead.
     EXPECT_EQ(refused.error().message(),
-              QStringLiteral("Vorla could not install its shortcut handler (error -1)."));
+              QStringLiteral("Without an X11 display Vorla has no global shortcut of its own: bind “vorla "
+                             "--toggle” to a key in your desktop's keyboard settings."));
     EXPECT_EQ(grabber.calls, QStringList{u"install"_s});
 }
 

@@ -58,7 +58,7 @@ TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegis
         {{12, OverlayShortcut::commandModifier, QStringLiteral("Q")}, invalidMessage},
         {{40, 0, QStringLiteral("K")}, invalidMessage},
         {controlOptionK,
-         QStringLiteral("Super+Alt+K is unavailable because another app is already using it.")},
+         QStringLiteral("Alt+Super+K is unavailable because another app is already using it.")},
     };
     for (const auto& [shortcut, message] : refusals) {
         controller.setShortcut(shortcut);

@@ -72,8 +72,14 @@ protected:
         return makeController(&center, &defaults);
     }
 
+    // A pass ends after its status read is answered and its requests are added, one per turn of the event
+    // loop (these tests plan a few).
     bool waitForPasses(int passes) {
-        return QTest::qWaitFor([&] { return center.passesAnswered >= passes; }, 5000);
+        if (!QTest::qWaitFor([&] { return center.passesAnswered >= passes; }, 5000)) {
+            return false;
+        }
+        drainEvents();
+        return true;
     }
 
     ThreadNotificationLedger storedLedger() const {

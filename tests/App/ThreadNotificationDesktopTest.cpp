@@ -6,6 +6,7 @@
 #include "Foundation/Uuid.h"
 #include "Platform/DesktopNotificationCenter.h"
 #include "Platform/FakeNotificationServer.h"
+#include "Platform/PendingNotificationFile.h"
 #include "Platform/PrivateBus.h"
 #include "support/TestCalendar.h"
 
@@ -133,6 +134,46 @@ TEST_F(ThreadNotificationDesktopTest, AReminderTakenOffIsWithdrawn) {
     ASSERT_TRUE(waitForPending(1));
     ASSERT_TRUE(store.setReminder(reportID, std::nullopt));
     ASSERT_TRUE(waitForPending(0));
+}
+
+// Each request of a pass is kept on disk with the ledger entry that records it, and the next waits for the
+// next turn of the event loop: a quit asked for while a pass adds many requests is not held up by the rest,
+// loses none that was added, and the next start adds the rest.
+TEST_F(ThreadNotificationDesktopTest, AQuitDuringAPassWaitsForOneRequestOnlyAndTheNextStartAddsTheRest) {
+    constexpr qsizetype limit = 48;
+    for (int hour = 1; hour <= limit + 12; ++hour) {
+        ASSERT_TRUE(store.create(u"Thread %1"_s.arg(hour), u"Started"_s, ThreadTurn::mine,
+                                 ThreadReminder::time(now.addingSeconds(hour * 3600.0)), {}, {}, now));
+    }
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->pendingRequests().isEmpty(); }, 10000));
+    EXPECT_LT(center->pendingRequests().size(), limit) << "the event loop turned while the pass went on";
+    quit();
+
+    const auto kept = [&] {
+        QStringList identifiers;
+        for (const PendingNotification& request :
+             PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path()))) {
+            identifiers << request.identifier;
+        }
+        identifiers.sort();
+        return identifiers;
+    };
+    const auto recorded = [&] {
+        QStringList identifiers = ThreadNotificationLedger::fromJson(
+                                      defaults.data(ThreadNotificationController::ledgerKey()).value_or(""))
+                                      .value_or(ThreadNotificationLedger{})
+                                      .scheduled.keys();
+        identifiers.sort();
+        return identifiers;
+    };
+    EXPECT_FALSE(kept().isEmpty());
+    EXPECT_EQ(kept(), recorded()) << "every request added is on disk and in the stored ledger";
+
+    launch();
+    ASSERT_TRUE(waitForPending(limit));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().size() == limit; }, 10000));
+    EXPECT_EQ(kept(), recorded());
 }
 
 TEST_F(ThreadNotificationDesktopTest, WithoutANotificationServiceTheApplicationIsDenied) {

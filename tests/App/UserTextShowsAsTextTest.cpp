@@ -9,7 +9,10 @@
 #include "support/RichTextProbe.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace vorla::testing {
@@ -24,12 +27,32 @@ const QString hostileTitle =
 const QString hostileStatus =
     uR"(<img src=/nonexistent/red.png> Waiting on <b>Dana</b>, see [notes](ssh://attacker.example/))"_s;
 
+// A web page whose title is markup.
+const QUrl titledPage(u"https://pages.example/report"_s);
+
 RichTextProbe makeProbe() {
     return RichTextProbe({u"<img"_s, u"<a href"_s, u"<b>"_s}, u"Quarterly"_s);
 }
 
-// Every view of the overlay and the Settings window, in every state a thread's title and status reach,
-// with a title and a status that are markup: no widget may read them as rich text.
+// Every Place a user or a page can fill with markup: a label alone, a value alone, a link with markup in
+// its path, a link to a thread whose title is markup, and a link whose page's title is.
+QList<ThreadReference> hostilePlaces(const QUuid& linkedThreadID, int firstID) {
+    const auto made = [firstID](int id, const QString& label, const std::optional<QString>& value,
+                                const std::optional<QUuid>& targetThreadID = std::nullopt) {
+        return ThreadReference(fixedID(firstID + id), label, value, std::nullopt, targetThreadID, Date(100));
+    };
+    return {
+        made(0, hostileTitle, std::nullopt),
+        made(1, QString(), hostileStatus),
+        made(2, QString(), u"https://docs.example/<b>Quarterly</b>/<img src=/nonexistent/red.png>"_s),
+        made(3, QString(), hostileTitle, linkedThreadID),
+        made(4, QString(), titledPage.toString()),
+    };
+}
+
+// Every view of the overlay and the Settings window, in every state a thread's title, status and Places
+// reach, with titles, statuses and Places that are markup: no widget may read them as rich text, and no
+// screen reader may hear them escaped.
 class UserTextShowsAsTextTest : public OverlaySessionTest {
 protected:
     void SetUp() override {
@@ -38,7 +61,19 @@ protected:
                              update(fixedID(3), now.addingSeconds(-3600), hostileStatus)});
         untitled =
             workThread(fixedID(4), QString(), {update(fixedID(5), now, hostileTitle + u' ' + hostileStatus)});
+        titled.references = hostilePlaces(untitled.id, 10);
+        untitled.references = hostilePlaces(titled.id, 20);
         start({titled, untitled});
+        // The page-title cache as a fetch of the hostile page left it.
+        const QString titlesFile = folder.filePath(u"page-titles.json"_s);
+        QFile file(titlesFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{titledPage.toString(), hostileTitle}}).toJson());
+        file.close();
+        titles = std::make_unique<PlacePageTitles>(titlesFile, FetchTitle());
+        ASSERT_EQ(titles->title(titledPage), hostileTitle);
+        session.reset();
+        session = std::make_unique<OverlaySession>(services(*titles));
         view = std::make_unique<OverlayView>(*session, preferences);
         view->resize(700, 540);
         view->show();
@@ -55,6 +90,8 @@ protected:
 
     WorkThread titled;
     WorkThread untitled;
+    QTemporaryDir folder;
+    std::unique_ptr<PlacePageTitles> titles;
     AppPreferences preferences;
     std::unique_ptr<OverlayView> view;
     int meetings = 0;
@@ -78,6 +115,13 @@ TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
               OverlayTool::tags()}) {
             session->setTool(tool);
             lookAt("a tool");
+        }
+        for (const ThreadReference& place : session->places().draftReferences()) {
+            session->places().showPlaces();
+            view->focus().setField(OverlayField::referenceRow(place.id));
+            lookAt("a Place selected");
+            session->places().showReferenceEditor(place);
+            lookAt("a Place edited");
         }
         session->setTool(std::nullopt);
         session->navigation().back();

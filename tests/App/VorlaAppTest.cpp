@@ -40,7 +40,7 @@ TEST(VorlaAppTest, ALiveRunHasATrayMenuWhoseSettingsItemOpensOneSettingsWindow) 
     chooseSettings(app);
     ASSERT_EQ(settingsWindows().size(), 1);
     QWidget* window = settingsWindows().front();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("General"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorla Settings — General"));
     EXPECT_EQ(window->size(), QSize(900, 600));
     // The Tags page lists the store's tags.
     SettingsRootView& root = static_cast<SettingsWindow*>(window)->root();
@@ -78,7 +78,7 @@ TEST(VorlaAppTest, TheTrayLineOfAShortcutThatDidNotRegisterOpensTheShortcutsPage
     ASSERT_EQ(settingsWindows().size(), 1);
     auto* window = static_cast<SettingsWindow*>(settingsWindows().front());
     EXPECT_EQ(window->root().selectedSection(), SettingsSection::shortcuts);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Shortcuts"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vorla Settings — Shortcuts"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -27,9 +27,6 @@ std::vector<GalleryRow> rows() {
     const auto secondary = [](const QPalette& palette) { return VorlaColor::secondaryLabel(palette); };
     std::vector<GalleryRow> rows{
         {ImageResource::vorlaMark(), {22, 36}, label},
-        {ImageResource::vorlaBrandMark(),
-         {16, 22, 24},
-         [](const QPalette& palette) { return palette.color(QPalette::WindowText); }},
         {ImageResource::vorlaAddReference(), {18}, label},
         {ImageResource::vorlaBack(), {13, 22}, secondary},
         {ImageResource::vorlaDelete(), {12}, secondary},

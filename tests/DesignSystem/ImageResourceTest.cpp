@@ -20,7 +20,6 @@ struct Asset {
 std::vector<Asset> allAssets() {
     return {
         {ImageResource::vorlaMark(), u"VorlaMark"_s},
-        {ImageResource::vorlaBrandMark(), u"vorla.brand-mark"_s},
         {ImageResource::vorlaAddReference(), u"vorla.add-reference"_s},
         {ImageResource::vorlaBack(), u"vorla.back"_s},
         {ImageResource::vorlaDelete(), u"vorla.delete"_s},

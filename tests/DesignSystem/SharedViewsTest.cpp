@@ -55,6 +55,31 @@ TEST(FloatingSurfaceTest, HidesWhatLiesUnderIt) {
     }
 }
 
+// The shadow falls below the card, inside the card's parent, follows the card wherever it goes and never
+// takes a click meant for what lies beside the card.
+TEST(FloatingSurfaceTest, CastsItsShadowBelowItselfWithoutTakingClicks) {
+    QWidget parent;
+    parent.resize(300, 200);
+    parent.setPalette(testing::appearance(false));
+    parent.setAutoFillBackground(true);
+    auto* card = new FloatingSurface(CornerRadius::panel, &parent);
+    card->setShadow({.opacity = 0.35, .blurRadius = 12, .offset = {0, 8}});
+    for (const QRect& place : {QRect(40, 30, 120, 60), QRect(100, 80, 150, 70)}) {
+        card->setGeometry(place);
+        const QImage picture = render(parent);
+        const QColor ground = picture.pixelColor(5, 5);
+        const QPoint below(place.center().x(), place.bottom() + 6);
+        EXPECT_LT(picture.pixelColor(below).lightness(), ground.lightness() - 10) << "under the card";
+        EXPECT_EQ(picture.pixelColor(place.center().x(), place.top() - 12), ground) << "none above it";
+        EXPECT_EQ(parent.childAt(below), nullptr) << "a click beside the card reaches the parent";
+        EXPECT_EQ(parent.childAt(place.center()), card);
+    }
+    card->hide();
+    EXPECT_EQ(render(parent).pixelColor(card->geometry().center().x(), card->geometry().bottom() + 6),
+              render(parent).pixelColor(5, 5))
+        << "a hidden card casts no shadow";
+}
+
 TEST(ShortcutKeycapTest, ShowsLinuxKeyNamesInACapAtLeastTwentyPointsSquare) {
     const ShortcutKeycap enter(u"↩"_s);
     EXPECT_EQ(enter.text(), u"↩"_s);

@@ -5,7 +5,7 @@
 namespace vorla::testing {
 namespace {
 
-TEST(KeyGlyphsTest, ModifierGlyphsBecomeLinuxKeyNamesAndOtherGlyphsStay) {
+TEST(KeyGlyphsTest, ModifierGlyphsBecomeLinuxKeyNamesInQtsOrderAndOtherGlyphsStay) {
     const struct {
         const char16_t* designed;
         const char16_t* shown;
@@ -13,8 +13,11 @@ TEST(KeyGlyphsTest, ModifierGlyphsBecomeLinuxKeyNamesAndOtherGlyphsStay) {
         {u"⌘K", u"Ctrl+K"},
         {u"Deleted status. Undo with ⌘Z.", u"Deleted status. Undo with Ctrl+Z."},
         {u"⌥Space", u"Alt+Space"},
-        {u"⌃⌥⇧⌘P", u"Super+Alt+Shift+Ctrl+P"},
-        {u"⇧⌘↩", u"Shift+Ctrl+↩"},
+        {u"⌃⌥⇧⌘P", u"Ctrl+Alt+Shift+Super+P"},
+        {u"⇧⌘↩", u"Ctrl+Shift+↩"},
+        {u"⌥⌘K", u"Ctrl+Alt+K"},
+        {u"⌃⇧Space", u"Shift+Super+Space"},
+        {u"⇧⌘T or ⌥↑, then ⇧⌘P", u"Ctrl+Shift+T or Alt+↑, then Ctrl+Shift+P"},
         {u"↩ ⇥ ⌫ ↑ ↓ esc", u"↩ ⇥ ⌫ ↑ ↓ esc"},
         {u"", u""},
     };

@@ -1,9 +1,11 @@
 #include "Foundation/PrivateFiles.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/PlantedFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vorla::testing {
 namespace {
@@ -72,6 +74,46 @@ TEST_F(PrivateFilesTest, MovesAsideALinkItselfAndNeverAFolder) {
     plant({"a folder", [](const QString& at) { QDir().mkpath(at); }}, path());
     EXPECT_EQ(PrivateFiles::moveAside(path()).error(), QStringLiteral("%1 is a folder.").arg(path()));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// Only the app's own regular files are closed off: nothing is changed through a link, and a folder, a pipe
+// or another user's file keeps its permissions.
+TEST_F(PrivateFilesTest, MakesOnlyItsOwnRegularFilesPrivate) {
+    const auto modeOf = [](const QString& at) {
+        struct stat status {};
+        lstat(QFile::encodeName(at).constData(), &status);
+        return status.st_mode & 07777;
+    };
+    const auto openToAll = [](const QString& at) { chmod(QFile::encodeName(at).constData(), 0644); };
+    openToAll(victim());
+    QList<PlantedFile> planted = plantedFiles(victim());
+    planted.append({"its own file, open to all", [&](const QString& at) {
+                        ASSERT_TRUE(PrivateFiles::write(at, "{}"));
+                        openToAll(at);
+                    }});
+    if (OrdinaryUser::canPlantAnotherUsersFile()) {
+        planted.append({"another user's file", [&](const QString& at) {
+                            ASSERT_TRUE(PrivateFiles::write(at, "{}"));
+                            openToAll(at);
+                            ASSERT_EQ(
+                                chown(QFile::encodeName(at).constData(), OrdinaryUser::nobody, gid_t(-1)), 0);
+                        }});
+    }
+    planted.append({"a folder", [&](const QString& at) {
+                        QDir().mkpath(at);
+                        chmod(QFile::encodeName(at).constData(), 0755);
+                    }});
+    const mode_t deviceMode = modeOf(QStringLiteral("/dev/zero"));
+    for (const PlantedFile& each : planted) {
+        plant(each, path());
+        const QFileInfo planted(path());
+        const bool own = planted.isFile() && !planted.isSymLink() && planted.ownerId() == geteuid();
+        const mode_t before = modeOf(path());
+        PrivateFiles::makePrivate(path());
+        EXPECT_EQ(modeOf(path()), own ? mode_t(0600) : before) << each.name;
+    }
+    EXPECT_EQ(modeOf(victim()), mode_t(0644));
+    EXPECT_EQ(modeOf(QStringLiteral("/dev/zero")), deviceMode);
 }
 
 } // namespace

@@ -62,5 +62,31 @@ TEST(UnicodeTest, CountsUserPerceivedCharacters) {
     EXPECT_EQ(unicode::graphemePrefix(u"ab", 5), QStringLiteral("ab"));
 }
 
+TEST(UnicodeTest, ElidesAQuoteToOneLineKeepingItsEnds) {
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const struct {
+        QString text;
+        qsizetype count;
+        QString quoted;
+    } cases[] = {
+        {QStringLiteral("short"), 10, QStringLiteral("short")},
+        {QStringLiteral(" two\nlines\r\nand\u2028more\t"), 40, QStringLiteral(" two lines and more\t")},
+        {QStringLiteral("a\r\rb"), 40, QStringLiteral("a  b")},
+        {QStringLiteral("abcdefghij"), 10, QStringLiteral("abcdefghij")},
+        {QStringLiteral("abcdefghijk"), 10, QStringLiteral("abcde…hijk")},
+        // A character of several code points is kept whole or left out whole.
+        {family.repeated(6) + QStringLiteral("e\u0301").repeated(6), 5,
+         family + family + QStringLiteral("…e\u0301e\u0301")},
+    };
+    for (const auto& quote : cases) {
+        EXPECT_EQ(unicode::elidedToOneLine(quote.text, quote.count), quote.quoted)
+            << quote.text.toStdString();
+    }
+    // A megabyte of text is read once.
+    const QString link =
+        QStringLiteral("https://a.example/") + QString(1'000'000, u'a') + QStringLiteral("/end");
+    EXPECT_EQ(unicode::elidedToOneLine(link, 60), link.first(30) + u'…' + link.last(29));
+}
+
 } // namespace
 } // namespace vorla::testing

@@ -6,6 +6,7 @@
 #include "Features/Threads/ReminderInputParser.h"
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadJson.h"
+#include "support/ByteMutator.h"
 #include "support/TestCalendar.h"
 #include "support/TestThreads.h"
 
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <random>
 
 namespace vorla::testing {
 namespace {
@@ -58,6 +58,13 @@ QList<QByteArray> hostileSeeds() {
         "<title>a<title>b</title",
         "<ti<title>tle>&#",
         "<title>" + QByteArray(3000, 'A') + "</title>",
+        // Titles that are not the page's: in scripts that hide their end, drawings, templates, attributes.
+        "<script><!--<script></script><title>x</title>--></script><title>y</title>",
+        "<svg><g/><foreignObject><math><mi><title>&notit;&check;</title></mi></math></foreignObject></svg>",
+        "<template><template></template><title>x</title></template><svg><![CDATA[</svg>]]><title>",
+        "<title a=\">\" b='>' c=d/ e/>&#x80;&#150;&#1;\x7F</TITLE\t>",
+        "<math><annotation-xml encoding=\"text/html\"><title>x</title></annotation-xml></math>",
+        "<!--><!---><!-- -- --!><plaintext><title>",
         // Place values: control characters that hide a file's real name, scripts, hosts that are not.
         "file:///tmp/run.sh%00.txt",
         "file:///tmp/%00",
@@ -77,6 +84,8 @@ QList<QByteArray> hostileSeeds() {
         "a@b.c",
         "tel:+1",
         "http://xn--80ak6aa92e.com/",
+        utf8(u"https://\u0430pple.com/ https://\u0440\u043E\u0441.\u0440\u0444 http://g\u0131thub.com"),
+        utf8(u"https://a\u200Bb.example/ https://\u0661\u0662a.com/"),
         utf8(u"http://\u4f8b\u3048.\u30c6\u30b9\u30c8/"),
         utf8(u"https://a.example/\u202Egnp.exe"),
         "https://a.example/((((((((((((((((",
@@ -154,6 +163,17 @@ const QList<QByteArray>& tokens() {
         "file:///",
         "<title>",
         "</title>",
+        "<script>",
+        "</script>",
+        "<!--",
+        "-->",
+        "<svg>",
+        "<foreignObject>",
+        "<math>",
+        "<template>",
+        "/>",
+        "&amp",
+        "&NotNestedGreaterGreater;",
         "charset=",
         " at ",
         "am",
@@ -168,59 +188,6 @@ const QList<QByteArray>& tokens() {
     };
     return pieces;
 }
-
-class Mutator {
-public:
-    explicit Mutator(std::uint32_t seed)
-        : m_random(seed) {}
-
-    QByteArray mutate(const QList<QByteArray>& corpus) {
-        QByteArray input = corpus.at(pick(0, corpus.size() - 1));
-        for (int step = pick(1, 8); step > 0; --step) {
-            apply(input, corpus);
-        }
-        // Long inputs are tried once, as seeds; mutated ones stay short so thousands fit in the budget.
-        return input.first(std::min<qsizetype>(input.size(), maximumLength));
-    }
-
-    qsizetype pick(qsizetype low, qsizetype high) {
-        return std::uniform_int_distribution<qsizetype>(low, high)(m_random);
-    }
-
-private:
-    static constexpr qsizetype maximumLength = 4096;
-
-    void apply(QByteArray& input, const QList<QByteArray>& corpus) {
-        const qsizetype at = pick(0, input.size());
-        switch (pick(0, 5)) {
-        case 0:
-            input.insert(at, static_cast<char>(pick(0, 255)));
-            break;
-        case 1:
-            input.remove(at, pick(1, 8));
-            break;
-        case 2:
-            input.insert(at, tokens().at(pick(0, tokens().size() - 1)));
-            break;
-        case 3: {
-            const QByteArray& other = corpus.at(pick(0, corpus.size() - 1));
-            const qsizetype from = pick(0, other.size());
-            input.insert(at, other.sliced(from, std::min<qsizetype>(pick(1, 64), other.size() - from)));
-            break;
-        }
-        case 4:
-            if (!input.isEmpty()) {
-                input[std::min(at, input.size() - 1)] = static_cast<char>(pick(0, 255));
-            }
-            break;
-        default:
-            input.insert(at, input.sliced(at, std::min<qsizetype>(pick(1, 32), input.size() - at)));
-            break;
-        }
-    }
-
-    std::mt19937 m_random;
-};
 
 void expectRangesInOrderInside(const QList<TextRange>& ranges, const QString& text) {
     qsizetype previousEnd = 0;
@@ -253,6 +220,8 @@ void checkLinks(const QString& text) {
 }
 
 void checkPlaceValue(const QString& text) {
+    // A look-alike host's punycode is only ever added beside the value.
+    EXPECT_TRUE(PlaceURLs::shownValue(text).startsWith(text));
     const std::optional<QUrl> url = PlaceURLs::openableURL(text);
     if (!url) {
         return;
@@ -309,6 +278,8 @@ void checkPageTitle(const QByteArray& bytes, QByteArrayView charset) {
         EXPECT_TRUE(character.category() != QChar::Other_Format || character == u'\u200C' ||
                     character == u'\u200D')
             << std::hex << int(character.unicode());
+        EXPECT_TRUE(character.category() != QChar::Other_Control || character.isSpace())
+            << std::hex << int(character.unicode());
     }
 }
 
@@ -349,7 +320,8 @@ TEST(ParserFuzzTest, HostileInputsAndTheirMutationsKeepEveryParsersPromises) {
     const QByteArrayView charsets[] = {
         "", "utf-8", "BOCU-1", "UTF-16", "iso-8859-1", "x-user-defined", "shift_jis", "utf-7", "\xFF"};
     const QList<QByteArray> corpus = hostileSeeds();
-    Mutator mutator(20261217);
+    // Long inputs are tried once, as seeds; mutated ones stay short so thousands fit in the budget.
+    ByteMutator mutator(20261217, tokens(), 4096);
     const auto nextDate = [&] { return Date(static_cast<double>(mutator.pick(0, 2'000'000'000)) * 0.5); };
     for (const QByteArray& seed : corpus) {
         checkEveryParser(seed, berlin(2026, 10, 25, 1), calendar, charsets[0]);
@@ -375,6 +347,19 @@ TEST(ParserFuzzTest, AMillionCharacterLinkIsReadInOnePass) {
     // Pages are read up to half a megabyte, so this title is the longest that is read to its end.
     const QByteArray page = "<title>" + link.first(400'000).toUtf8() + "</title>";
     EXPECT_EQ(html::pageTitle(page, "utf-8").value_or(QString()).size(), 300);
+}
+
+TEST(ParserFuzzTest, HalfAMegabyteOfMarkupIsReadInOnePass) {
+    // Elements nested as deep as the bytes allow and end tags that close none of them, script comments
+    // that never close, references that never end: a page up to the cap must cost what reading it costs.
+    const QByteArray nested = "<svg>" + QByteArray("<g>").repeated(60'000) +
+                              QByteArray("</x>").repeated(60'000) + "</svg><title>Deep</title>";
+    EXPECT_EQ(html::pageTitle(nested, "utf-8"), u"Deep"_s);
+    const QByteArray script = "<script><!--" + QByteArray("<script></script>").repeated(30'000) + "</script>";
+    EXPECT_EQ(html::pageTitle(script, "utf-8"), std::nullopt);
+    const QByteArray references =
+        "<title>" + QByteArray("&").repeated(250'000) + "&amp" + QByteArray(250'000, 'a') + "</title>";
+    EXPECT_EQ(html::pageTitle(references, "utf-8").value_or(QString()).size(), 300);
 }
 
 } // namespace

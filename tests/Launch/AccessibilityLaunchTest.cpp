@@ -1,6 +1,10 @@
 #include "AtSpiTree.h"
 #include "OverlayLaunchFixture.h"
 
+#include <QDate>
+#include <algorithm>
+#include <functional>
+
 namespace vorla {
 namespace {
 
@@ -96,6 +100,123 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     const QList<AtSpiNode> focused = tree->withState(AtSpiNode::focused);
     ASSERT_FALSE(focused.isEmpty()) << tree->dump().toStdString();
     EXPECT_EQ(focused.first().name, u"Status update"_s) << tree->dump().toStdString();
+}
+
+// The texts a reader is served beyond the list: the window named for the palette and its dimmed rows
+// disabled, the thread's timeline named and the times of the turn's updates read whole, each status of
+// History offering "Edit status", and the tag picker a named group.
+TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAndTheTagPicker) {
+    std::optional<QDBusConnection> bus;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (bus = AtSpiTree::bus()).has_value(); }, timeoutMilliseconds))
+        << "no accessibility bus on the session bus (is at-spi2-core installed?)";
+    environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    std::optional<QString> overlay = showOverlay();
+    ASSERT_TRUE(overlay);
+
+    // A thread with two statuses of my turn, open on its screen.
+    QImage before = settled(*overlay);
+    press(QStringLiteral("ctrl+n"));
+    changedFrom(*overlay, before, largeChange);
+    press(QStringLiteral("ctrl+t"));
+    type(u"Offsite"_s);
+    ASSERT_EQ(lineBeforeCaret(), "Offsite") << "the title field has the keyboard";
+    press(QStringLiteral("Tab"));
+    type(u"Kickoff"_s);
+    ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
+    press(QStringLiteral("ctrl+Return"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
+    before = settled(*overlay);
+    press(QStringLiteral("Return"));
+    changedFrom(*overlay, before, largeChange);
+    type(u"Venue booked"_s);
+    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the status field has the keyboard";
+    press(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff | Venue booked"_s}; },
+        timeoutMilliseconds));
+
+    std::optional<QString> app;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (app = AtSpiTree::application(*bus, vorla->processId())).has_value(); },
+                        timeoutMilliseconds))
+        << "the app never joined the accessibility bus";
+    std::optional<AtSpiTree> tree;
+    const auto reads = [&](const std::function<bool(const AtSpiTree&)>& condition) {
+        return QTest::qWaitFor([&] { return condition(*(tree = AtSpiTree(*bus, *app))); },
+                               timeoutMilliseconds);
+    };
+
+    // The timeline is the list "Updates", whose row reads what it shows beside its text: the turn it
+    // began and the update of that turn folded into the composer. With the turn being changed, the
+    // composer lists the turn's updates, each time read as its whole date and time, which is also its help.
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"list"_s, u"Updates"_s).has_value(); }))
+        << tree->dump().toStdString();
+    const QList<AtSpiNode> timelineRows = tree->withRole(u"list item"_s);
+    ASSERT_EQ(timelineRows.size(), 1) << tree->dump().toStdString();
+    EXPECT_TRUE(timelineRows.first().name.endsWith(u", Kickoff"_s))
+        << timelineRows.first().name.toStdString();
+    EXPECT_EQ(timelineRows.first().description, u"Taken Over, 1 update"_s);
+    press(QStringLiteral("Tab"));
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto readsWholeTime = [&year](const AtSpiTree& tree) {
+        return std::ranges::any_of(tree.withRole(u"label"_s), [&year](const AtSpiNode& label) {
+            return label.name.contains(year) && label.description == label.name;
+        });
+    };
+    EXPECT_TRUE(reads(readsWholeTime)) << tree->dump().toStdString();
+    press(QStringLiteral("Tab"));
+
+    // The palette: the window is named for it while it is shown, and for the thread again once it closes.
+    press(QStringLiteral("ctrl+k"));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) {
+        return tree.find(u"dialog"_s, u"Vorla Actions"_s).has_value();
+    })) << tree->dump().toStdString();
+    // Its rows: a dimmed one is disabled; a tip (found by searching) is enabled, though it cannot be
+    // selected; a row that runs can.
+    const auto hears = [&](const QString& name, bool enabled, bool selectable) {
+        const std::optional<AtSpiNode> row = tree->find(u"list item"_s, name);
+        ASSERT_TRUE(row) << name.toStdString() << "\n" << tree->dump().toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::enabled), enabled) << name.toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::sensitive), enabled) << name.toStdString();
+        EXPECT_EQ(row->has(AtSpiNode::selectable), selectable) << name.toStdString();
+    };
+    hears(u"Save update"_s, false, false);
+    hears(u"Edit title"_s, true, true);
+    type(u"a line"_s);
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) {
+        return tree.find(u"list item"_s, u"Add a line to the status"_s).has_value();
+    })) << tree->dump().toStdString();
+    hears(u"Add a line to the status"_s, true, false);
+    press(QStringLiteral("Escape"));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"dialog"_s, u"Offsite"_s).has_value(); }))
+        << tree->dump().toStdString();
+
+    // History: each status offers "Edit status", which opens the editor on it.
+    press(QStringLiteral("ctrl+h"));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.withRole(u"list item"_s).size() == 2; }))
+        << tree->dump().toStdString();
+    const QList<AtSpiNode> statuses = tree->withRole(u"list item"_s);
+    ASSERT_EQ(statuses.size(), 2) << tree->dump().toStdString();
+    for (const AtSpiNode& status : statuses) {
+        EXPECT_TRUE(tree->actions(status).contains(u"Edit status"_s))
+            << status.name.toStdString() << ": " << tree->actions(status).join(u", "_s).toStdString();
+    }
+    ASSERT_TRUE(statuses.last().name.contains(u"Kickoff"_s)) << statuses.last().name.toStdString();
+    EXPECT_TRUE(tree->doAction(statuses.last(), u"Edit status"_s));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) {
+        return tree.find(u"dialog"_s, u"Edit status"_s).has_value();
+    })) << tree->dump().toStdString();
+    press(QStringLiteral("Escape"));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"dialog"_s, u"History"_s).has_value(); }))
+        << tree->dump().toStdString();
+    press(QStringLiteral("Escape"));
+
+    // The tag picker is a group named for what it holds.
+    press(QStringLiteral("ctrl+shift+t"));
+    EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"panel"_s, u"Tags"_s).has_value(); }))
+        << tree->dump().toStdString();
 }
 
 } // namespace

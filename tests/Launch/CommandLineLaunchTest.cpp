@@ -1,9 +1,13 @@
 #include "DesktopTools.h"
 #include "LaunchFixture.h"
 #include "Platform/FakeNotificationServer.h"
+#include "Platform/IdleConnections.h"
 #include "Platform/PrivateBus.h"
 
 #include <QSettings>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <xcb/xcb.h>
 
 namespace vorla {
@@ -107,6 +111,13 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     const QSettings desktopFile(QStringLiteral(VORLA_DESKTOP_FILE), QSettings::IniFormat);
     EXPECT_EQ(windowClass(shownOverlay().value_or(QString())),
               desktopFile.value(u"Desktop Entry/StartupWMClass"_s).toString());
+    // A floating panel: above other windows, out of the task bar and the pager.
+    const QStringList states = windowStates(shownOverlay().value_or(QString()));
+    for (const QString& state :
+         {u"_NET_WM_STATE_ABOVE"_s, u"_NET_WM_STATE_SKIP_TASKBAR"_s, u"_NET_WM_STATE_SKIP_PAGER"_s}) {
+        EXPECT_TRUE(states.contains(state))
+            << state.toStdString() << " in " << states.join(u' ').toStdString();
+    }
     ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
     ASSERT_TRUE(overlayGone());
 
@@ -129,7 +140,8 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     ASSERT_EQ(run({u"--settings"_s}), 0) << said.toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
-            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^General$"_s}).isEmpty();
+            return !xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Vorla Settings — General$"_s})
+                        .isEmpty();
         },
         timeoutMilliseconds));
     EXPECT_TRUE(overlayGone());
@@ -150,6 +162,86 @@ TEST_F(CommandLineLaunchTest, ARequestWithNoVorlaRunningStartsItWithTheOverlaySh
 
     ASSERT_EQ(run({u"--hide"_s}), 0) << said.toStdString();
     EXPECT_TRUE(overlayGone());
+}
+
+// However many programs connect to the running Vorla's socket and say nothing, it keeps listening: a
+// later request still reaches it, and no second Vorla starts beside it.
+TEST_F(CommandLineLaunchTest, ACrowdOfSilentConnectionsLeavesTheOneVorlaReachable) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    // A crowd of a thousand would use up a desktop session's usual 1,024 descriptors; a small limit lets a
+    // smaller crowd stand for it.
+    constexpr rlim_t descriptorLimit = 128;
+    QProcess& vorla = *processes.emplace_back(std::make_unique<QProcess>());
+    vorla.setProcessEnvironment(environment);
+    vorla.setChildProcessModifier([] {
+        const rlimit limit{descriptorLimit, descriptorLimit};
+        setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    vorla.start(QStringLiteral(VORLA_EXECUTABLE));
+    ASSERT_FALSE(waitForErrorLine(vorla, u"to open Vorla."_s).isEmpty());
+
+    testing::IdleConnections crowd(home.filePath(u"run/app.vorla.Vorla.instance"_s));
+    while (crowd.size() < 2 * descriptorLimit && crowd.add(testing::IdleConnections::Wait::forRoom)) {
+    }
+    EXPECT_EQ(crowd.size(), 2 * descriptorLimit) << "Vorla stopped taking connections";
+    ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
+    EXPECT_TRUE(overlayShowsWithTheKeyboard());
+    EXPECT_EQ(vorla.state(), QProcess::Running);
+}
+
+// A Vorla too busy to take connections, with a full queue of them waiting, is still the one that runs: a
+// later start says it cannot reach it and ends, and once it answers again, requests reach it.
+TEST_F(CommandLineLaunchTest, AVorlaThatDoesNotAnswerIsReportedAndNeverJoinedByASecond) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    WindowManager windowManager(home.path());
+    ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
+    QProcess& vorla = start(environment);
+    ASSERT_FALSE(waitForErrorLine(vorla, u"to open Vorla."_s).isEmpty());
+
+    ASSERT_EQ(kill(pid_t(vorla.processId()), SIGSTOP), 0);
+    testing::IdleConnections waiting(home.filePath(u"run/app.vorla.Vorla.instance"_s));
+    while (waiting.size() < 1000 && waiting.add(testing::IdleConnections::Wait::never)) {
+    }
+    const int busyExit = run({u"--toggle"_s});
+    const QString busySaid = said;
+    waiting.closeAll();
+    ASSERT_EQ(kill(pid_t(vorla.processId()), SIGCONT), 0);
+    EXPECT_LT(waiting.size(), 1000U) << "the queue never filled";
+    EXPECT_EQ(busyExit, 1) << busySaid.toStdString();
+    EXPECT_EQ(busySaid.trimmed(), u"Vorla is running but could not be reached: it did not answer."_s);
+
+    ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
+    EXPECT_TRUE(overlayShowsWithTheKeyboard());
+}
+
+// Started many times at one moment, as a desktop key pressed repeatedly while nothing runs: one Vorla
+// stays, and every other start hands it its request and ends.
+TEST_F(CommandLineLaunchTest, StartsAtOneMomentLeaveOneVorla) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    constexpr int starts = 8;
+    for (int index = 0; index < starts; ++index) {
+        start(environment, {u"--toggle"_s});
+    }
+    const auto ended = [&] {
+        return std::ranges::count_if(
+            processes, [](const auto& process) { return process->state() == QProcess::NotRunning; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended() == starts - 1; }, timeoutMilliseconds))
+        << ended() << " of " << starts << " starts ended";
+    for (const auto& process : processes) {
+        if (process->state() == QProcess::NotRunning) {
+            EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        }
+    }
 }
 
 // Started from the menu or at login, nobody reads its standard error: what the user must act on also

@@ -10,25 +10,67 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <xcb/xcb.h>
 
 namespace vorla {
 
-// Runs xdotool, the user's hands on the X display, and returns what it printed.
-inline QString xdotool(const QStringList& arguments) {
+// Runs xdotool, the user's hands on the X display (the test's own, or the one named), and returns what it
+// printed.
+inline QString xdotool(const QStringList& arguments, const QString& display = {}) {
     QProcess process;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(timeoutMilliseconds);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 // The overlay's window while it is on screen.
-inline std::optional<QString> shownOverlay() {
+inline std::optional<QString> shownOverlay(const QString& display = {}) {
     const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--name"), QStringLiteral("^Vorla$")});
+                                   QStringLiteral("--name"), QStringLiteral("^Vorla$")},
+                                  display);
     return found.isEmpty() ? std::nullopt : std::optional(found.section(u'\n', 0, 0));
+}
+
+// The names of a window's _NET_WM_STATE atoms.
+inline QStringList windowStates(const QString& window) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+    const char name[] = "_NET_WM_STATE";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection.get(), xcb_intern_atom(connection.get(), 0, sizeof(name) - 1, name),
+                              nullptr),
+        &free);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        xcb_get_property_reply(
+            connection.get(),
+            xcb_get_property(connection.get(), 0, window.toUInt(), atom->atom, XCB_ATOM_ATOM, 0, 64),
+            nullptr),
+        &free);
+    QStringList names;
+    if (!property) {
+        return names;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    for (int index = 0; index < xcb_get_property_value_length(property.get()) / 4; ++index) {
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> atomName(
+            xcb_get_atom_name_reply(connection.get(), xcb_get_atom_name(connection.get(), atoms[index]),
+                                    nullptr),
+            &free);
+        if (atomName) {
+            names << QString::fromLatin1(xcb_get_atom_name_name(atomName.get()),
+                                         xcb_get_atom_name_name_length(atomName.get()));
+        }
+    }
+    return names;
 }
 
 // A window's picture once it has been painted: a window that is mapped but not yet painted grabs as black.
@@ -81,6 +123,24 @@ public:
 
     bool grabAltSpace() { return grab(spaceKey, XCB_MOD_MASK_1); }
 
+    // Takes the clipboard, and never answers a request for it: this client reads no events.
+    void takeClipboard() {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char name[] = "CLIPBOARD";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> clipboard(
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof(name) - 1, name),
+                                  nullptr),
+            &free);
+        xcb_set_selection_owner(m_connection, window, clipboard->atom, XCB_CURRENT_TIME);
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
+            xcb_get_selection_owner_reply(m_connection,
+                                          xcb_get_selection_owner(m_connection, clipboard->atom), nullptr),
+            &free);
+        EXPECT_EQ(owner->owner, window);
+    }
+
 private:
     static constexpr std::uint16_t lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                      XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
@@ -100,15 +160,13 @@ inline std::optional<QString> showOverlayWith(const QString& keys) {
     return shown ? overlay : std::nullopt;
 }
 
-// Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
-// Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
-class WindowManager {
+// A program of the desktop the test starts, ended with the test: SIGTERM, and SIGKILL if that is not enough.
+class DesktopProgram {
 public:
-    explicit WindowManager(const QString& home)
-        : m_config(home + QStringLiteral("/openbox.xml")) {}
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-    ~WindowManager() {
+    DesktopProgram() = default;
+    DesktopProgram(const DesktopProgram&) = delete;
+    DesktopProgram& operator=(const DesktopProgram&) = delete;
+    ~DesktopProgram() {
         if (m_process.state() == QProcess::NotRunning) {
             return;
         }
@@ -118,6 +176,45 @@ public:
             m_process.waitForFinished();
         }
     }
+
+    // Starts it and waits until it has taken up its part of the desktop; false when it cannot.
+    bool start(const QString& program, const QStringList& arguments, const std::function<bool()>& ready,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        m_process.setProcessEnvironment(environment);
+        m_process.start(program, arguments);
+        return m_process.waitForStarted(timeoutMilliseconds) &&
+               QTest::qWaitFor([&] { return ready() || m_process.state() == QProcess::NotRunning; },
+                               timeoutMilliseconds) &&
+               m_process.state() == QProcess::Running;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The owner of a selection of the display's first screen, or none.
+inline xcb_window_t selectionOwner(const char* selection) {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection.get(),
+                              xcb_intern_atom(connection.get(), 0, std::strlen(selection), selection),
+                              nullptr),
+        &free);
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
+        atom ? xcb_get_selection_owner_reply(connection.get(),
+                                             xcb_get_selection_owner(connection.get(), atom->atom), nullptr)
+             : nullptr,
+        &free);
+    return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
+// Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& home)
+        : m_config(home + QStringLiteral("/openbox.xml")) {}
 
     // Starts it and waits until it manages the screen; false when it cannot.
     bool start() {
@@ -133,10 +230,9 @@ public:
 </openbox_config>
 )");
         file.close();
-        m_process.start(QStringLiteral("openbox"),
-                        {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), m_config});
-        return m_process.waitForStarted(timeoutMilliseconds) &&
-               QTest::qWaitFor([] { return manages(); }, timeoutMilliseconds);
+        return m_program.start(QStringLiteral("openbox"),
+                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), m_config},
+                               [] { return manages(); });
     }
 
 private:
@@ -159,7 +255,25 @@ private:
     }
 
     QString m_config;
-    QProcess m_process;
+    DesktopProgram m_program;
+};
+
+// trayer, a panel's system tray as the XEmbed protocol has it: the tray icon is a window of the app's own,
+// embedded in the tray's window.
+class SystemTray {
+public:
+    // Starts it and waits until it holds the screen's tray selection; false when it cannot.
+    bool start() {
+        return m_program.start(QStringLiteral("trayer"),
+                               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24"),
+                                QStringLiteral("--SetDockType"), QStringLiteral("true")},
+                               [] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; });
+    }
+
+private:
+    DesktopProgram m_program;
 };
 
 } // namespace vorla

@@ -45,7 +45,7 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
                                 timeoutMilliseconds))
         << savedThreads(databasePath()).join(u'\n').toStdString();
 
-    // Resolving went back to the list; the resolved threads show there on Shift+Ctrl+R.
+    // Resolving went back to the list; the resolved threads show there on Ctrl+Shift+R.
     ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
     press(u"shift+ctrl+r"_s);
     ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },

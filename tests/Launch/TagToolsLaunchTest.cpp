@@ -58,7 +58,7 @@ TEST_F(TagToolsLaunchTest, ThePickerTogglesATagAndASuggestedTagFiltersTheList) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 2; }, timeoutMilliseconds));
 
-    // The newest thread opens from the top of the list; Shift+Ctrl+T brings the picker up with the keyboard.
+    // The newest thread opens from the top of the list; Ctrl+Shift+T brings the picker up with the keyboard.
     const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
     ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Escalation"_s; },

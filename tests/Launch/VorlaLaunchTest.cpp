@@ -1,6 +1,9 @@
 #include "DesktopTools.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "Features/Threads/ThreadStore.h"
 #include "LaunchFixture.h"
+#include "Platform/FakeNotificationServer.h"
+#include "Platform/PrivateBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -9,9 +12,13 @@
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -24,6 +31,8 @@
 
 namespace vorla {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 struct MenuItem {
     int id;
@@ -140,6 +149,86 @@ TEST_F(VorlaLaunchTest, SigtermAndSigintEndItAsQuittingDoesAndAnIdleRunWritesNot
     }
 }
 
+// Quitting never waits for the notification plan: with more reminders to post than fit at once and a
+// notification service answering, SIGTERM while the first pass posts ends Vorla after the reminder being
+// posted, not after the whole pass (each is a wait on the disk), and every reminder posted is on disk and
+// in the stored record of what was posted; the next start posts the rest.
+TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAndLosesNothing) {
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    }
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid()) << "dbus-daemon is not installed";
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.registerOn(bus.connect()));
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+
+    const QString data = home.filePath(u".local/share/app.vorla.Vorla"_s);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ThreadList threads;
+    const Date now = Date::now();
+    for (int hour = 1; hour <= 60; ++hour) {
+        WorkThread thread;
+        thread.id = QUuid::createUuid();
+        thread.title = u"Thread %1"_s.arg(hour);
+        thread.reminder = ThreadReminder::time(now.addingSeconds(hour * 3600.0));
+        thread.timeline = {ThreadEvent{ThreadEvent::Update{QUuid::createUuid(), now.addingSeconds(-60),
+                                                           u"Started"_s, ThreadTurn::mine, std::nullopt}}};
+        threads.append(thread);
+    }
+    ASSERT_FALSE(ThreadStore(data + u"/threads.sqlite"_s, threads).loadError());
+    const QString config = home.filePath(u".config/app.vorla.Vorla"_s);
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile preferences(config + u"/preferences.json"_s);
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write(R"({"deadlineNotifications": true})");
+    preferences.close();
+
+    const QString pending = data + u"/pending-notifications.json"_s;
+    const auto postedIDs = [&] {
+        QFile posted(pending);
+        QStringList identifiers;
+        if (posted.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue& request : QJsonDocument::fromJson(posted.readAll()).array()) {
+                identifiers << request.toObject().value(u"identifier"_s).toString();
+            }
+        }
+        identifiers.sort();
+        return identifiers;
+    };
+    QProcess& vorla = start(environment);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pending); }, timeoutMilliseconds))
+        << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    const qsizetype postedBefore = postedIDs().size();
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(static_cast<pid_t>(vorla.processId()), SIGTERM);
+    // Not answering the notification service meanwhile: a quit that waited on it would hang here.
+    ASSERT_TRUE(vorla.waitForFinished(timeoutMilliseconds));
+    EXPECT_EQ(vorla.exitCode(), 0) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    // At most the one posted between reading the file and the signal, the one being posted when it came
+    // and the one already on its way.
+    EXPECT_LE(postedIDs().size() - postedBefore, 3) << "quitting took " << quitting.elapsed() << " ms";
+
+    // The record of what was posted is kept among the preferences as base64 data.
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    const QByteArray ledger = QByteArray::fromBase64(QJsonDocument::fromJson(preferences.readAll())
+                                                         .object()
+                                                         .value(u"threadNotificationLedger"_s)
+                                                         .toObject()
+                                                         .value(u"data"_s)
+                                                         .toString()
+                                                         .toLatin1());
+    const QJsonObject record = QJsonDocument::fromJson(ledger).object().value(u"scheduled"_s).toObject();
+    QStringList recordedIDs = record.keys();
+    recordedIDs.sort();
+    EXPECT_EQ(postedIDs(), recordedIDs);
+
+    QProcess& again = start(environment);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return postedIDs().size() == 48; }, timeoutMilliseconds))
+        << QString::fromUtf8(again.readAllStandardError()).toStdString();
+}
+
 TEST_F(VorlaLaunchTest, WithoutARuntimeFolderNoFolderOthersMadeInTheSharedTemporaryFolderStopsIt) {
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -227,15 +316,16 @@ TEST_F(VorlaLaunchTest, InTheTrayItsMenuOpensTheSettingsWindowAndQuits) {
 
     // The Settings window is not open at launch; choosing Settings… opens it.
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--name"), QStringLiteral("^General$")});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^Vorla Settings — General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     EXPECT_TRUE(search.readAllStandardOutput().trimmed().isEmpty());
 
     click(QStringLiteral("Settings…"));
     search.start(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), QStringLiteral("^General$")});
+                  QStringLiteral("--name"), QStringLiteral("^Vorla Settings — General$")});
     ASSERT_TRUE(search.waitForFinished(timeoutMilliseconds));
     const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(windows.size(), 1);

@@ -2,10 +2,10 @@
 
 #include "Platform/PrivateBus.h"
 
-#include <QDBusContext>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,38 +21,53 @@ using Setting = std::pair<QString, QString>;
 const Setting gnomeAnimations{u"org.gnome.desktop.interface"_s, u"enable-animations"_s};
 const Setting kdeAnimationFactor{u"org.kde.kdeglobals.KDE"_s, u"AnimationDurationFactor"_s};
 
-// Stands in for the desktop's settings portal: answers Read as the portal does, with the value wrapped
-// in one variant more than its SettingChanged signal carries, and NotFound for what the desktop lacks.
-class FakeSettingsPortal final : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
+// The desktop's settings portal, run as a process of its own on the test's bus as the real portal runs:
+// what the app must have registered to hear its signals is not registered for it by a portal living in
+// the same process.
+class SettingsPortalProcess {
 public:
-    QMap<Setting, QVariant> values;
-
-    bool registerOn(QDBusConnection bus) {
-        return bus.registerObject(u"/org/freedesktop/portal/desktop"_s, this,
-                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
-               bus.registerService(u"org.freedesktop.portal.Desktop"_s);
+    SettingsPortalProcess(const PrivateBus& bus, const QMap<Setting, QVariant>& values) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VORLA_FAKE_SETTINGS_PORTAL), {QString::fromUtf8(json(values))});
     }
-
-    void change(const Setting& setting, const QVariant& value) {
-        values[setting] = value;
-        Q_EMIT SettingChanged(setting.first, setting.second, QDBusVariant(value));
-    }
-
-public Q_SLOTS:
-    QDBusVariant Read(const QString& group, const QString& key) {
-        const auto found = values.constFind({group, key});
-        if (found == values.cend()) {
-            sendErrorReply(u"org.freedesktop.portal.Error.NotFound"_s, u"Requested setting not found"_s);
-            return {};
+    ~SettingsPortalProcess() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
         }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(*found)));
+    }
+    SettingsPortalProcess(const SettingsPortalProcess&) = delete;
+    SettingsPortalProcess& operator=(const SettingsPortalProcess&) = delete;
+
+    // Waits, with a cap, until the portal owns its name on the bus.
+    bool waitUntilReady() {
+        return QTest::qWaitFor(
+                   [&] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
+                   10000) &&
+               m_process.readLine().trimmed() == "ready";
     }
 
-Q_SIGNALS:
-    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // The portal changes the setting and signals the change.
+    void change(const Setting& setting, const QVariant& value) {
+        m_process.write(json({{setting, value}}) + '\n');
+    }
+
+private:
+    static QByteArray json(const QMap<Setting, QVariant>& values) {
+        QJsonObject groups;
+        for (auto value = values.begin(); value != values.end(); ++value) {
+            QJsonObject keys = groups.value(value.key().first).toObject();
+            keys.insert(value.key().second, QJsonValue::fromVariant(*value));
+            groups.insert(value.key().first, keys);
+        }
+        return QJsonDocument(groups).toJson(QJsonDocument::Compact);
+    }
+
+    QProcess m_process;
 };
 
 // A gsettings of the test's own, first on PATH, that prints the given answer.
@@ -95,9 +110,8 @@ protected:
 // that animations are off).
 TEST_P(DesktopMotionSettingTest, ThePortalsAnswerDecidesAndItsChangesAreFollowed) {
     FakeGsettings gsettings("false");
-    FakeSettingsPortal portal;
-    portal.values = GetParam().values;
-    ASSERT_TRUE(portal.registerOn(bus.connect()));
+    SettingsPortalProcess portal(bus, GetParam().values);
+    ASSERT_TRUE(portal.waitUntilReady());
     DesktopMotionSetting setting(bus.connect());
     QSignalSpy changed(&setting, &DesktopMotionSetting::reducesMotionChanged);
 
@@ -131,5 +145,3 @@ TEST(DesktopMotionSettingWithoutPortalTest, GnomesSwitchIsReadWithGsettings) {
 
 } // namespace
 } // namespace vorla
-
-#include "DesktopMotionSettingTest.moc"

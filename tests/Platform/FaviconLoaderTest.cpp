@@ -1,9 +1,12 @@
 #include "Platform/FaviconLoader.h"
 
+#include "HostileFavicons.h"
 #include "LocalHttpServer.h"
 
 #include <QBuffer>
+#include <QThread>
 #include <QtCore/qtestsupport_core.h>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace vorla::testing {
@@ -26,8 +29,12 @@ QByteArray pngOfSize(int size) {
 // The loader's own limits but for the time limit.
 FaviconLoader::Limits timeLimit(std::chrono::milliseconds timeout) {
     FaviconLoader::Limits limits;
-    limits.timeout = timeout;
+    limits.fetch.timeout = timeout;
     return limits;
+}
+
+Route png(const QByteArray& body) {
+    return Route{Route::Kind::answer, 200, {{"Content-Type", "image/png"}}, body};
 }
 
 Route redirect(const QByteArray& location, int status = 302) {
@@ -36,11 +43,20 @@ Route redirect(const QByteArray& location, int status = 302) {
 
 class FaviconLoaderTest : public ::testing::Test {
 protected:
+    // The answer, an image or none; none at all while none came.
     std::optional<std::optional<QImage>> load(FaviconLoader& loader, const QByteArray& path) {
         std::optional<std::optional<QImage>> result;
-        loader.load(m_server.url(path), [&](const std::optional<QImage>& image) { result = image; });
+        loader.load(m_server.url(path), [&](const QVariant& image) {
+            result = image.isNull() ? std::nullopt : std::optional(image.value<QImage>());
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, generousWaitMs));
         return result;
+    }
+
+    qsizetype requestsFor(const QByteArray& path) const {
+        return std::ranges::count_if(m_server.requests(), [&](const QByteArray& request) {
+            return request.startsWith("GET " + path + " ");
+        });
     }
 
     LocalHttpServer m_server;
@@ -69,6 +85,74 @@ TEST_F(FaviconLoaderTest, AnythingButAnImageGivesNone) {
     }
 }
 
+TEST_F(FaviconLoaderTest, AHostileIconCostsAtMostAMissingIcon) {
+    m_server.route("/circles.svg", Route{Route::Kind::answer,
+                                         200,
+                                         {{"Content-Type", "image/svg+xml"}},
+                                         hostileFavicon("translucent-circles.svg")});
+    m_server.route("/huge.png", png(hostileFavicon("huge-claim.png")));
+    FaviconLoader loader(FaviconLoader::Network::online);
+    // The drawing is rendered at the size drawn, whatever size it claims; the picture is refused from
+    // its header.
+    const std::optional<std::optional<QImage>> circles = load(loader, "/circles.svg");
+    ASSERT_TRUE(circles && *circles);
+    EXPECT_EQ((*circles)->size(), QSize(32, 32));
+    const std::optional<std::optional<QImage>> huge = load(loader, "/huge.png");
+    ASSERT_TRUE(huge);
+    EXPECT_FALSE(*huge);
+}
+
+TEST_F(FaviconLoaderTest, FetchesAndDecodesEachAddressOnceAwayFromTheGuiThread) {
+    m_server.route("/favicon.ico", png(pngOfSize(16)));
+    std::atomic<int> decodes = 0;
+    std::atomic<bool> onGuiThread = false;
+    FaviconLoader loader(FaviconLoader::Network::online, {}, [&](const QByteArray& file) {
+        ++decodes;
+        onGuiThread = onGuiThread || QThread::currentThread() == qApp->thread();
+        return std::optional(QImage::fromData(file));
+    });
+    // Two icons of one site waiting at once, then the Places list shown again.
+    std::optional<QVariant> first;
+    std::optional<QVariant> second;
+    loader.load(m_server.url("/favicon.ico"), [&](const QVariant& image) { first = image; });
+    loader.load(m_server.url("/favicon.ico"), [&](const QVariant& image) { second = image; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }, generousWaitMs));
+    const std::optional<std::optional<QImage>> again = load(loader, "/favicon.ico");
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ((*again)->size(), QSize(16, 16));
+    EXPECT_EQ(first->value<QImage>(), **again);
+    EXPECT_EQ(second->value<QImage>(), **again);
+    EXPECT_EQ(requestsFor("/favicon.ico"), 1);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_FALSE(onGuiThread);
+}
+
+TEST_F(FaviconLoaderTest, ADecodeOverItsTimeBudgetGivesNoIconAndIsNotTriedAgain) {
+    m_server.route("/favicon.ico", png(pngOfSize(16)));
+    FaviconLoader::Limits limits;
+    limits.decodeTime = std::chrono::milliseconds(0);
+    FaviconLoader loader(FaviconLoader::Network::online, limits);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<std::optional<QImage>> result = load(loader, "/favicon.ico");
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(*result);
+    }
+    EXPECT_EQ(requestsFor("/favicon.ico"), 1);
+}
+
+TEST_F(FaviconLoaderTest, ALoadThatFailedOnTheNetworkIsTriedAgain) {
+    m_server.route("/favicon.ico", Route{Route::Kind::answer, 503, {}, {}});
+    FaviconLoader loader(FaviconLoader::Network::online);
+    const std::optional<std::optional<QImage>> failed = load(loader, "/favicon.ico");
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(*failed);
+    m_server.route("/favicon.ico", png(pngOfSize(16)));
+    const std::optional<std::optional<QImage>> loaded = load(loader, "/favicon.ico");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(*loaded);
+    EXPECT_EQ(requestsFor("/favicon.ico"), 2);
+}
+
 TEST_F(FaviconLoaderTest, AnOfflineLoaderMakesNoRequest) {
     m_server.route("/favicon.ico",
                    Route{Route::Kind::answer, 200, {{"Content-Type", "image/png"}}, pngOfSize(16)});
@@ -83,8 +167,7 @@ TEST_F(FaviconLoaderTest, ACancelledLoadNeverAnswers) {
     m_server.route("/slow.ico", Route{Route::Kind::silent, 200, {}, {}});
     FaviconLoader loader(FaviconLoader::Network::online);
     bool answered = false;
-    Cancellable load =
-        loader.load(m_server.url("/slow.ico"), [&](const std::optional<QImage>&) { answered = true; });
+    Cancellable load = loader.load(m_server.url("/slow.ico"), [&](const QVariant&) { answered = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().size() == 1; }, generousWaitMs));
     load.cancel();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.abandonedConnections() == 1; }, generousWaitMs));

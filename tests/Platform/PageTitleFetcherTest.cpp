@@ -47,9 +47,9 @@ TEST_F(PageTitleFetcherTest, ReadsTheTitleInThePagesCharsetWithReferencesResolve
     const Case cases[] = {
         {"references",
          html("<html><head><title>Caf\xC3\xA9 &amp; Bar &lt;3 &#8212; &#x1F600; &eacute;&nbsp;&AMP; &bogus; "
-              "&amp</title></head>",
+              "&amp &check;</title></head>",
               "text/html; charset=utf-8"),
-         QStringLiteral("Caf\u00e9 & Bar <3 \u2014 \U0001F600 \u00e9\u00a0&AMP; &bogus; &amp")},
+         QStringLiteral("Caf\u00e9 & Bar <3 \u2014 \U0001F600 \u00e9\u00a0& &bogus; & \u2713")},
         {"declared latin-1", html("<title>Caf\xE9</title>", "text/html; charset=\"ISO-8859-1\""),
          QStringLiteral("Caf\u00e9")},
         {"meta charset", html("<meta charset=\"windows-1251\"><title>\xCF\xF0\xE8\xE2\xE5\xF2</title>"),
@@ -158,6 +158,13 @@ TEST_F(PageTitleFetcherTest, StopsAtTheEndOfTheTitleWithoutReadingTheRest) {
     EXPECT_EQ(fetch("/long", limits), titled(QStringLiteral("Long page")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.abandonedConnections() == 1; }, generousWaitMs));
     EXPECT_LT(m_server.bytesSent(), limits.maximumBytes / 4);
+}
+
+TEST_F(PageTitleFetcherTest, ReadsOnPastTitlesThatAreNotThePages) {
+    // The script's title ends in the first bytes to arrive; the page's own comes long after.
+    m_server.route("/scripted", html("<script>document.title = '<title>Fake</title>';</script>" +
+                                     QByteArray(400 * 1024, ' ') + "<title>Real</title>"));
+    EXPECT_EQ(fetch("/scripted"), titled(QStringLiteral("Real")));
 }
 
 TEST_F(PageTitleFetcherTest, GivesUpOnASlowServerAtTheTimeLimit) {

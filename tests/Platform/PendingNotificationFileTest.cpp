@@ -1,5 +1,6 @@
 #include "Platform/PendingNotificationFile.h"
 
+#include "support/CapturedLog.h"
 #include "support/PlantedFiles.h"
 
 #include <QTemporaryDir>
@@ -29,6 +30,36 @@ TEST(PendingNotificationFileTest, AnythingButItsOwnFileIsNeitherReadNorWrittenTh
         EXPECT_EQ(PendingNotificationFile::read(path), QList{request}) << planted.name;
     }
     EXPECT_EQ(readAll(victim), victimContents);
+}
+
+// A file the app cannot make sense of may hold reminders the user still wants: it is kept aside under
+// another name, and the journal says where, instead of being overwritten by the next write.
+TEST(PendingNotificationFileTest, AFileThatIsNoListOfRequestsIsKeptAsideAndLogged) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pending-notifications.json"));
+    const QString aside = path + QStringLiteral(".unreadable");
+    PendingNotification request;
+    request.identifier = QStringLiteral("vorla.attention.x");
+    request.delivery = Date(100);
+    for (const QByteArray& contents :
+         {QByteArray("[{\"identifier\": \"vorla.attention.y\", \"tit"), QByteArray("not JSON at all"),
+          QByteArray("{\"identifier\": \"x\"}"), QByteArray()}) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        const CapturedLog log;
+        EXPECT_TRUE(PendingNotificationFile::read(path).isEmpty()) << contents.constData();
+        ASSERT_TRUE(PendingNotificationFile::write(path, {request})) << contents.constData();
+        EXPECT_EQ(readAll(aside), contents);
+        const QStringList warnings = log.warnings("vorla.notifications");
+        ASSERT_EQ(warnings.size(), 1) << contents.constData();
+        EXPECT_TRUE(warnings.constFirst().endsWith(QStringLiteral("moved it aside to %1.").arg(aside)))
+            << warnings.constFirst().toStdString();
+        EXPECT_EQ(PendingNotificationFile::read(path), QList{request});
+        ASSERT_TRUE(QFile::remove(aside));
+    }
 }
 
 } // namespace

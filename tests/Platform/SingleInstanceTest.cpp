@@ -1,16 +1,20 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/IdleConnections.h"
 #include "support/CapturedLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +29,21 @@ protected:
     QTemporaryDir folder;
     QString socketPath = folder.filePath(QStringLiteral("app.vorla.Vorla.instance"));
 };
+
+// Runs the blocking send on a thread of its own, as a second process would, while this thread's event
+// loop serves the instance.
+std::expected<void, QString> sendBeside(const QString& socketPath, const QString& request) {
+    std::expected<void, QString> sent = std::unexpected(QStringLiteral("not sent"));
+    std::atomic<bool> done = false;
+    std::thread sender([&] {
+        sent = SingleInstance::send(socketPath, request);
+        done = true;
+    });
+    // The send gives up by itself after a few seconds, so the join never waits long.
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 30000);
+    sender.join();
+    return ended ? sent : std::unexpected(QStringLiteral("the send did not end"));
+}
 
 TEST_F(SingleInstanceTest, ALaterClaimFindsTheFirstAndLeavesItInPlace) {
     auto first = SingleInstance::claim(socketPath);
@@ -47,20 +66,64 @@ TEST_F(SingleInstanceTest, ALaterStartsRequestReachesTheRunningInstanceWhichAckn
     QSignalSpy received(first->get(), &SingleInstance::requestReceived);
 
     for (const QString& request : {QStringLiteral("toggle"), QStringLiteral("hide")}) {
-        // The sender blocks as a second process would, so it runs beside this thread's event loop.
-        std::expected<void, QString> sent = std::unexpected(QStringLiteral("not sent"));
-        std::atomic<bool> done = false;
-        std::thread sender([&] {
-            sent = SingleInstance::send(socketPath, request);
-            done = true;
-        });
-        const bool answered = QTest::qWaitFor([&] { return done.load(); }, 10000);
-        sender.join();
-        ASSERT_TRUE(answered) << request.toStdString();
+        const std::expected<void, QString> sent = sendBeside(socketPath, request);
         ASSERT_EQ(received.size(), 1) << request.toStdString();
         EXPECT_TRUE(sent.has_value()) << sent.error().toStdString();
         EXPECT_EQ(received.takeFirst().constFirst().toString(), request);
     }
+}
+
+// The first instance busy (its event loop does not run) while its socket's queue of waiting connections
+// is full: a later start must still find it running and never take its place.
+TEST_F(SingleInstanceTest, ABusyInstanceWithAFullQueueIsStillTheOneThatRuns) {
+    auto first = SingleInstance::claim(socketPath);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    testing::IdleConnections waiting(socketPath);
+    while (waiting.size() < 1000 && waiting.add(testing::IdleConnections::Wait::never)) {
+    }
+    ASSERT_LT(waiting.size(), 1000U) << "the queue never filled";
+
+    const auto later = SingleInstance::claim(socketPath);
+    ASSERT_FALSE(later.has_value());
+    EXPECT_EQ(later.error().kind, SingleInstance::ClaimError::Kind::alreadyRunning);
+    // Asked from where it cannot be served, the request fails with the reason instead of waiting for ever.
+    const std::expected<void, QString> unanswered = SingleInstance::send(socketPath, QStringLiteral("show"));
+    ASSERT_FALSE(unanswered.has_value());
+    EXPECT_EQ(unanswered.error(), QStringLiteral("it did not answer"));
+}
+
+// Connections that never send anything are let go after a short while, and however many there are, the
+// instance keeps listening and serving requests.
+TEST_F(SingleInstanceTest, IdleConnectionsAreDroppedAndACrowdOfThemLeavesTheInstanceListening) {
+    auto first = SingleInstance::claim(socketPath);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    QSignalSpy received(first->get(), &SingleInstance::requestReceived);
+    // The crowd's ends on both sides would use up this process's descriptors if the instance held them
+    // all, as a larger crowd would use up the descriptors of a real instance.
+    constexpr std::size_t crowd = 150;
+    const qsizetype openNow = QDir(QStringLiteral("/proc/self/fd"))
+                                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                  .size();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = rlim_t(openNow) + crowd + crowd / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    testing::IdleConnections idle(socketPath);
+    for (std::size_t index = 0; index < crowd; ++index) {
+        idle.add(testing::IdleConnections::Wait::never);
+        QCoreApplication::processEvents();
+    }
+    const std::size_t connected = idle.size();
+    const std::expected<void, QString> sent = sendBeside(socketPath, QStringLiteral("toggle"));
+    const bool allDropped = QTest::qWaitFor([&] { return idle.allClosedByTheListener(); }, 30000);
+    idle.closeAll();
+    // Checked once the test has its descriptors back, which reporting a failure needs.
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(connected, crowd);
+    EXPECT_TRUE(sent.has_value()) << sent.error().toStdString();
+    EXPECT_EQ(received.size(), 1);
+    EXPECT_TRUE(allDropped);
 }
 
 TEST_F(SingleInstanceTest, WithoutARunningInstanceNothingIsSentAndAnOverlongLineIsNoRequest) {
@@ -113,7 +176,7 @@ TEST_F(SingleInstanceTest, AnUnusableFolderIsReportedNotMistakenForARunningInsta
     EXPECT_EQ(claim.error().kind, SingleInstance::ClaimError::Kind::unavailable);
     // Nothing holds the lock: the message must say what did go wrong.
     EXPECT_EQ(claim.error().message,
-              QStringLiteral("the lock file %1 could not be created")
+              QStringLiteral("the lock file %1 could not be opened (No such file or directory)")
                   .arg(folder.filePath(QStringLiteral("missing/app.vorla.Vorla.instance.lock"))));
 }
 

@@ -7,14 +7,19 @@
 
 namespace vorla::testing {
 
-// A site's icon as a server sends it: a small PNG.
-inline QByteArray faviconFile() {
-    QImage image(16, 16, QImage::Format_ARGB32);
+// A site's icon as the loader hands it on.
+inline QImage faviconImage() {
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColorConstants::Svg::orange);
+    return image;
+}
+
+// The same icon as a server sends it: a small PNG.
+inline QByteArray faviconFile() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    faviconImage().save(&buffer, "PNG");
     return bytes;
 }
 

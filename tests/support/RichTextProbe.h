@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AccessibilityTree.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,9 +14,10 @@ namespace vorla::testing {
 
 // Looks through a window for text a user or a server wrote that Qt would read as rich text: a label set to
 // rich text, or one, a tooltip or a what's-this text that Qt reads as rich text because it looks like
-// it, and the same texts of every row an item view shows. Generic over the widget tree, so views added
-// later are looked at too. Text that went through escaping no longer holds the markup, so only raw markup
-// counts.
+// it, and the same texts of every row an item view shows. Text that went through escaping no longer holds
+// the markup, so only raw markup counts there. What a screen reader is told is plain text, so there it is
+// the other way round: escaped markup counts, since a listener would hear "ampersand l t" where the user
+// wrote "<". Generic over the widget and accessibility trees, so views added later are looked at too.
 class RichTextProbe {
 public:
     // `markup` are pieces of the hostile text that an engine would read as markup ("<img", "<a href").
@@ -24,21 +27,20 @@ public:
         , m_word(std::move(word)) {}
 
     // Looks at the widget, its children, and every other top-level window shown (popups, menus, alerts).
-    void look(const QWidget& root) {
-        QList<const QWidget*> widgets{&root};
-        for (const QWidget* child : root.findChildren<QWidget*>()) {
-            widgets.append(child);
-        }
-        for (const QWidget* window : QApplication::topLevelWidgets()) {
+    void look(QWidget& root) {
+        QList<QWidget*> widgets{&root};
+        widgets.append(root.findChildren<QWidget*>());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window != &root && window->isVisible() && !root.isAncestorOf(window)) {
                 widgets.append(window);
-                for (const QWidget* child : window->findChildren<QWidget*>()) {
-                    widgets.append(child);
-                }
+                widgets.append(window->findChildren<QWidget*>());
             }
         }
-        for (const QWidget* widget : widgets) {
+        for (QWidget* widget : std::as_const(widgets)) {
             lookAt(*widget);
+            if (widget->isWindow()) {
+                listenTo(*widget);
+            }
         }
     }
 
@@ -57,6 +59,16 @@ private:
         }
         if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget); view && view->model()) {
             lookAtRows(name, *view->model(), QModelIndex());
+        }
+    }
+
+    // Every element a screen reader reaches in the window, rows of item views included.
+    void listenTo(QWidget& window) {
+        const AccessibilityTree tree(window);
+        for (const AccessibleNode& node : tree.nodes()) {
+            const QString where = QStringLiteral("accessible element \"%1\"").arg(node.name.left(80));
+            checkPlain(where, QStringLiteral("name"), node.name);
+            checkPlain(where, QStringLiteral("description"), node.description);
         }
     }
 
@@ -85,6 +97,19 @@ private:
         for (const QString& piece : std::as_const(m_markup)) {
             if (text.contains(piece)) {
                 m_leaks.append(where + QStringLiteral(": ") + what + QStringLiteral(": ") + text.left(200));
+                return;
+            }
+        }
+    }
+
+    void checkPlain(const QString& where, const QString& what, const QString& text) {
+        if (text.contains(m_word)) {
+            ++m_meetings;
+        }
+        for (const QString& piece : std::as_const(m_markup)) {
+            if (text.contains(piece.toHtmlEscaped())) {
+                m_leaks.append(where + QStringLiteral(": escaped ") + what + QStringLiteral(": ") +
+                               text.left(200));
                 return;
             }
         }

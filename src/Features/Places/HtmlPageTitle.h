@@ -6,15 +6,11 @@
 
 namespace vorla::html {
 
-// The text of the first title element in the leading bytes of an HTML page, decoded with the page's charset
-// (a byte-order mark first, then the charset the server declared, then one the page declares in a meta
-// element, else UTF-8; only charsets browsers accept) and with character references resolved, without
-// format characters other than the joiners, and cut to a length one line can show. None when no complete
-// title element is there.
+// The title a browser finds in the leading bytes of an HTML page (see titleText), decoded with the page's
+// charset (a byte-order mark first, then the charset the server declared, then one the page declares in a
+// meta element, else UTF-8; only charsets browsers accept) and with character references resolved, without
+// control characters other than white space and format characters other than the joiners, and cut to a
+// length one line can show. None when no complete title element is there.
 std::optional<QString> pageTitle(QByteArrayView bytes, QByteArrayView declaredCharset);
-
-// Resolves numeric character references and the named references of HTML 4 (plus "&apos;"); anything
-// else is left as written.
-QString decodeCharacterReferences(QStringView text);
 
 } // namespace vorla::html

@@ -1,6 +1,7 @@
 #include "Features/Places/PlaceURLs.h"
 
 #include "Features/Places/LinkDetector.h"
+#include "Features/Places/LookAlikeHost.h"
 #include "Features/Places/MarkdownLinks.h"
 #include "Features/Threads/ThreadModels.h"
 
@@ -92,6 +93,19 @@ QList<QUrl> PlaceURLs::links(const QString& text) {
         }
     }
     return kept;
+}
+
+QString PlaceURLs::shownValue(const QString& value) {
+    // A value written in ASCII shows its host as the punycode it is.
+    if (std::ranges::all_of(value, [](QChar character) { return character.unicode() < 0x80; })) {
+        return value;
+    }
+    const std::optional<QUrl> url = bareURL(value);
+    const std::optional<QString> punycode = url ? lookAlikeHost::punycode(*url) : std::nullopt;
+    if (!punycode || value.contains(*punycode, Qt::CaseInsensitive)) {
+        return value;
+    }
+    return value + QStringLiteral(" (") + *punycode + u')';
 }
 
 std::optional<QUrl> PlaceURLs::faviconURL(const QUrl& url) {

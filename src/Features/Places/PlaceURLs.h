@@ -25,6 +25,10 @@ public:
     // Every openable link of a text, once each: the links found in the prose, then those only Markdown shows.
     static QList<QUrl> links(const QString& text);
 
+    // A Place's value as it is shown: a link whose host could pass for another's (see lookAlikeHost) has
+    // the host's punycode form beside it, "https://аpple.com/ (xn--pple-43d.com)", as browsers show it.
+    static QString shownValue(const QString& value);
+
     // "/favicon.ico" on the page's scheme, host and port, for web pages only.
     static std::optional<QUrl> faviconURL(const QUrl& url);
 };

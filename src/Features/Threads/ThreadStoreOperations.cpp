@@ -2,8 +2,10 @@
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace vorla {
 
@@ -122,10 +124,25 @@ QList<WorkTag> ThreadStore::tags(const QUuid& threadID) const {
     if (position < 0) {
         return {};
     }
+    // One walk over the tags, however many of them the thread carries.
+    const QList<QUuid>& tagIDs = m_threads[position].tagIDs;
+    QHash<QUuid, qsizetype> slots;
+    slots.reserve(tagIDs.size());
+    for (qsizetype slot = 0; slot < tagIDs.size(); ++slot) {
+        if (!slots.contains(tagIDs[slot])) {
+            slots.insert(tagIDs[slot], slot);
+        }
+    }
+    QList<std::optional<WorkTag>> carried(tagIDs.size());
+    for (const WorkTag& tag : m_tags) {
+        if (const auto slot = slots.constFind(tag.id); slot != slots.cend() && !carried[*slot]) {
+            carried[*slot] = tag;
+        }
+    }
     QList<WorkTag> result;
-    for (const QUuid& tagID : m_threads[position].tagIDs) {
-        if (const qsizetype index = tagIndex(tagID, m_tags); index >= 0) {
-            result.append(m_tags[index]);
+    for (const std::optional<WorkTag>& tag : carried) {
+        if (tag) {
+            result.append(*tag);
         }
     }
     return result;

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorla {
 
@@ -16,6 +18,22 @@ SqliteError errorOf(sqlite3* database, int code) {
         return {code, QString::fromUtf8(sqlite3_errstr(code))};
     }
     return {sqlite3_extended_errcode(database), QString::fromUtf8(sqlite3_errmsg(database))};
+}
+
+// Why a database file that SQLite could open only for reading cannot be written, in words the user can
+// act on.
+QString whyNotWritable(const QByteArray& path) {
+    struct stat status {};
+    if (stat(path.constData(), &status) == 0) {
+        if (status.st_uid != geteuid()) {
+            return QStringLiteral("it belongs to another user");
+        }
+        if ((status.st_mode & S_IWUSR) == 0) {
+            return QStringLiteral("the file is read-only");
+        }
+    }
+    // A read-only file system, for one.
+    return QStringLiteral("the system allows reading it only");
 }
 
 } // namespace
@@ -59,13 +77,17 @@ SqliteConnection::openFile(const QString& path) {
         }
     }
     for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
-        if (QFile::exists(file)) {
-            QFile::setPermissions(file, PrivateFiles::filePermissions);
-        }
+        PrivateFiles::makePrivate(file);
     }
     auto connection = open(QFile::encodeName(path), 0);
     if (!connection) {
         return connection;
+    }
+    // SQLite opens a file it may not write read-only without a word, and every later save would fail.
+    if (sqlite3_db_readonly((*connection)->m_database, "main") == 1) {
+        return std::unexpected(
+            SqliteError{SQLITE_READONLY, QStringLiteral("The database %1 cannot be written: %2.")
+                                             .arg(path, whyNotWritable(QFile::encodeName(path)))});
     }
     // Switching to the write-ahead log reads the header first, so a file that is not a database
     // fails here before anything is written to it.

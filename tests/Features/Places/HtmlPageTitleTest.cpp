@@ -1,5 +1,7 @@
 #include "Features/Places/HtmlPageTitle.h"
 
+#include "Features/Places/HtmlCharacterReferences.h"
+
 #include <gtest/gtest.h>
 
 namespace vorla::testing {
@@ -115,7 +117,7 @@ TEST(HtmlPageTitleTest, ATitleCutOffByTheEndOfTheBytesIsNoTitle) {
     });
 }
 
-TEST(HtmlPageTitleTest, ResolvesCharacterReferencesAndLeavesOtherAmpersandsAlone) {
+TEST(HtmlPageTitleTest, ResolvesCharacterReferencesAsBrowsersDo) {
     const struct {
         QString written;
         QString shown;
@@ -123,15 +125,70 @@ TEST(HtmlPageTitleTest, ResolvesCharacterReferencesAndLeavesOtherAmpersandsAlone
         {u"Fish &amp; Chips"_s, u"Fish & Chips"_s},
         {u"&lt;b&gt; &quot;q&quot; &apos;a&apos;"_s, u"<b> \"q\" 'a'"_s},
         {u"&eacute;&Eacute;&nbsp;&mdash;&euro;"_s, u"éÉ\u00A0—€"_s},
+        // Every name of HTML, those standing for two characters and those past the plane of the rest too.
+        {u"&check; &Afr; &NotNestedGreaterGreater; &fjlig; &CounterClockwiseContourIntegral;"_s,
+         u"✓ 𝔄 ⪢\u0338 fj ∳"_s},
         {u"&#233;&#xE9;&#XE9;&#x1F600;"_s, u"ééé😀"_s},
-        {u"&#0; &#xD800; &#x110000;"_s, u"\uFFFD \uFFFD \uFFFD"_s},
+        {u"&#0; &#xD800; &#x110000; &#99999999999999999999999;"_s, u"\uFFFD \uFFFD \uFFFD \uFFFD"_s},
+        // Pages meant the Windows-1252 characters of these bytes.
+        {u"&#150; &#x80; &#x9D;"_s, u"– € \u009D"_s},
         {u"&#65 without semicolon"_s, u"A without semicolon"_s},
-        {u"&bogus; &AMP; &amp &# & alone"_s, u"&bogus; &AMP; &amp &# & alone"_s},
+        // The old names are read without their ";" too, the longest one that fits.
+        {u"&AMP; &amp &ampx &copy2025 &lt&gt &notit; &notin;"_s, u"& & &x ©2025 <> ¬it; ∉"_s},
+        {u"&bogus; &Amp; &# &#x; & alone &"_s, u"&bogus; &Amp; &# &#x; & alone &"_s},
     };
     for (const auto& reference : cases) {
         EXPECT_EQ(html::decodeCharacterReferences(reference.written), reference.shown)
             << reference.written.toStdString();
     }
+}
+
+TEST(HtmlPageTitleTest, TakesTheTitleAnHtmlParserFinds) {
+    expectTitles({
+        {"in a script", "<script>document.title='<title>Fake</title>'</script><title>Real</title>", "",
+         u"Real"_s},
+        {"in a script's commented-out script",
+         "<script><!--<script></script><title>Fake</title>--></script><title>Real</title>", "", u"Real"_s},
+        {"a script's comment that ends at once", "<script><!--></script><title>Real</title>", "", u"Real"_s},
+        {"in a style", "<style>/* <title>Fake</title> */</style><title>Real</title>", "", u"Real"_s},
+        {"in raw text of any case", "<NoScript><title>Fake</title></NOSCRIPT ><title>Real</title>", "",
+         u"Real"_s},
+        {"in a text area", "<textarea><title>Fake</title></textarea><title>Real</title>", "", u"Real"_s},
+        {"in a template", "<template><p><title>Fake</title></template><title>Real</title>", "", u"Real"_s},
+        {"an SVG's own title", "<svg><title>Icon</title><g><title>Part</title></g></svg><title>Real</title>",
+         "", u"Real"_s},
+        {"a MathML drawing", "<math><mrow><title>Fake</title></mrow></math><title>Real</title>", "",
+         u"Real"_s},
+        {"after a self-closed SVG", "<svg/><title>Real</title>", "", u"Real"_s},
+        {"HTML inside an SVG", "<svg><foreignObject><title>Inside</title></foreignObject></svg>", "",
+         u"Inside"_s},
+        {"HTML that ends a drawing", "<svg><circle/><p><title>Real</title>", "", u"Real"_s},
+        {"in a comment a script leaves", "<!-- a -- b --!><title>Real</title>", "", u"Real"_s},
+        {"in an empty comment", "<!--><title>Real</title>", "", u"Real"_s},
+        {"in a CDATA section of a drawing", "<svg><![CDATA[<title>Fake</title>]]></svg><title>Real</title>",
+         "", u"Real"_s},
+        {"a \">\" in an attribute", "<title data-x=\">Fake\">Real</title>", "", u"Real"_s},
+        {"an end tag spelled longer", "<title>Real</titles> title</title>", "", u"Real</titles> title"_s},
+        {"a name that is ASCII only in Unicode's case folding",
+         "<style></\u017Ftyle><title>Fake</title></style><title>Real</title>", "", u"Real"_s},
+        {"everything after plaintext is text", "<plaintext><title>Fake</title>", "", std::nullopt},
+        {"a script that never ends", "<script><title>Fake</title>", "", std::nullopt},
+    });
+}
+
+TEST(HtmlPageTitleTest, DropsControlCharacters) {
+    expectTitles({
+        {"written",
+         "<title>a\x01"
+         "b\x7F"
+         "c\xC2\x80"
+         "d\x00"
+         "e</title>"_ba,
+         "", u"abcde"_s},
+        {"referenced", "<title>a&#1;b&#x7F;c&#x9D;d</title>", "", u"abcd"_s},
+        // White space stays for the space it makes; the cache collapses it.
+        {"white space", "<title>a\tb\nc\r\nd</title>", "", u"a\tb\nc\r\nd"_s},
+    });
 }
 
 } // namespace

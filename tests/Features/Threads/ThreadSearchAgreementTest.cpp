@@ -181,7 +181,7 @@ struct Step {
 };
 
 bool isInView(const WorkThread& thread, const Step& step) {
-    const bool snoozed = thread.snoozedUntil && *thread.snoozedUntil > now;
+    const bool snoozed = thread.snoozedUntil && *thread.snoozedUntil > searchedAt;
     return thread.isResolved() == step.resolvedOnly && (step.resolvedOnly || snoozed == step.snoozedOnly) &&
            std::ranges::all_of(step.tagIDs, [&](const QUuid& id) { return thread.tagIDs.contains(id); });
 }
@@ -196,7 +196,7 @@ void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache&
                             .tagIDs = step.tagIDs,
                             .resolvedOnly = step.resolvedOnly,
                             .snoozedOnly = step.snoozedOnly,
-                            .now = now,
+                            .now = searchedAt,
                             .calendar = berlinCalendar()};
     const QList<ListedThread> kept = listThreads(corpus.threads, corpus.tags, query, &cache);
     const QList<ListedThread> afresh = listThreads(corpus.threads, corpus.tags, query);
@@ -235,10 +235,11 @@ TEST(ThreadSearchAgreementTest, NarrowingFollowsViewsFiltersAndStoreChanges) {
     for (qsizetype index = 0; index < corpus.threads.size(); ++index) {
         WorkThread& thread = corpus.threads.mutableAt(index);
         if (index % 5 == 0) {
-            thread.timeline.append(ThreadEvent{ThreadEvent::Resolved{
-                QUuid(uint(index), 0, 2, 0, 0, 0, 0, 0, 0, 0, 0), now.addingSeconds(-60.0 * double(index))}});
+            thread.timeline.append(
+                ThreadEvent{ThreadEvent::Resolved{QUuid(uint(index), 0, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+                                                  searchedAt.addingSeconds(-60.0 * double(index))}});
         } else if (index % 7 == 0) {
-            thread.snoozedUntil = now.addingSeconds(86400);
+            thread.snoozedUntil = searchedAt.addingSeconds(86400);
         }
     }
     const QUuid tagID = corpus.tags[0].id;

@@ -1,5 +1,7 @@
 #include "Features/Threads/ThreadStoreFixture.h"
+#include "support/OrdinaryUser.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <sqlite3.h>
@@ -225,6 +227,31 @@ TEST_F(ThreadStoreTest, AStoreThatCouldNotOpenRefusesEveryChange) {
               Kind::invalidStatus);
     EXPECT_EQ(store->renameTag(id, QStringLiteral("#")).error(), Kind::invalidTagName);
     EXPECT_FALSE(store->canUndo());
+}
+
+// A database the user may not write (here a read-only file of theirs) fails the load with the reason, so
+// the overlay's banner says so, and every change says that changes are disabled rather than asking to try
+// again what cannot succeed.
+TEST_F(ThreadStoreTest, ADatabaseThatCannotBeWrittenFailsTheLoadWithTheReason) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
+    const WorkThread thread = simpleThread(1, QStringLiteral("Kept"), now);
+    {
+        const ThreadStore store(path, ThreadList{thread}, {}, berlinCalendar());
+        ASSERT_FALSE(store.loadError());
+    }
+    OrdinaryUser::hand(folder.path());
+    OrdinaryUser::hand(QFileInfo(path).absolutePath());
+    OrdinaryUser::hand(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+
+    const OrdinaryUser acting;
+    ThreadStore store(path, {}, {}, berlinCalendar());
+    EXPECT_EQ(store.loadError(), u"The database %1 cannot be written: the file is read-only."_s.arg(path));
+    const auto renamed = store.rename(thread.id, QStringLiteral("Renamed"));
+    ASSERT_FALSE(renamed.has_value());
+    EXPECT_EQ(renamed.error().errorDescription(),
+              u"The saved threads could not be loaded. Changes are disabled."_s);
 }
 
 // Another program can hold the database busy past the wait at start-up; the threads are not lost for the

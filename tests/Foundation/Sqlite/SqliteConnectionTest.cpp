@@ -2,6 +2,7 @@
 
 #include "Foundation/PrivateFiles.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace vorla {
@@ -78,6 +80,82 @@ TEST(SqliteConnection, FileThatIsNotADatabaseFailsAndStaysUntouched) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), content);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+// Making a database private changes nothing but the database's own files: not a file a link in its place
+// points to, not a folder in its place.
+TEST(SqliteConnection, WhatStandsInTheDatabasesPlaceKeepsItsPermissions) {
+    QTemporaryDir folder;
+    const QString victim = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("These are my notes, not a database.\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(victim).constData(), 0644), 0);
+    const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("data"))));
+    ASSERT_TRUE(QFile::link(victim, path));
+    EXPECT_FALSE(SqliteConnection::openFile(path).has_value());
+    EXPECT_EQ(modeOf(victim), mode_t(0644));
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0755), 0);
+    EXPECT_FALSE(SqliteConnection::openFile(path).has_value());
+    EXPECT_EQ(modeOf(path), mode_t(0755));
+}
+
+// SQLite opens a database the user may not write for reading alone, and every save would fail later: it
+// is refused at once, saying why, and left as it was.
+TEST(SqliteConnection, ADatabaseThatCannotBeWrittenIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        const char* reason;
+    };
+    QList<Case> cases{
+        {"a read-only file", testing::OrdinaryUser::actingUser(), 0400, "the file is read-only"}};
+    if (testing::OrdinaryUser::canPlantAnotherUsersFile()) {
+        cases.append({"another user's file", 0, 0644, "it belongs to another user"});
+    }
+    for (const Case& each : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data/threads.sqlite"));
+        {
+            auto created = SqliteConnection::openFile(path);
+            ASSERT_TRUE(created.has_value()) << created.error().message.toStdString();
+            ASSERT_TRUE(
+                (*created)->execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"));
+        }
+        testing::OrdinaryUser::hand(folder.path());
+        testing::OrdinaryUser::hand(QFileInfo(path).absolutePath());
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), each.owner, gid_t(-1)), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), each.mode), 0);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+
+        const auto opened = [&] {
+            const testing::OrdinaryUser acting;
+            return SqliteConnection::openFile(path);
+        }();
+        ASSERT_FALSE(opened.has_value()) << each.name;
+        EXPECT_EQ(opened.error(),
+                  (SqliteError{SQLITE_READONLY, QStringLiteral("The database %1 cannot be written: %2.")
+                                                    .arg(path, QString::fromUtf8(each.reason))}))
+            << each.name;
+        EXPECT_EQ(modeOf(path), each.mode) << each.name;
+        ASSERT_TRUE(file.seek(0));
+        EXPECT_EQ(file.readAll(), contents) << each.name;
+    }
 }
 
 TEST(SqliteConnection, FolderThatCannotBeCreatedFails) {

@@ -187,6 +187,16 @@ void OverlayCommands::back() {
     }
 }
 
+bool OverlayCommands::threadIsGone() const {
+    return m_session->screen().kind() == OverlayScreen::Kind::detail && !m_session->thread();
+}
+
+void OverlayCommands::reportGoneThread() {
+    m_session->attempt([]() -> std::expected<void, ThreadStoreError> {
+        return std::unexpected(ThreadStoreError::Kind::threadNotFound);
+    });
+}
+
 void OverlayCommands::backFromHistory() {
     if (m_session->isToolOpen(OverlayTool::Kind::historyEditor) && m_session->history().hasChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardHistory);

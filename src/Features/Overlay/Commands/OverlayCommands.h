@@ -54,6 +54,11 @@ public:
     void requestStatusDeletion();
     // Escape: one step back, from an open question about edits down to hiding the overlay.
     void back();
+    // A thread's screen whose thread the store no longer has (deleted meanwhile, or undone).
+    bool threadIsGone() const;
+    // What a key that would act on that thread does instead: says so on the error line, with the error
+    // sound.
+    void reportGoneThread();
     // Leaves the Place editor, or asks first when that would lose its changes.
     void cancelReference();
     void addReference();

@@ -196,7 +196,7 @@ QList<OverlayAction> OverlayCommands::listActions() const {
 
     rows.append(OverlayAction::informational(QStringLiteral("navigate"), QStringLiteral("Select a thread"),
                                              QStringLiteral("↑↓ / ⇥"),
-                                             QStringLiteral("Shift-Tab moves up; ⌘J moves down.")));
+                                             QStringLiteral("Shift+Tab moves up; ⌘J moves down.")));
     rows.append(OverlayAction::informational(QStringLiteral("filter"), QStringLiteral("Filter by tag"),
                                              QStringLiteral("#"),
                                              QStringLiteral("Type a hashtag in search.")));
@@ -241,18 +241,15 @@ QList<OverlayAction> OverlayCommands::detailActions() const {
         rows.append(composerResetActions());
     }
 
+    // A thread deleted while its screen is up can be neither titled nor tagged.
+    const bool gone = threadIsGone();
+    const QString goneReason = gone ? QStringLiteral("This thread no longer exists.") : QString();
     rows.append(
         {QStringLiteral("title"),
          composer.titleInput().text.isEmpty() ? QStringLiteral("Add title") : QStringLiteral("Edit title"),
-         QStringLiteral("⌘T"),
-         {},
-         true,
+         QStringLiteral("⌘T"), goneReason, !gone,
          [commands] { commands.m_focus->setField(OverlayField::title); }});
-    rows.append({QStringLiteral("tags"),
-                 QStringLiteral("Tags"),
-                 QStringLiteral("⌘⇧T"),
-                 {},
-                 true,
+    rows.append({QStringLiteral("tags"), QStringLiteral("Tags"), QStringLiteral("⌘⇧T"), goneReason, !gone,
                  [commands]() mutable { commands.showTagPicker(); }});
     if (composer.canUseTitleAsStatus()) {
         rows.append(
@@ -355,7 +352,7 @@ QList<OverlayAction> OverlayCommands::detailFieldActions() const {
             m_session->composer().canCompose() ? QStringLiteral("Return to the status field.")
                                                : QStringLiteral("Save the edited title.")));
     }
-    if (focused && focused->kind == OverlayField::status) {
+    if (focused && focused->kind == OverlayField::status && m_session->composer().canCompose()) {
         rows.append(OverlayAction::informational(
             QStringLiteral("newLine"), QStringLiteral("Add a line to the status"), QStringLiteral("⇧↩"),
             QStringLiteral("Markdown formatting is supported.")));

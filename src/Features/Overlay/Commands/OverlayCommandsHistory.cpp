@@ -75,7 +75,7 @@ QList<OverlayAction> OverlayCommands::statusHistoryActions() const {
         {QStringLiteral("navigateHistory"),
          QStringLiteral("Select a status"),
          QStringLiteral("↑↓ / ⇥"),
-         QStringLiteral("Tab and Shift-Tab cycle through statuses."),
+         QStringLiteral("Tab and Shift+Tab cycle through statuses."),
          true,
          {}},
         {QStringLiteral("back"), QStringLiteral("Back to thread"), QStringLiteral("esc"), QString(), true,

@@ -143,7 +143,7 @@ std::optional<OverlayKeyEvent> OverlayKeyEvent::translate(int qtKey, Qt::Keyboar
     key.modifiers = keyModifiers(qtModifiers);
     key.isRepeat = autoRepeat;
     if (qtKey == Qt::Key_Backtab) {
-        // Qt reports Shift-Tab as a key of its own; on the Mac it is Tab with Shift held.
+        // Qt reports Shift+Tab as a key of its own; on the Mac it is Tab with Shift held.
         key.modifiers |= KeyModifier::shift;
     }
     if (const auto found = fromKeypad ? codes.keypad.constFind(qtKey) : codes.keypad.constEnd();

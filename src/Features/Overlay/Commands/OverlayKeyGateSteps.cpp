@@ -5,7 +5,6 @@
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
@@ -13,6 +12,7 @@
 #include "Features/Settings/AppPreferences.h"
 #include "Foundation/Unicode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorla {
@@ -27,7 +27,8 @@ bool isUndoKey(const OverlayKeyEvent& key) {
 
 // Whether the focused text control keeps the undo key to itself, or passes on to the saved changes.
 // Draft steps of the composer go before the text's own undo while the status text is as a draft step left
-// it; fields holding unsaved text never undo a saved change underneath.
+// it; a title or status draft never undoes a saved change underneath. Undo takes the text's own steps only
+// while there are some: once the user's typing is undone, the next undo reaches the change before it.
 bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
     OverlaySession& session = context.session;
     ThreadComposer& composer = session.composer();
@@ -39,20 +40,19 @@ bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
         composer.restoreDraft(direction)) {
         return true;
     }
-    if (text.canUndo() || text.canRedo()) {
-        if (direction == UndoDirection::redo && text.canRedo()) {
+    if (direction == UndoDirection::undo && text.canUndo()) {
+        text.undo();
+        return true;
+    }
+    if (direction == UndoDirection::redo && (text.canUndo() || text.canRedo())) {
+        if (text.canRedo()) {
             text.redo();
-        } else if (direction == UndoDirection::undo && text.canUndo()) {
-            text.undo();
         }
         return true;
     }
     if (composer.restoreDraft(direction) || session.isToolOpen(OverlayTool::Kind::placeEditor) ||
         session.isToolOpen(OverlayTool::Kind::historyEditor) ||
         session.screen().kind() == OverlayScreen::Kind::create) {
-        return true;
-    }
-    if (context.focusIs(OverlayField::search) && !session.list().searchInput().text.isEmpty()) {
         return true;
     }
     if (context.focusIs(OverlayField::title)) {
@@ -160,7 +160,25 @@ KeyVerdict passOn(OverlayKeyContext&) {
     return KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 15> gateSteps{{
+// The keys of a thread's screen that act on its thread. On the screen of a thread that no longer exists
+// they say so rather than doing nothing; Escape, the palette, undo and Settings keep their meaning there.
+bool actsOnThread(const OverlayKeyEvent& key) {
+    if (key.isReturn()) {
+        return key.has(none) || key.has(command) || key.has(shiftCommand);
+    }
+    return key.is(keyCode::backspace, command) || key.is(u"t", shiftCommand) || key.is(u"u", shiftCommand) ||
+           std::ranges::any_of(std::array{u"t", u"h", u"p", u"r", u"s"},
+                               [&key](const char16_t* letter) { return key.is(letter, command); });
+}
+
+KeyVerdict reportGoneThread(OverlayKeyContext& context) {
+    if (!context.key.isRepeat) {
+        context.commands.reportGoneThread();
+    }
+    return KeyVerdict::consume;
+}
+
+const std::array<OverlayKeyStep, 16> gateSteps{{
     {"questionPending", [](const OverlayKeyContext& c) { return c.session.confirmation().has_value(); },
      passOn},
     {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
@@ -197,6 +215,11 @@ const std::array<OverlayKeyStep, 15> gateSteps{{
          return KeyVerdict::consume;
      }},
     {"undoRedo", [](const OverlayKeyContext& c) { return isUndoKey(c.key); }, undoOrRedo},
+    {"goneThread",
+     [](const OverlayKeyContext& c) {
+         return !c.session.tool() && c.commands.threadIsGone() && actsOnThread(c.key);
+     },
+     reportGoneThread},
     {"history", [](const OverlayKeyContext& c) { return c.session.isShowing(OverlayTool::Panel::history); },
      handToHistory},
     {"accumulatedUpdates",

@@ -19,7 +19,7 @@ QList<OverlayAction> pickerActions(TagPicker& picker, std::function<void()> clos
                  .title = QObject::tr("Select a tag"),
                  .shortcut = QStringLiteral("↑↓ / ⇥"),
                  // Key names go through the key glyphs, so a Linux user reads Ctrl where a Mac has Command.
-                 .detail = QObject::tr("Shift-Tab or ⌘↑ moves up; ⌘J moves down."),
+                 .detail = QObject::tr("Shift+Tab or ⌘↑ moves up; ⌘J moves down."),
                  .enabled = true,
                  .perform = {}});
     rows.append({.id = QStringLiteral("close"),

@@ -121,6 +121,12 @@ bool OverlayKeyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::KeyPress:
         return isFirstReceiver(watched) && deliverKey(watched, event);
+    case QEvent::KeyRelease:
+        if (isFirstReceiver(watched)) {
+            const auto* release = static_cast<const QKeyEvent*>(event);
+            m_lastRelease = {release->key(), release->timestamp()};
+        }
+        return false;
     default:
         return false;
     }
@@ -153,13 +159,19 @@ bool OverlayKeyboard::deliverKey(QObject* receiver, QEvent* event) {
     return true;
 }
 
+bool OverlayKeyboard::repeatsHeldKey(const QKeyEvent& press) const {
+    // Keys made up without a moment of their own carry none.
+    return press.isAutoRepeat() || (press.timestamp() != 0 && m_lastRelease.key == press.key() &&
+                                    m_lastRelease.timestamp == press.timestamp());
+}
+
 bool OverlayKeyboard::handleKey(QWidget* receiver, const QEvent* event) {
     if (!m_handler) {
         return false;
     }
     const auto* press = static_cast<const QKeyEvent*>(event);
     const std::optional<OverlayKeyEvent> key =
-        OverlayKeyEvent::translate(press->key(), press->modifiers(), press->text(), press->isAutoRepeat());
+        OverlayKeyEvent::translate(press->key(), press->modifiers(), press->text(), repeatsHeldKey(*press));
     if (!key) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace vorla {
@@ -38,11 +39,20 @@ private:
     // Hands the key to the control that has the keyboard once earlier keys have taken effect.
     bool deliverKey(QObject* receiver, QEvent* event);
     bool handleKey(QWidget* receiver, const QEvent* event);
+    // Whether the press only repeats a key held down: X11 repeats a held key as a release and a press of
+    // the same moment, which the window system does not always recognise as a repeat when it is busy.
+    bool repeatsHeldKey(const QKeyEvent& press) const;
+
+    struct Release {
+        int key = 0;
+        quint64 timestamp = 0;
+    };
 
     QPointer<QWidget> m_window;
     Handler m_handler;
     // The control whose input method holds uncommitted text.
     QPointer<QWidget> m_composing;
+    Release m_lastRelease;
 };
 
 } // namespace vorla

@@ -52,7 +52,10 @@ void fade(QGraphicsOpacityEffect* effect, qreal to) {
 }
 
 // What the overlay shows, as a screen reader names the window it is in.
-QString shownName(const OverlaySession& session) {
+QString shownName(const OverlaySession& session, bool actionsPresented) {
+    if (actionsPresented) {
+        return QStringLiteral("Vorla Actions");
+    }
     if (const std::optional<OverlayTool>& tool = session.tool()) {
         switch (tool->kind()) {
         case OverlayTool::Kind::places:
@@ -102,6 +105,7 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                                                      m_presentedActions.reset();
                                                      m_actions->present(std::nullopt);
                                                      hideCoveredLayers();
+                                                     nameWindow();
                                                  }},
                                             this))
     , m_wakeUp(new OverlaySnoozeWakeUp(session, this)) {
@@ -234,9 +238,9 @@ void OverlayView::hideCoveredLayers() {
 }
 
 void OverlayView::nameWindow() {
-    // The overlay is all its window holds: a screen reader names the window for the screen or tool shown,
-    // and the overlay itself, once in that window, not again.
-    window()->setAccessibleName(shownName(m_session));
+    // The overlay is all its window holds: a screen reader names the window for the palette, the tool or
+    // the screen shown, and the overlay itself, once in that window, not again.
+    window()->setAccessibleName(shownName(m_session, actionsPresented()));
     if (!isWindow()) {
         setAccessibleName(QString());
     }
@@ -249,6 +253,7 @@ void OverlayView::showActions(const OverlayActionsRequest& request) {
     m_presentedActions = OverlayActionsPresentation::make(request, m_session, m_focus, m_preferences);
     m_actions->present(m_presentedActions);
     hideCoveredLayers();
+    nameWindow();
 }
 
 void OverlayView::actionsClosed(const std::optional<OverlayAction>& chosen) {
@@ -256,6 +261,7 @@ void OverlayView::actionsClosed(const std::optional<OverlayAction>& chosen) {
         return;
     }
     hideCoveredLayers();
+    nameWindow();
     if (chosen) {
         chosen->run();
     }
@@ -265,8 +271,9 @@ void OverlayView::showBanner() {
     if (const std::optional<QString>& loadError = m_session.store().loadError()) {
         m_banner->setMessage(tr("Saved threads could not be loaded. Changes are disabled. ") + *loadError);
     } else if (m_session.isShowing(OverlayTool::Panel::places) ||
-               m_session.isShowing(OverlayTool::Panel::history) ||
-               m_session.isShowing(OverlayTool::Panel::dateEditor)) {
+               m_session.isShowing(OverlayTool::Panel::history)) {
+        // Their panels show the error themselves; the reminder and snooze editors' stays in the card under
+        // the scrim too.
         m_banner->setMessage(std::nullopt);
     } else {
         m_banner->setMessage(m_session.error());

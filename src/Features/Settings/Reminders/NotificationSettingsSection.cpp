@@ -28,7 +28,9 @@ NotificationSettingsSection::NotificationSettingsSection(AppPreferences& prefere
     auto* deniedLayout = new QHBoxLayout(denied);
     deniedLayout->setContentsMargins(0, 0, 0, 0);
     deniedLayout->setSpacing(spacing::points(Spacing::large));
-    auto* deniedText = new QLabel(QStringLiteral("Notifications are disabled in System Settings."), denied);
+    auto* deniedText = new QLabel(
+        QStringLiteral("Notifications are unavailable: no notification service is running on this desktop."),
+        denied);
     deniedText->setWordWrap(true);
     makeSecondary(*deniedText);
     deniedLayout->addWidget(deniedText, 1);

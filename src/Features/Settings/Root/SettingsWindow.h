@@ -10,7 +10,8 @@ namespace vorla {
 class SettingsRootView;
 
 // The single Settings window. It exists from its opening to its closing and never restores a previous
-// session's size or place. Its title is the shown page's.
+// session's size or place. Its title names the app and the shown page ("Vorla Settings — General"), so the
+// desktop's window list tells it apart; Escape and Ctrl+W close it, as settings windows close on Linux.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 

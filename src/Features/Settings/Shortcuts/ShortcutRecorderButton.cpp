@@ -1,5 +1,6 @@
 #include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
 
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
@@ -21,6 +22,7 @@ constexpr int horizontalPadding = 8;
 // The Linux key names end in "+" ("Alt+"), which already joins them to the key; a wide gap would split them.
 constexpr int modifierSpacing = 2;
 constexpr qreal cornerRadius = 8;
+constexpr std::chrono::milliseconds springResponse{500};
 
 const QString pressShortcut = QStringLiteral("Press shortcut");
 const QString unsupportedShortcut = QStringLiteral("Unsupported shortcut");
@@ -97,7 +99,14 @@ QFont boldFont(QFont font) {
 } // namespace
 
 ShortcutRecorderButton::ShortcutRecorderButton(QWidget* parent)
-    : QAbstractButton(parent) {
+    : QAbstractButton(parent)
+    , m_motion(new Motion(
+          MotionCurve::spring(springResponse),
+          [this](qreal progress) {
+              m_progress = progress;
+              update();
+          },
+          this)) {
     // A click does not move the keyboard here: recording takes it, and gives it back when it ends.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -121,19 +130,24 @@ ShortcutRecorderButton::~ShortcutRecorderButton() {
 
 void ShortcutRecorderButton::setShortcut(const OverlayShortcut& shortcut) {
     if (m_shortcut != shortcut) {
-        m_shortcut = shortcut;
-        updateGeometry();
-        update();
-        describe();
+        animate([&] { m_shortcut = shortcut; });
     }
 }
 
 void ShortcutRecorderButton::setHasRegistrationFailure(bool failure) {
     if (m_hasRegistrationFailure != failure) {
-        m_hasRegistrationFailure = failure;
-        update();
-        describe();
+        animate([&] { m_hasRegistrationFailure = failure; });
     }
+}
+
+void ShortcutRecorderButton::animate(const std::function<void()>& change) {
+    const Look before = look();
+    change();
+    updateGeometry();
+    describe();
+    m_leaving = before;
+    m_progress = 0;
+    m_motion->run([this] { m_leaving.reset(); });
 }
 
 QSize ShortcutRecorderButton::sizeHint() const {
@@ -193,14 +207,16 @@ void ShortcutRecorderButton::keyPressedWhileRecording(const QKeyEvent& key) {
 }
 
 void ShortcutRecorderButton::beginRecording() {
-    m_isRecording = true;
-    m_showsInvalidKey = false;
-    updateGeometry();
-    update();
-    describe();
+    animate([this] {
+        m_isRecording = true;
+        m_showsInvalidKey = false;
+    });
     Q_EMIT recordingChanged(true);
     m_previousFocus = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
+    // Another program's grab of a combination (a launcher's) would take its presses before this window
+    // sees them: holding the whole keyboard while recording lets every combination reach the recorder.
+    grabKeyboard();
     announce(recordingBegan);
 }
 
@@ -208,11 +224,12 @@ void ShortcutRecorderButton::finishRecording(Focus focus) {
     if (!m_isRecording) {
         return;
     }
-    m_isRecording = false;
-    m_showsInvalidKey = false;
-    updateGeometry();
-    update();
-    describe();
+    animate([this] {
+        m_isRecording = false;
+        m_showsInvalidKey = false;
+    });
+    // Let go before the hot key is registered again, so that its next press reaches the desktop's grab.
+    releaseKeyboard();
     Q_EMIT recordingChanged(false);
     const QPointer<QWidget> previous = std::exchange(m_previousFocus, nullptr);
     // Back to the control that had the keyboard (a keyboard user's is this one); without one in this
@@ -228,10 +245,7 @@ void ShortcutRecorderButton::finishRecording(Focus focus) {
 
 void ShortcutRecorderButton::setShowsInvalidKey(bool shows) {
     if (m_showsInvalidKey != shows) {
-        m_showsInvalidKey = shows;
-        updateGeometry();
-        update();
-        describe();
+        animate([&] { m_showsInvalidKey = shows; });
     }
 }
 
@@ -275,54 +289,98 @@ void ShortcutRecorderButton::announce(const QString& text) {
     setAccessibleDescription(text);
 }
 
-void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+ShortcutRecorderButton::Look ShortcutRecorderButton::look() const {
     const QPalette& colours = palette();
     const QColor accent = VorlaColor::accent(colours);
     const QColor primary = VorlaColor::label(colours);
-
-    QColor fill = colours.color(QPalette::Window);
-    QColor border = isEnabled() ? primary : VorlaColor::secondaryLabel(colours);
+    Look look{.recording = m_isRecording,
+              .prompt = {},
+              .modifiers = {},
+              .key = {},
+              .fill = colours.color(QPalette::Window),
+              .border = isEnabled() ? primary : VorlaColor::secondaryLabel(colours),
+              .borderWidth = 2,
+              .text = isEnabled() ? primary : VorlaColor::secondaryLabel(colours),
+              .modifiersText =
+                  isEnabled() ? VorlaColor::secondaryLabel(colours) : VorlaColor::placeholder(colours)};
     if (m_isRecording) {
-        fill = withAlpha(accent, 0.2F);
-        border = m_showsInvalidKey ? VorlaColor::red(colours) : accent;
-    } else if (m_hasRegistrationFailure) {
-        fill = withAlpha(VorlaColor::orange(colours), 0.12F);
-        border = VorlaColor::orange(colours);
+        look.prompt = m_showsInvalidKey ? unsupportedShortcut : pressShortcut;
+        look.fill = withAlpha(accent, 0.2F);
+        look.border = m_showsInvalidKey ? VorlaColor::red(colours) : accent;
+        look.borderWidth = 3;
+        look.text = m_showsInvalidKey ? VorlaColor::red(colours) : primary;
+    } else {
+        look.modifiers = keyGlyphs::linuxText(m_shortcut.modifierDisplayText());
+        look.key = keyGlyphs::linuxText(m_shortcut.keyLabel);
+        if (m_hasRegistrationFailure) {
+            look.fill = withAlpha(VorlaColor::orange(colours), 0.12F);
+            look.border = VorlaColor::orange(colours);
+        }
     }
+    return look;
+}
+
+void ShortcutRecorderButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Look now = look();
+    const Look& before = m_leaving.value_or(now);
+    const qreal progress = m_leaving ? m_progress : 1;
+
     // The border is a stroke along the outline whose outer half is clipped away: only its inner half shows.
-    const qreal borderWidth = (m_isRecording ? 3 : 2) / 2.0;
+    const qreal borderWidth = motion::between(before.borderWidth, now.borderWidth, progress) / 2;
     const qreal inset = borderWidth / 2;
     const QRectF shape = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(border, borderWidth));
-    painter.setBrush(fill);
+    painter.setPen(QPen(VorlaColor::between(before.border, now.border, progress), borderWidth));
+    painter.setBrush(VorlaColor::between(before.fill, now.fill, progress));
     painter.drawRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);
+    QPainterPath clip;
+    clip.addRoundedRect(shape, cornerRadius - inset, cornerRadius - inset);
+    painter.setClipPath(clip);
 
     const QRect content =
         rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    if (m_isRecording) {
-        painter.setPen(m_showsInvalidKey ? VorlaColor::red(colours) : primary);
-        painter.drawText(content, Qt::AlignCenter, m_showsInvalidKey ? unsupportedShortcut : pressShortcut);
+    if (progress >= 1) {
+        paintContent(painter, now, content, 1);
         return;
     }
-    const QString modifiers = keyGlyphs::linuxText(m_shortcut.modifierDisplayText());
-    const QString key = keyGlyphs::linuxText(m_shortcut.keyLabel);
+    // The prompt comes from and goes to the leading edge, the shortcut the trailing one; a change within
+    // either only blends.
+    const auto edge = [](const Look& look) { return look.recording ? -1 : 1; };
+    const bool switching = before.recording != now.recording;
+    const int travel = width();
+    paintContent(painter, before,
+                 content.translated(switching ? qRound(edge(before) * travel * progress) : 0, 0),
+                 1 - progress);
+    paintContent(painter, now,
+                 content.translated(switching ? qRound(edge(now) * travel * (1 - progress)) : 0, 0),
+                 progress);
+}
+
+void ShortcutRecorderButton::paintContent(QPainter& painter, const Look& look, const QRect& area,
+                                          qreal opacity) const {
+    painter.setOpacity(opacity);
+    if (look.recording) {
+        painter.setFont(font());
+        painter.setPen(look.text);
+        painter.drawText(area, Qt::AlignCenter, look.prompt);
+        return;
+    }
     const QFont bold = boldFont(font());
     const int modifiersWidth =
-        modifiers.isEmpty() ? 0 : fontMetrics().horizontalAdvance(modifiers) + modifierSpacing;
-    const int width = modifiersWidth + QFontMetrics(bold).horizontalAdvance(key);
-    int x = content.left() + (content.width() - width) / 2;
-    if (!modifiers.isEmpty()) {
-        painter.setPen(isEnabled() ? VorlaColor::secondaryLabel(colours) : VorlaColor::placeholder(colours));
-        painter.drawText(QRect(x, content.top(), modifiersWidth, content.height()), Qt::AlignVCenter,
-                         modifiers);
+        look.modifiers.isEmpty() ? 0 : fontMetrics().horizontalAdvance(look.modifiers) + modifierSpacing;
+    const int width = modifiersWidth + QFontMetrics(bold).horizontalAdvance(look.key);
+    int x = area.left() + (area.width() - width) / 2;
+    if (!look.modifiers.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(look.modifiersText);
+        painter.drawText(QRect(x, area.top(), modifiersWidth, area.height()), Qt::AlignVCenter,
+                         look.modifiers);
         x += modifiersWidth;
     }
-    painter.setPen(isEnabled() ? primary : VorlaColor::secondaryLabel(colours));
+    painter.setPen(look.text);
     painter.setFont(bold);
-    painter.drawText(QRect(x, content.top(), content.right() - x + 1, content.height()), Qt::AlignVCenter,
-                     key);
+    painter.drawText(QRect(x, area.top(), area.right() - x + 1, area.height()), Qt::AlignVCenter, look.key);
 }
 
 } // namespace vorla

@@ -58,7 +58,7 @@ SoundSettingsSection::SoundSettingsSection(AppPreferences& preferences, SoundFee
     volumeLayout->addWidget(preview, 0, Qt::AlignVCenter);
     addRow(m_volumeRow);
 
-    setFooterText(QStringLiteral("Reminder sounds are controlled by Notifications in System Settings."));
+    setFooterText(QStringLiteral("Reminder sounds are controlled by your desktop's notification settings."));
 
     connect(feedback, &QAbstractButton::clicked, this, [this](bool on) {
         // Turned off, a cue that is still sounding stops at once.

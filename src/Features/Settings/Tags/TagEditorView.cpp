@@ -2,6 +2,7 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Tags/TagEditorMessage.h"
@@ -70,6 +71,7 @@ QWidget* TagEditorView::makeRenameFields() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing::points(Spacing::small));
     m_name = new QLineEdit(m_request.tag.name, fields);
+    textPaste::pasteThroughReader(*m_name);
     m_name->setPlaceholderText(QStringLiteral("Name"));
     m_name->setAccessibleName(QStringLiteral("Name"));
     layout->addWidget(m_name);
@@ -88,7 +90,7 @@ QWidget* TagEditorView::makeMergeFields() {
     grid->addWidget(makeSecondaryLabel(QStringLiteral("From"), fields), 0, 0);
     auto* from = new QLabel(u'#' + m_request.tag.name, fields);
     from->setTextFormat(Qt::PlainText);
-    from->setToolTip(escapedForRichText(m_request.tag.name));
+    setPlainToolTip(*from, m_request.tag.name);
     // A long name is cut at the sheet's edge rather than widening it; the tooltip holds it whole.
     from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(from, 0, 1);

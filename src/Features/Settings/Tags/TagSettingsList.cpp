@@ -29,15 +29,18 @@ TagSettingsList::TagSettingsList(QWidget* parent)
 
 void TagSettingsList::setRows(QList<TagSettingsListModel::Row> rows) {
     const QModelIndex current = currentIndex();
-    const std::optional<QUuid> currentID =
-        current.isValid() ? std::optional(m_model.rows()[current.row()].tag.id) : std::nullopt;
+    const bool hadSelection = current.isValid();
+    const QUuid selectedID = hadSelection ? m_model.rows()[current.row()].tag.id : QUuid();
     m_model.setRows(std::move(rows));
     setFixedHeight(static_cast<int>(m_model.rows().size()) * TagSettingsRowDelegate::rowHeight);
+    if (!hadSelection || currentIndex().isValid()) {
+        return;
+    }
     // The selected tag stays selected wherever the change moved it.
     const auto& listed = m_model.rows();
-    const auto found = std::ranges::find_if(
-        listed, [&](const TagSettingsListModel::Row& row) { return currentID && row.tag.id == *currentID; });
-    if (found != listed.end() && !currentIndex().isValid()) {
+    const auto found = std::ranges::find(listed, selectedID,
+                                         [](const TagSettingsListModel::Row& row) { return row.tag.id; });
+    if (found != listed.end()) {
         setCurrentIndex(m_model.index(static_cast<int>(found - listed.begin())));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
 #include "Features/Settings/Controls/SettingsPage.h"
@@ -96,12 +97,12 @@ QWidget* TagsSettingsView::makeToolbar() {
     m_undo->setShortcutContext(Qt::WindowShortcut);
     connect(m_undo, &QAction::triggered, this, &TagsSettingsView::undo);
     addAction(m_undo);
-    auto* undoButton = new QToolButton(toolbar);
-    undoButton->setDefaultAction(m_undo);
-    undoButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    undoButton->setAutoRaise(true);
-    undoButton->setAccessibleName(QStringLiteral("Undo"));
-    layout->addWidget(undoButton);
+    m_undoButton = new QToolButton(toolbar);
+    m_undoButton->setDefaultAction(m_undo);
+    m_undoButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_undoButton->setAutoRaise(true);
+    m_undoButton->setAccessibleName(QStringLiteral("Undo"));
+    layout->addWidget(m_undoButton);
 
     m_search = new QLineEdit(toolbar);
     m_search->setPlaceholderText(QStringLiteral("Search Tags"));
@@ -110,6 +111,7 @@ QWidget* TagsSettingsView::makeToolbar() {
     m_searchSymbol = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_search->setFixedWidth(220);
     m_search->installEventFilter(this);
+    textPaste::pasteThroughReader(*m_search);
     connect(m_search, &QLineEdit::textChanged, this, &TagsSettingsView::refreshList);
     layout->addWidget(m_search);
     return toolbar;
@@ -177,8 +179,10 @@ void TagsSettingsView::refresh() {
     refreshList();
     const std::optional<QString> newest = m_store.undoActionName();
     m_undo->setEnabled(newest.has_value());
-    m_undo->setToolTip(
-        escapedForRichText(newest ? QStringLiteral("Undo ") + *newest : QStringLiteral("Undo")));
+    const QString help = newest ? QStringLiteral("Undo ") + *newest : QStringLiteral("Undo");
+    m_undo->setToolTip(escapedForRichText(help));
+    // The button shows the action's tooltip; a screen reader would read it as the button's description.
+    m_undoButton->setAccessibleDescription(help);
     const std::optional<QString> problem = m_error ? m_error : m_store.loadError();
     m_errorLine->setText(problem.value_or(QString()));
     m_errorLine->setVisible(problem.has_value());

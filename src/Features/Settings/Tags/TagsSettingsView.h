@@ -10,6 +10,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace vorla {
 
@@ -53,6 +54,7 @@ private:
     QLineEdit* m_search = nullptr;
     QAction* m_searchSymbol = nullptr;
     QAction* m_undo = nullptr;
+    QToolButton* m_undoButton = nullptr;
     SettingsPage* m_page = nullptr;
     TagsPlaceholder* m_placeholder = nullptr;
     TagSettingsList* m_list = nullptr;

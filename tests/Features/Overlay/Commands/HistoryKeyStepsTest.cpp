@@ -125,7 +125,7 @@ TEST_F(HistoryStepsTest, HistoryListKeys) {
              true,
              "historyCommandKeys",
              [this] { EXPECT_TRUE(session->isShowing(OverlayTool::Panel::history)); }},
-            {"Shift+Ctrl+P does nothing", [] {}, {Qt::Key_P, ctrlShift}, true, "historyCommandKeys", {}},
+            {"Ctrl+Shift+P does nothing", [] {}, {Qt::Key_P, ctrlShift}, true, "historyCommandKeys", {}},
             {"Ctrl+R does nothing",
              [] {},
              {Qt::Key_R, ctrl},
@@ -196,7 +196,7 @@ TEST_F(HistoryStepsTest, HistoryEditorKeys) {
                  EXPECT_EQ(session->tool()->historyEditorDraft()->turn(), ThreadTurn::theirs);
                  EXPECT_EQ(focus.field(), OverlayField::historyStatus);
              }},
-            {"Shift+Ctrl+P toggles restoring the Places",
+            {"Ctrl+Shift+P toggles restoring the Places",
              editNewest,
              {Qt::Key_P, ctrlShift},
              true,
@@ -209,7 +209,7 @@ TEST_F(HistoryStepsTest, HistoryEditorKeys) {
              false,
              "historyUnhandled",
              {}},
-            {"Shift+Ctrl+Return does nothing",
+            {"Ctrl+Shift+Return does nothing",
              editNewest,
              {Qt::Key_Return, ctrlShift},
              true,

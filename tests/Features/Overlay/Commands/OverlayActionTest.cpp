@@ -57,7 +57,7 @@ TEST(OverlayActionTest, RunPerformsOnlyAnEnabledRowWithAnOperation) {
 
 TEST(OverlayActionTest, KeysAndDetailsAreShownWithLinuxKeyNames) {
     const OverlayAction action = row(u"Undo"_s, u"⇧⌘Z"_s, u"Undo with ⌘Z."_s);
-    EXPECT_EQ(action.shownShortcut(), u"Shift+Ctrl+Z"_s);
+    EXPECT_EQ(action.shownShortcut(), u"Ctrl+Shift+Z"_s);
     EXPECT_EQ(action.shownDetail(), u"Undo with Ctrl+Z."_s);
 }
 

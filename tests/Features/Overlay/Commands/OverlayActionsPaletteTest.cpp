@@ -116,7 +116,7 @@ TEST(OverlayActionsPaletteTest, KeysCloseRunMoveOrReachTheSearchField) {
         {"Down while composing", key(keyCode::downArrow), true, Command::passOn},
         {"Ctrl+A", key(0, command, u"a"_s), false, Command::passOn},
         {"Ctrl+V", key(9, command, u"v"_s), false, Command::passOn},
-        {"Shift+Ctrl+Z", key(6, shift | command, u"z"_s), false, Command::passOn},
+        {"Ctrl+Shift+Z", key(6, shift | command, u"z"_s), false, Command::passOn},
         {"Ctrl+N", key(45, command, u"n"_s), false, Command::swallow},
         {"Ctrl+R", key(15, command, u"r"_s), false, Command::swallow},
         {"Ctrl+Down", key(keyCode::downArrow, command), false, Command::swallow},

@@ -64,7 +64,7 @@ TEST_F(HistoryActionsTest, TheHistoryToolOffersEditingDeletingAndItsKeys) {
             {u"editStatus"_s, u"Edit status"_s, u"↩"_s, QString(), editable},
             {u"deleteStatus"_s, u"Delete latest status…"_s, u"⌘⌫"_s, deletion, deletion.isEmpty()},
             {u"navigateHistory"_s, u"Select a status"_s, u"↑↓ / ⇥"_s,
-             u"Tab and Shift-Tab cycle through statuses."_s, true},
+             u"Tab and Shift+Tab cycle through statuses."_s, true},
             {u"back"_s, u"Back to thread"_s, u"esc"_s, QString(), true},
         };
     };

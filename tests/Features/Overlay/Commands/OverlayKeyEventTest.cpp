@@ -33,7 +33,7 @@ TEST(OverlayKeyEventTest, QtKeysBecomeMacKeyCodesModifiersAndTheKeysOwnText) {
          {},
          {36, commandModifier, {}, false}},
         {"Tab", Qt::Key_Tab, Qt::NoModifier, u"\t"_s, {48, noModifiers, QString(), false}},
-        {"Shift-Tab arrives as Backtab",
+        {"Shift+Tab arrives as Backtab",
          Qt::Key_Backtab,
          Qt::ShiftModifier,
          {},

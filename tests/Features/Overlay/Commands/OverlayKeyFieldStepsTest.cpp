@@ -52,7 +52,7 @@ protected:
 TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
     runCases(
         {
-            {"Shift+Ctrl+T opens the tags of a thread",
+            {"Ctrl+Shift+T opens the tags of a thread",
              [this] { openFirst(); },
              {Qt::Key_T, ctrlShift},
              true,
@@ -277,13 +277,13 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              false,
              "cancelPlace",
              [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
-            {"Shift+Ctrl+I changes the icon",
+            {"Ctrl+Shift+I changes the icon",
              [this] { editPlace(link, OverlayField::referenceValue); },
              {Qt::Key_I, ctrlShift},
              true,
              "cyclePlaceIcon",
              [this] { EXPECT_TRUE(session->places().placeEditor()->icon()); }},
-            {"Shift+Ctrl+I goes to an input method that composes",
+            {"Ctrl+Shift+I goes to an input method that composes",
              [this] {
                  editPlace(link, OverlayField::referenceValue);
                  text.composing = true;
@@ -359,7 +359,7 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
 TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
     runCases(
         {
-            {"Shift+Ctrl+P resets the Places changes",
+            {"Ctrl+Shift+P resets the Places changes",
              [this] {
                  openFirst();
                  session->places().removeReference(note.id);
@@ -530,7 +530,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              "placesCommandKeys",
              [this] { EXPECT_EQ(pasteboard.contents, u"Building 4"_s); }},
             {"Ctrl+A goes on", [this] { openPlaces(); }, {Qt::Key_A, ctrl}, false, "placesCommandKeys", {}},
-            {"Shift+Ctrl+P on a resolved thread does nothing",
+            {"Ctrl+Shift+P on a resolved thread does nothing",
              [this] {
                  ASSERT_TRUE(
                      store->resolve(first.id, QString(), ThreadTurn::mine, std::nullopt, std::nullopt, now));

@@ -59,7 +59,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              false,
              "toolKeepsKeys",
              [this] { EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::reminder); }},
-            {"Shift+Ctrl+R shows the resolved list",
+            {"Ctrl+Shift+R shows the resolved list",
              [] {},
              {Qt::Key_R, ctrlShift},
              true,
@@ -68,20 +68,20 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
                  EXPECT_TRUE(session->list().query().showingResolved());
                  EXPECT_EQ(focus.field(), OverlayField::search);
              }},
-            {"Shift+Ctrl+R on a thread is left alone",
+            {"Ctrl+Shift+R on a thread is left alone",
              [this] { openFirst(); },
              {Qt::Key_R, ctrlShift},
              false,
              "unhandled",
              [this] { EXPECT_FALSE(session->list().query().showingResolved()); }},
-            {"Shift+Ctrl+S shows the snoozed list",
+            {"Ctrl+Shift+S shows the snoozed list",
              [] {},
              {Qt::Key_S, ctrlShift},
              true,
              "snoozedList",
              [this] { EXPECT_TRUE(session->list().query().showingSnoozed()); }},
             {"Ctrl+, opens Settings", [] {}, {Qt::Key_Comma, ctrl}, true, "settings", {}},
-            {"Shift+Ctrl+U shows the accumulated updates",
+            {"Ctrl+Shift+U shows the accumulated updates",
              [this] {
                  openFirst();
                  writeStatus(u"One more thing"_s);
@@ -93,7 +93,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
                  EXPECT_TRUE(session->history().updatesExpanded());
                  EXPECT_EQ(focus.field(), OverlayField::status);
              }},
-            {"Shift+Ctrl+U on a resolved thread is left alone",
+            {"Ctrl+Shift+U on a resolved thread is left alone",
              [this] { commands().open(done.id); },
              {Qt::Key_U, ctrlShift},
              false,
@@ -225,7 +225,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              false,
              "cancelTitleEditing",
              [this] { EXPECT_EQ(session->composer().titleInput().text, u"Alp"_s); }},
-            {"Alt+Ctrl+K is not the palette",
+            {"Ctrl+Alt+K is not the palette",
              [] {},
              {Qt::Key_K, ctrl | Qt::AltModifier},
              false,
@@ -290,7 +290,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              true,
              "undoRedo",
              savedChangeUndone},
-            {"a search with text never undoes a saved change",
+            {"a kept search with nothing of the field's own to undo undoes the saved change",
              [this] {
                  textControl = &text;
                  session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"bud"_s));
@@ -298,7 +298,19 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              {Qt::Key_Z, ctrl},
              true,
              "undoRedo",
-             savedChangeKept},
+             savedChangeUndone},
+            {"a field whose typing is all undone passes undo on to the saved change",
+             [this] {
+                 textControl = &text;
+                 text.redoSteps = 1;
+             },
+             {Qt::Key_Z, ctrl},
+             true,
+             "undoRedo",
+             [&] {
+                 EXPECT_EQ(text.redos, 0);
+                 savedChangeUndone();
+             }},
             {"redo that the field cannot do does nothing",
              [this] {
                  textControl = &text;

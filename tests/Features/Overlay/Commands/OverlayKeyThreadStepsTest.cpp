@@ -187,7 +187,7 @@ TEST_F(ThreadStepsTest, ListSelectionKeys) {
              true,
              "moveSelectionWithModifiers",
              selected(second)},
-            {"Shift+Ctrl+C copies the update",
+            {"Ctrl+Shift+C copies the update",
              [] {},
              {Qt::Key_C, ctrlShift},
              true,
@@ -279,13 +279,13 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
              true,
              "save",
              [this] { EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Shipped"_s); }},
-            {"Shift+Ctrl+Return on a thread resolves it",
+            {"Ctrl+Shift+Return on a thread resolves it",
              [this] { open(first); },
              {Qt::Key_Return, ctrlShift},
              true,
              "resolveOrCreate",
              [this] { EXPECT_TRUE(store->thread(first.id)->isResolved()); }},
-            {"Shift+Ctrl+Return on a new thread saves it and hides the overlay",
+            {"Ctrl+Shift+Return on a new thread saves it and hides the overlay",
              [this] {
                  commands().create();
                  session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
@@ -298,7 +298,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
                  EXPECT_EQ(store->threads().size(), 5);
                  EXPECT_EQ(dismissals, QList<bool>{false});
              }},
-            {"Shift+Ctrl+Return on a thread deleted meanwhile creates nothing",
+            {"Ctrl+Shift+Return on a thread deleted meanwhile creates nothing",
              [this] {
                  open(first);
                  session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Late words"_s));
@@ -306,7 +306,7 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
              },
              {Qt::Key_Return, ctrlShift},
              true,
-             "resolveOrCreate",
+             "goneThread",
              [this] {
                  EXPECT_EQ(store->threads().size(), 3);
                  EXPECT_TRUE(dismissals.isEmpty());
@@ -319,6 +319,70 @@ TEST_F(ThreadStepsTest, ReturnKeys) {
              {}},
         },
         [this] { SetUp(); });
+}
+
+// On the screen of a thread deleted meanwhile, every key that would act on the thread says that it is gone,
+// on the error line and with the error sound, once for a held key; Escape still leads back to the list,
+// undo brings the thread back, and the palette opens.
+TEST_F(ThreadStepsTest, KeysOnTheScreenOfAThreadThatIsGoneSaySoOrLeadAway) {
+    const auto gone = [this] {
+        open(first);
+        deleteFromStore(first.id);
+        sounds.clear();
+    };
+    const auto saysGone = [this] {
+        EXPECT_EQ(session->error(), u"The thread no longer exists."_s);
+        EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::error});
+        EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
+        EXPECT_FALSE(session->tool());
+        EXPECT_NE(focus.field(), OverlayField::title);
+    };
+    std::initializer_list<RouterCase> cases{
+        {"Return", gone, {Qt::Key_Return}, true, "goneThread", saysGone},
+        {"Ctrl+Return", gone, {Qt::Key_Return, ctrl}, true, "goneThread", saysGone},
+        {"Ctrl+T", gone, {Qt::Key_T, ctrl}, true, "goneThread", saysGone},
+        {"Shift+Ctrl+T", gone, {Qt::Key_T, ctrlShift}, true, "goneThread", saysGone},
+        {"Ctrl+H", gone, {Qt::Key_H, ctrl}, true, "goneThread", saysGone},
+        {"Ctrl+P", gone, {Qt::Key_P, ctrl}, true, "goneThread", saysGone},
+        {"Ctrl+R", gone, {Qt::Key_R, ctrl}, true, "goneThread", saysGone},
+        {"Ctrl+S", gone, {Qt::Key_S, ctrl}, true, "goneThread", saysGone},
+        {"Shift+Ctrl+U", gone, {Qt::Key_U, ctrlShift}, true, "goneThread", saysGone},
+        {"Ctrl+Backspace", gone, {Qt::Key_Backspace, ctrl}, true, "goneThread", saysGone},
+        {"a held Return says it once",
+         [&] {
+             gone();
+             session->setError(std::nullopt);
+         },
+         {Qt::Key_Return, {}, true},
+         true,
+         "goneThread",
+         [this] {
+             EXPECT_FALSE(session->error());
+             EXPECT_TRUE(sounds.isEmpty());
+         }},
+        {"Escape goes back to the list",
+         gone,
+         {Qt::Key_Escape},
+         true,
+         "back",
+         [this] {
+             EXPECT_EQ(session->screen(), OverlayScreen::list());
+             EXPECT_FALSE(session->error());
+         }},
+        {"Ctrl+Z brings the thread back",
+         gone,
+         {Qt::Key_Z, ctrl},
+         true,
+         "undoRedo",
+         [this] { EXPECT_TRUE(session->thread()); }},
+        {"Ctrl+K opens the palette",
+         gone,
+         {Qt::Key_K, ctrl},
+         true,
+         "actionsPalette",
+         [this] { EXPECT_EQ(paletteOpenings, 1); }},
+    };
+    runCases(cases, [this] { SetUp(); });
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST_F(PaletteRowsTest, TheListWithoutASelectionOffersItsOwnCommandsThenUndoAndR
                   {u"resolvedThreads"_s, u"Show resolved threads"_s, u"⇧⌘R"_s, switchHint},
                   {u"snoozedThreads"_s, u"Show snoozed threads"_s, u"⇧⌘S"_s, switchHint},
                   {u"copyUpdate"_s, u"Copy update"_s, u"⇧⌘C"_s, u"Copy all threads in the current list."_s},
-                  {u"navigate"_s, u"Select a thread"_s, u"↑↓ / ⇥"_s, u"Shift-Tab moves up; ⌘J moves down."_s,
+                  {u"navigate"_s, u"Select a thread"_s, u"↑↓ / ⇥"_s, u"Shift+Tab moves up; ⌘J moves down."_s,
                    true, true},
                   {u"filter"_s, u"Filter by tag"_s, u"#"_s, u"Type a hashtag in search."_s, true, true},
                   {u"back"_s, u"Dismiss Vorla"_s, u"esc"_s, {}},
@@ -68,7 +68,7 @@ TEST_F(PaletteRowsTest, TheListWithoutASelectionOffersItsOwnCommandsThenUndoAndR
               }));
     EXPECT_EQ(commands().actionsContext(), u"Threads"_s);
     // The key in the detail is named as the keyboard labels it, like the shortcuts.
-    EXPECT_EQ(rowOf(screen(), u"navigate"_s).shownDetail(), u"Shift-Tab moves up; Ctrl+J moves down."_s);
+    EXPECT_EQ(rowOf(screen(), u"navigate"_s).shownDetail(), u"Shift+Tab moves up; Ctrl+J moves down."_s);
 }
 
 TEST_F(PaletteRowsTest, ASelectedThreadAddsItsRowsByItsState) {
@@ -216,6 +216,25 @@ TEST_F(PaletteRowsTest, AResolvedThreadOffersNoComposingRows) {
     EXPECT_FALSE(rowOf(actions, u"addPlace"_s).enabled);
     EXPECT_EQ(rowOf(actions, u"resolve"_s).title, u"Reopen with a status"_s);
     EXPECT_EQ(commands().actionsContext(), u"Resolved thread"_s);
+}
+
+// A thread deleted while its screen is up: the rows that would act on it are dimmed with the reason, and
+// the way out, and undo of the deletion, stay.
+TEST_F(PaletteRowsTest, TheScreenOfAThreadThatIsGoneSaysWhyItsRowsCannotRun) {
+    commands().open(first.id);
+    focus.setField(OverlayField::status);
+    ASSERT_TRUE(store->deleteThread(first.id));
+    const QString gone = u"This thread no longer exists."_s;
+    EXPECT_EQ(paletteRows(screen()), (QList<PaletteRow>{
+                                         {u"title"_s, u"Edit title"_s, u"⌘T"_s, gone, false},
+                                         {u"tags"_s, u"Tags"_s, u"⌘⇧T"_s, gone, false},
+                                         {u"back"_s, u"Back to threads"_s, u"esc"_s, {}},
+                                         {u"undo"_s, u"Undo Delete ‘Alpha’"_s, u"⌘Z"_s,
+                                          u"Text editors have their own undo."_s, true},
+                                         redoNothing,
+                                     }));
+    rowOf(screen(), u"back"_s).run();
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
 }
 
 TEST_F(PaletteRowsTest, ANewThreadCannotBeCreatedWithoutAStatus) {

@@ -33,7 +33,7 @@ TEST_F(TagToolActionsTest, PickerRowsNameTheSelectedToggleOrCreation) {
     const QList<OverlayAction> rows = tagToolActions::pickerActions(picker, [&closed] { closed = true; });
     EXPECT_EQ(titles(rows), (QStringList{u"toggleTag Toggle #work ↩"_s, u"navigate Select a tag ↑↓ / ⇥"_s,
                                          u"close Close tags esc / Ctrl+Shift+T"_s}));
-    EXPECT_EQ(rows.at(1).shownDetail(), u"Shift-Tab or Ctrl+↑ moves up; Ctrl+J moves down."_s);
+    EXPECT_EQ(rows.at(1).shownDetail(), u"Shift+Tab or Ctrl+↑ moves up; Ctrl+J moves down."_s);
 
     picker.moveSelection(1);
     const QList<OverlayAction> creating = tagToolActions::pickerActions(picker, [&closed] { closed = true; });

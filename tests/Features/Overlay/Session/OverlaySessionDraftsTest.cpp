@@ -13,23 +13,23 @@ TEST_F(OverlaySessionDraftsTest, ComparesTheDraftWithTheSavedPlaces) {
     draftPlaces({c, a});
     EXPECT_EQ(labels(session->places().displayedPlaces()), (QList<QString>{u"C"_s, u"B"_s, u"A"_s}));
     EXPECT_EQ(labels(session->places().removedPlaces()), QList<QString>{u"B"_s});
-    EXPECT_TRUE(session->places().placeHasChanges(b)) << "removed";
-    EXPECT_TRUE(session->places().placeHasChanges(a)) << "moved among the kept Places";
-    EXPECT_TRUE(session->places().placeHasChanges(c));
+    EXPECT_TRUE(session->places().comparison().hasChanges(b)) << "removed";
+    EXPECT_TRUE(session->places().comparison().hasChanges(a)) << "moved among the kept Places";
+    EXPECT_TRUE(session->places().comparison().hasChanges(c));
 
     session->places().restorePlace(b.id);
     EXPECT_EQ(labels(session->places().draftReferences()), (QList<QString>{u"C"_s, u"B"_s, u"A"_s}));
     EXPECT_EQ(session->stepName(UndoDirection::undo), u"Restore Place"_s);
 
     draftPlaces({a, b});
-    EXPECT_FALSE(session->places().placeHasChanges(a)) << "removing another Place moves nothing";
-    EXPECT_TRUE(session->places().placeHasChanges(c));
+    EXPECT_FALSE(session->places().comparison().hasChanges(a)) << "removing another Place moves nothing";
+    EXPECT_TRUE(session->places().comparison().hasChanges(c));
 
     const ThreadReference d = makePlace(u"D"_s);
     draftPlaces({a, c, d});
     EXPECT_EQ(labels(session->places().displayedPlaces()), (QList<QString>{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
-    EXPECT_TRUE(session->places().placeHasChanges(d));
-    EXPECT_FALSE(session->places().placeHasChanges(c));
+    EXPECT_TRUE(session->places().comparison().hasChanges(d));
+    EXPECT_FALSE(session->places().comparison().hasChanges(c));
 }
 
 TEST_F(OverlaySessionDraftsTest, AnEditTakenBackEndsTheDraftButStaysUndoable) {
@@ -150,7 +150,7 @@ TEST_F(OverlaySessionDraftsTest, TheNewThreadScreenStartsFromMyTurnAndNoPlaces) 
 
     draftPlaces({a});
     EXPECT_TRUE(session->places().hasPlacesChanges());
-    EXPECT_TRUE(session->places().placeHasChanges(a));
+    EXPECT_TRUE(session->places().comparison().hasChanges(a));
 }
 
 TEST_F(OverlaySessionDraftsTest, LoadingTheComposerAfreshDropsTheDraftHistory) {

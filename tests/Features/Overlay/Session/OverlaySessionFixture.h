@@ -51,7 +51,7 @@ protected:
             .onOpenSettings = [] {},
             .canCheckForUpdates = [] { return false; },
             .onCheckForUpdates = [] {},
-            .openURL = [](const QUrl&) { return true; },
+            .openURL = [this](const QUrl&) { return opensURLs; },
         };
     }
 
@@ -113,6 +113,8 @@ protected:
     std::unique_ptr<OverlaySession> session;
     QList<SoundCue> sounds;
     QList<bool> dismissals;
+    // Whether some application takes each URL the session opens.
+    bool opensURLs = true;
 };
 
 } // namespace vorla::testing

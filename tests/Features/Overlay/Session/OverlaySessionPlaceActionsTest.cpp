@@ -96,6 +96,13 @@ TEST_F(OverlaySessionPlaceActionsTest, ActivatingOpensFollowsOrCopies) {
     EXPECT_EQ(session->navigation().threadVisits().size(), 1);
 }
 
+TEST_F(OverlaySessionPlaceActionsTest, AnErrorQuotesAHugeURLInOneLine) {
+    opens = false;
+    const QString huge = u"https://example.com/"_s + QString(1'000'000, u'a') + u"/end"_s;
+    session->places().openPlaceURL(QUrl(huge));
+    EXPECT_EQ(session->error(), u"No app could open this URL: "_s + huge.first(20) + u'…' + huge.last(19));
+}
+
 TEST_F(OverlaySessionPlaceActionsTest, AValueThatIsNoSafeLinkIsNeverOpened) {
     // Such a value has no URL, so activating it treats it as text: it is copied, never handed to a program.
     const ThreadReference script = valued(u"javascript://alert(1)"_s);

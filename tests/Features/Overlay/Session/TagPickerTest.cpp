@@ -47,6 +47,14 @@ TEST_F(TagPickerTest, ListsMatchingTagsInPlainOrderWithTheTypedNameToCreateLast)
     }
 }
 
+TEST_F(TagPickerTest, EachRowSaysWhetherItsTagExistsAndIsOnTheThread) {
+    type(u"de"_s);
+    EXPECT_EQ(picker->rows(),
+              (QList<TagPicker::Row>{{.name = u"design"_s, .exists = true, .isAssigned = false},
+                                     {.name = u"dev"_s, .exists = true, .isAssigned = true},
+                                     {.name = u"de"_s, .exists = false, .isAssigned = false}}));
+}
+
 TEST_F(TagPickerTest, SortsByCodePointsNotByLocale) {
     start({}, {WorkTag{QUuid::createUuid(), u"ab"_s}, WorkTag{QUuid::createUuid(), u"a_b"_s},
                WorkTag{QUuid::createUuid(), u"a1"_s}, WorkTag{QUuid::createUuid(), u"a-b"_s}});

@@ -1,5 +1,7 @@
 #include "ActiveOverlayFixture.h"
+#include "Eventually.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "support/AccessibilityTree.h"
 
 #include <functional>
@@ -73,6 +75,28 @@ TEST_F(OverlayAccessibilityTest, AThreadScreenCoversTheListAndOffersTheTurnAsAnO
 
     press(Keystroke{Qt::Key_Escape});
     EXPECT_TRUE(tree().find(u"Threads"_s)) << "the list stays hidden after going back";
+}
+
+// No container of a thread's screen goes unnamed: the timeline is the list of its updates. While the turn is
+// being changed, the time of each update the composer lists reads as the whole date and time it shows on
+// hovering, not the bare hour.
+TEST_F(OverlayAccessibilityTest, TheTimelineIsNamedAndTheTurnsUpdatesReadTheirWholeTime) {
+    WorkThread busy = first;
+    const ThreadEvent venue = update(QUuid::createUuid(), now.addingSeconds(-600), u"Venue booked"_s);
+    busy.timeline.append(venue);
+    build({busy, second});
+    press(Keystroke{Qt::Key_Return});
+    const std::optional<AccessibleNode> timeline = tree().find(u"Updates"_s);
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->role, QAccessible::List);
+
+    press(Keystroke{Qt::Key_Tab});
+    ASSERT_TRUE(session->composer().isChangingResponsibility());
+    const QString moment = ThreadDetailControlsStyle::fullDateTime(venue.timestamp(), berlinCalendar());
+    std::optional<AccessibleNode> time;
+    ASSERT_TRUE(eventually([&] { return (time = tree().find(moment)).has_value(); })) << moment.toStdString();
+    EXPECT_EQ(time->role, QAccessible::StaticText);
+    EXPECT_EQ(time->description, moment) << "the help text shown on hovering";
 }
 
 // A tool's panel covers the thread's screen: the card under it is not read, and the keyboard lands on a
@@ -168,7 +192,7 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
          {{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier}},
          {},
          {u"Tags"_s,
-          {},
+          u"Tags"_s,
           {},
           u"Find or name a tag"_s,
           u"Find or name a tag"_s,
@@ -192,7 +216,7 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
         {"actions palette",
          {{Qt::Key_K, Qt::ControlModifier}},
          {},
-         {u"Offsite"_s,
+         {u"Vorla Actions"_s,
           u"Actions for Thread"_s,
           {},
           u"Search actions"_s,
@@ -272,6 +296,22 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
         ASSERT_EQ(selected.size(), 1) << test.name << ": " << selected.join(u" | "_s).toStdString();
         EXPECT_TRUE(matches(selected.first(), expected.selected))
             << test.name << ": " << selected.first().toStdString();
+    }
+}
+
+// The window is named for the palette while it is shown, and for the screen under it again once it closes,
+// however it closes.
+TEST_F(OverlayAccessibilityTest, TheWindowIsNamedForThePaletteWhileItIsShown) {
+    for (const Keystroke& close : {Keystroke{Qt::Key_Escape}, Keystroke{Qt::Key_K, Qt::ControlModifier}}) {
+        build({first, second});
+        press(Keystroke{Qt::Key_Return});
+        EXPECT_EQ(view->window()->accessibleName(), u"Offsite"_s);
+        press(Keystroke{Qt::Key_K, Qt::ControlModifier});
+        ASSERT_TRUE(view->actionsPresented());
+        EXPECT_EQ(view->window()->accessibleName(), u"Vorla Actions"_s);
+        press(close);
+        EXPECT_TRUE(eventually([this] { return !view->actionsPresented(); })) << close.key;
+        EXPECT_EQ(view->window()->accessibleName(), u"Offsite"_s) << close.key;
     }
 }
 

@@ -124,5 +124,52 @@ TEST_F(OverlayEscapeTest, EveryToolAndQuestionLeadsBackToAFieldThatTakesTyping) 
     }
 }
 
+// The thread on screen is deleted (here from the store, as from Settings or by undoing its creation): a key
+// that acts on it says it is gone in the card's banner, and Escape leads back to the list, whose search
+// takes what is typed next.
+TEST_F(OverlayEscapeTest, TheScreenOfAThreadThatIsGoneSaysSoAndEscapeLeadsBackToTheList) {
+    build({thread});
+    session->navigation().open(thread.id);
+    settle();
+    deleteFromStore(thread.id);
+    settle();
+    for (const Keystroke& key :
+         {Keystroke{Qt::Key_R, Qt::ControlModifier}, Keystroke{Qt::Key_T, Qt::ControlModifier}, enter}) {
+        session->setError(std::nullopt);
+        press(key);
+        EXPECT_EQ(session->error(), u"The thread no longer exists."_s) << key.key;
+        EXPECT_FALSE(session->tool()) << key.key;
+    }
+    press(escape);
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    EXPECT_FALSE(session->error());
+    type(u"x"_s);
+    EXPECT_EQ(session->list().searchInput().text, u"x"_s);
+}
+
+// Holding Backspace to clear the search: X11 repeats the key as a release and a press of one moment each,
+// which a busy window system passes on as fresh presses.
+TEST_F(OverlayEscapeTest, HoldingBackspaceEmptiesTheSearchButOnlyAFreshPressCloses) {
+    build({thread});
+    type(u"ab"_s);
+    const auto backspace = [](QEvent::Type type, quint64 timestamp) {
+        QKeyEvent event(type, Qt::Key_Backspace, Qt::NoModifier);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(keyboardHolder(), &event);
+        settle();
+    };
+    backspace(QEvent::KeyPress, 1000);
+    for (const quint64 repeat : {1500, 1533, 1566, 1599}) {
+        backspace(QEvent::KeyRelease, repeat);
+        backspace(QEvent::KeyPress, repeat);
+    }
+    backspace(QEvent::KeyRelease, 1620);
+    EXPECT_TRUE(session->list().searchInput().text.isEmpty());
+    EXPECT_TRUE(dismissals.isEmpty()) << "the held key never closed the overlay";
+
+    backspace(QEvent::KeyPress, 3000);
+    EXPECT_EQ(dismissals, QList<bool>{true}) << "a fresh press on the empty search closes";
+}
+
 } // namespace
 } // namespace vorla::testing

@@ -114,6 +114,28 @@ TEST_F(OverlayKeyboardTest, TheEditorIsDescribedToTheHandlerAndItsUndoCanBeUsed)
     EXPECT_NE(status->toPlainText(), u"ab"_s) << "the handler undid the typing through the control";
 }
 
+// A key held down on X11 arrives as a release and a press of the same moment for each repeat; when the
+// window system is busy it no longer marks them as repeats.
+TEST_F(OverlayKeyboardTest, AHeldKeyRepeatsEvenWhenItsRepeatsComeAsReleaseAndPressOfOneMoment) {
+    const auto send = [this](QEvent::Type type, quint64 timestamp, bool autoRepeat = false) {
+        QKeyEvent event(type, Qt::Key_Backspace, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(search, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1500);
+    send(QEvent::KeyPress, 1500);
+    send(QEvent::KeyRelease, 1533, true);
+    send(QEvent::KeyPress, 1533, true);
+    send(QEvent::KeyRelease, 1600);
+    send(QEvent::KeyPress, 2000);
+    QList<bool> repeats;
+    for (const SeenKey& key : seen) {
+        repeats.append(key.key.isRepeat);
+    }
+    EXPECT_EQ(repeats, (QList<bool>{false, true, true, false})) << "a fresh press after the release is new";
+}
+
 TEST_F(OverlayKeyboardTest, UncommittedInputMethodTextIsReported) {
     QInputMethodEvent composing(u"ni"_s, {});
     QApplication::sendEvent(search, &composing);

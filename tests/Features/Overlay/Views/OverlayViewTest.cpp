@@ -2,7 +2,9 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/FloatingSurface.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
@@ -137,26 +139,67 @@ TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
     EXPECT_EQ(hints(), QStringList{QStringLiteral("Actions Ctrl+K")});
 }
 
+// Leaving the new-thread screen takes the tag row away from the middle of the footer: the hints go back
+// to both ends at once, not with the next key.
+TEST_F(OverlayViewTest, TheFootersHintsStandAtBothEndsAfterLeavingTheNewThreadScreen) {
+    build({open});
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"invoice"_s));
+    QCoreApplication::processEvents();
+    const auto edges = [this] {
+        const QWidget* footer = view->findChild<OverlayFooter*>();
+        const CommandHint* leading = hint(u"Create thread…"_s);
+        const CommandHint* actions = hint(u"Actions"_s);
+        return leading == nullptr || actions == nullptr
+                   ? std::pair(-1, -1)
+                   : std::pair(leading->geometry().left(), footer->width() - actions->geometry().right());
+    };
+    const std::pair<int, int> onTheList = edges();
+    ASSERT_LT(onTheList.first, 40);
+    ASSERT_LT(onTheList.second, 40);
+
+    session->navigation().create();
+    QCoreApplication::processEvents();
+    session->navigation().back();
+    EXPECT_EQ(edges(), onTheList);
+}
+
 TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheList) {
     build({open});
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
     session->navigation().open(open.id);
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
-    EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Shift+Ctrl+↩")));
+    EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Ctrl+Shift+↩")));
     session->navigation().back();
     EXPECT_FALSE(view->findChild<ThreadDetailView*>()->isVisibleTo(view.get()));
     EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
 }
 
+// The Places and History panels show the error themselves; under the reminder or snooze editor, and in the
+// card the tag picker disables, the banner stays.
 TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
-    build({open});
-    auto* banner = view->findChild<OverlayErrorBanner*>();
-    session->setError(QStringLiteral("Could not save the thread."));
-    EXPECT_TRUE(banner->isVisibleTo(view.get()));
-    EXPECT_EQ(banner->message(), QStringLiteral("Could not save the thread."));
-    session->navigation().open(open.id);
-    session->history().show();
-    EXPECT_FALSE(banner->isVisibleTo(view.get()));
+    const struct {
+        const char* tool;
+        std::function<void(OverlaySession&)> open;
+        bool banner;
+    } cases[] = {
+        {"none", [](OverlaySession&) {}, true},
+        {"history", [](OverlaySession& session) { session.history().show(); }, false},
+        {"places", [](OverlaySession& session) { session.places().showPlaces(); }, false},
+        {"reminder", [](OverlaySession& session) { session.setTool(OverlayTool::reminder()); }, true},
+        {"snooze", [](OverlaySession& session) { session.setTool(OverlayTool::snooze()); }, true},
+        {"tags", [](OverlaySession& session) { session.setTool(OverlayTool::tags()); }, true},
+    };
+    for (const auto& test : cases) {
+        build({open});
+        session->navigation().open(open.id);
+        test.open(*session);
+        session->setError(QStringLiteral("Could not save the thread."));
+        auto* banner = view->findChild<OverlayErrorBanner*>();
+        EXPECT_EQ(banner->isVisibleTo(view.get()), test.banner) << test.tool;
+        if (test.banner) {
+            EXPECT_EQ(banner->message(), u"Could not save the thread."_s) << test.tool;
+        }
+    }
 }
 
 TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
@@ -190,10 +233,10 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
     } screens[] = {
         {"a thread",
          [this] { session->navigation().open(open.id); },
-         {QStringLiteral("Resolve Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+         {QStringLiteral("Resolve Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a resolved thread",
          [this, &done] { session->navigation().open(done.id); },
-         {QStringLiteral("Reopen Shift+Ctrl+↩"), QStringLiteral("Actions Ctrl+K")}},
+         {QStringLiteral("Reopen Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a new thread",
          [this] { session->navigation().create(); },
          {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
@@ -292,18 +335,46 @@ TEST_F(OverlayViewTest, TheLoadErrorBannerSaysItsSentenceOnceAndThenWhy) {
                                  u"The thread “Invoice run” has no status."_s);
 }
 
+// A toast is as wide as its text (and its Undo) up to the card's width: short notices stand on one line,
+// only a notice too long for the card wraps, onto two lines at most.
 TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
     build({open});
-    session->navigation().copyThread(open.id);
+    session->navigation().open(open.id);
+    // A draft step for the notices that offer to undo one.
+    session->places().updatePlacesDraft({makePlace(u"Spec"_s)}, u"Add Place"_s);
+    const QString twoLines = QStringList(3, u"a notice longer than one line of the card"_s).join(u' ');
+    const struct {
+        QString text;
+        bool offersUndo;
+        int lines;
+    } notices[] = {
+        {u"Thread linked"_s, true, 1},
+        {u"Places changes reset."_s, true, 1},
+        {u"Copied 1 thread."_s, false, 1},
+        {u"Deleted status. Undo with ⌘Z."_s, false, 1},
+        {twoLines, false, 2},
+    };
     auto* toast = view->findChild<OverlayNoticeToast*>();
-    ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
-    const auto* card = toast->findChild<FloatingSurface*>();
-    const QRect cardFrame(card->mapTo(view.get(), QPoint()), card->size());
-    const auto* text = card->findChild<QLabel*>();
-    EXPECT_LT(text->height(), 2 * QFontMetrics(text->font()).lineSpacing()) << text->text().toStdString();
-    EXPECT_LT(cardFrame.bottom(), view->findChild<OverlayFooter*>()->mapTo(view.get(), QPoint()).y());
-    EXPECT_GE(cardFrame.left(), 24);
-    EXPECT_LE(cardFrame.right(), view->width() - 24);
+    for (const auto& notice : notices) {
+        session->setNotice(OverlayNotice::make(notice.text, notice.offersUndo));
+        ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(toast->offersUndo(), notice.offersUndo) << notice.text.toStdString();
+        const auto* card = toast->findChild<FloatingSurface*>();
+        const QRect cardFrame(card->mapTo(view.get(), QPoint()), card->size());
+        const auto* text = card->findChild<QLabel*>();
+        const QFontMetrics metrics(text->font());
+        const int drawnLines =
+            metrics.boundingRect(text->contentsRect(), Qt::TextWordWrap, text->text()).height() /
+            metrics.lineSpacing();
+        EXPECT_EQ(drawnLines, notice.lines) << notice.text.toStdString() << " in " << text->width();
+        EXPECT_LT(cardFrame.bottom(), view->findChild<OverlayFooter*>()->mapTo(view.get(), QPoint()).y());
+        EXPECT_GE(cardFrame.left(), 24);
+        EXPECT_LE(cardFrame.right(), view->width() - 24);
+        if (notice.lines > 1) {
+            EXPECT_EQ(cardFrame.width(), view->width() - 2 * 24) << "only a text wider than the card wraps";
+        }
+    }
 }
 
 // A chip that leads to a new render of its own row, by its click or its menu, with the pointer resting on

@@ -18,7 +18,8 @@ using testing::press;
 using testing::shows;
 using testing::switchNamed;
 
-const QString deniedText = QStringLiteral("Notifications are disabled in System Settings.");
+const QString deniedText =
+    QStringLiteral("Notifications are unavailable: no notification service is running on this desktop.");
 
 // Notification scheduling as the page sees it: permission, failures and the switches' requests.
 class FakeNotifications final : public NotificationSettings {

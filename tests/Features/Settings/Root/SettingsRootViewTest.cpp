@@ -3,9 +3,11 @@
 #include "Features/Settings/Controls/SettingsPage.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Features/Settings/SettingsPageReader.h"
+#include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QSplitter>
 
 namespace vorla {
@@ -40,7 +42,7 @@ protected:
 
 TEST_F(SettingsRootViewTest, ANewWindowShowsTheGeneralPageUnderItsTitle) {
     SettingsWindow window(pages);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("General"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vorla Settings — General"));
     EXPECT_EQ(window.root().selectedSection(), SettingsSection::general);
     EXPECT_EQ(window.root().page()->objectName(), QStringLiteral("General"));
     EXPECT_EQ(sidebarTitles(window.root()),
@@ -59,7 +61,7 @@ TEST_F(SettingsRootViewTest, TheKeyboardWalksTheSidebarAndEachPageShowsUnderItsT
          {QStringLiteral("Aging"), QStringLiteral("Reminders"), QStringLiteral("Sounds"),
           QStringLiteral("Shortcuts"), QStringLiteral("Tags")}) {
         QTest::keyClick(&sidebar, Qt::Key_Down);
-        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Vorla Settings — ") + title);
         EXPECT_EQ(window.root().page()->objectName(), title);
     }
 }
@@ -77,10 +79,10 @@ TEST_F(SettingsRootViewTest, AnEntryWithoutARegisteredPageShowsAnEmptyPage) {
 TEST_F(SettingsRootViewTest, WithNoRowSelectedTheGeneralPageShowsUnderGeneral) {
     SettingsWindow window(pages);
     window.root().select(SettingsSection::reminders);
-    ASSERT_EQ(window.windowTitle(), QStringLiteral("Reminders"));
+    ASSERT_EQ(window.windowTitle(), QStringLiteral("Vorla Settings — Reminders"));
     window.root().select(std::nullopt);
     EXPECT_EQ(window.root().selectedSection(), std::nullopt);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("General"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vorla Settings — General"));
     EXPECT_EQ(window.root().page()->objectName(), QStringLiteral("General"));
 }
 
@@ -110,6 +112,33 @@ TEST_F(SettingsRootViewTest, TheWindowAndTheSidebarKeepTheirLimits) {
         QTest::mouseMove(handle, grip + QPoint(drag, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(drag, 0));
         EXPECT_EQ(splitter->sizes().front(), drag < 0 ? 185 : 230) << drag;
+    }
+}
+
+// Escape and Ctrl+W close the window from wherever the keyboard is in it, a page's field included, except
+// in a control that takes the key itself: the shortcut recorder cancels its recording with Escape.
+TEST_F(SettingsRootViewTest, EscapeAndCtrlWCloseTheWindow) {
+    pages[SettingsSection::shortcuts] = [](QWidget* parent) { return new ShortcutRecorderButton(parent); };
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        const QPointer<SettingsWindow> window = new SettingsWindow(pages);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->root().select(SettingsSection::shortcuts);
+        auto* recorder = qobject_cast<ShortcutRecorderButton*>(window->root().page());
+        ASSERT_NE(recorder, nullptr);
+        recorder->click();
+        ASSERT_TRUE(recorder->isRecording());
+        QTest::keyClick(recorder, Qt::Key_Escape);
+        EXPECT_FALSE(recorder->isRecording());
+        ASSERT_FALSE(window.isNull());
+
+        window->root().select(SettingsSection::tags);
+        auto* field = window->root().page()->findChild<QLineEdit*>(QStringLiteral("search"));
+        field->setFocus();
+        QTest::keySequence(field, keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); })) << keys.toString().toStdString();
+        delete window;
     }
 }
 

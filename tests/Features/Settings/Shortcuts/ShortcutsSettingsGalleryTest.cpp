@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
+#include <QVariantAnimation>
 
 namespace vorla::testing {
 namespace {
@@ -17,7 +18,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The recorder's states on the Shortcuts page, light and dark, saved for review: recording, a refused key,
-// and a shortcut of the user's own that could not be registered.
+// and a shortcut of the user's own that could not be registered; and the recorder a quarter of the way
+// from its shortcut to recording.
 TEST(ShortcutsSettingsGalleryTest, DrawsTheRecorderInEachStateInTheLightAndTheDarkAppearance) {
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     const QPalette original = QApplication::palette();
@@ -39,16 +41,26 @@ TEST(ShortcutsSettingsGalleryTest, DrawsTheRecorderInEachStateInTheLightAndTheDa
         window.root().select(SettingsSection::shortcuts);
         auto& recorder = *control<ShortcutRecorderButton>(*window.root().page(), u"Overlay shortcut"_s);
 
+        auto* motion = recorder.findChild<QVariantAnimation*>();
+        const auto settle = [motion] {
+            EXPECT_TRUE(QTest::qWaitFor([motion] { return motion->state() == QAbstractAnimation::Stopped; }));
+        };
+
         QTest::mouseClick(&recorder, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        motion->pause();
+        motion->setCurrentTime(motion->duration() / 4);
+        EXPECT_TRUE(
+            window.grab().save(u"screenshots/settings-shortcuts-entering-recording-%1.png"_s.arg(suffix)));
+        motion->resume();
+        settle();
         EXPECT_TRUE(window.grab().save(u"screenshots/settings-shortcuts-recording-%1.png"_s.arg(suffix)));
         QTest::keyClick(&recorder, Qt::Key_K);
-        QCoreApplication::processEvents();
+        settle();
         EXPECT_TRUE(window.grab().save(u"screenshots/settings-shortcuts-refused-%1.png"_s.arg(suffix)));
         QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
         controller.setRegistrationError(
-            u"Alt+Ctrl+K is unavailable because another app is already using it."_s);
-        QCoreApplication::processEvents();
+            u"Ctrl+Alt+K is unavailable because another app is already using it."_s);
+        settle();
         EXPECT_TRUE(window.grab().save(u"screenshots/settings-shortcuts-unavailable-%1.png"_s.arg(suffix)));
     }
     QApplication::setPalette(original);

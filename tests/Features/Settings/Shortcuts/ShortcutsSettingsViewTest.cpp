@@ -1,5 +1,6 @@
 #include "Features/Settings/Shortcuts/ShortcutsSettingsView.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
@@ -8,8 +9,10 @@
 #include "Features/Settings/Shortcuts/ShortcutRecorderButton.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vorla {
 namespace {
@@ -55,6 +58,8 @@ protected:
         QTest::mouseClick(&recorder(), Qt::LeftButton);
         ASSERT_TRUE(recorder().isRecording());
         ASSERT_TRUE(recorder().hasFocus());
+        // The whole keyboard, so that no other program's grab takes a combination first.
+        ASSERT_EQ(QWidget::keyboardGrabber(), &recorder());
     }
 
     InMemoryUserDefaults defaults;
@@ -83,12 +88,48 @@ TEST_F(ShortcutsSettingsViewTest, RecordingAValidShortcutPassesItOnAfterTheEndOf
     press(Qt::Key_K, Qt::MetaModifier | Qt::AltModifier);
     EXPECT_FALSE(recorder().isRecording());
     EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped"),
-                                             QStringLiteral("set Super+Alt+K")}));
+                                             QStringLiteral("set Alt+Super+K")}));
     EXPECT_EQ(preferences.shortcut(), controlOptionK);
     EXPECT_EQ(recorder().accessibleDescription(),
-              QStringLiteral("Super+Alt+K. Press to record a replacement shortcut."));
+              QStringLiteral("Alt+Super+K. Press to record a replacement shortcut."));
     EXPECT_TRUE(field->hasFocus()) << "the keyboard goes back to the field that had it";
     EXPECT_TRUE(shows(*page, restoreDefault));
+}
+
+// Each change of what the recorder shows moves on a spring of half a second's response: a quarter of the way
+// in, it shows neither the shortcut it leaves nor the prompt it goes to. Under Reduce Motion the prompt is
+// there at once.
+TEST_F(ShortcutsSettingsViewTest, TheRecorderMovesBetweenItsStatesOnASpringUnlessMotionIsReduced) {
+    auto* motion = recorder().findChild<QVariantAnimation*>();
+    ASSERT_TRUE(motion);
+    for (const bool reduced : {false, true}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        const QImage atRest = recorder().grab().toImage();
+        startRecording();
+        QImage midway;
+        if (!reduced) {
+            ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+            EXPECT_NEAR(motion->duration(), 735, 1) << "a spring of 0.5 s settles in about 1.5 responses";
+            motion->pause();
+            motion->setCurrentTime(motion->duration() / 4);
+            midway = recorder().grab().toImage();
+            motion->resume();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([motion] { return motion->state() == QAbstractAnimation::Stopped; }))
+            << reduced;
+        const QImage recording = recorder().grab().toImage();
+        EXPECT_NE(recording, atRest);
+        if (!reduced) {
+            EXPECT_NE(midway, atRest);
+            EXPECT_NE(midway, recording);
+        }
+        press(Qt::Key_Escape);
+        ASSERT_FALSE(recorder().isRecording());
+        EXPECT_EQ(motion->state() == QAbstractAnimation::Running, !reduced) << "leaving moves too";
+        EXPECT_TRUE(QTest::qWaitFor([motion] { return motion->state() == QAbstractAnimation::Stopped; }));
+        field->setFocus();
+    }
 }
 
 TEST_F(ShortcutsSettingsViewTest, EachKeyPressBecomesTheShortcutItNames) {
@@ -111,6 +152,7 @@ TEST_F(ShortcutsSettingsViewTest, EachKeyPressBecomesTheShortcutItNames) {
         startRecording();
         press(c.key, c.modifiers);
         EXPECT_FALSE(recorder().isRecording());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
         EXPECT_EQ(preferences.shortcut(), c.recorded);
     }
     EXPECT_EQ(quits, 0);
@@ -171,6 +213,7 @@ TEST_F(ShortcutsSettingsViewTest, RecordingEndsOnceHoweverItEnds) {
         startRecording();
         c.end();
         EXPECT_FALSE(recorder().isRecording());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
         EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped")}));
         if (c.keyboardBackToField) {
             EXPECT_EQ(field->hasFocus(), *c.keyboardBackToField);
@@ -192,6 +235,7 @@ TEST_F(ShortcutsSettingsViewTest, APageClosedWhileRecordingTellsTheEndOfRecordin
     startRecording();
     delete page;
     EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("recording"), QStringLiteral("stopped")}));
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 }
 
 TEST_F(ShortcutsSettingsViewTest, RestoreDefaultShowsWhileAnyPartDiffersAndBringsBackAltSpace) {

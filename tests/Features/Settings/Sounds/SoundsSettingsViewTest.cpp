@@ -42,7 +42,7 @@ protected:
 TEST_F(SoundsSettingsViewTest, ShowsTheSectionAndPreviewPlaysTheSaveCueAtTheVolume) {
     for (const char* text :
          {"Sound", "Sound feedback", "Play subtle sounds when you save, resolve, and undo.", "Volume",
-          "[Preview]", "Reminder sounds are controlled by Notifications in System Settings."}) {
+          "[Preview]", "Reminder sounds are controlled by your desktop's notification settings."}) {
         EXPECT_TRUE(shows(page, QString::fromUtf8(text))) << text;
     }
     SettingsSwitch& toggle = switchNamed(page, soundFeedback);

@@ -23,6 +23,10 @@ namespace vorla {
 
 namespace {
 
+// What an error line quotes of a text the user wrote: so much that the message still fits one line of the
+// Places panel, so that a megabyte of URL stays a line of message.
+constexpr qsizetype quotedCharacters = 40;
+
 // Automatic first, then every icon in turn.
 constexpr std::array<std::optional<PlaceIcon>, 8> iconCycle{
     std::nullopt,    PlaceIcon::document, PlaceIcon::conversation, PlaceIcon::design,
@@ -41,17 +45,6 @@ qsizetype indexOfPlace(const QList<ThreadReference>& places, const QUuid& id) {
 bool holdsSameContent(const QList<ThreadReference>& places, const ThreadReference& place) {
     return std::ranges::any_of(
         places, [&place](const ThreadReference& other) { return other.hasSameContent(place); });
-}
-
-// The ids of `places` that `others` also has, in the order of `places`.
-QList<QUuid> keptIDs(const QList<ThreadReference>& places, const QList<ThreadReference>& others) {
-    QList<QUuid> ids;
-    for (const ThreadReference& place : places) {
-        if (hasPlace(others, place.id)) {
-            ids.append(place.id);
-        }
-    }
-    return ids;
 }
 
 // The open thread's Places; empty without one.
@@ -147,42 +140,20 @@ bool PlacesEditor::hasPlacesChanges() const {
     return draftReferences() != savedPlaces(m_session);
 }
 
+PlacesComparison PlacesEditor::comparison() const {
+    return PlacesComparison(savedPlaces(m_session), draftReferences(), !m_session.thread().has_value());
+}
+
 bool PlacesEditor::isPlaceRemoved(const QUuid& placeID) const {
     return !hasPlace(draftReferences(), placeID);
 }
 
 QList<ThreadReference> PlacesEditor::removedPlaces() const {
-    const QList<ThreadReference> draft = draftReferences();
-    QList<ThreadReference> removed;
-    std::ranges::copy_if(savedPlaces(m_session), std::back_inserter(removed),
-                         [&draft](const ThreadReference& place) { return !hasPlace(draft, place.id); });
-    return removed;
+    return comparison().removed();
 }
 
 QList<ThreadReference> PlacesEditor::displayedPlaces() const {
-    const QList<ThreadReference> draft = draftReferences();
-    QList<ThreadReference> shown = draft;
-    const QList<ThreadReference> saved = savedPlaces(m_session);
-    for (qsizetype index = 0; index < saved.size(); ++index) {
-        if (!hasPlace(draft, saved.at(index).id)) {
-            shown.insert(std::min(index, shown.size()), saved.at(index));
-        }
-    }
-    return shown;
-}
-
-bool PlacesEditor::placeHasChanges(const ThreadReference& place) const {
-    if (!m_session.thread()) {
-        // On the new-thread screen every Place is new.
-        return true;
-    }
-    const QList<ThreadReference> saved = savedPlaces(m_session);
-    const QList<ThreadReference> draft = draftReferences();
-    if (!saved.contains(place) || !draft.contains(place)) {
-        return true;
-    }
-    // Adding or removing other Places alone does not move a Place; a changed order among the kept ones does.
-    return keptIDs(saved, draft).indexOf(place.id) != keptIDs(draft, saved).indexOf(place.id);
+    return comparison().displayed();
 }
 
 void PlacesEditor::restorePlace(const QUuid& placeID) {
@@ -477,7 +448,7 @@ QString PlacesEditor::placeTitle(const ThreadReference& place) const {
             return *title;
         }
     }
-    return place.value.value_or(QString());
+    return PlaceURLs::shownValue(place.value.value_or(QString()));
 }
 
 bool PlacesEditor::isThreadLinkUnavailable(const ThreadReference& place) const {
@@ -527,7 +498,8 @@ void PlacesEditor::openPlaceURL(const QUrl& url) {
     if (m_session.services().openURL(url)) {
         m_session.services().onDismiss(false);
     } else {
-        m_session.setError(QStringLiteral("No app could open this URL: ") + text);
+        m_session.setError(QStringLiteral("No app could open this URL: ") +
+                           unicode::elidedToOneLine(text, quotedCharacters));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlayField.h"
+#include "Features/Overlay/Session/Places/PlacesComparison.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Date.h"
 
@@ -43,12 +44,12 @@ public:
     // The draft as it is, with no step, no title fetch and no comparison: a draft step taken back, or none.
     void setDraft(const std::optional<QList<ThreadReference>>& draft);
     bool hasPlacesChanges() const;
+    // The draft against the saved Places, for asking about many Places at once.
+    PlacesComparison comparison() const;
     bool isPlaceRemoved(const QUuid& placeID) const;
     QList<ThreadReference> removedPlaces() const;
     // The draft with each removed Place back where it was saved, to be shown struck out.
     QList<ThreadReference> displayedPlaces() const;
-    // New, edited, removed or moved among the Places kept.
-    bool placeHasChanges(const ThreadReference& place) const;
     void restorePlace(const QUuid& placeID);
     void resetPlaces();
 
@@ -75,7 +76,8 @@ public:
     // Raised by pastes that add Places while the Places tool is closed: the Places control pulses.
     qint64 pasteRevision() const { return m_pasteRevision; }
 
-    // A thread Place is named by its thread, a web Place by its fetched page title, else by its value.
+    // A thread Place is named by its thread, a web Place by its fetched page title, else by its value as
+    // shown, a look-alike host's punycode beside it.
     QString placeTitle(const ThreadReference& place) const;
     bool isThreadLinkUnavailable(const ThreadReference& place) const;
     void copyPlaceValue(const ThreadReference& place);

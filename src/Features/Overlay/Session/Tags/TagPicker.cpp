@@ -6,6 +6,7 @@
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadStore.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace vorla {
@@ -47,22 +48,42 @@ void TagPicker::setInput(const OverlayTextInput& input) {
     Q_EMIT changed();
 }
 
-QStringList TagPicker::names() const {
+QList<TagPicker::Row> TagPicker::rows() const {
     const QString needle = needleOf(m_input.text);
-    QStringList candidates;
+    const QStringList assignedNames = m_session.tags().assignedNames();
+    const QSet<QString> assigned(assignedNames.cbegin(), assignedNames.cend());
+    // Thousands of tags: each name is looked up by hash, never by a walk through the others.
+    QSet<QString> considered;
+    QSet<QString> listed;
+    QList<Row> rows;
+    const auto consider = [&](const QString& name) {
+        if (considered.contains(name)) {
+            return;
+        }
+        considered.insert(name);
+        if (needle.isEmpty() || name.contains(needle, Qt::CaseInsensitive)) {
+            listed.insert(name);
+            rows.append({.name = name, .exists = true, .isAssigned = assigned.contains(name)});
+        }
+    };
     for (const WorkTag& tag : m_session.store().tags()) {
-        candidates.append(tag.name);
+        consider(tag.name);
     }
-    candidates.append(m_session.tags().assignedNames());
-    candidates.removeDuplicates();
-    QStringList names;
-    std::ranges::copy_if(candidates, std::back_inserter(names), [&needle](const QString& name) {
-        return needle.isEmpty() || name.contains(needle, Qt::CaseInsensitive);
-    });
-    std::ranges::sort(names);
+    for (const QString& name : assignedNames) {
+        consider(name);
+    }
+    std::ranges::sort(rows, {}, &Row::name);
     if (const std::optional<QString> typed = TagInput::normalizedName(m_input.text);
-        typed && !names.contains(*typed)) {
-        names.append(*typed);
+        typed && !listed.contains(*typed)) {
+        rows.append({.name = *typed, .exists = false, .isAssigned = false});
+    }
+    return rows;
+}
+
+QStringList TagPicker::names() const {
+    QStringList names;
+    for (const Row& row : rows()) {
+        names.append(row.name);
     }
     return names;
 }

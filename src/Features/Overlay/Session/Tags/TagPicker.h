@@ -25,7 +25,17 @@ public:
     // A new filter text puts the selection back on the first row and clears the message.
     void setInput(const OverlayTextInput& input);
 
+    struct Row {
+        QString name;
+        // A tag of the store, or of the thread in front of the user, has this name; else the row creates it.
+        bool exists = false;
+        bool isAssigned = false;
+
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
     // The rows, in plain string order; the typed name, when it is a valid tag name not listed yet, last.
+    QList<Row> rows() const;
     QStringList names() const;
     // A tag of the store, or of the thread in front of the user, has exactly this name.
     bool exists(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 
+#include "DesignSystem/CardShadow.h"
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
@@ -30,12 +31,8 @@ constexpr int verticalRoom = 48;
 // Around the card, for its shadow to fall into.
 constexpr int shadowRoom = spacing::points(Spacing::large);
 constexpr QMargins cardMargins{shadowRoom, shadowRoom, shadowRoom, shadowRoom};
-constexpr qreal shadowOpacity = 0.2;
-constexpr int shadowBlur = 12;
-constexpr int shadowDrop = 5;
 
-// The card with its shadow, drawn as one picture so that the card fades and grows as a whole: a shadow
-// effect of its own would not draw inside the fading effect.
+// The card with its shadow, drawn as one picture so that the card fades and grows as a whole.
 class CardFrame final : public QWidget {
 public:
     explicit CardFrame(QWidget* parent)
@@ -48,12 +45,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).marginsRemoved(cardMargins);
-        // A soft shadow below the card: rings that fade out over the blur's length.
-        for (int ring = shadowBlur; ring > 0; ring -= 2) {
-            const qreal grown = ring / 2.0;
-            RoundedShape::fill(painter, card.adjusted(-grown, -grown + shadowDrop, grown, grown + shadowDrop),
-                               CornerRadius::panel, VorlaColor::shadow(shadowOpacity * 2 / shadowBlur));
-        }
+        CardShadow().paint(painter, card, CornerRadius::panel);
         FloatingSurface::paint(painter, card, CornerRadius::panel, palette());
     }
 };

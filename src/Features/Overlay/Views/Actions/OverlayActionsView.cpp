@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,6 +84,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
+        // At once, not after the list's own delay: until then the rows stand as measured at the old width,
+        // and a detail wrapped for a narrower card leaves a blank band under its row.
+        if (event->size().width() != event->oldSize().width()) {
+            doItemsLayout();
+        }
         m_resized();
     }
 
@@ -133,6 +139,8 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     m_list->setAutoFillBackground(false);
     m_list->setMouseTracking(true);
     m_list->setAccessibleName(QStringLiteral("Actions"));
+    // A dimmed row is read as disabled, not merely as one that cannot be selected as a tip cannot.
+    overlayAccessibility::exposeRowRoles(*m_list);
     slimScrollBar::apply(*m_list->verticalScrollBar());
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { clicked(index.row()); });
 
@@ -211,6 +219,9 @@ QWidget* OverlayActionsView::buildFooter() {
 }
 
 void OverlayActionsView::setMaximumCardHeight(int height) {
+    if (height == m_maximumHeight) {
+        return;
+    }
     m_maximumHeight = height;
     fitList();
 }
@@ -306,17 +317,22 @@ void OverlayActionsView::scrollToSelection() {
 }
 
 void OverlayActionsView::fitList() {
-    int height = m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding);
-    if (!m_palette.matches().isEmpty()) {
-        int content = 2 * listPadding;
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            content += m_list->sizeHintForRow(row) + 2 * rowGap;
-        }
-        content -= 2 * rowGap;
-        height = std::min(content, std::max(m_maximumHeight - chromeHeight, minimumListHeight));
+    if (m_palette.matches().isEmpty()) {
+        setBodyHeight(m_empty->fontMetrics().height() + 2 * (emptyPadding + listPadding));
+        return;
     }
-    // The card is placed again whenever the palette's size changes, and placing it fits the list again: only
-    // a new height is a change, or the two would keep asking each other.
+    int content = 2 * listPadding;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        content += m_list->sizeHintForRow(row) + 2 * rowGap;
+    }
+    content -= 2 * rowGap;
+    const int cap = std::max(m_maximumHeight - chromeHeight, minimumListHeight);
+    setBodyHeight(std::min(content, cap));
+}
+
+// Only a new height asks for a new layout: the presenter places the card again on every layout request, and
+// placing it fits the list again.
+void OverlayActionsView::setBodyHeight(int height) {
     if (m_body->minimumHeight() == height && m_body->maximumHeight() == height) {
         return;
     }

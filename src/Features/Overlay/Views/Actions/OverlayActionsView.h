@@ -58,6 +58,7 @@ private:
     void clicked(int row);
     void refresh();
     void fitList();
+    void setBodyHeight(int height);
     void scrollToSelection();
 
     OverlayActionsPalette m_palette;

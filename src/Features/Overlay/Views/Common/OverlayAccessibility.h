@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QListView;
+class QModelIndex;
 class QWidget;
 
 namespace vorla::overlayAccessibility {
@@ -20,6 +21,17 @@ inline constexpr int itemRole = Qt::UserRole + 0x0a11;
 
 // Lets the list's rows take the roles their model gives them (see `OverlayAccessibleList`).
 void exposeRowRoles(QListView& list);
+
+// A list whose rows offer a screen reader named actions of their own ("Edit status"); a list that exposes
+// its rows' roles and implements this lets its rows offer them.
+class RowActions {
+public:
+    virtual QStringList rowActionNames(const QModelIndex& row) const = 0;
+    virtual void doRowAction(const QModelIndex& row, const QString& name) = 0;
+
+protected:
+    ~RowActions() = default;
+};
 
 // Hides the widget and everything in it from screen readers while `hidden` holds.
 void setHidden(QWidget& widget, bool hidden);

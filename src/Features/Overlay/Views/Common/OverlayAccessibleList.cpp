@@ -11,7 +11,7 @@ namespace vorla {
 
 namespace {
 
-class OverlayAccessibleRow final : public QAccessibleInterface {
+class OverlayAccessibleRow final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     OverlayAccessibleRow(QListView* list, const QModelIndex& index)
         : m_list(list)
@@ -82,7 +82,29 @@ public:
         return state;
     }
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        const auto* actions = rowActions();
+        return actions && isValid() ? actions->rowActionNames(m_index) : QStringList();
+    }
+
+    void doAction(const QString& name) override {
+        if (auto* actions = rowActions(); actions && actionNames().contains(name)) {
+            actions->doRowAction(m_index, name);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
 private:
+    overlayAccessibility::RowActions* rowActions() const {
+        return dynamic_cast<overlayAccessibility::RowActions*>(m_list.data());
+    }
+
     QPointer<QListView> m_list;
     QPersistentModelIndex m_index;
 };

@@ -11,6 +11,7 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 namespace vorla {
@@ -47,9 +48,12 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
                                spacing::margins(spacing::vertical, Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::medium));
     layout->addWidget(m_leading);
-    // Without a tag row (on the list) the space between the hints stays empty.
+    // Without a tag row (on the list) the space between the hints stays empty; the tag row shows and hides
+    // itself in its own refresh, which may run after the footer's.
     m_spacer->setMinimumWidth(minimumSpacerWidth);
     m_spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_spacer->setVisible(m_tags->isHidden());
+    m_tags->installEventFilter(this);
     layout->addWidget(m_spacer);
     layout->addWidget(m_tags, 1);
     auto* trailing = new QHBoxLayout;
@@ -67,6 +71,14 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     refresher->follow(&session.store(), &ThreadStore::threadsChanged);
     refresher->follow(&focus, &OverlayFocus::fieldChanged);
     refresh();
+}
+
+bool OverlayFooter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tags &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        m_spacer->setVisible(m_tags->isHidden());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverlayFooter::refresh() {
@@ -87,8 +99,6 @@ void OverlayFooter::refresh() {
              .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
     }
     m_leading->setVisible(onList);
-    // The tag row has refreshed before the footer: it connected to the same changes first.
-    m_spacer->setVisible(m_tags->isHidden());
 
     const std::optional<OverlayField>& focused = m_focus.field();
     m_addTitle->setVisible(!onList && m_session.composer().titleInput().text.isEmpty() &&

@@ -20,6 +20,9 @@ public:
     OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
                   QWidget* parent = nullptr);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

@@ -3,10 +3,8 @@
 #include "DesignSystem/DeferredRemoval.h"
 #include "DesignSystem/FloatingSurface.h"
 #include "DesignSystem/Spacing.h"
-#include "DesignSystem/VorlaColor.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
 
 namespace vorla {
@@ -24,11 +22,7 @@ OverlayModalFrame::OverlayModalFrame(int width, QWidget* content, OfferedSize of
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins({});
     layout->addWidget(content);
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setColor(VorlaColor::shadow(0.18));
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 8);
-    m_card->setGraphicsEffect(shadow);
+    m_card->setShadow({.opacity = 0.18, .blurRadius = 24, .offset = {0, 8}});
     // The content's height changes reach the card's layout, and the card's new height the frame.
     m_card->installEventFilter(this);
 }

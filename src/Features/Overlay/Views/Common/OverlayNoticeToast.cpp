@@ -1,21 +1,21 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/Spacing.h"
-#include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace vorla {
 
@@ -53,7 +53,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2);
-    layout->addWidget(m_text);
+    layout->addWidget(m_text, 1);
     QFont underlined = font;
     underlined.setUnderline(true);
     m_undo->setFont(underlined);
@@ -63,16 +63,14 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     m_undo->setAccessibleName(tr("Undo draft change"));
     m_undo->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    // As wide as its word, as the toast measures it: the text takes the rest.
+    m_undo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this,
             // The button shows only while a draft step is there to take back.
             [this] { (void)m_session.composer().restoreDraft(UndoDirection::undo); });
 
-    auto* shadow = new QGraphicsDropShadowEffect(m_card);
-    shadow->setBlurRadius(36);
-    shadow->setOffset(0, 8);
-    shadow->setColor(VorlaColor::shadow(0.35));
-    m_card->setGraphicsEffect(shadow);
+    m_card->setShadow({.opacity = 0.35, .blurRadius = 36, .offset = {0, 8}});
 
     setGraphicsEffect(m_transition);
     m_animation->setDuration(transitionMilliseconds);
@@ -100,8 +98,9 @@ bool OverlayNoticeToast::offersUndo() const {
 
 QSize OverlayNoticeToast::fittedSize(int width) const {
     const QMargins padding = m_card->layout()->contentsMargins();
-    int line = QFontMetrics(m_text->font()).horizontalAdvance(m_text->text()) + padding.left() +
-               padding.right() + 2 * shadowRoom;
+    // The label lays its text out in fractions of a point: a width rounded down would wrap its last word.
+    int line = static_cast<int>(std::ceil(QFontMetricsF(m_text->font()).horizontalAdvance(m_text->text()))) +
+               padding.left() + padding.right() + 2 * shadowRoom;
     if (!m_undo->isHidden()) {
         line += m_card->layout()->spacing() + m_undo->sizeHint().width();
     }
@@ -111,6 +110,8 @@ QSize OverlayNoticeToast::fittedSize(int width) const {
 
 void OverlayNoticeToast::animateTo(qreal progress) {
     m_animation->stop();
+    // The toast outlives changes of the desktop's setting.
+    m_transition->setScaling(!reduceMotion::isOn());
     m_animation->setStartValue(m_transition->progress());
     m_animation->setEndValue(progress);
     m_animation->start();

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Threads/TagInput.h"
 
@@ -32,6 +33,7 @@ OverlayTextField::OverlayTextField(TextInputBinding input, Options options, QWid
     , m_isSearch(m_options.isSearch) {
     setFrame(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    textPaste::pasteThroughReader(*this);
     applyLook();
 
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -173,6 +175,21 @@ void OverlayTextField::takeFocus() {
         selectAll();
     }
     schedulePublish();
+}
+
+void OverlayTextField::forgetUndoHistory() {
+    if (!isUndoAvailable() && !isRedoAvailable()) {
+        return;
+    }
+    const int caret = cursorPosition();
+    const int anchor =
+        hasSelectedText() ? (caret == selectionStart() ? selectionEnd() : selectionStart()) : caret;
+    m_isUpdatingView = true;
+    // Setting the text is the line edit's one way of emptying its history.
+    setText(text());
+    setSelection(anchor, caret - anchor);
+    m_isUpdatingView = false;
+    highlightTags();
 }
 
 void OverlayTextField::focusInEvent(QFocusEvent* event) {

@@ -46,6 +46,10 @@ public:
     // or the caret at the end where asked. A field that has the keyboard already keeps its selection.
     void takeFocus();
 
+    // Drops the field's own undo and redo steps, keeping its text and selection: after a saved change the
+    // next undo belongs to that change, not to typing that came before it.
+    void forgetUndoHistory();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

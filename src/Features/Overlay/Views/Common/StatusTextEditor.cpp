@@ -1,10 +1,11 @@
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Foundation/PastedText.h"
 
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -129,20 +130,29 @@ QSize StatusTextEditor::minimumSizeHint() const {
     return {0, sizeHint().height()};
 }
 
+// Whether a menu offers Paste, or a drag may drop here. What the clipboard holds is not read for it: the
+// paste itself finds out, without stalling a menu on a program that does not answer.
+bool StatusTextEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return textPaste::isClipboardData(source) || pastedText::of(source).has_value();
+}
+
+// Every paste and drop comes here. The text is taken as plain text, the clipboard's through the app's
+// reader; the editor's own insertion would read the clipboard again, unguarded, and crashes on data that
+// holds nothing.
 void StatusTextEditor::insertFromMimeData(const QMimeData* source) {
+    std::optional<QString> text = textPaste::textOf(source);
+    if (!text) {
+        return;
+    }
     // A paste in the middle of an input-method composition belongs to the composition.
-    if (m_isComposing || source == nullptr) {
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!m_isComposing && m_handlePaste && m_handlePaste(*text)) {
         return;
     }
-    QString text = source->hasText() ? source->text() : QString();
-    if (text.isEmpty() && source->hasUrls() && !source->urls().isEmpty()) {
-        text = source->urls().first().toString();
+    if (text->size() > longestPaste) {
+        text->truncate(text->at(longestPaste - 1).isHighSurrogate() ? longestPaste - 1 : longestPaste);
     }
-    if (!text.isEmpty() && m_handlePaste && m_handlePaste(text)) {
-        return;
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    insertPlainText(*text);
+    ensureCursorVisible();
 }
 
 void StatusTextEditor::inputMethodEvent(QInputMethodEvent* event) {

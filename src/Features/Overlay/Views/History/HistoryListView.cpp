@@ -11,6 +11,10 @@
 
 namespace vorla {
 
+namespace {
+const QString editStatus = QStringLiteral("Edit status");
+} // namespace
+
 HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
     : RowFittingListView(parent)
     , m_session(session)
@@ -35,10 +39,8 @@ HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
     connect(m_model, &QAbstractItemModel::dataChanged, this, &HistoryListView::fitRows);
     connect(m_model, &HistoryListModel::selectionChanged, this, &HistoryListView::showSelection);
     connect(this, &QAbstractItemView::clicked, this, &HistoryListView::pick);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        pick(index);
-        m_session.history().showEditor();
-    });
+    connect(this, &QAbstractItemView::doubleClicked, this, &HistoryListView::edit);
+    overlayAccessibility::exposeRowRoles(*this);
     fitRows();
     showSelection();
 }
@@ -60,6 +62,22 @@ QSize HistoryListView::sizeHint() const {
 void HistoryListView::pick(const QModelIndex& index) {
     if (const ThreadEvent::Update* update = index.isValid() ? m_model->item(index.row()).update() : nullptr) {
         m_session.history().select(update->id);
+    }
+}
+
+void HistoryListView::edit(const QModelIndex& index) {
+    pick(index);
+    m_session.history().showEditor();
+}
+
+QStringList HistoryListView::rowActionNames(const QModelIndex& row) const {
+    const bool isStatus = row.isValid() && m_model->item(row.row()).update();
+    return isStatus ? QStringList{editStatus} : QStringList();
+}
+
+void HistoryListView::doRowAction(const QModelIndex& row, const QString& name) {
+    if (name == editStatus && rowActionNames(row).contains(name)) {
+        edit(row);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/RowFittingListView.h"
 
 namespace vorla {
@@ -10,8 +11,9 @@ class OverlaySession;
 
 // The open thread's events in the History panel, newest first. It is as tall as its rows up to its most
 // height and scrolls beyond it; a new selection is scrolled into sight with the least movement. A click on
-// a status selects it and a double click also opens it in the status editor; resolutions take no click.
-class HistoryListView final : public RowFittingListView {
+// a status selects it and a double click also opens it in the status editor; resolutions take no click. A
+// screen reader is offered "Edit status" on each status, which does what the double click does.
+class HistoryListView final : public RowFittingListView, public overlayAccessibility::RowActions {
     Q_OBJECT
 
 public:
@@ -23,6 +25,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    QStringList rowActionNames(const QModelIndex& row) const override;
+    void doRowAction(const QModelIndex& row, const QString& name) override;
+
 protected:
     // The overlay's key router moves the selection; keys it leaves go past the list, which would move its
     // own current row out of step with the session's.
@@ -31,6 +36,7 @@ protected:
 private:
     void showSelection();
     void pick(const QModelIndex& index);
+    void edit(const QModelIndex& index);
 
     OverlaySession& m_session;
     HistoryListModel* m_model;

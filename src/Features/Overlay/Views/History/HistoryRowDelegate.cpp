@@ -6,10 +6,10 @@
 #include "DesignSystem/StyledTextDocument.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/Common/ItemRowWidth.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
 
-#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -35,15 +35,6 @@ QFont bodyFont() {
 
 int textWidth(const QFont& font, const QString& text) {
     return QFontMetrics(font).horizontalAdvance(text);
-}
-
-// The width a row has: its rectangle's once laid out; while the list measures, its viewport's.
-int rowWidth(const QStyleOptionViewItem& option) {
-    if (option.rect.width() > 0) {
-        return option.rect.width();
-    }
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    return view ? view->viewport()->width() : 0;
 }
 
 } // namespace
@@ -76,7 +67,8 @@ HistoryRowDelegate::Geometry HistoryRowDelegate::layOut(const QStyleOptionViewIt
     const HistoryListModel::Item& item = m_model.item(row);
     Geometry geometry;
     const QPoint origin = option.rect.topLeft();
-    const QRect content(origin + QPoint(rowPadding, rowPadding), QSize(rowWidth(option) - 2 * rowPadding, 0));
+    const QRect content(origin + QPoint(rowPadding, rowPadding),
+                        QSize(itemRowWidth(option) - 2 * rowPadding, 0));
     const int lineHeight = QFontMetrics(lineFont()).height();
     int left = content.left();
     geometry.dateTime = QRect(left, content.top(), textWidth(lineFont(), item.dateTime), lineHeight);
@@ -101,14 +93,14 @@ HistoryRowDelegate::Geometry HistoryRowDelegate::layOut(const QStyleOptionViewIt
         bottom = geometry.badge.bottom() + 1;
     }
     const int rowHeight = bottom + rowPadding - origin.y();
-    geometry.row = QRect(origin, QSize(rowWidth(option), rowHeight));
+    geometry.row = QRect(origin, QSize(itemRowWidth(option), rowHeight));
     const bool last = row == m_model.rowCount() - 1;
     geometry.height = rowHeight + (last ? 0 : rowGap);
     return geometry;
 }
 
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return {rowWidth(option), layOut(option, index.row()).height};
+    return {itemRowWidth(option), layOut(option, index.row()).height};
 }
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

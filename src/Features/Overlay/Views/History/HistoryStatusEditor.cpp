@@ -12,6 +12,7 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
+#include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
@@ -111,7 +112,7 @@ QWidget* HistoryStatusEditor::makeBottomBar() {
     auto* choice = new QHBoxLayout(m_choice);
     choice->setContentsMargins({});
     choice->setSpacing(spacing::points(Spacing::small));
-    m_selector = new QWidget;
+    m_selector = new ResponsibilitySelector(ResponsibilitySelector::Movement::immediate);
     m_selector->setAccessibleName(QStringLiteral("Responsibility for this status"));
     m_selector->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* options = new QHBoxLayout(m_selector);
@@ -172,6 +173,7 @@ void HistoryStatusEditor::refresh() {
         option->present(HistoryTurnStyle::label(option->turn()), option->turn() == turn,
                         HistoryTurnStyle::color(option->turn(), palette()));
     }
+    m_selector->showSelection();
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     for (QLabel* label : {m_revertNote, m_tabHint, m_reason}) {
         ThreadDetailControlsStyle::setTextColor(*label, secondary);

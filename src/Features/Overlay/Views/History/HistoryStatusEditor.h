@@ -13,6 +13,7 @@ namespace vorla {
 
 class ImageView;
 class OverlaySession;
+class ResponsibilitySelector;
 class StatusComposerOption;
 class StatusTextEditor;
 
@@ -51,7 +52,7 @@ private:
     QLabel* m_revertNote;
     QWidget* m_bottomBar;
     QWidget* m_choice;
-    QWidget* m_selector;
+    ResponsibilitySelector* m_selector;
     QList<StatusComposerOption*> m_options;
     QLabel* m_tabHint;
     QWidget* m_savedTurn;

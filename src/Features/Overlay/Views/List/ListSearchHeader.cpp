@@ -97,6 +97,9 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_field->setFrame(false);
     m_field->installEventFilter(this);
     m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->takeFocus(); });
+    // The search's own undo holds only what was typed since the last saved change, so undo from the list
+    // reaches that change.
+    connect(&session.store(), &ThreadStore::historyChanged, m_field, &OverlayTextField::forgetUndoHistory);
 
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vorla {
 namespace {
@@ -30,8 +31,8 @@ ThreadListModel::ThreadListModel(OverlayList& list, const ThreadStore& store, Ap
     , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this)) {
     // A store change that moves the selection changes the query, the matches and the selection at once.
     m_rebuild->follow(&list, &OverlayList::queryChanged);
-    m_rebuild->follow(&list, &OverlayList::matchesChanged);
-    m_rebuild->follow(&preferences, &AppPreferences::agingChanged);
+    connect(&list, &OverlayList::matchesChanged, this, &ThreadListModel::rebuildWithNewContents);
+    connect(&preferences, &AppPreferences::agingChanged, this, &ThreadListModel::rebuildWithNewContents);
     connect(&list, &OverlayList::selectionChanged, this, &ThreadListModel::refreshSelection);
     m_dimming.setDuration(dimmingMilliseconds);
     m_dimming.setEasingCurve(QEasingCurve::InOutQuad);
@@ -43,8 +44,13 @@ ThreadListModel::ThreadListModel(OverlayList& list, const ThreadStore& store, Ap
 void ThreadListModel::setNow(Date now) {
     if (now != m_now) {
         m_now = now;
-        m_rebuild->request();
+        rebuildWithNewContents();
     }
+}
+
+void ThreadListModel::rebuildWithNewContents() {
+    m_contentsChanged = true;
+    m_rebuild->request();
 }
 
 ThreadAging ThreadListModel::aging() const {
@@ -74,6 +80,9 @@ ThreadListText::ListState ThreadListModel::listState() const {
 
 void ThreadListModel::rebuild() {
     const QList<ListedThread> matches = m_list.matches(m_now);
+    if (std::exchange(m_contentsChanged, false)) {
+        Q_EMIT rowContentsChanged();
+    }
     beginResetModel();
     m_query = m_list.searchQuery();
     m_matchCount = matches.size();

@@ -67,9 +67,13 @@ public:
 Q_SIGNALS:
     // The rows were rebuilt (a new query, list, store change or moment).
     void rebuilt();
+    // Sent just before a rebuild for a store change, a new moment or new preferences: what a thread's row
+    // shows may have changed, not only which rows there are.
+    void rowContentsChanged();
 
 private:
     void rebuild();
+    void rebuildWithNewContents();
     void refreshSelection();
     void dimWaiting(bool animated);
     void setWaitingOpacity(qreal opacity);
@@ -93,6 +97,7 @@ private:
     qreal m_waitingOpacity = 1;
     QVariantAnimation m_dimming;
     CoalescedRefresh* m_rebuild;
+    bool m_contentsChanged = false;
 };
 
 } // namespace vorla

@@ -3,6 +3,7 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/Common/ItemRowWidth.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/List/ThreadListModel.h"
 #include "Features/Overlay/Views/List/ThreadRowPainter.h"
@@ -51,9 +52,13 @@ ThreadRowDelegate::ThreadRowDelegate(const ThreadListModel& model, QObject* pare
     : QStyledItemDelegate(parent)
     , m_model(model)
     , m_headerHeight(headerHeight())
-    , m_titledHeight(ThreadRowPainter::plainHeight(false))
-    , m_untitledHeight(ThreadRowPainter::plainHeight(true))
-    , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {}
+    , m_titledHeight(ThreadRowPainter::plainHeight())
+    , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {
+    connect(&model, &ThreadListModel::rowContentsChanged, this, [this] {
+        m_untitledHeights.clear();
+        m_untitledHitHeights.clear();
+    });
+}
 
 QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize size = lineSize(option, index);
@@ -62,7 +67,7 @@ QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 
 QSize ThreadRowDelegate::lineSize(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ThreadListModel::Item& item = m_model.item(index.row());
-    const int width = option.rect.width();
+    const int width = itemRowWidth(option);
     switch (item.kind) {
     case ThreadListModel::Item::Kind::header:
         return {width, m_headerHeight};
@@ -80,10 +85,39 @@ QSize ThreadRowDelegate::lineSize(const QStyleOptionViewItem& option, const QMod
     case ThreadListModel::Item::Kind::row:
         break;
     }
-    if (m_model.isSearching()) {
-        return {width, m_searchHitHeight};
+    if (!item.listed->thread().title.isEmpty()) {
+        return {width, m_model.isSearching() ? m_searchHitHeight : m_titledHeight};
     }
-    return {width, item.listed->thread().title.isEmpty() ? m_untitledHeight : m_titledHeight};
+    return {width, untitledRowHeight(option, index.row()) + (m_model.isSearching() ? searchRowGap : 0)};
+}
+
+int ThreadRowDelegate::untitledRowHeight(const QStyleOptionViewItem& option, int row) const {
+    const int width = itemRowWidth(option);
+    QHash<MeasuredRow, int>& heights = m_model.isSearching() ? m_untitledHitHeights : m_untitledHeights;
+    const MeasuredRow key{m_model.item(row).listed->id(), width};
+    auto found = heights.constFind(key);
+    if (found == heights.constEnd()) {
+        found = heights.insert(key, measureUntitledRow(width, option.palette, row));
+    }
+    return *found;
+}
+
+int ThreadRowDelegate::measureUntitledRow(int width, const QPalette& palette, int row) const {
+    const WorkThread& thread = m_model.item(row).listed->thread();
+    // A search hit is measured without its search details: with all of its stand-in title emphasised, as
+    // wide as any of its highlights can make it.
+    ThreadMatch measured;
+    if (m_model.isSearching()) {
+        measured.thread = thread;
+        measured.score = 1;
+        measured.titleHighlights = {TextRange{0, thread.displayTitle().size()}};
+    } else {
+        measured = m_model.details(row);
+    }
+    const ThreadRowText text(measured, m_model.tagNames(thread), m_model.now(), m_model.calendar(),
+                             m_model.aging());
+    return ThreadRowPainter::height({measured, text, false, m_model.now()}, width - 2 * stackPadding,
+                                    palette);
 }
 
 void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& lineOption,

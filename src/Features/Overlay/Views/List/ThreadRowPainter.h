@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DesignSystem/StyledText.h"
 #include "Features/Overlay/Views/List/ThreadRowText.h"
 
 #include <QPalette>
@@ -11,7 +10,8 @@ class QPainter;
 namespace vorla {
 
 // Lays out and paints one thread row inside its rect: status icon, title with highlights, tag summary,
-// subtitle or excerpt, and the trailing reminder and age column.
+// subtitle or excerpt, and the trailing reminder and age column. The two columns stand centred on each
+// other, and a row is measured by the same layout it is painted with.
 class ThreadRowPainter {
 public:
     struct Row {
@@ -21,21 +21,17 @@ public:
         Date now;
     };
 
-    // Draws the text in the font and colour, wrapped to at most maxLines, the last line ending in "…"
-    // when the text is longer; returns the height used.
-    static qreal drawStyled(QPainter& painter, const StyledText& text, const QFont& font, const QColor& color,
-                            const QRectF& rect, int maxLines, const QPalette& palette);
-    static QColor toneColor(ThreadRowText::Tone tone, const QPalette& palette);
     static void paint(QPainter& painter, const QRectF& rect, const Row& row, const QPalette& palette);
-    static int plainHeight(bool untitled);
+    // The height the row takes at the width: the padding around the taller of its two columns. A search hit
+    // keeps room for two lines under its title whatever its excerpt, so that results stand evenly.
+    static int height(const Row& row, qreal width, const QPalette& palette);
+    // The height every titled row shares: one title line over one subtitle line.
+    static int plainHeight();
+    // The height every titled search hit shares: one title line over two lines of excerpt.
     static int searchHitHeight();
 
 private:
-    static qreal paintTrailing(QPainter& painter, const QRectF& rect, const Row& row,
-                               const QPalette& palette);
-    static void paintMain(QPainter& painter, const QRectF& rect, const Row& row, const QPalette& palette);
-    static qreal paintTitleLine(QPainter& painter, const QRectF& rect, const Row& row,
-                                const QPalette& palette);
+    class Layout;
 };
 
 } // namespace vorla

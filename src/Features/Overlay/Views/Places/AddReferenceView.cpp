@@ -4,6 +4,7 @@
 #include "DesignSystem/ImageView.h"
 #include "DesignSystem/ShortcutKeycap.h"
 #include "DesignSystem/Spacing.h"
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
@@ -78,6 +79,7 @@ QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) 
 QLineEdit* plainField(const QString& placeholder, const QString& accessibleName, const QFont& font,
                       QWidget* parent) {
     auto* field = new QLineEdit(parent);
+    textPaste::pasteThroughReader(*field);
     field->setFrame(false);
     field->setFont(font);
     field->setPlaceholderText(placeholder);

@@ -1,12 +1,12 @@
 #include "Features/Overlay/Views/Places/PlaceEditorField.h"
 
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace vorla {
 
@@ -18,23 +18,23 @@ constexpr qreal ringOpacity = 0.8;
 constexpr qreal ringWidth = 3;
 // The ring is drawn one point outside the box, half its width further: the box keeps room for it.
 constexpr int ringRoom = 3;
-constexpr int ringMilliseconds = 160;
+constexpr std::chrono::milliseconds ringDuration{160};
 
 } // namespace
 
 PlaceEditorField::PlaceEditorField(QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_ring(new QVariantAnimation(this)) {
+    , m_ring(new Motion(
+          MotionCurve::easeOut(ringDuration),
+          [this](qreal progress) {
+              m_ringOpacity = m_ringStart + ((m_focused ? 1 : 0) - m_ringStart) * progress;
+              update();
+          },
+          this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(spacing::margins(Spacing::small) +
                                QMargins(ringRoom, ringRoom, ringRoom, ringRoom));
     layout->addWidget(content);
-    m_ring->setDuration(ringMilliseconds);
-    m_ring->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_ringOpacity = value.toReal();
-        update();
-    });
 }
 
 void PlaceEditorField::setFocused(bool focused) {
@@ -42,10 +42,8 @@ void PlaceEditorField::setFocused(bool focused) {
         return;
     }
     m_focused = focused;
-    m_ring->stop();
-    m_ring->setStartValue(m_ringOpacity);
-    m_ring->setEndValue(focused ? 1.0 : 0.0);
-    m_ring->start();
+    m_ringStart = m_ringOpacity;
+    m_ring->run();
 }
 
 void PlaceEditorField::paintEvent(QPaintEvent*) {

@@ -44,15 +44,15 @@ void PlaceFavicons::start(const QUuid& placeID, Entry& entry) {
     }
     const QPointer<PlaceFavicons> self(this);
     const QUrl address = *entry.address;
-    entry.load = m_load(address, [self, placeID, address](const std::optional<QByteArray>& file) {
+    entry.load = m_load(address, [self, placeID, address](const QVariant& image) {
         if (!self) {
             return;
         }
         const auto found = self->m_entries.find(placeID);
-        if (found == self->m_entries.end() || found->address != address || !file) {
+        if (found == self->m_entries.end() || found->address != address) {
             return;
         }
-        found->image = QImage::fromData(*file);
+        found->image = image.value<QImage>();
         if (!found->image.isNull()) {
             Q_EMIT self->loaded();
         }

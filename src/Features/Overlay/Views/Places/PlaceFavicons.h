@@ -12,8 +12,8 @@
 namespace vorla {
 
 // The favicons of the Places on show, as each icon loads its own: one load per Place and address while the
-// Place is shown, started again when its address changes and cancelled when it goes. No cache of our own:
-// the Places list made anew loads them anew.
+// Place is shown, started again when its address changes and cancelled when it goes. The loader keeps what
+// each address gave, so the Places list made anew gets its icons at once.
 class PlaceFavicons final : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "Features/Threads/ThreadModels.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <optional>
@@ -14,10 +15,11 @@ class CoalescedRefresh;
 class OverlayFocus;
 class OverlaySession;
 class PlaceFavicons;
+class PlacesComparison;
 
 // The rows of the Places list: the Places of the composer's draft with the saved ones it removes kept in
 // their places, each with what its row shows, worked out once per change of the draft, the page titles,
-// the threads, the focus or a favicon.
+// the threads or a favicon. The focus moving among the rows changes only the two rows it leaves and reaches.
 class PlacesListModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -58,13 +60,18 @@ Q_SIGNALS:
 
 private:
     void rebuild();
-    Row makeRow(const ThreadReference& place, qsizetype number) const;
+    Row makeRow(const ThreadReference& place, qsizetype number, const PlacesComparison& comparison) const;
+    std::optional<int> focusedRow() const;
+    static void setSelected(Row& row, bool selected);
+    void followFocus();
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;
     PlaceFavicons* m_favicons;
     CoalescedRefresh* m_refresh;
     QList<Row> m_rows;
+    QHash<QUuid, int> m_rowIndices;
+    std::optional<int> m_selectedRow;
 };
 
 } // namespace vorla

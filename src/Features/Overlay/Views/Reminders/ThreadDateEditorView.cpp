@@ -18,6 +18,7 @@
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Reminders/DateEditorChoiceRow.h"
 #include "Features/Overlay/Views/Reminders/ReminderCalendarPicker.h"
+#include "Features/Overlay/Views/Reminders/TimeOfDayField.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Threads/ThreadStore.h"
@@ -25,8 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -202,12 +201,12 @@ QWidget* ThreadDateEditorView::buildCalendarMode() {
     timeRow->addWidget(label);
     timeRow->addWidget(new ShortcutKeycap(QStringLiteral("⌘T"), m_calendarMode));
     timeRow->addStretch();
-    m_time = new QTimeEdit(m_calendarMode);
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    // In the locale's own form, as every other time the app shows.
+    m_time = new TimeOfDayField(QLocale(m_session.services().clock.calendar().localeName()), m_calendarMode);
     m_time->setAccessibleName(m_editor->purpose() == ThreadDateEditor::Purpose::snooze
                                   ? QStringLiteral("Snooze time")
                                   : QStringLiteral("Reminder time"));
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
+    connect(m_time, &TimeOfDayField::timeChanged, this, [this](QTime time) {
         const Calendar calendar = m_session.services().clock.calendar();
         const CalendarFields day = calendar.fields(m_editor->date());
         if (const std::optional<Date> moment =
@@ -314,7 +313,6 @@ void ThreadDateEditorView::refreshCalendar() {
     m_includesTime->setChecked(m_editor->includesTime());
     m_time->setVisible(m_editor->includesTime());
     const CalendarFields fields = m_session.services().clock.calendar().fields(m_editor->date());
-    const QSignalBlocker quiet(m_time);
     m_time->setTime(QTime(fields.hour, fields.minute));
 }
 

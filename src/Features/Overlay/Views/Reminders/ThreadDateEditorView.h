@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QTimeEdit;
 
 namespace vorla {
 
@@ -23,6 +22,7 @@ class OverlayTextField;
 class ReminderCalendarPicker;
 class SettingsSwitch;
 class ThreadDateEditor;
+class TimeOfDayField;
 
 // The panel in which the open thread gets a reminder or a snooze: a date typed in words with its reading
 // and three suggestions under it, or a month calendar with an optional time. Return saves the highlighted
@@ -70,7 +70,7 @@ private:
     QWidget* m_calendarMode = nullptr;
     ReminderCalendarPicker* m_calendar = nullptr;
     SettingsSwitch* m_includesTime = nullptr;
-    QTimeEdit* m_time = nullptr;
+    TimeOfDayField* m_time = nullptr;
     QLabel* m_error = nullptr;
     CommandHint* m_apply = nullptr;
     // The mode the keyboard was last given to: the field's or the calendar's.

@@ -11,6 +11,7 @@
 #include "Features/Overlay/Commands/TagToolActions.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
+#include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Tags/TagRowList.h"
@@ -92,6 +93,9 @@ TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget
     , m_listArea(new QWidget(this))
     , m_error(label(VorlaFont::system(12), this))
     , m_toggle(new CommandHint({}, this)) {
+    // A named group, as every tool's panel is, so that a screen reader meets no unnamed container.
+    setAccessibleName(tr("Tags"));
+    overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
@@ -153,6 +157,10 @@ void TagPickerView::setMaximumPickerHeight(int maximumHeight) {
     }
 }
 
+void TagPickerView::releaseKeys() {
+    m_keyboard.reset();
+}
+
 void TagPickerView::openActions() {
     if (m_services.showActions) {
         m_services.showActions(tagToolActions::pickerActions(*m_picker, m_services.close));
@@ -189,30 +197,29 @@ void TagPickerView::applyColors() {
 
 void TagPickerView::refresh() {
     const TagPicker& picker = *m_picker;
-    const QStringList names = picker.names();
+    const QList<TagPicker::Row> listed = picker.rows();
     QList<TagRow> rows;
-    for (const QString& name : names) {
-        const bool exists = picker.exists(name);
-        const bool assigned = picker.isAssigned(name);
-        rows.append({.name = name,
-                     .text = exists ? name : tr("Create #") + name,
-                     .symbol = exists ? ListGlyph::Symbol::number : ListGlyph::Symbol::plus,
-                     .checked = assigned,
-                     .accessibleName = (exists ? tr("Tag ") : tr("Create tag ")) + name,
-                     .accessibleValue = assigned ? tr("On this thread") : tr("Not on this thread")});
+    rows.reserve(listed.size());
+    for (const TagPicker::Row& row : listed) {
+        rows.append({.name = row.name,
+                     .text = row.exists ? row.name : tr("Create #") + row.name,
+                     .symbol = row.exists ? ListGlyph::Symbol::number : ListGlyph::Symbol::plus,
+                     .checked = row.isAssigned,
+                     .accessibleName = (row.exists ? tr("Tag ") : tr("Create tag ")) + row.name,
+                     .accessibleValue = row.isAssigned ? tr("On this thread") : tr("Not on this thread")});
     }
     m_list->setRows(rows, picker.selectedIndex());
-    m_list->setVisible(!names.isEmpty());
-    m_empty->setVisible(names.isEmpty());
+    m_list->setVisible(!listed.isEmpty());
+    m_empty->setVisible(listed.isEmpty());
     m_empty->setText(picker.input().text.isEmpty() ? tr("Type a name to add a tag.")
                                                    : tr("No matching tags."));
-    m_listArea->setFixedHeight(listHeight(m_maximumHeight, names.size(), QFontMetrics(rowFont()).height()));
+    m_listArea->setFixedHeight(listHeight(m_maximumHeight, listed.size(), QFontMetrics(rowFont()).height()));
     m_error->setVisible(picker.error().has_value());
     m_error->setText(picker.error().value_or(QString()));
     m_toggle->setContent({.title = tr("Toggle"),
                           .key = QStringLiteral("↩"),
                           .icon = std::nullopt,
-                          .enabled = !names.isEmpty(),
+                          .enabled = !listed.isEmpty(),
                           .action = [this] { m_picker->toggleSelected(); }});
 }
 

@@ -38,6 +38,8 @@ public:
 
     // The height the overlay can give the picker; it bounds the list.
     void setMaximumPickerHeight(int maximumHeight);
+    // On its way out, the picker leaves the window's keys to the overlay again.
+    void releaseKeys();
     // The list's height: rows of the font's height plus 18, one to five of them, within the picker's room
     // less 95 but 44 at least.
     static int listHeight(int maximumHeight, qsizetype rowCount, int fontHeight);

@@ -1,7 +1,9 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionLayer.h"
 
 #include "DesignSystem/FloatingSurface.h"
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/ReduceMotion.h"
+#include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
@@ -18,16 +20,17 @@
 #include "Features/Overlay/Views/Tags/TagSuggestionsView.h"
 #include "Features/Threads/ThreadStore.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace vorla {
 
 namespace {
-constexpr int transitionMilliseconds = 160;
+constexpr std::chrono::milliseconds transitionDuration{160};
 constexpr qreal pickerStartScale = 0.98;
 // Around a card for its shadow to fall in.
 constexpr int shadowRoom = 16;
@@ -41,30 +44,67 @@ qreal widestLabel(const QStringList& labels) {
     return widest;
 }
 
-enum class Entrance { growing, changing };
-
-// The picker grows in as it fades, unless reduce motion is on; the suggestions only fade, and with reduce
-// motion they change at once.
-void enter(QWidget& holder, Entrance entrance) {
-    if (entrance == Entrance::changing && reduceMotion::isOn()) {
-        return;
+// Fades a card's holder in (to 1) or out (to 0) from wherever it stands, the picker growing from or
+// shrinking to 98 % as it fades. Under Reduce Motion the picker only fades, and the suggestions come and go
+// at once.
+void fade(QWidget& holder, bool picker, qreal to, std::function<void()> atEnd) {
+    qDeleteAll(holder.findChildren<Motion*>(Qt::FindDirectChildrenOnly));
+    auto* effect = qobject_cast<ScaleFadeEffect*>(holder.graphicsEffect());
+    if (effect == nullptr) {
+        effect = new ScaleFadeEffect(pickerStartScale, &holder);
+        effect->setScaling(picker && effect->scales());
+        effect->setProgress(1 - to);
+        holder.setGraphicsEffect(effect);
     }
-    auto* effect = new ScaleFadeEffect(pickerStartScale, &holder);
-    if (entrance == Entrance::changing) {
-        effect->setScaling(false);
-    }
-    effect->setProgress(0);
-    holder.setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "progress", effect);
-    animation->setDuration(transitionMilliseconds);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setEndValue(1.0);
-    // Once in, the card draws without the effect: an effect around the surface's own shadow effect can
-    // leave the card out of a picture taken of the window.
-    QObject::connect(animation, &QAbstractAnimation::finished, &holder,
-                     [&holder] { holder.setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    const qreal from = effect->progress();
+    auto* change = new Motion(
+        MotionCurve::easeInOut(transitionDuration),
+        [effect = QPointer(effect), from, to](qreal progress) {
+            if (effect) {
+                effect->setProgress(motion::between(from, to, progress));
+            }
+        },
+        &holder, picker ? Motion::Kind::fade : Motion::Kind::movement);
+    change->run(std::move(atEnd));
 }
+
+// Once in, the card draws without the effect: an effect around the surface's own shadow effect can leave
+// the card out of a picture taken of the window.
+void enter(QWidget& holder, bool picker) {
+    fade(holder, picker, 1, [&holder] { holder.setGraphicsEffect(nullptr); });
+}
+
+// The suggestions as they looked before their names changed, fading out over the new ones.
+class FadingPicture final : public QWidget {
+public:
+    FadingPicture(const QPixmap& picture, QWidget& holder)
+        : QWidget(&holder)
+        , m_picture(picture) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(QRect(QPoint(), picture.deviceIndependentSize().toSize()));
+        auto* change = new Motion(
+            MotionCurve::easeInOut(transitionDuration),
+            [this](qreal progress) {
+                m_opacity = 1 - progress;
+                update();
+            },
+            this);
+        show();
+        raise();
+        change->run([this] { deleteLater(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    const QPixmap m_picture;
+    qreal m_opacity = 1;
+};
 } // namespace
 
 TagSuggestionLayer::TagSuggestionLayer(OverlaySession& session, OverlayFocus& focus, Services services,
@@ -112,11 +152,14 @@ void TagSuggestionLayer::refresh() {
     setGeometry(parentWidget()->rect());
     const QMap<OverlayField::Kind, QRect> anchors = TagSuggestionAnchor::collect(*parentWidget());
     if (showPicker(anchors) || showSuggestions(anchors)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
         show();
         return;
     }
     clearCard();
-    hide();
+    // A card on its way out stays in sight, though out of reach of the pointer.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setVisible(m_leaving != nullptr);
 }
 
 bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& anchors) {
@@ -135,7 +178,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
                                 }
                             }});
         surface(m_picker);
-        enter(*m_holder, Entrance::growing);
+        enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
         // picker has laid them out, so that no frame shows it at the old height.
         m_refresh->follow(&m_picker->picker(), &TagPicker::changed);
@@ -174,8 +217,19 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
             }
         });
         surface(m_suggestions);
-        enter(*m_holder, Entrance::changing);
+        enter(*m_holder, false);
+    } else if (names != m_shownNames || creation != m_showsCreation) {
+        if (!reduceMotion::isOn()) {
+            // Only the card and its shadow: what lies around it shows through.
+            QPixmap before(m_holder->size() * devicePixelRatio());
+            before.setDevicePixelRatio(devicePixelRatio());
+            before.fill(Qt::transparent);
+            m_holder->render(&before, {}, {}, QWidget::DrawChildren);
+            new FadingPicture(before, *m_holder);
+        }
     }
+    m_shownNames = names;
+    m_showsCreation = creation;
     const std::optional<TagCycle>& cycle = m_session.tags().runningCycle();
     m_suggestions->setContent({.names = names,
                                .showsCreation = creation,
@@ -212,14 +266,32 @@ bool TagSuggestionLayer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TagSuggestionLayer::clearCard() {
-    if (m_holder) {
-        // A key or a click of the card may still be on its way through it.
-        m_holder->hide();
-        m_holder->deleteLater();
+    QWidget* leaving = std::exchange(m_holder, nullptr);
+    const bool picker = m_picker != nullptr;
+    if (m_picker) {
+        m_picker->releaseKeys();
     }
-    m_holder = nullptr;
     m_picker = nullptr;
     m_suggestions = nullptr;
+    m_shownNames.clear();
+    m_showsCreation = false;
+    if (leaving == nullptr) {
+        return;
+    }
+    leaving->removeEventFilter(this);
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_leaving = leaving;
+    fade(*leaving, picker, 0, [this, leaving] {
+        // A key or a click of the card may still be on its way through it.
+        leaving->hide();
+        leaving->deleteLater();
+        if (m_leaving == leaving) {
+            m_leaving = nullptr;
+        }
+        if (!m_holder && !m_leaving) {
+            hide();
+        }
+    });
 }
 
 void TagSuggestionLayer::place(const QRect& cardRect) {
@@ -236,7 +308,57 @@ void TagSuggestionLayer::mousePressEvent(QMouseEvent* event) {
         OverlayCommands(m_session, m_focus).closeTagPicker();
         return;
     }
-    QWidget::mousePressEvent(event);
+    if (!passBelow(event)) {
+        QWidget::mousePressEvent(event);
+    }
+}
+
+void TagSuggestionLayer::mouseMoveEvent(QMouseEvent* event) {
+    if (!passBelow(event)) {
+        QWidget::mouseMoveEvent(event);
+    }
+}
+
+void TagSuggestionLayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (!passBelow(event)) {
+        QWidget::mouseReleaseEvent(event);
+    }
+}
+
+void TagSuggestionLayer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!passBelow(event)) {
+        QWidget::mouseDoubleClickEvent(event);
+    }
+}
+
+bool TagSuggestionLayer::passBelow(QMouseEvent* event) {
+    const bool starts =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (starts) {
+        const QRect card = m_holder ? m_holder->geometry().marginsRemoved(
+                                          QMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom))
+                                    : QRect();
+        const bool beside =
+            m_suggestions && !RoundedShape::path(card, CornerRadius::row).contains(event->position());
+        if (!beside) {
+            return false;
+        }
+        // Qt finds the widget at a point from the top down: the layer steps aside while it looks.
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_below = parentWidget()->childAt(mapToParent(event->position().toPoint()));
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    if (!m_below) {
+        return false;
+    }
+    QMouseEvent passed(event->type(), m_below->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                       event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                       event->pointingDevice());
+    QApplication::sendEvent(m_below, &passed);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_below = nullptr;
+    }
+    return true;
 }
 
 } // namespace vorla

@@ -1,8 +1,11 @@
 #include "Features/Overlay/Views/Thread/StatusComposer.h"
 
+#include "DesignSystem/ClippingBox.h"
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/DeferredRemoval.h"
+#include "DesignSystem/HeightMotion.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -16,6 +19,7 @@
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Thread/PlacesUpdatedIndicator.h"
+#include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/StatusComposerText.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
@@ -32,6 +36,8 @@
 namespace vorla {
 
 namespace {
+
+constexpr std::chrono::milliseconds springResponse{240};
 
 std::optional<ThreadTurn> currentTurn(const OverlaySession& session) {
     const std::optional<WorkThread> thread = session.screen().detailID() ? session.thread() : std::nullopt;
@@ -74,7 +80,10 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     m_accumulatedLayout->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::large) +
                                             spacing::margins(spacing::vertical, Spacing::medium));
     m_accumulatedLayout->setSpacing(0);
-    layout->addWidget(m_accumulated);
+    auto* accumulatedBox = new ClippingBox(m_accumulated);
+    accumulatedBox->hide();
+    m_accumulatedMotion = new HeightMotion(*accumulatedBox, MotionCurve::spring(springResponse));
+    layout->addWidget(accumulatedBox);
 
     m_placesRow = new CommandHint({.title = QStringLiteral("Places have pending changes"),
                                    .key = QStringLiteral("⌘P"),
@@ -112,7 +121,7 @@ QWidget* StatusComposer::makeTopBar() {
                                spacing::margins(spacing::vertical, Spacing::medium));
     layout->setSpacing(spacing::points(Spacing::small));
 
-    m_selector = new QWidget;
+    m_selector = new ResponsibilitySelector(ResponsibilitySelector::Movement::slides);
     m_selector->setAccessibleName(QStringLiteral("Responsibility after saving"));
     overlayAccessibility::setRole(*m_selector, QAccessible::Grouping);
     m_selector->setToolTip(QStringLiteral("Choose responsibility for this update. Tab also switches it."));
@@ -166,6 +175,7 @@ void StatusComposer::refresh() {
                         m_session.composer().turn() == turn,
                         StatusComposerText::selectionColor(turn, current, palette()));
     }
+    m_selector->showSelection();
     ThreadDetailControlsStyle::setTextColor(*m_tabHint, VorlaColor::secondaryLabel(palette()));
     m_saveHint->setContent(
         {.title = QStringLiteral("Save"),
@@ -183,13 +193,32 @@ void StatusComposer::refresh() {
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    deferredRemoval::clear(*m_accumulatedLayout);
     const std::optional<WorkThread> thread =
         m_session.screen().detailID() ? m_session.thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_session.composer().isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
                                                    : QList<ThreadEvent::Update>();
-    m_accumulated->setVisible(!updates.isEmpty());
+    QWidget* box = m_accumulated->parentWidget();
+    const bool wasShown = box->isVisibleTo(this);
+    const bool closing = m_accumulatedMotion->destination() == 0;
+    if (updates.isEmpty() && wasShown) {
+        // The updates stay in sight while the box closes over them.
+        if (!closing) {
+            m_accumulatedMotion->run(box->height(), 0, [this, box] {
+                deferredRemoval::clear(*m_accumulatedLayout);
+                box->hide();
+            });
+        }
+        return;
+    }
+    deferredRemoval::clear(*m_accumulatedLayout);
+    if (updates.isEmpty()) {
+        return;
+    }
+    if (!wasShown || closing) {
+        m_accumulatedMotion->run(wasShown ? box->height() : 0);
+    }
+    box->show();
     const Calendar calendar = m_session.services().clock.calendar();
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     for (qsizetype index = updates.size() - 1; index >= 0; --index) {
@@ -207,7 +236,10 @@ void StatusComposer::refreshAccumulatedUpdates() {
         row->setSpacing(spacing::points(Spacing::small));
         auto* time = new QLabel(calendar.shortTime(update.timestamp));
         time->setFont(VorlaFont::monospaced(12));
-        time->setToolTip(ThreadDetailControlsStyle::fullDateTime(update.timestamp, calendar));
+        // Read aloud, and shown on hovering, as the whole date and time rather than the bare hour.
+        const QString moment = ThreadDetailControlsStyle::fullDateTime(update.timestamp, calendar);
+        time->setToolTip(moment);
+        time->setAccessibleName(moment);
         ThreadDetailControlsStyle::setTextColor(*time, secondary);
         row->addWidget(time, 0, Qt::AlignTop);
         auto* text = new MarkdownText(update.text);

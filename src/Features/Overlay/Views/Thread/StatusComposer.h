@@ -13,14 +13,17 @@ class QVBoxLayout;
 namespace vorla {
 
 class CommandHint;
+class HeightMotion;
 class OverlayFocus;
 class OverlaySession;
+class ResponsibilitySelector;
 class StatusComposerOption;
 class StatusTextEditor;
 
 // The card in which a status is written: the responsibility after saving, the "Save" hint, the editor,
 // the updates of the current turn while the turn is being changed, and a reminder of pending Places
-// changes. Everything it shows lives in the session; the keys are the overlay's.
+// changes. Everything it shows lives in the session; the keys are the overlay's. The updates of the current
+// turn open and close on a spring as the turn starts and stops differing (at once under Reduce Motion).
 class StatusComposer final : public QWidget {
     Q_OBJECT
 
@@ -47,12 +50,14 @@ private:
     OverlayFocus& m_focus;
     Date m_now = Date::now();
     QList<StatusComposerOption*> m_options;
-    QWidget* m_selector;
+    ResponsibilitySelector* m_selector;
     QLabel* m_tabHint;
     CommandHint* m_saveHint;
     StatusTextEditor* m_editor;
+    // The list of the turn's updates, in the box that opens and closes over it.
     QWidget* m_accumulated;
     QVBoxLayout* m_accumulatedLayout;
+    HeightMotion* m_accumulatedMotion;
     CommandHint* m_placesRow;
 };
 

@@ -1,7 +1,6 @@
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 
 #include "DesignSystem/ImageResource.h"
-#include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
@@ -62,11 +61,6 @@ QSize StatusComposerOption::sizeHint() const {
 void StatusComposerOption::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_selected) {
-        QColor highlight = m_selectedColor;
-        highlight.setAlphaF(0.16);
-        RoundedShape::fill(painter, rect(), CornerRadius::control, highlight);
-    }
     const QColor color = labelColor();
     painter.setPen(color);
     QRect content = rect().marginsRemoved({horizontalPadding, 0, horizontalPadding, 0});

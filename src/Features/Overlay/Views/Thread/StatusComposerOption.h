@@ -9,8 +9,8 @@ namespace vorla {
 
 class ImageResource;
 
-// One choice of the responsibility after saving: the turn's mark and its label, with a faint fill of the
-// selection colour behind the selected one.
+// One choice of the responsibility after saving: the turn's mark and its label, in the selection colour
+// while selected. The row that holds it draws the highlight behind the selected one.
 class StatusComposerOption final : public QAbstractButton {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
     ThreadTurn turn() const { return m_turn; }
     void present(const QString& label, bool selected, const QColor& selectedColor);
     bool isSelected() const { return m_selected; }
+    QColor selectedColor() const { return m_selectedColor; }
     // The colour the label is drawn in now.
     QColor labelColor() const;
 

@@ -2,9 +2,11 @@
 
 #include "DesignSystem/CornerRadius.h"
 #include "DesignSystem/DeferredRemoval.h"
+#include "DesignSystem/HeightMotion.h"
 #include "DesignSystem/ImageResource.h"
 #include "DesignSystem/ImageView.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/Motion.h"
 #include "DesignSystem/SlimScrollBar.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -47,6 +49,7 @@ namespace {
 constexpr int backSide = 22;
 constexpr int bannerImageSide = 13;
 constexpr int deleteImageSide = 12;
+constexpr std::chrono::milliseconds springResponse{240};
 
 QPushButton* plainButton(const QString& text, int points) {
     auto* button = new QPushButton(text);
@@ -67,6 +70,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_preferences(preferences)
     , m_focus(focus)
     , m_wasChangingResponsibility(session.composer().isChangingResponsibility())
+    , m_wasExpanded(session.history().updatesExpanded())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setFrameShape(QFrame::NoFrame);
     // A click on the pane's chips and text leaves the keyboard with the field the user writes in.
@@ -88,6 +92,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
     m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
+    m_timelineMotion = new HeightMotion(*m_timeline, MotionCurve::spring(springResponse));
     m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
     timelineBox->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
@@ -122,6 +127,8 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     // Every change of the composer counts: the moment the turn starts to differ is the one that collapses.
     connect(&session.composer(), &ThreadComposer::changed, this,
             &ThreadDetailView::collapseOnResponsibilityChange);
+    // Before the timeline takes its new rows: it moves from the height it has now.
+    connect(&session.history(), &HistoryEditor::changed, this, &ThreadDetailView::followExpandedUpdates);
     refresh();
 }
 
@@ -315,6 +322,13 @@ void ThreadDetailView::collapseOnResponsibilityChange() {
         m_session.history().setUpdatesExpanded(false);
     }
     m_wasChangingResponsibility = changing;
+}
+
+void ThreadDetailView::followExpandedUpdates() {
+    const bool expanded = m_session.history().updatesExpanded();
+    if (expanded != std::exchange(m_wasExpanded, expanded) && m_timeline->isVisible()) {
+        m_timelineMotion->run(m_timeline->height());
+    }
 }
 
 void ThreadDetailView::changeEvent(QEvent* event) {

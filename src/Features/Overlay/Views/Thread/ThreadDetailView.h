@@ -11,6 +11,7 @@ namespace vorla {
 
 class AppPreferences;
 class CoalescedRefresh;
+class HeightMotion;
 class MarkdownText;
 class OverlayFocus;
 class OverlaySession;
@@ -22,7 +23,9 @@ class ThreadTimelineView;
 
 // The pane of the new-thread screen and of a thread's screen: the title and the thread's header, the
 // composer (or, for a resolved thread, the banner that offers reopening) and the thread's timeline. It
-// keeps no state of its own and handles no keys: its buttons run the same commands as the keys do.
+// keeps no state of its own and handles no keys: its buttons run the same commands as the keys do. When
+// the current turn's updates are expanded or folded away, the timeline grows or shrinks on a spring (at
+// once under Reduce Motion).
 class ThreadDetailView final : public QScrollArea {
     Q_OBJECT
 
@@ -46,6 +49,7 @@ private:
     void refreshBadge(bool shows);
     void noteFocus(QWidget* now);
     void collapseOnResponsibilityChange();
+    void followExpandedUpdates();
     void releaseFields();
 
     OverlaySession& m_session;
@@ -53,6 +57,7 @@ private:
     OverlayFocus& m_focus;
     Date m_now = Date::now();
     bool m_wasChangingResponsibility = false;
+    bool m_wasExpanded = false;
     bool m_holdsFields = true;
     CoalescedRefresh* m_refresh;
     QPushButton* m_back = nullptr;
@@ -66,6 +71,7 @@ private:
     QPushButton* m_reopen = nullptr;
     QLabel* m_goneNotice = nullptr;
     ThreadTimelineView* m_timeline = nullptr;
+    HeightMotion* m_timelineMotion = nullptr;
     QPushButton* m_delete = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "DesignSystem/StyledTextDocument.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Views/Common/ItemRowWidth.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineDayHeading.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
@@ -43,20 +44,11 @@ QFont turnFont() {
     return VorlaFont::system(12);
 }
 
-const QString placesBadge = QStringLiteral("Places updated");
+const QString& placesBadge = ThreadTimelineRows::placesUpdated;
 
 QSize textSize(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
     return {metrics.horizontalAdvance(text), metrics.height()};
-}
-
-// The width a row has: its rectangle's once laid out; while the list measures, its viewport's.
-int rowWidth(const QStyleOptionViewItem& option) {
-    if (option.rect.width() > 0) {
-        return option.rect.width();
-    }
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    return view ? view->viewport()->width() : 0;
 }
 
 QColor withAlpha(QColor color, qreal factor) {
@@ -93,7 +85,7 @@ std::unique_ptr<QTextDocument> ThreadTimelineDelegate::document(const QStyleOpti
 ThreadTimelineDelegate::Geometry ThreadTimelineDelegate::layOut(const QStyleOptionViewItem& option,
                                                                 int row) const {
     const ThreadTimelineModel::Item& item = m_model.item(row);
-    const QRect area(option.rect.topLeft(), QSize(rowWidth(option), 0));
+    const QRect area(option.rect.topLeft(), QSize(itemRowWidth(option), 0));
     Geometry geometry;
     if (item.heading) {
         geometry.height = headingAbove + ThreadTimelineDayHeading::lineHeight() + headingBelow;
@@ -139,7 +131,7 @@ ThreadTimelineDelegate::Geometry ThreadTimelineDelegate::layOut(const QStyleOpti
 }
 
 QSize ThreadTimelineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return {rowWidth(option), layOut(option, index.row()).height};
+    return {itemRowWidth(option), layOut(option, index.row()).height};
 }
 
 void ThreadTimelineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

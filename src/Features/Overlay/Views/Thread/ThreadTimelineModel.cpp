@@ -69,9 +69,22 @@ QVariant ThreadTimelineModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return ThreadDetailControlsStyle::fullDateTime(event.timestamp(), m_calendar) + QStringLiteral(", ") +
                item.text.text;
-    case Qt::AccessibleDescriptionRole:
-        return event.isResolution() ? QStringLiteral("Resolved")
-                                    : ThreadTimelineRows::turnLabel(event.update()->turn);
+    case Qt::AccessibleDescriptionRole: {
+        // What the row shows beside its time and text, as drawn: a row that shows no turn label reads none.
+        if (event.isResolution()) {
+            return QStringLiteral("Resolved");
+        }
+        QStringList shown;
+        for (const std::optional<QString>& part : {item.event->turnLabel, item.event->foldedCount}) {
+            if (part) {
+                shown.append(*part);
+            }
+        }
+        if (item.event->changedPlaces) {
+            shown.append(ThreadTimelineRows::placesUpdated);
+        }
+        return shown.join(QStringLiteral(", "));
+    }
     default:
         return {};
     }

@@ -68,6 +68,8 @@ QString ThreadTimelineRows::dayLabel(Date date, Date now, const Calendar& calend
     return calendar.format(date, QStringLiteral("yMMMd"));
 }
 
+const QString ThreadTimelineRows::placesUpdated = QStringLiteral("Places updated");
+
 QString ThreadTimelineRows::turnLabel(ThreadTurn turn) {
     return turn == ThreadTurn::mine ? QStringLiteral("Taken Over") : QStringLiteral("Handed Off");
 }

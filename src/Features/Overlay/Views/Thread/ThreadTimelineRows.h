@@ -36,6 +36,8 @@ public:
     // "Today", "Yesterday" or the abbreviated date.
     static QString dayLabel(Date date, Date now, const Calendar& calendar);
     static QString turnLabel(ThreadTurn turn);
+    // The badge under an update that changed the thread's Places.
+    static const QString placesUpdated;
 };
 
 } // namespace vorla

@@ -23,6 +23,7 @@ ThreadTimelineView::ThreadTimelineView(OverlaySession& session, QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
+    setAccessibleName(QStringLiteral("Updates"));
     connect(m_model, &QAbstractItemModel::modelReset, this, &ThreadTimelineView::fitRows);
     fitRows();
 }

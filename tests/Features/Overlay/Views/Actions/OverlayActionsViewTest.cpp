@@ -7,7 +7,9 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/RowInk.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QScopeGuard>
@@ -81,6 +83,87 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
     press({Qt::Key_N, Qt::ControlModifier});
     EXPECT_EQ(session->screen(), OverlayScreen::list());
     EXPECT_TRUE(view->actionsPresented());
+}
+
+// A screen reader tells the three kinds of rows apart: a row that runs can be selected, a tip is enabled
+// but not selectable, and a dimmed row is disabled.
+TEST_F(OverlayActionsViewTest, AScreenReaderHearsDimmedRowsAsDisabledAndTipsAsEnabled) {
+    session->navigation().open(budget.id);
+    settle();
+    openWithKeys();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette()->findChild<QListView*>());
+    ASSERT_TRUE(list);
+    // Whether a reader hears each row as disabled, and as selectable.
+    QMap<QString, std::pair<bool, bool>> rows;
+    for (int row = 0; row < list->childCount(); ++row) {
+        const QAccessible::State state = list->child(row)->state();
+        rows.insert(list->child(row)->text(QAccessible::Name), {state.disabled, state.selectable});
+    }
+    EXPECT_EQ(rows.value(u"Save update"_s), std::pair(true, false)) << "nothing written yet";
+    EXPECT_EQ(rows.value(u"Add a line to the status"_s), std::pair(false, false)) << "a tip";
+    EXPECT_EQ(rows.value(u"Edit title"_s), std::pair(false, true));
+}
+
+// A row with a detail line under its title is as tight around its text as a row without one is around its
+// title: no blank band under the detail, nothing drawn past the row.
+TEST_F(OverlayActionsViewTest, RowsWithAndWithoutADetailLineAreTightAroundWhatTheyDraw) {
+    // Opened once and then again, as a user does many times a day.
+    openWithKeys();
+    press(Keystroke{Qt::Key_Escape});
+    ASSERT_TRUE(eventually([this] { return closed(); }));
+    openWithKeys();
+    auto* list = palette()->findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    // As the list shows itself, before anything asks it where its rows are (which lays them out anew): no
+    // band between two rows is blank for longer than the padding of both.
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRgb ground = shown.pixel(shown.width() - 3, shown.height() / 2);
+    int blank = 0;
+    int longestBlank = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool ink = false;
+        for (int x = 10; x < shown.width() - 20 && !ink; ++x) {
+            ink = shown.pixel(x, y) != ground;
+        }
+        longestBlank = ink ? std::max(longestBlank, blank) : longestBlank;
+        blank = ink ? 0 : blank + 1;
+    }
+    EXPECT_LT(longestBlank, 30);
+
+    const QList<OverlayAction>& rows = palette()->state().matches();
+    int checked = 0;
+    for (int row = 1; row < list->model()->rowCount() &&
+                      list->visualRect(list->model()->index(row, 0)).bottom() < list->viewport()->height();
+         ++row) {
+        const std::optional<RowInk> ink = rowInk(*list, list->model()->index(row, 0));
+        ASSERT_TRUE(ink) << row;
+        const std::string name = rows.at(row).title.toStdString();
+        EXPECT_EQ(ink->linesOutside, 0) << name;
+        EXPECT_NEAR(ink->blankBelow, ink->blankAbove, 3)
+            << name << (rows.at(row).detail.isEmpty() ? "" : ", with a detail");
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
+// Once open and still, the palette asks for no new layout of itself: each one would measure every row again,
+// and a card that keeps placing itself burns the processor for as long as it is open.
+TEST_F(OverlayActionsViewTest, AnOpenPaletteSettles) {
+    openWithKeys();
+    ASSERT_TRUE(eventually([this] { return presenter().progress() == 1.0; }));
+    settle();
+    struct LayoutRequests final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    palette()->parentWidget()->installEventFilter(&requests);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(requests.count, 0);
 }
 
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {

@@ -1,10 +1,12 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace vorla::testing {
@@ -114,6 +116,17 @@ TEST_F(OverlayNoticeToastTest, ANoticeGrowsInAsItFadesAndANewOneKeepsItShown) {
     EXPECT_EQ(transition->progress(), 1.0) << "a notice replacing another does not come in again";
     timers[0].second();
     EXPECT_EQ(transition->progress(), 1.0) << "the first notice's timer leaves the second alone";
+}
+
+// The desktop's reduce-motion setting may change while the overlay, and its toast, stay.
+TEST_F(OverlayNoticeToastTest, ANoticeAfterReduceMotionWasTurnedOnOnlyFades) {
+    build();
+    const auto* transition = qobject_cast<const ScaleFadeEffect*>(toast->graphicsEffect());
+    ASSERT_NE(transition, nullptr);
+    reduceMotion::setOn(true);
+    const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+    session->navigation().copyThread(open.id);
+    EXPECT_FALSE(transition->scales());
 }
 
 } // namespace

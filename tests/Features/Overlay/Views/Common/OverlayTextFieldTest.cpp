@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 
+#include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
@@ -9,6 +10,8 @@
 #include "Features/Overlay/Views/TypedText.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -138,6 +141,44 @@ TEST_F(OverlayTextFieldTest, AnEqualValueFromOutsideKeepsTheUndoHistory) {
     EXPECT_TRUE(window->field->isUndoAvailable());
     QCoreApplication::processEvents();
     EXPECT_EQ(holder.writes, writes) << "an outside value is never published back";
+}
+
+TEST_F(OverlayTextFieldTest, ForgettingTheUndoHistoryKeepsTextAndSelectionAndPublishesNothing) {
+    const auto window = show(searchOptions());
+    window->focus();
+    typeAtOnce(window->field, u"#ab cd"_s);
+    QTest::keyClick(window->field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(window->field, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(testing::eventually([&] { return holder.input().selection == TextRange{4, 2}; }));
+    const int writes = holder.writes;
+
+    window->field->forgetUndoHistory();
+    EXPECT_FALSE(window->field->isUndoAvailable());
+    EXPECT_EQ(window->field->currentInput(), (OverlayTextInput{u"#ab cd"_s, {4, 2}}));
+    EXPECT_EQ(window->field->cursorPosition(), 4) << "the selection still grows to the left";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(holder.writes, writes);
+}
+
+// The app reads what another program holds on the clipboard itself, with little patience; the field pastes
+// what that reading gives in place of its selection, and a clipboard without text pastes nothing.
+TEST_F(OverlayTextFieldTest, PastesWhatTheAppsReaderGives) {
+    std::optional<QString> clipboard = u"read by the app"_s;
+    textPaste::setReader([&clipboard](QClipboard::Mode) { return clipboard; });
+    const auto restore = qScopeGuard([] { textPaste::setReader({}); });
+    QApplication::clipboard()->setText(u"held by Qt"_s);
+    const auto window = show(searchOptions());
+    window->focus();
+    typeAtOnce(window->field, u"find "_s);
+    QTest::keyClick(window->field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->field->text(), u"find read by the app"_s);
+    QTest::keyClick(window->field, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(window->field->text(), u"find read by the appread by the app"_s) << "Shift+Insert pastes too";
+
+    clipboard = std::nullopt;
+    window->field->selectAll();
+    QTest::keyClick(window->field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->field->text(), u"find read by the appread by the app"_s);
 }
 
 // On a busy machine the keys typed and the command key behind them arrive in one burst, before the field's

@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 
+#include "DesignSystem/TextPaste.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
@@ -8,12 +9,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -162,6 +167,70 @@ TEST_F(StatusTextEditorTest, PastedStyledTextArrivesPlain) {
     QApplication::clipboard()->setMimeData(styled);
     window.editor->paste();
     EXPECT_EQ(holder.input().text, u"bold \"quoted\" -- dash"_s);
+}
+
+// Whatever the clipboard holds, or lacks, a paste from the keyboard, a menu or a drop inserts its text or
+// nothing at all, and at most what a status can take without holding the app.
+TEST_F(StatusTextEditorTest, APasteOfAnyClipboardInsertsItsTextOrNothing) {
+    const QString fiftyMegabytes(50 * 1024 * 1024, u'w');
+    const struct {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        QString inserted;
+    } cases[] = {
+        {"nothing at all", [](QMimeData&) {}, QString()},
+        {"empty text", [](QMimeData& data) { data.setText(QString()); }, QString()},
+        {"only an image", [](QMimeData& data) { data.setImageData(QImage(4, 4, QImage::Format_RGB32)); },
+         QString()},
+        {"only a URI list", [](QMimeData& data) { data.setUrls({QUrl(u"file:///home/me/notes.txt"_s)}); },
+         u"file:///home/me/notes.txt"_s},
+        {"text", [](QMimeData& data) { data.setText(u"Venue booked"_s); }, u"Venue booked"_s},
+        {"fifty megabytes of text", [&](QMimeData& data) { data.setText(fiftyMegabytes); },
+         fiftyMegabytes.left(StatusTextEditor::longestPaste)},
+    };
+    for (const auto& test : cases) {
+        TextInputHolder input;
+        EditorWindow window(input.binding());
+        const auto clipboard = [&test] {
+            auto* data = new QMimeData;
+            test.fill(*data);
+            QApplication::clipboard()->setMimeData(data);
+        };
+        clipboard();
+        QTest::keyClick(window.editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(window.editor->toPlainText(), test.inserted) << test.name << ", from the keyboard";
+        window.editor->clear();
+        clipboard();
+        window.editor->paste();
+        EXPECT_EQ(window.editor->toPlainText(), test.inserted) << test.name << ", from the menu";
+        window.editor->clear();
+        QMimeData dropped;
+        test.fill(dropped);
+        const QPoint middle = window.editor->viewport()->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.editor->viewport(), &enter);
+        QDragMoveEvent move(middle, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.editor->viewport(), &move);
+        QDropEvent drop(middle, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.editor->viewport(), &drop);
+        EXPECT_EQ(window.editor->toPlainText(), test.inserted) << test.name << ", dropped";
+    }
+}
+
+// The app reads what another program holds on the clipboard itself, with little patience; the editor pastes
+// what that reading gives, from the keyboard, from a menu and from the middle button's selection.
+TEST_F(StatusTextEditorTest, PastesWhatTheAppsReaderGives) {
+    QList<QClipboard::Mode> asked;
+    textPaste::setReader([&asked](QClipboard::Mode mode) {
+        asked.append(mode);
+        return std::optional(u"read by the app"_s);
+    });
+    const auto restore = qScopeGuard([] { textPaste::setReader({}); });
+    QApplication::clipboard()->setText(u"held by Qt"_s);
+    EditorWindow window(holder.binding());
+    QTest::keyClick(window.editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.editor->toPlainText(), u"read by the app"_s);
+    EXPECT_EQ(asked, QList<QClipboard::Mode>{QClipboard::Clipboard});
 }
 
 class StatusTextEditorSessionTest : public testing::OverlaySessionTest {};

@@ -9,8 +9,10 @@
 #include "Features/Overlay/Views/History/HistoryListView.h"
 #include "Features/Overlay/Views/History/HistoryStatusEditor.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
+#include "Features/Overlay/Views/RowInk.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -186,6 +188,28 @@ TEST_F(ThreadHistoryViewTest, KeysAndClicksMoveTheSelectionAndTheEditorOpensOnIt
     EXPECT_FALSE(list()->isVisible());
 }
 
+// A screen reader is offered "Edit status" on each status (not on a resolution), which selects the status
+// and opens the editor on it, as a double click does.
+TEST_F(ThreadHistoryViewTest, EachStatusOffersAScreenReaderEditStatus) {
+    press(history);
+    QAccessibleInterface* listFace = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(listFace);
+    ASSERT_EQ(listFace->childCount(), 4);
+    QList<QStringList> actions;
+    for (int row = 0; row < listFace->childCount(); ++row) {
+        QAccessibleActionInterface* action = listFace->child(row)->actionInterface();
+        actions.append(action ? action->actionNames() : QStringList());
+    }
+    const QStringList edit{u"Edit status"_s};
+    EXPECT_EQ(actions, (QList<QStringList>{edit, edit, {}, edit}));
+
+    listFace->child(3)->actionInterface()->doAction(u"Edit status"_s);
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(session->history().editorDraft()->eventID(), startedID);
+    EXPECT_EQ(session->history().selectedID(), startedID);
+}
+
 // A long history stops at the panel's height less its header and footer and scrolls to the selection; the
 // list never gets shorter than 100.
 TEST_F(ThreadHistoryViewTest, ALongHistoryScrollsWithinThePanel) {
@@ -212,6 +236,44 @@ TEST_F(ThreadHistoryViewTest, ALongHistoryScrollsWithinThePanel) {
     panel()->setMaximumHeight(200);
     settle();
     EXPECT_EQ(list()->sizeHint().height(), 100);
+}
+
+// Statuses that wrap to several lines, in a list long enough to scroll: every row holds what it draws, with
+// the same room under its text as any other.
+TEST_F(ThreadHistoryViewTest, RowsWithWrappedTextHoldAllTheyDrawAndKeepTheirSpacing) {
+    QList<ThreadEvent> earlier;
+    // Lengths around every line break the list's two widths (with and without its scroll bar) could make.
+    const QString words = QStringList(40, u"wrapped words of a long status"_s).join(u' ');
+    for (int minute = 1; minute <= 50; ++minute) {
+        earlier.append(update(QUuid::createUuid(), berlin(2026, 3, 1, 9, minute), words.left(40 + 4 * minute),
+                              minute % 2 ? ThreadTurn::mine : ThreadTurn::theirs));
+    }
+    for (const QString& text :
+         {u"first line\nsecond line\n\nafter a blank line"_s,
+          u"**bold** and `code` and 🎉 and ✅ in one status that goes on long enough to wrap"_s,
+          u"- one\n- two\n- three"_s, u"東京 Ελλάδα Москва São Paulo Kraków façade"_s}) {
+        earlier.append(update(QUuid::createUuid(), berlin(2026, 3, 2, 9, int(earlier.size())), text));
+    }
+    thread.timeline = earlier + thread.timeline;
+    build({thread});
+    session->navigation().open(thread.id);
+    settle();
+    press(history);
+    ASSERT_GT(list()->contentHeight(), list()->height()) << "the list scrolls";
+    const HistoryListModel& model = list()->history();
+    std::optional<int> spacing;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.item(row).selected) {
+            continue;
+        }
+        const std::optional<RowInk> ink = rowInk(*list(), model.index(row));
+        ASSERT_TRUE(ink) << row;
+        EXPECT_EQ(ink->linesOutside, 0) << "row " << row << " of " << ink->height << " points";
+        if (row + 1 < model.rowCount() && model.item(row).update() && !model.item(row).changedPlaces()) {
+            spacing = spacing.value_or(ink->blankBelow);
+            EXPECT_NEAR(ink->blankBelow, *spacing, 3) << "row " << row;
+        }
+    }
 }
 
 TEST_F(ThreadHistoryViewTest, ReturnEditsTheLatestStatusAndReturnSavesIt) {

@@ -8,6 +8,7 @@
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/List/ListSearchHeader.h"
 #include "Features/Overlay/Views/List/ThreadListModel.h"
+#include "Features/Overlay/Views/RowInk.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <QAbstractItemModel>
@@ -153,6 +154,60 @@ TEST_F(ThreadListViewTest, TheLastRowKeepsRoomBelowItWhenScrolledToTheEnd) {
     }
     const QRect last = list->visualRect(model().index(model().rowCount() - 1, 0));
     EXPECT_EQ(last.bottom(), list->viewport()->height() - 1);
+}
+
+// Untitled threads stand in with their first status, on up to two lines. Every row holds what it draws, and
+// none keeps a blank line under its text: the room under it matches the room above.
+TEST_F(ThreadListViewTest, EveryRowHoldsWhatItDrawsWithoutABlankBand) {
+    const QString wraps =
+        u"An untitled thread whose first status is long enough to wrap onto a second line"_s;
+    const auto untitled = [this](const QStringList& statuses, int hoursAgo) {
+        QList<ThreadEvent> timeline;
+        for (const QString& status : statuses) {
+            timeline.append(update(QUuid::createUuid(), now.addingSeconds(-3600.0 * hoursAgo--), status));
+        }
+        return workThread(QUuid::createUuid(), QString(), timeline);
+    };
+    WorkThread reminded = makeThread(u"Reminded"_s, ThreadTurn::mine, now.addingSeconds(-3600));
+    reminded.reminder = ThreadReminder::day(2026, 3, 10);
+    show({makeThread(u"Titled"_s, ThreadTurn::mine, now.addingSeconds(-7200)),
+          untitled({wraps, u"and a later status under it"_s}, 30), untitled({wraps}, 20),
+          untitled({u"Short stand-in"_s}, 10), untitled({u"Short stand-in"_s, u"Later"_s}, 40), reminded});
+    session->list().select(std::nullopt);
+    auto* list = view->findChild<QListView*>();
+    QCoreApplication::processEvents();
+
+    // The last row keeps the list's own room under it.
+    const auto check = [&](const char* screen, bool fitted) {
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const QModelIndex index = model().index(row, 0);
+            const QString title = index.data().toString();
+            if (title == u"My turn"_s || title == u"Waiting"_s) {
+                continue;
+            }
+            const std::optional<RowInk> ink = rowInk(*list, index);
+            ASSERT_TRUE(ink) << screen << ": " << title.toStdString();
+            EXPECT_EQ(ink->linesOutside, 0) << screen << ": " << title.toStdString();
+            if (fitted && row + 1 < model().rowCount()) {
+                EXPECT_LE(ink->blankBelow, ink->blankAbove + 6) << screen << ": " << title.toStdString();
+            }
+        }
+    };
+    check("the list", true);
+    EXPECT_GT(list->visualRect(model().index(lines().indexOf(wraps), 0)).height(),
+              list->visualRect(model().index(lines().indexOf(u"Titled"_s), 0)).height())
+        << "the wrapped stand-in takes a second line";
+
+    // Every result keeps room for two lines of excerpt; a stand-in that wraps adds its second line.
+    session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"t"_s));
+    QCoreApplication::processEvents();
+    session->list().select(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_GE(model().rowCount(), 5);
+    check("the results", false);
+    const int titled = list->visualRect(model().index(lines().indexOf(u"Titled"_s), 0)).height();
+    EXPECT_EQ(list->visualRect(model().index(lines().indexOf(u"Reminded"_s), 0)).height(), titled);
+    EXPECT_EQ(list->visualRect(model().index(lines().indexOf(u"Short stand-in"_s), 0)).height(), titled);
 }
 
 TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {

@@ -48,7 +48,7 @@ protected:
     void answerLoads() {
         for (Load& load : loads) {
             if (!load.cancelled && load.handler) {
-                std::exchange(load.handler, {})(faviconFile());
+                std::exchange(load.handler, {})(QVariant(faviconImage()));
             }
         }
     }

@@ -104,6 +104,16 @@ TEST_F(PlacesListModelTest, AddedEditedAndRemovedPlacesAreMarked) {
     focus.setField(OverlayField::referenceRow(web.id));
     EXPECT_EQ(row(0).actionTitle, u"Open place"_s);
     EXPECT_TRUE(row(1).actionTitle.isEmpty()) << "only the selected row";
+    EXPECT_FALSE(row(2).selected) << "the row the selection left";
+}
+
+TEST_F(PlacesListModelTest, ALookAlikeHostShowsItsPunycodeBesideIt) {
+    const ThreadReference lookAlike = place(QString(), u"https://\u0430pple.com/login"_s);
+    draftPlaces({web, note, bare, gone, design, lookAlike});
+    const QString shown = u"https://\u0430pple.com/login (xn--pple-43d.com)"_s;
+    EXPECT_EQ(row(5).title, shown);
+    EXPECT_EQ(row(5).toolTip, shown);
+    EXPECT_EQ(row(5).accessibleValue, shown);
 }
 
 TEST_F(PlacesListModelTest, OnlyTheFirstNinePlacesHaveADigit) {

@@ -1,17 +1,23 @@
 #include "DesignSystem/CommandHint.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/Places/AddReferenceView.h"
+#include "Features/Overlay/Views/Places/PlaceEditorField.h"
 #include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 #include "Features/Overlay/Views/Places/ThreadReferencesView.h"
+#include "support/TestAppearance.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
+#include <QVariantAnimation>
 
 namespace vorla::testing {
 namespace {
@@ -53,6 +59,16 @@ protected:
             }
         }
         return texts;
+    }
+
+    // The box around a field of the editor.
+    PlaceEditorField* box(const QLineEdit& field) const {
+        for (PlaceEditorField* box : editor()->findChildren<PlaceEditorField*>()) {
+            if (box->isAncestorOf(&field)) {
+                return box;
+            }
+        }
+        return nullptr;
     }
 
     void openEditor() {
@@ -133,6 +149,52 @@ TEST_F(PlacesViewsTest, EditingAPlaceShowsItAndCyclesItsIcon) {
     EXPECT_EQ(session->places().placeEditor()->icon(), PlaceIcon::meeting);
 }
 
+// The ring fades from the box the keyboard leaves to the one it enters, easing out over 0.16 s: halfway, both
+// boxes show part of it. Under Reduce Motion it moves at once.
+TEST_F(PlacesViewsTest, TheFocusRingFadesToTheBoxWithTheKeyboardUnlessMotionIsReduced) {
+    QDir().mkpath(u"screenshots"_s);
+    for (const auto& [reduced, dark] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        view->setPalette(appearance(dark));
+        openEditor();
+        PlaceEditorField* title = box(editor()->labelField());
+        PlaceEditorField* value = box(editor()->valueField());
+        ASSERT_TRUE(title && value);
+        ASSERT_TRUE(eventually([value] { return value->ringShown() == 1.0; })) << reduced;
+        EXPECT_EQ(title->ringShown(), 0.0);
+
+        press(Keystroke{Qt::Key_Tab});
+        ASSERT_EQ(keyboardHolder(), &editor()->labelField());
+        auto* ring = title->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(ring);
+        if (reduced) {
+            EXPECT_EQ(ring->state(), QAbstractAnimation::Stopped);
+            EXPECT_EQ(title->ringShown(), 1.0) << "under Reduce Motion the ring is there at once";
+            EXPECT_EQ(value->ringShown(), 0.0);
+        } else {
+            ASSERT_EQ(ring->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(ring->duration(), 160);
+            ring->pause();
+            ring->setCurrentTime(ring->duration() / 2);
+            auto* leaving = value->findChild<QVariantAnimation*>();
+            leaving->pause();
+            leaving->setCurrentTime(leaving->duration() / 2);
+            EXPECT_GT(title->ringShown(), 0.5) << "easing out, it is past halfway at half the time";
+            EXPECT_LT(title->ringShown(), 1.0);
+            EXPECT_GT(value->ringShown(), 0.0);
+            EXPECT_TRUE(view->grab().save(
+                u"screenshots/place-editor-focus-ring-moving-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
+            ring->resume();
+            leaving->resume();
+            EXPECT_TRUE(eventually([&] { return title->ringShown() == 1.0 && value->ringShown() == 0.0; }));
+        }
+        press(Keystroke{Qt::Key_Escape});
+        ASSERT_TRUE(eventually([this] { return editor() == nullptr; }));
+    }
+}
+
 TEST_F(PlacesViewsTest, AThreadLinkInTheValueBecomesTheLinkedThread) {
     openEditor();
     type(ThreadLink::text(other.id));
@@ -153,6 +215,37 @@ TEST_F(PlacesViewsTest, ALinkToTheOpenThreadItselfShowsWhyAndKeepsTheValue) {
     EXPECT_FALSE(session->places().placeEditor()->targetThreadID());
     EXPECT_TRUE(editor()->valueField().isVisible());
     EXPECT_TRUE(labelTexts(editor()).contains(u"A thread cannot link to itself."_s));
+}
+
+TEST_F(PlacesViewsTest, AHugeURLThatNoAppOpensLeavesThePanelLaidOut) {
+    const QString huge = u"https://example.com/"_s + QString(1'000'000, u'a');
+    const ThreadReference place(QUuid::createUuid(), QString(), huge, std::nullopt, std::nullopt, Date(0));
+    session->places().updatePlacesDraft({web, place}, u"Add Place"_s);
+    view->focus().setField(OverlayField::referenceRow(place.id));
+    settle();
+    const int panelWidth = list()->width();
+    // The row, its tooltip and what a screen reader hears are a line each, cut in the middle.
+    const QModelIndex row = list()->model().index(1);
+    for (const int role : {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole}) {
+        const QString text = row.data(role).toString();
+        EXPECT_TRUE(text.startsWith(u"https://example.com/aaa"_s)) << role;
+        EXPECT_LT(text.size(), 600) << role;
+    }
+
+    opensURLs = false;
+    press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
+    settle();
+    const QLabel* error = nullptr;
+    for (const QLabel* label : list()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(u"No app could open this URL: "_s)) {
+            error = label;
+        }
+    }
+    ASSERT_NE(error, nullptr);
+    // The quote takes a line of its own at most, and the panel asks no more room than it has.
+    EXPECT_LE(error->heightForWidth(error->width()), 3 * error->fontMetrics().height());
+    EXPECT_LE(list()->minimumSizeHint().width(), list()->width());
+    EXPECT_EQ(list()->width(), panelWidth);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/OverlayModalLayer.h"
 #include "Features/Overlay/Views/Reminders/ReminderCalendarPicker.h"
+#include "Features/Overlay/Views/Reminders/TimeOfDayField.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 #include "support/TestAppearance.h"
@@ -111,6 +112,30 @@ TEST_F(ThreadDateEditorViewTest, ADayPickedWithTheArrowKeysGetsTheDefaultTime) {
     EXPECT_EQ(editor->editor().date(), berlin(2026, 3, 12, 10)) << "the day moved, the time kept";
     press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
     EXPECT_EQ(reminder(), ThreadReminder::time(berlin(2026, 3, 12, 10)));
+}
+
+// The calendar's time shows as every other time of the app does, in the locale's short form, and takes a
+// time typed in that form or in the 24-hour one.
+TEST_F(ThreadDateEditorViewTest, TheTimeFieldShowsTheLocalesTimeAndTakesEitherForm) {
+    press(Keystroke{Qt::Key_R, Qt::ControlModifier});
+    ASSERT_TRUE(shownEditor());
+    press(QList<Keystroke>{{Qt::Key_Up}, {Qt::Key_Return}, {Qt::Key_T, Qt::ControlModifier}});
+    ThreadDateEditorView* editor = shownEditor();
+    ASSERT_TRUE(editor && editor->editor().includesTime());
+    auto* time = editor->findChild<TimeOfDayField*>();
+    ASSERT_TRUE(time && time->isVisible());
+    EXPECT_EQ(time->text(), u"9:00 AM"_s);
+    EXPECT_EQ(time->accessibleName(), u"Reminder time"_s);
+
+    for (const auto& [typed, moment] : {std::pair{u"21:30"_s, berlin(2026, 3, 11, 21, 30)},
+                                        std::pair{u"8:15 pm"_s, berlin(2026, 3, 11, 20, 15)}}) {
+        time->setFocus();
+        time->selectAll();
+        type(typed);
+        EXPECT_EQ(editor->editor().date(), moment) << typed.toStdString();
+    }
+    press(Keystroke{Qt::Key_Return, Qt::ControlModifier});
+    EXPECT_EQ(reminder(), ThreadReminder::time(berlin(2026, 3, 11, 20, 15)));
 }
 
 TEST_F(ThreadDateEditorViewTest, ARefusedSnoozeShowsItsErrorInsideTheEditor) {

@@ -1,10 +1,15 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailView.h"
 
+#include "DesignSystem/HeightMotion.h"
 #include "DesignSystem/MarkdownText.h"
+#include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Eventually.h"
+#include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
+#include "Features/Overlay/Views/Thread/StatusComposer.h"
+#include "Features/Overlay/Views/Thread/StatusComposerOption.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
@@ -15,8 +20,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 #include <algorithm>
 
 namespace vorla {
@@ -150,6 +157,113 @@ TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
     buttonNamed(*view, u"Take over"_s)->click();
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
     EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
+}
+
+// Choosing the other turn slides the highlight to it on a spring: a quarter of the way in it stands between
+// the two options, in a blend of their colours. Under Reduce Motion it is behind the new option at once.
+TEST_F(ThreadDetailViewTest, TheResponsibilityHighlightSlidesToTheChosenTurnUnlessMotionIsReduced) {
+    QDir().mkpath(u"screenshots"_s);
+    for (const auto& [reduced, dark] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        startWith({waiting});
+        session->navigation().open(waiting.id);
+        view->setPalette(appearance(dark));
+        view->setAutoFillBackground(true);
+        view->show();
+        QCoreApplication::processEvents();
+        auto* selector = view->findChild<ResponsibilitySelector*>();
+        ASSERT_TRUE(selector);
+        const StatusComposerOption* keep = nullptr;
+        const StatusComposerOption* takeOver = nullptr;
+        for (const StatusComposerOption* option : selector->findChildren<StatusComposerOption*>()) {
+            (option->text() == u"Keep waiting"_s ? keep : takeOver) = option;
+        }
+        ASSERT_TRUE(keep && takeOver);
+        EXPECT_EQ(selector->highlight(), QRectF(keep->geometry()));
+
+        buttonNamed(*view, u"Take over"_s)->click();
+        QCoreApplication::processEvents();
+        ASSERT_LT(keep->x(), takeOver->x());
+        auto* motion = selector->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(motion);
+        if (reduced) {
+            EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+            EXPECT_EQ(selector->highlight(), QRectF(takeOver->geometry()));
+            continue;
+        }
+        ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+        EXPECT_NEAR(motion->duration(), 353, 1) << "a spring of 0.24 s";
+        motion->pause();
+        motion->setCurrentTime(motion->duration() / 8);
+        const QRectF midway = selector->highlight();
+        EXPECT_GT(midway.x(), keep->x());
+        EXPECT_LT(midway.x(), takeOver->x());
+        EXPECT_TRUE(view->grab().save(
+            u"screenshots/thread-responsibility-sliding-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
+        motion->resume();
+        EXPECT_TRUE(
+            testing::eventually([&] { return selector->highlight() == QRectF(takeOver->geometry()); }));
+    }
+}
+
+// Expanding the current turn's updates grows the timeline on a spring, and taking the turn over opens the
+// composer's list of those updates (while the timeline folds them away again): part of the way in, each is
+// between the height it had and the one it goes to. Under Reduce Motion both change at once.
+TEST_F(ThreadDetailViewTest, ThePaneOpensAndFoldsTheTurnsUpdatesOnASpringUnlessMotionIsReduced) {
+    QDir().mkpath(u"screenshots"_s);
+    for (const auto& [reduced, dark] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
+        reduceMotion::setOn(reduced);
+        const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
+        startWith({waiting});
+        session->navigation().open(waiting.id);
+        view->setPalette(appearance(dark));
+        view->setAutoFillBackground(true);
+        view->show();
+        QCoreApplication::processEvents();
+        auto* timeline = view->findChild<ThreadTimelineView*>();
+        auto* updatesMotion = view->findChild<StatusComposer*>()->findChild<HeightMotion*>();
+        ASSERT_TRUE(timeline && updatesMotion);
+        auto* updates = qobject_cast<QWidget*>(updatesMotion->parent());
+        const QString suffix = dark ? u"dark"_s : u"light"_s;
+
+        // Steps each change a part of the way and checks the height there; the pane is drawn part of the way.
+        const auto midway = [&](QWidget& block, int from, const QString& picture) {
+            auto* motion = block.findChild<QVariantAnimation*>();
+            ASSERT_TRUE(motion);
+            if (reduced) {
+                EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+                EXPECT_TRUE(testing::eventually([&] { return block.height() == block.sizeHint().height(); }));
+                return;
+            }
+            ASSERT_EQ(motion->state(), QAbstractAnimation::Running);
+            EXPECT_NEAR(motion->duration(), 353, 1) << "a spring of 0.24 s";
+            motion->pause();
+            motion->setCurrentTime(motion->duration() / 4);
+            QCoreApplication::processEvents();
+            const int to = block.sizeHint().height();
+            EXPECT_GT(block.height(), std::min(from, to));
+            EXPECT_LT(block.height(), std::max(from, to));
+            EXPECT_TRUE(view->grab().save(u"screenshots/thread-%1-%2.png"_s.arg(picture, suffix)));
+            motion->resume();
+            EXPECT_TRUE(testing::eventually([&] { return block.height() == block.sizeHint().height(); }));
+        };
+
+        const int folded = timeline->height();
+        session->history().setUpdatesExpanded(true);
+        QCoreApplication::processEvents();
+        midway(*timeline, folded, u"updates-expanding"_s);
+        EXPECT_GT(timeline->height(), folded);
+
+        ASSERT_FALSE(updates->isVisible());
+        buttonNamed(*view, u"Take over"_s)->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(session->history().updatesExpanded());
+        midway(*updates, 0, u"turn-updates-opening"_s);
+        EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
+    }
 }
 
 TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {

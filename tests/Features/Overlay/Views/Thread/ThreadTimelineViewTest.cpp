@@ -68,8 +68,15 @@ TEST_F(ThreadTimelineViewTest, ListsTheEarlierTurnsUnderTheirDaysAndReadsThemOut
     EXPECT_EQ(timeline().data(timeline().index(0), Qt::DisplayRole).toString(), u"Handed it to design"_s);
     EXPECT_EQ(timeline().data(timeline().index(1), Qt::DisplayRole).toString(), u"Yesterday"_s);
     EXPECT_EQ(timeline().data(timeline().index(2), Qt::DisplayRole).toString(), u"Read the brief"_s);
-    EXPECT_EQ(timeline().data(timeline().index(0), Qt::AccessibleDescriptionRole).toString(),
-              u"Handed Off"_s);
+    // Beside its time and text, a row reads what it shows: its turn label, the folded updates beside it.
+    const auto descriptions = [this] {
+        QStringList read;
+        for (int row = 0; row < timeline().rowCount(); ++row) {
+            read.append(timeline().data(timeline().index(row), Qt::AccessibleDescriptionRole).toString());
+        }
+        return read;
+    };
+    EXPECT_EQ(descriptions(), (QStringList{u"Handed Off, 1 update"_s, {}, u"Taken Over"_s}));
     EXPECT_TRUE(timeline()
                     .data(timeline().index(2), Qt::AccessibleTextRole)
                     .toString()
@@ -80,6 +87,8 @@ TEST_F(ThreadTimelineViewTest, ListsTheEarlierTurnsUnderTheirDaysAndReadsThemOut
     session->history().setUpdatesExpanded(true);
     settle();
     EXPECT_EQ(timeline().rowCount(), 4);
+    EXPECT_EQ(descriptions(), (QStringList{{}, u"Handed Off"_s, {}, u"Taken Over"_s}))
+        << "an update within a turn shows no label, and none is read";
 
     session->navigation().back();
     settle();
