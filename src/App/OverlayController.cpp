@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -260,9 +261,15 @@ bool OverlayController::eventFilter(QObject* watched, QEvent* event) {
                                 : watched->isWindowType() ? static_cast<QWindow*>(watched)
                                                           : nullptr;
         if (window != nullptr && !belongsToOverlay(window)) {
-            // On the next turn: a click on the tray icon reaches the icon after this, and its toggle must
-            // find the overlay as the user saw it when clicking.
-            QTimer::singleShot(0, this, [this] { dismiss(false); });
+            if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                // On the next turn: a click on the tray icon reaches the icon after this, and its toggle
+                // must find the overlay as the user saw it when clicking.
+                QTimer::singleShot(0, this, [this] { dismiss(false); });
+            } else {
+                // At once: a right click on the tray icon opens its menu as it reaches the icon, and the
+                // window manager must not be handing the keyboard on from the overlay meanwhile.
+                dismiss(false);
+            }
         }
     } else if (m_panel && (watched == m_panel->windowHandle() || watched == m_panel.get())) {
         // The window manager may minimise or unmap the panel by itself; the next show must still work. A

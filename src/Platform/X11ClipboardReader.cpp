@@ -1,6 +1,7 @@
 #include "Platform/X11ClipboardReader.h"
 
 #include "Foundation/PastedText.h"
+#include "Platform/X11Atom.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,15 +22,6 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
 
 // How long an owner that answered may take over each part of its text: as long as Qt waits for any answer.
 constexpr std::chrono::milliseconds deliveryPatience{5000};
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
-        &free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 int eventType(const xcb_generic_event_t& event) {
     return event.response_type & ~0x80;
@@ -186,13 +178,13 @@ const X11ClipboardReader::Display* X11ClipboardReader::display() const {
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, display->window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    display->clipboard = internAtom(connection, "CLIPBOARD");
-    display->property = internAtom(connection, "VORLA_PASTED");
-    display->incremental = internAtom(connection, "INCR");
-    display->utf8String = internAtom(connection, "UTF8_STRING");
-    display->utf8Plain = internAtom(connection, "text/plain;charset=utf-8");
-    display->uriList = internAtom(connection, "text/uri-list");
-    display->targets = internAtom(connection, "TARGETS");
+    display->clipboard = x11::atom(connection, "CLIPBOARD");
+    display->property = x11::atom(connection, "VORLA_PASTED");
+    display->incremental = x11::atom(connection, "INCR");
+    display->utf8String = x11::atom(connection, "UTF8_STRING");
+    display->utf8Plain = x11::atom(connection, "text/plain;charset=utf-8");
+    display->uriList = x11::atom(connection, "text/uri-list");
+    display->targets = x11::atom(connection, "TARGETS");
     m_display = std::move(display);
     return m_display.get();
 }

@@ -1,10 +1,11 @@
 #include "Platform/X11DesktopWindows.h"
 
+#include "Platform/X11Atom.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <unistd.h>
@@ -14,13 +15,6 @@ namespace vorla {
 namespace {
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&free)>;
-
-std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
-        &free);
-    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
-}
 
 // X11 speaks in device pixels; Qt places windows in its own, scaled ones.
 qreal devicePixelRatio() {
@@ -38,14 +32,14 @@ X11DesktopWindows::X11DesktopWindows(QObject* parent)
     }
     m_connection = x11->connection();
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    m_activeWindowAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
-    m_pidAtom = internAtom(m_connection, "_NET_WM_PID");
-    m_windowManagerCheckAtom = internAtom(m_connection, "_NET_SUPPORTING_WM_CHECK");
-    m_userTimeAtom = internAtom(m_connection, "_NET_WM_USER_TIME");
-    m_userTimeWindowAtom = internAtom(m_connection, "_NET_WM_USER_TIME_WINDOW");
-    m_stateAtom = internAtom(m_connection, "_NET_WM_STATE");
-    m_skipTaskbarAtom = internAtom(m_connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    m_skipPagerAtom = internAtom(m_connection, "_NET_WM_STATE_SKIP_PAGER");
+    m_activeWindowAtom = x11::atom(m_connection, "_NET_ACTIVE_WINDOW");
+    m_pidAtom = x11::atom(m_connection, "_NET_WM_PID");
+    m_windowManagerCheckAtom = x11::atom(m_connection, "_NET_SUPPORTING_WM_CHECK");
+    m_userTimeAtom = x11::atom(m_connection, "_NET_WM_USER_TIME");
+    m_userTimeWindowAtom = x11::atom(m_connection, "_NET_WM_USER_TIME_WINDOW");
+    m_stateAtom = x11::atom(m_connection, "_NET_WM_STATE");
+    m_skipTaskbarAtom = x11::atom(m_connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    m_skipPagerAtom = x11::atom(m_connection, "_NET_WM_STATE_SKIP_PAGER");
 
     // Changes of the active window arrive as property changes of the root window; keep whatever else
     // Qt listens to there.

@@ -115,24 +115,21 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     ASSERT_TRUE(overlay);
 
     // A thread with two statuses of my turn, open on its screen.
-    QImage before = settled(*overlay);
-    press(QStringLiteral("ctrl+n"));
-    changedFrom(*overlay, before, largeChange);
-    press(QStringLiteral("ctrl+t"));
-    type(u"Offsite"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Offsite") << "the title field has the keyboard";
-    press(QStringLiteral("Tab"));
-    type(u"Kickoff"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
-    press(QStringLiteral("ctrl+Return"));
+    press(u"ctrl+n"_s);
+    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
+    press(u"ctrl+t"_s);
+    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
+    press(u"Tab"_s);
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
+    press(u"ctrl+Return"_s);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
-    before = settled(*overlay);
-    press(QStringLiteral("Return"));
-    changedFrom(*overlay, before, largeChange);
-    type(u"Venue booked"_s);
-    ASSERT_EQ(lineBeforeCaret(), "Venue booked") << "the status field has the keyboard";
-    press(QStringLiteral("Return"));
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
+                        "the list with the new thread selected"));
+    press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    ASSERT_TRUE(typeInto(u"Status update"_s, u"Venue booked"_s));
+    press(u"Return"_s);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff | Venue booked"_s}; },
         timeoutMilliseconds));
@@ -158,7 +155,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     EXPECT_TRUE(timelineRows.first().name.endsWith(u", Kickoff"_s))
         << timelineRows.first().name.toStdString();
     EXPECT_EQ(timelineRows.first().description, u"Taken Over, 1 update"_s);
-    press(QStringLiteral("Tab"));
+    press(u"Tab"_s);
     const QString year = QString::number(QDate::currentDate().year());
     const auto readsWholeTime = [&year](const AtSpiTree& tree) {
         return std::ranges::any_of(tree.withRole(u"label"_s), [&year](const AtSpiNode& label) {
@@ -166,10 +163,10 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
         });
     };
     EXPECT_TRUE(reads(readsWholeTime)) << tree->dump().toStdString();
-    press(QStringLiteral("Tab"));
+    press(u"Tab"_s);
 
     // The palette: the window is named for it while it is shown, and for the thread again once it closes.
-    press(QStringLiteral("ctrl+k"));
+    press(u"ctrl+k"_s);
     EXPECT_TRUE(reads([](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Vorla Actions"_s).has_value();
     })) << tree->dump().toStdString();
@@ -184,17 +181,17 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     };
     hears(u"Save update"_s, false, false);
     hears(u"Edit title"_s, true, true);
-    type(u"a line"_s);
+    ASSERT_TRUE(typeInto(u"Search actions"_s, u"a line"_s));
     EXPECT_TRUE(reads([](const AtSpiTree& tree) {
         return tree.find(u"list item"_s, u"Add a line to the status"_s).has_value();
     })) << tree->dump().toStdString();
     hears(u"Add a line to the status"_s, true, false);
-    press(QStringLiteral("Escape"));
+    press(u"Escape"_s);
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"dialog"_s, u"Offsite"_s).has_value(); }))
         << tree->dump().toStdString();
 
     // History: each status offers "Edit status", which opens the editor on it.
-    press(QStringLiteral("ctrl+h"));
+    press(u"ctrl+h"_s);
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.withRole(u"list item"_s).size() == 2; }))
         << tree->dump().toStdString();
     const QList<AtSpiNode> statuses = tree->withRole(u"list item"_s);
@@ -208,13 +205,13 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     EXPECT_TRUE(reads([](const AtSpiTree& tree) {
         return tree.find(u"dialog"_s, u"Edit status"_s).has_value();
     })) << tree->dump().toStdString();
-    press(QStringLiteral("Escape"));
+    press(u"Escape"_s);
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"dialog"_s, u"History"_s).has_value(); }))
         << tree->dump().toStdString();
-    press(QStringLiteral("Escape"));
+    press(u"Escape"_s);
 
     // The tag picker is a group named for what it holds.
-    press(QStringLiteral("ctrl+shift+t"));
+    press(u"ctrl+shift+t"_s);
     EXPECT_TRUE(reads([](const AtSpiTree& tree) { return tree.find(u"panel"_s, u"Tags"_s).has_value(); }))
         << tree->dump().toStdString();
 }

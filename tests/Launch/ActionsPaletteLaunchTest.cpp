@@ -37,12 +37,14 @@ protected:
         press(u"Return"_s);
         ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
         press(u"ctrl+k"_s);
-        ASSERT_TRUE(showsPalette(u"Offsite"_s));
+        ASSERT_TRUE(showsPalette());
     }
 
-    // Waits until the palette is up over the screen with its search field holding the keyboard.
-    ::testing::AssertionResult showsPalette(const QString& window) const {
-        if (::testing::AssertionResult searching = shows(window, u"Search actions"_s); !searching) {
+    // Waits until the palette is up with its search field holding the keyboard; the overlay's window is
+    // named for the palette meanwhile.
+    ::testing::AssertionResult showsPalette() const {
+        if (::testing::AssertionResult searching = shows(u"Vorla Actions"_s, u"Search actions"_s);
+            !searching) {
             return searching;
         }
         return reaches([](const OverlayState& state) { return state.palette; }, "the palette");
@@ -68,7 +70,7 @@ TEST_F(ActionsPaletteLaunchTest, APaletteRowResolvesTheSelectedThreadAndEscapeGi
 
     // On the list nothing matches "zzz", and Return runs nothing.
     press(u"ctrl+k"_s);
-    ASSERT_TRUE(showsPalette(u"Threads"_s));
+    ASSERT_TRUE(showsPalette());
     keep(settled(*overlay), u"actions-palette-list"_s);
     ASSERT_TRUE(typeInto(u"Search actions"_s, u"zzz"_s));
     keep(settled(*overlay), u"actions-palette-no-match"_s);
@@ -104,7 +106,7 @@ TEST_F(ActionsPaletteLaunchTest, ThePaletteOpenWhenTheOverlayHidesIsBackWithTheK
     ASSERT_TRUE(hidden());
     overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    ASSERT_TRUE(showsPalette(u"Offsite"_s)) << "the palette's search field has the keyboard again";
+    ASSERT_TRUE(showsPalette()) << "the palette's search field has the keyboard again";
     keep(settled(*overlay), u"actions-palette-shown-again"_s);
     type(u"lve"_s);
     ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text == u"resolve"_s; },

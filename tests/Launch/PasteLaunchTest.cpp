@@ -7,42 +7,44 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qsizetype panelChange = 700 * 540 / 20;
-
 // Pasting on a desktop where the clipboard holds nothing, belongs to a program that never answers, or holds
 // more than a status takes: the app pastes what there is, or nothing, and goes on taking keys.
 class PasteLaunchTest : public OverlayLaunchFixture {
 protected:
     // A thread with one status, made from the keyboard, and its screen open on the status field.
     void openThreadWithAStatus() {
-        overlay = showOverlay();
-        ASSERT_TRUE(overlay);
-        QImage before = settled(*overlay);
+        ASSERT_TRUE(showOverlay());
         press(u"ctrl+n"_s);
-        changedFrom(*overlay, before, panelChange);
+        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
         press(u"ctrl+t"_s);
-        type(u"Offsite"_s);
+        ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
         press(u"Tab"_s);
-        type(u"Kickoff"_s);
-        ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "the status field has the keyboard";
+        ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
         press(u"ctrl+Return"_s);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
-        before = settled(*overlay);
+        ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
+                            "the list with the new thread selected"));
         press(u"Return"_s);
-        changedFrom(*overlay, before, panelChange);
+        ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
     }
 
-    // The app took the paste and the next keys: it is still running, and what is typed arrives.
-    void expectStillTyping(const std::string& where) {
-        type(u"ok"_s);
-        EXPECT_EQ(lineBeforeCaret(), "ok") << where;
+    // The app took the paste and the next keys: it is still running, and what is typed into the empty
+    // `control` arrives there.
+    void expectStillTyping(const QString& control, const std::string& where) {
+        EXPECT_TRUE(typeInto(control, u"ok"_s)) << where;
         EXPECT_EQ(vorla->state(), QProcess::Running) << where;
         press(u"ctrl+a"_s);
         press(u"BackSpace"_s);
+        EXPECT_TRUE(reaches([](const OverlayState& state) { return state.text.isEmpty(); }, "an empty field"))
+            << where;
     }
 
-    std::optional<QString> overlay;
+    ::testing::AssertionResult showsHistory() const {
+        return reaches(
+            [](const OverlayState& state) { return state.window == u"History"_s && state.keyboard; },
+            "the History");
+    }
 };
 
 TEST_F(PasteLaunchTest, PastingAnEmptyClipboardOrOneOfAProgramThatNeverAnswersLeavesTheAppTyping) {
@@ -51,32 +53,36 @@ TEST_F(PasteLaunchTest, PastingAnEmptyClipboardOrOneOfAProgramThatNeverAnswersLe
 
     // Nothing was ever copied on this display.
     press(u"ctrl+v"_s);
-    expectStillTyping("the status field, nothing copied");
-    QImage before = settled(*overlay);
+    expectStillTyping(u"Status update"_s, "the status field, nothing copied");
     press(u"ctrl+h"_s);
-    changedFrom(*overlay, before, panelChange);
-    before = picture(*overlay);
+    ASSERT_TRUE(showsHistory());
     press(u"Return"_s);
-    changedFrom(*overlay, before, 2000);
-    ASSERT_EQ(lineBeforeCaret(), "Kickoff") << "History's status editor has the keyboard";
+    ASSERT_TRUE(shows(u"Edit status"_s, u"Edit status text"_s));
     press(u"ctrl+v"_s);
     press(u"End"_s);
-    EXPECT_EQ(lineBeforeCaret(), "Kickoff") << "History's status editor, nothing copied";
+    type(u"!"_s);
+    EXPECT_TRUE(reaches([](const OverlayState& state) { return state.text == u"Kickoff!"_s; },
+                        "History's status editor holding its status and what was typed after the paste"));
     EXPECT_EQ(vorla->state(), QProcess::Running);
+    press(u"BackSpace"_s);
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text == u"Kickoff"_s; },
+                        "the status as it was"));
     press(u"Escape"_s);
+    ASSERT_TRUE(showsHistory());
     press(u"Escape"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
 
     // A program took the clipboard and hangs.
     X11Client stuck;
     stuck.takeClipboard();
-    before = settled(*overlay);
     press(u"Escape"_s);
-    changedFrom(*overlay, before, panelChange);
+    ASSERT_TRUE(shows(u"Threads"_s, u"Search threads"_s));
     press(u"ctrl+v"_s);
-    expectStillTyping("the search field, a stuck owner");
+    expectStillTyping(u"Search threads"_s, "the search field, a stuck owner");
     press(u"Return"_s);
+    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
     press(u"ctrl+v"_s);
-    expectStillTyping("the status field, a stuck owner");
+    expectStillTyping(u"Status update"_s, "the status field, a stuck owner");
 }
 
 TEST_F(PasteLaunchTest, PastingFiftyMegabytesTakesWhatAStatusHoldsAndLeavesTheAppTyping) {
@@ -85,18 +91,16 @@ TEST_F(PasteLaunchTest, PastingFiftyMegabytesTakesWhatAStatusHoldsAndLeavesTheAp
     QGuiApplication::clipboard()->setText(QString(50 * 1024 * 1024, u'w'));
     // The test owns the clipboard now and answers for it from its event loop, which keeps running while the
     // key goes out and the status field fills.
-    const QImage before = settled(*overlay);
     ASSERT_TRUE(QProcess::startDetached(u"xdotool"_s, {u"key"_s, u"ctrl+v"_s}));
-    changedFrom(*overlay, before, 2000);
-    QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
+    EXPECT_TRUE(reaches(
+        [](const OverlayState& state) {
+            return state.focus == u"Status update"_s && state.text.size() == 100'000;
+        },
+        "the status field holding the first hundred thousand characters"));
     press(u"ctrl+a"_s);
-    qsizetype pasted = 0;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return (pasted = QGuiApplication::clipboard()->text(QClipboard::Selection).size()) > 0; },
-        timeoutMilliseconds));
-    EXPECT_EQ(pasted, 100'000) << "a status takes the first hundred thousand characters";
     press(u"BackSpace"_s);
-    expectStillTyping("after the paste");
+    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text.isEmpty(); }, "an empty field"));
+    expectStillTyping(u"Status update"_s, "after the paste");
 }
 
 } // namespace

@@ -93,33 +93,6 @@ QColor toneColor(ThreadRowText::Tone tone, const QPalette& palette) {
     return VorlaColor::secondaryLabel(palette);
 }
 
-// A styled text placed in a column: at most some lines of one width, the last ending in "…" when the text
-// goes on, in the whole lines it takes.
-struct PlacedText {
-    std::unique_ptr<ElidedTextLayout> layout;
-    QFont font;
-    QColor color;
-    // From the column's top left corner.
-    QRectF area;
-
-    PlacedText(const StyledText& text, const QFont& textFont, const QColor& textColor, QPointF origin,
-               qreal width, int maxLines, const QPalette& palette)
-        : layout(std::make_unique<ElidedTextLayout>(text, textFont, palette, width, maxLines))
-        , font(textFont)
-        , color(textColor)
-        , area(origin, QSizeF(width, static_cast<qreal>(layout->lineTexts().size()) * lineHeight(textFont))) {
-    }
-
-    void draw(QPainter& painter, const QPointF& column) const {
-        painter.save();
-        painter.setPen(color);
-        const QRectF placed = area.translated(column);
-        painter.setClipRect(placed.adjusted(0, 0, 0, 1), Qt::IntersectClip);
-        layout->draw(painter, placed.topLeft());
-        painter.restore();
-    }
-};
-
 } // namespace
 
 // Every part of one row at one width, worked out once for both measuring and painting, so that a row is
@@ -137,6 +110,33 @@ public:
     void paint(QPainter& painter, const QRectF& inner, const QPalette& palette) const;
 
 private:
+    // A styled text placed in a column: at most some lines of one width, the last ending in "…" when the text
+    // goes on, in the whole lines it takes.
+    struct PlacedText {
+        std::unique_ptr<ElidedTextLayout> layout;
+        QFont font;
+        QColor color;
+        // From the column's top left corner.
+        QRectF area;
+
+        PlacedText(const StyledText& text, const QFont& textFont, const QColor& textColor, QPointF origin,
+                   qreal width, int maxLines, const QPalette& palette)
+            : layout(std::make_unique<ElidedTextLayout>(text, textFont, palette, width, maxLines))
+            , font(textFont)
+            , color(textColor)
+            , area(origin,
+                   QSizeF(width, static_cast<qreal>(layout->lineTexts().size()) * lineHeight(textFont))) {}
+
+        void draw(QPainter& painter, const QPointF& column) const {
+            painter.save();
+            painter.setPen(color);
+            const QRectF placed = area.translated(column);
+            painter.setClipRect(placed.adjusted(0, 0, 0, 1), Qt::IntersectClip);
+            layout->draw(painter, placed.topLeft());
+            painter.restore();
+        }
+    };
+
     void layOutTrailing(const Row& row, const QPalette& palette, Use use);
     qreal layOutTitleLine(const Row& row, qreal width, const QPalette& palette, Use use);
     void layOutSubtitle(const Row& row, qreal top, qreal width, const QPalette& palette);

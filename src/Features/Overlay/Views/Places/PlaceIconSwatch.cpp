@@ -13,7 +13,7 @@ namespace vorla {
 namespace {
 
 constexpr qreal selectedFillOpacity = 0.15;
-constexpr qreal fillOpacity = 0.05;
+constexpr qreal swatchFillOpacity = 0.05;
 constexpr qreal symbolSide = 14;
 
 QString nameOf(std::optional<PlaceIcon> icon) {
@@ -52,7 +52,7 @@ void PlaceIconSwatch::paintEvent(QPaintEvent*) {
     const QRectF shape(rect());
     RoundedShape::fill(painter, shape, CornerRadius::control,
                        m_selected ? VorlaColor::accentAt(colors, selectedFillOpacity)
-                                  : VorlaColor::primaryAt(colors, fillOpacity));
+                                  : VorlaColor::primaryAt(colors, swatchFillOpacity));
     if (m_selected) {
         RoundedShape::strokeInside(painter, shape, CornerRadius::control, VorlaColor::accent(colors));
     }

@@ -11,7 +11,7 @@ namespace vorla {
 
 namespace {
 
-constexpr std::chrono::milliseconds springResponse{240};
+constexpr std::chrono::milliseconds selectorSpringResponse{240};
 constexpr qreal highlightOpacity = 0.16;
 
 } // namespace
@@ -20,7 +20,7 @@ ResponsibilitySelector::ResponsibilitySelector(Movement movement, QWidget* paren
     : QWidget(parent) {
     if (movement == Movement::slides) {
         m_motion = new Motion(
-            MotionCurve::spring(springResponse),
+            MotionCurve::spring(selectorSpringResponse),
             [this](qreal progress) {
                 m_progress = progress;
                 update();

@@ -37,7 +37,7 @@ namespace vorla {
 
 namespace {
 
-constexpr std::chrono::milliseconds springResponse{240};
+constexpr std::chrono::milliseconds accumulatedSpringResponse{240};
 
 std::optional<ThreadTurn> currentTurn(const OverlaySession& session) {
     const std::optional<WorkThread> thread = session.screen().detailID() ? session.thread() : std::nullopt;
@@ -82,7 +82,7 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     m_accumulatedLayout->setSpacing(0);
     auto* accumulatedBox = new ClippingBox(m_accumulated);
     accumulatedBox->hide();
-    m_accumulatedMotion = new HeightMotion(*accumulatedBox, MotionCurve::spring(springResponse));
+    m_accumulatedMotion = new HeightMotion(*accumulatedBox, MotionCurve::spring(accumulatedSpringResponse));
     layout->addWidget(accumulatedBox);
 
     m_placesRow = new CommandHint({.title = QStringLiteral("Places have pending changes"),

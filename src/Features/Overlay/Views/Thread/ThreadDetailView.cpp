@@ -49,7 +49,7 @@ namespace {
 constexpr int backSide = 22;
 constexpr int bannerImageSide = 13;
 constexpr int deleteImageSide = 12;
-constexpr std::chrono::milliseconds springResponse{240};
+constexpr std::chrono::milliseconds timelineSpringResponse{240};
 
 QPushButton* plainButton(const QString& text, int points) {
     auto* button = new QPushButton(text);
@@ -92,7 +92,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
     m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
-    m_timelineMotion = new HeightMotion(*m_timeline, MotionCurve::spring(springResponse));
+    m_timelineMotion = new HeightMotion(*m_timeline, MotionCurve::spring(timelineSpringResponse));
     m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
     timelineBox->setContentsMargins(spacing::margins(spacing::horizontal, Spacing::small));
