@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 class QMimeData;
 
 namespace vorla::pastedText {
+
+// A paste inserts no more than this many UTF-16 units: laying out a paste of megabytes would hold the app
+// for seconds. What goes past it is left out, as a line edit leaves out what goes past its length, and is
+// not even read from the program that holds it.
+inline constexpr qsizetype longest = 100'000;
 
 // What a paste of the data inserts: its plain text; when it holds none, its first URL (a file or a link
 // copied as a URL only). None for data without either, such as only an image, or no data at all.

@@ -23,8 +23,10 @@ constexpr int connectTimeoutMilliseconds = 1000;
 // refuses, and is tried again at this pace.
 constexpr int startupMilliseconds = 5000;
 constexpr unsigned long retryMilliseconds = 50;
-// The running instance answers from its event loop, which may be busy for a moment building the overlay.
-constexpr int replyTimeoutMilliseconds = 5000;
+// The running instance answers from its event loop, which may be busy for a while: building the overlay,
+// or reading a large store just after it started on a slow or busy machine. A request dropped for want of
+// patience is lost to the user; a late one still shows the overlay.
+constexpr int replyTimeoutMilliseconds = 20000;
 // A later start writes its request as soon as it connects; a connection silent for longer is none of ours.
 constexpr int idleConnectionMilliseconds = 2000;
 // Each open connection holds a descriptor: a crowd of them must not use up the process's, at which point

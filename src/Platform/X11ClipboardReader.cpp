@@ -23,6 +23,12 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&free)>;
 // How long an owner that answered may take over each part of its text: as long as Qt waits for any answer.
 constexpr std::chrono::milliseconds deliveryPatience{5000};
 
+// What is read of a long text: as many bytes as the longest paste's characters take in UTF-8, and a
+// character's worth more; the rest is never inserted, and reading it could take minutes.
+constexpr qsizetype mostTextBytes = 3 * pastedText::longest + 4;
+// The forms an owner offers are a handful of atoms.
+constexpr qsizetype mostTargetBytes = 64 * 1024;
+
 int eventType(const xcb_generic_event_t& event) {
     return event.response_type & ~0x80;
 }
@@ -97,10 +103,14 @@ struct X11ClipboardReader::Display {
         bool answered = false;
         // What it gave; none when it refused the form.
         std::optional<QByteArray> data;
+        // The owner had more to give than was taken: it still waits for the rest.
+        bool cut = false;
     };
 
-    // Asks the owner for the selection in one form and waits for all of it, part by part when it is long.
-    Answer convert(xcb_atom_t selection, xcb_atom_t target, std::chrono::milliseconds patience) const {
+    // Asks the owner for the selection in one form and waits for its answer, part by part when it is long,
+    // up to `mostBytes` of it.
+    Answer convert(xcb_atom_t selection, xcb_atom_t target, std::chrono::milliseconds patience,
+                   qsizetype mostBytes) const {
         // An answer that came too late for an earlier request must not pass for this one.
         while (xcb_generic_event_t* stale = xcb_poll_for_event(connection)) {
             free(stale);
@@ -147,6 +157,9 @@ struct X11ClipboardReader::Display {
                 return {.answered = true, .data = whole};
             }
             whole += bytes(*chunk);
+            if (whole.size() >= mostBytes) {
+                return {.answered = true, .data = whole, .cut = true};
+            }
         }
     }
 };
@@ -207,7 +220,7 @@ std::optional<QString> X11ClipboardReader::text(QClipboard::Mode mode,
     }
     // Whether the owner answers at all is asked first, of the list of forms it offers, which costs it
     // nothing to give; a program that is working may then take its time over a long text.
-    const Display::Answer offered = x->convert(selection, x->targets, patience);
+    const Display::Answer offered = x->convert(selection, x->targets, patience, mostTargetBytes);
     if (!offered.answered) {
         return std::nullopt;
     }
@@ -226,7 +239,7 @@ std::optional<QString> X11ClipboardReader::text(QClipboard::Mode mode,
         if (!offeredForms.isEmpty() && !offeredForms.contains(target)) {
             continue;
         }
-        const Display::Answer answer = x->convert(selection, target, deliveryPatience);
+        const Display::Answer answer = x->convert(selection, target, deliveryPatience, mostTextBytes);
         if (!answer.answered) {
             return std::nullopt;
         }
@@ -236,6 +249,12 @@ std::optional<QString> X11ClipboardReader::text(QClipboard::Mode mode,
         const std::optional<QString> text = form == Form::uriList
                                                 ? firstUrl(*answer.data)
                                                 : std::optional(decoded(*answer.data, form == Form::utf8));
+        if (answer.cut) {
+            // Its owner would put the rest where the next answer goes: the next read starts on a connection
+            // of its own, and the owner, finding this one's window gone, stops.
+            m_display.reset();
+            return text && !text->isEmpty() ? text : std::nullopt;
+        }
         if (text && !text->isEmpty()) {
             return text;
         }

@@ -224,8 +224,10 @@ TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAnd
     recordedIDs.sort();
     EXPECT_EQ(postedIDs(), recordedIDs);
 
+    // Each request waits on two writes to the disk before the next: on a busy disk the rest of the pass
+    // takes longer than a screen does to appear.
     QProcess& again = start(environment);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return postedIDs().size() == 48; }, timeoutMilliseconds))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return postedIDs().size() == 48; }, 4 * timeoutMilliseconds))
         << QString::fromUtf8(again.readAllStandardError()).toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/X11ClipboardReader.h"
 
+#include "Foundation/PastedText.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <atomic>
@@ -228,16 +230,24 @@ TEST_F(X11ClipboardReaderTest, GivesUpOnAnOwnerThatNeverAnswers) {
         << "but only once, and not for the five seconds of each of Qt's requests";
 }
 
-TEST_F(X11ClipboardReaderTest, ReadsFiftyMegabytesThatComeInParts) {
+// Fifty megabytes come in parts: the reader takes the parts a paste can insert and leaves the rest, and the
+// owner's unfinished sending never reaches the next paste.
+TEST_F(X11ClipboardReaderTest, TakesWhatAPasteInsertsOfFiftyMegabytesInPartsAndThenPastesAfresh) {
     QByteArray text(50 * 1024 * 1024, 'x');
     for (qsizetype index = 0; index < text.size(); index += 997) {
         text[index] = static_cast<char>('a' + index % 26);
     }
-    FakeClipboardOwner owner({{"UTF8_STRING", text}}, FakeClipboardOwner::Manner::answers, 4 << 20);
-    const std::optional<QString> pasted = paste();
-    ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->size(), text.size());
-    EXPECT_TRUE(*pasted == QLatin1String(text)) << "every part in its place";
+    constexpr qsizetype part = 64 * 1024;
+    {
+        FakeClipboardOwner owner({{"UTF8_STRING", text}}, FakeClipboardOwner::Manner::answers, part);
+        const std::optional<QString> pasted = paste();
+        ASSERT_TRUE(pasted);
+        EXPECT_GE(pasted->size(), pastedText::longest);
+        EXPECT_LT(pasted->size(), 4 * pastedText::longest + part) << "the rest was left unread";
+        EXPECT_TRUE(*pasted == QLatin1String(text.left(pasted->size()))) << "every part in its place";
+    }
+    FakeClipboardOwner next({{"UTF8_STRING", QByteArray("copied next")}});
+    EXPECT_EQ(paste(), u"copied next"_s);
 }
 
 } // namespace

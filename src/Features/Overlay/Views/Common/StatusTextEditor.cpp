@@ -148,8 +148,9 @@ void StatusTextEditor::insertFromMimeData(const QMimeData* source) {
     if (!m_isComposing && m_handlePaste && m_handlePaste(*text)) {
         return;
     }
-    if (text->size() > longestPaste) {
-        text->truncate(text->at(longestPaste - 1).isHighSurrogate() ? longestPaste - 1 : longestPaste);
+    if (text->size() > pastedText::longest) {
+        text->truncate(text->at(pastedText::longest - 1).isHighSurrogate() ? pastedText::longest - 1
+                                                                           : pastedText::longest);
     }
     insertPlainText(*text);
     ensureCursorVisible();

@@ -19,9 +19,6 @@ public:
     using PasteHandler = std::function<bool(const QString&)>;
 
     static constexpr int maximumHeight = 180;
-    // A paste inserts no more than this many UTF-16 units: laying out a paste of megabytes would hold the
-    // app for seconds. What goes past it is left out, as a line edit leaves out what goes past its length.
-    static constexpr qsizetype longestPaste = 100'000;
 
     explicit StatusTextEditor(TextInputBinding input, PasteHandler handlePaste = {},
                               QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "Features/Overlay/Views/TextInputHolder.h"
 #include "Features/Overlay/Views/TypedText.h"
 #include "Features/Threads/ThreadLink.h"
+#include "Foundation/PastedText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -186,7 +187,7 @@ TEST_F(StatusTextEditorTest, APasteOfAnyClipboardInsertsItsTextOrNothing) {
          u"file:///home/me/notes.txt"_s},
         {"text", [](QMimeData& data) { data.setText(u"Venue booked"_s); }, u"Venue booked"_s},
         {"fifty megabytes of text", [&](QMimeData& data) { data.setText(fiftyMegabytes); },
-         fiftyMegabytes.left(StatusTextEditor::longestPaste)},
+         fiftyMegabytes.left(pastedText::longest)},
     };
     for (const auto& test : cases) {
         TextInputHolder input;
