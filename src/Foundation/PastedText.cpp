@@ -13,17 +13,24 @@ std::optional<QString> of(const QMimeData* data) {
     if (data->hasFormat(QStringLiteral("text/plain")) ||
         data->hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
         if (QString text = data->text(); !text.isEmpty()) {
-            return text;
+            return shortened(std::move(text));
         }
     }
     if (data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (!url.isEmpty()) {
-                return url.toString();
+                return shortened(url.toString());
             }
         }
     }
     return std::nullopt;
+}
+
+QString shortened(QString text) {
+    if (text.size() > longest) {
+        text.truncate(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
+    }
+    return text;
 }
 
 } // namespace vorla::pastedText

@@ -13,8 +13,11 @@ namespace vorla::pastedText {
 // not even read from the program that holds it.
 inline constexpr qsizetype longest = 100'000;
 
-// What a paste of the data inserts: its plain text; when it holds none, its first URL (a file or a link
-// copied as a URL only). None for data without either, such as only an image, or no data at all.
+// What a paste of the data inserts (shortened): its plain text; when it holds none, its first URL (a file or
+// a link copied as a URL only). None for data without either, such as only an image, or no data at all.
 std::optional<QString> of(const QMimeData* data);
+
+// The text cut to what a paste inserts, never between the two halves of a character.
+QString shortened(QString text);
 
 } // namespace vorla::pastedText

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMimeData>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,9 @@ int eventType(const xcb_generic_event_t& event) {
 
 // The text of one form an owner may offer it in.
 QString decoded(const QByteArray& data, bool utf8) {
-    return utf8 ? QString::fromUtf8(data) : QString::fromLatin1(data);
+    return pastedText::shortened(
+        utf8 ? QString::fromUtf8(data.first(std::min(data.size(), mostTextBytes)))
+             : QString::fromLatin1(data.first(std::min(data.size(), pastedText::longest))));
 }
 
 std::optional<QString> firstUrl(const QByteArray& uriList) {

@@ -42,5 +42,28 @@ TEST(PastedTextTest, TakesTheTextElseTheFirstUrlElseNothing) {
     EXPECT_EQ(pastedText::of(nullptr), std::nullopt);
 }
 
+// A long text keeps what a paste inserts, and a character made of two halves is kept whole or left out.
+TEST(PastedTextTest, ALongTextIsShortenedBetweenCharacters) {
+    const QString emoji = u"👋"_s;
+    const QString plain(pastedText::longest + 10, u'a');
+    const QString splitAtTheEnd = QString(pastedText::longest - 1, u'a') + emoji;
+    const struct {
+        const char* name;
+        QString text;
+        QString shortened;
+    } cases[] = {
+        {"short", u"short"_s, u"short"_s},
+        {"exactly the longest", plain.left(pastedText::longest), plain.left(pastedText::longest)},
+        {"longer", plain, plain.left(pastedText::longest)},
+        {"a character across the end", splitAtTheEnd + u"b"_s, splitAtTheEnd.left(pastedText::longest - 1)},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(pastedText::shortened(test.text), test.shortened) << test.name;
+    }
+    QMimeData data;
+    data.setText(plain);
+    EXPECT_EQ(pastedText::of(&data), plain.left(pastedText::longest)) << "a paste of data is shortened";
+}
+
 } // namespace
 } // namespace vorla::testing

@@ -242,8 +242,7 @@ TEST_F(X11ClipboardReaderTest, TakesWhatAPasteInsertsOfFiftyMegabytesInPartsAndT
         FakeClipboardOwner owner({{"UTF8_STRING", text}}, FakeClipboardOwner::Manner::answers, part);
         const std::optional<QString> pasted = paste();
         ASSERT_TRUE(pasted);
-        EXPECT_GE(pasted->size(), pastedText::longest);
-        EXPECT_LT(pasted->size(), 4 * pastedText::longest + part) << "the rest was left unread";
+        EXPECT_EQ(pasted->size(), pastedText::longest);
         EXPECT_TRUE(*pasted == QLatin1String(text.left(pasted->size()))) << "every part in its place";
     }
     FakeClipboardOwner next({{"UTF8_STRING", QByteArray("copied next")}});

@@ -140,17 +140,13 @@ bool StatusTextEditor::canInsertFromMimeData(const QMimeData* source) const {
 // reader; the editor's own insertion would read the clipboard again, unguarded, and crashes on data that
 // holds nothing.
 void StatusTextEditor::insertFromMimeData(const QMimeData* source) {
-    std::optional<QString> text = textPaste::textOf(source);
+    const std::optional<QString> text = textPaste::textOf(source);
     if (!text) {
         return;
     }
     // A paste in the middle of an input-method composition belongs to the composition.
     if (!m_isComposing && m_handlePaste && m_handlePaste(*text)) {
         return;
-    }
-    if (text->size() > pastedText::longest) {
-        text->truncate(text->at(pastedText::longest - 1).isHighSurrogate() ? pastedText::longest - 1
-                                                                           : pastedText::longest);
     }
     insertPlainText(*text);
     ensureCursorVisible();
