@@ -61,6 +61,23 @@ protected:
         QImage picture;
     };
 
+    // Clicks the recorder and waits until it shows that it records, holding the keyboard: a combination
+    // pressed before then would reach the page, or another program's grab.
+    static ::testing::AssertionResult startRecording(const ShortcutsPage& page) {
+        click(page.window, page.recorder.center());
+        const QImage idle = page.picture.copy(page.recorder);
+        if (QTest::qWaitFor(
+                [&] {
+                    const QImage now =
+                        QGuiApplication::primaryScreen()->grabWindow(page.window.toULongLong()).toImage();
+                    return now.copy(page.recorder) != idle;
+                },
+                timeoutMilliseconds)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the recorder never showed that it records";
+    }
+
     // The Shortcuts page of the Settings window, reached from the overlay with Ctrl+comma and the sidebar's
     // keys, once its recorder is drawn and the window has the keyboard; call it through
     // ASSERT_NO_FATAL_FAILURE.
@@ -117,7 +134,7 @@ TEST_F(ShortcutSettingsLaunchTest, ARecordedShortcutTogglesTheOverlayUntilTheDef
     keep(page->picture, QStringLiteral("launch-settings-shortcuts"));
 
     // Clicked, the recorder takes the next combination, which the app's preferences then hold.
-    click(page->window, page->recorder.center());
+    ASSERT_TRUE(startRecording(*page));
     press(QStringLiteral("ctrl+alt+k"));
     ASSERT_TRUE(waitForStoredShortcut(40, 0x900, QStringLiteral("K")))
         << "stored: " << QJsonDocument(storedShortcut()).toJson(QJsonDocument::Compact).toStdString();
@@ -184,7 +201,7 @@ TEST_F(ShortcutSettingsLaunchTest,
     std::optional<ShortcutsPage> page;
     ASSERT_NO_FATAL_FAILURE(openShortcutsPage(page));
 
-    click(page->window, page->recorder.center());
+    ASSERT_TRUE(startRecording(*page));
     press(QStringLiteral("super+alt+k"));
     std::optional<QString> app;
     ASSERT_TRUE(

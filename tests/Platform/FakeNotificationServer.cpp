@@ -11,7 +11,9 @@ bool FakeNotificationServer::registerOn(QDBusConnection bus) {
 }
 
 bool FakeNotificationServer::waitForShown(qsizetype count) const {
-    return QTest::qWaitFor([&] { return shown.size() >= count; }, 10000);
+    // As long as a launch test waits for anything: the notification may come from an app still starting
+    // on a busy machine.
+    return QTest::qWaitFor([&] { return shown.size() >= count; }, 30000);
 }
 
 void FakeNotificationServer::click(uint id, const QString& actionKey) {
