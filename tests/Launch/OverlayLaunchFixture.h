@@ -3,6 +3,7 @@
 #include "DesktopTools.h"
 #include "LaunchFixture.h"
 #include "OverlayState.h"
+#include "SavedRows.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -11,43 +12,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <string>
 #include <utility>
 
 namespace vorla {
 
 // Each saved thread as one line, "title: status | status", in the list's order; events that carry no
-// text (resolutions) read "(resolved)". Read the way another program would: read-only, beside the app.
+// text (resolutions) read "(resolved)".
 inline QStringList savedThreads(const QString& path) {
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (result != SQLITE_OK) {
-        return {};
-    }
-    sqlite3_stmt* prepared = nullptr;
-    sqlite3_prepare_v2(database.get(),
-                       "SELECT threads.id, threads.title, events.text FROM threads "
-                       "LEFT JOIN events ON events.threadID = threads.id "
-                       "ORDER BY threads.position, threads.id, events.position",
-                       -1, &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
     QStringList threads;
-    QString lastID;
-    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-        const auto column = [&](int index) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index));
-            return text ? std::optional(QString::fromUtf8(text)) : std::nullopt;
-        };
-        const QString id = column(0).value_or(QString());
-        if (id != lastID) {
-            threads << column(1).value_or(QString()) + QStringLiteral(":");
-            lastID = id;
+    QVariant lastID;
+    for (const QVariantList& row :
+         savedRows(path, "SELECT threads.id, threads.title, events.text FROM threads "
+                         "LEFT JOIN events ON events.threadID = threads.id "
+                         "ORDER BY threads.position, threads.id, events.position")) {
+        if (row[0] != lastID) {
+            threads << row[1].toString() + QStringLiteral(":");
+            lastID = row[0];
         } else {
             threads.back() += QStringLiteral(" |");
         }
-        threads.back() += u' ' + column(2).value_or(QStringLiteral("(resolved)"));
+        threads.back() += u' ' + (row[2].isNull() ? QStringLiteral("(resolved)") : row[2].toString());
     }
     return threads;
 }

@@ -12,28 +12,15 @@ using namespace Qt::StringLiterals;
 // Each saved Place as "thread title: label | value", or "thread title: → linked thread title" for a thread
 // link, in the threads' and then the Places' order.
 QStringList savedPlaces(const QString& path) {
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (result != SQLITE_OK) {
-        return {};
-    }
-    sqlite3_stmt* prepared = nullptr;
-    sqlite3_prepare_v2(database.get(),
-                       "SELECT owner.title, places.label, places.notes, target.title FROM places "
-                       "JOIN threads AS owner ON owner.id = places.threadID "
-                       "LEFT JOIN threads AS target ON target.id = places.targetThreadID "
-                       "ORDER BY owner.position, places.position",
-                       -1, &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
     QStringList places;
-    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-        const auto column = [&](int index) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index));
-            return text ? QString::fromUtf8(text) : QString();
-        };
-        places << (column(3).isEmpty() ? column(0) + u": "_s + column(1) + u" | "_s + column(2)
-                                       : column(0) + u": → "_s + column(3));
+    for (const QVariantList& row :
+         savedRows(path, "SELECT owner.title, places.label, places.notes, target.title "
+                         "FROM places JOIN threads AS owner ON owner.id = places.threadID "
+                         "LEFT JOIN threads AS target ON target.id = places.targetThreadID "
+                         "ORDER BY owner.position, places.position")) {
+        places << (row[3].isNull()
+                       ? row[0].toString() + u": "_s + row[1].toString() + u" | "_s + row[2].toString()
+                       : row[0].toString() + u": → "_s + row[3].toString());
     }
     return places;
 }

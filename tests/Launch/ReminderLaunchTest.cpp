@@ -18,28 +18,14 @@ struct SavedDates {
 };
 
 std::optional<SavedDates> savedDates(const QString& path, const QString& title) {
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (result != SQLITE_OK) {
+    const QList<QVariantList> rows =
+        savedRows(path, "SELECT deadlineTime, snoozedUntil FROM threads WHERE title = ?", {title});
+    if (rows.isEmpty()) {
         return std::nullopt;
     }
-    sqlite3_stmt* prepared = nullptr;
-    sqlite3_prepare_v2(database.get(), "SELECT deadlineTime, snoozedUntil FROM threads WHERE title = ?", -1,
-                       &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
-    const QByteArray titleText = title.toUtf8();
-    if (!statement ||
-        sqlite3_bind_text(statement.get(), 1, titleText.constData(), int(titleText.size()), SQLITE_STATIC) !=
-            SQLITE_OK ||
-        sqlite3_step(statement.get()) != SQLITE_ROW) {
-        return std::nullopt;
-    }
-    const auto moment = [&](int column) -> std::optional<double> {
-        if (sqlite3_column_type(statement.get(), column) == SQLITE_NULL) {
-            return std::nullopt;
-        }
-        return sqlite3_column_double(statement.get(), column) + referenceDateUnixSeconds;
+    const auto moment = [&](qsizetype column) -> std::optional<double> {
+        const QVariant& value = rows.first()[column];
+        return value.isNull() ? std::nullopt : std::optional(value.toDouble() + referenceDateUnixSeconds);
     };
     return SavedDates{moment(0), moment(1)};
 }

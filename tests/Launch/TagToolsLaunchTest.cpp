@@ -7,27 +7,12 @@ using namespace Qt::StringLiterals;
 
 // The tag names of each saved thread, "title: name, name", read beside the app.
 QStringList taggedThreads(const QString& path) {
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(opened, &sqlite3_close);
-    if (result != SQLITE_OK) {
-        return {};
-    }
-    sqlite3_stmt* prepared = nullptr;
-    sqlite3_prepare_v2(
-        database.get(),
-        "SELECT threads.title, tags.name FROM threadTags "
-        "JOIN threads ON threads.id = threadTags.threadID JOIN tags ON tags.id = threadTags.tagID "
-        "ORDER BY threads.title, threadTags.position",
-        -1, &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(prepared, &sqlite3_finalize);
     QStringList lines;
-    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW) {
-        const auto column = [&](int index) {
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), index)));
-        };
-        lines.append(column(0) + u": "_s + column(1));
+    for (const QVariantList& row : savedRows(
+             path, "SELECT threads.title, tags.name FROM threadTags "
+                   "JOIN threads ON threads.id = threadTags.threadID JOIN tags ON tags.id = threadTags.tagID "
+                   "ORDER BY threads.title, threadTags.position")) {
+        lines.append(row[0].toString() + u": "_s + row[1].toString());
     }
     return lines;
 }

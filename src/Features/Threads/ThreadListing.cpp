@@ -92,8 +92,9 @@ ThreadListing::ThreadListing(const ThreadList& threads, const QList<WorkTag>& ta
         keys.push_back(orderKey(thread, now, calendar));
         const ThreadSection section = keys.back().section;
         const bool isSnoozed = thread.snoozedUntil && *thread.snoozedUntil > now;
-        m_states.push_back(quint8((section == ThreadSection::resolved ? resolved : quint8(0)) |
-                                  (isSnoozed ? snoozed : quint8(0))));
+        const bool isResolved = section == ThreadSection::resolved;
+        m_states.push_back(quint8((isResolved ? resolved : quint8(0)) | (isSnoozed ? snoozed : quint8(0))));
+        ++(isResolved ? m_counts.resolved : (isSnoozed ? m_counts.snoozed : m_counts.open));
         m_sections.push_back(section);
     }
     // Titles and ids decide only between threads alike in every other key, so they are worked out on demand.

@@ -29,6 +29,7 @@ public:
     bool lists(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
                const Calendar& calendar) const;
     const ListingPeriod& period() const { return m_period; }
+    const ThreadListCounts& counts() const { return m_counts; }
 
     QList<ListedThread> list(const ThreadQuery& query);
 
@@ -69,6 +70,7 @@ private:
     ThreadSearchCache& m_cache;
     std::vector<const WorkThread*> m_threadAt;
     std::vector<quint8> m_states; // per thread: resolved, snoozed
+    ThreadListCounts m_counts;
     std::vector<ThreadSection> m_sections;
     std::vector<qint32> m_ranks;  // per thread: its place in display order without a query
     std::vector<qint32> m_byRank; // the threads in display order without a query

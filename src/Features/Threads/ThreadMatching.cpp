@@ -40,6 +40,15 @@ QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>&
     return cache->listing(threads, tags, query.now, query.calendar).list(query);
 }
 
+ThreadListCounts countThreads(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
+                              const Calendar& calendar, ThreadSearchCache* cache) {
+    if (!cache) {
+        ThreadSearchCache once;
+        return countThreads(threads, tags, now, calendar, &once);
+    }
+    return cache->listing(threads, tags, now, calendar).counts();
+}
+
 ListingPeriod listingPeriod(const ThreadList& threads, Date now, const Calendar& calendar) {
     // Whether a reminder is due today changes only with the day.
     const Date today = calendar.startOfDay(now);

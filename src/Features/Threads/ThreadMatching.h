@@ -48,10 +48,25 @@ private:
     qint64 m_score = 0; // 0 without a query text
 };
 
+// How many threads each of the three lists holds before any text or filter tag narrows it: the open ones,
+// the snoozed ones (open, snoozed past the moment) and the resolved ones, snoozed or not.
+struct ThreadListCounts {
+    qsizetype open = 0;
+    qsizetype snoozed = 0;
+    qsizetype resolved = 0;
+
+    friend bool operator==(const ThreadListCounts&, const ThreadListCounts&) = default;
+};
+
 // The listed threads in display order. With a cache the result is the same, only faster for a caller that
 // searches the same list again (every keystroke).
 QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
                                 const ThreadQuery& query, ThreadSearchCache* cache = nullptr);
+
+// The counts of the lists listThreads() would list at `now`; with a cache, read from the listing a search at
+// that moment keeps, so a caller that lists and counts walks the threads once.
+ThreadListCounts countThreads(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
+                              const Calendar& calendar, ThreadSearchCache* cache = nullptr);
 
 // The stretch of time around a moment in which time alone changes nothing that listThreads() lists or how
 // it orders it, whatever the query: it ends where a snooze ends, a reminder falls due or another day begins.

@@ -150,6 +150,10 @@ QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
     return listThreads(m_threads, m_tags, query, m_searchCache.get());
 }
 
+ThreadListCounts ThreadStore::listCounts(Date now, const Calendar& calendar) const {
+    return countThreads(m_threads, m_tags, now, calendar, m_searchCache.get());
+}
+
 ThreadMatch ThreadStore::matchDetails(const ListedThread& listed, const QString& queryText) const {
     return vorla::matchDetails(listed, m_tags, queryText);
 }

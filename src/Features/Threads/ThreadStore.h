@@ -70,6 +70,9 @@ public:
     // tagsChanged. Each call runs a whole search; a test store counts them through the override.
     virtual QList<ListedThread> matches(const ThreadQuery& query) const;
     ThreadMatch matchDetails(const ListedThread& listed, const QString& queryText) const;
+    // How many threads the open, snoozed and resolved lists hold at `now`, before text or tags narrow them;
+    // counted by the listing that matches() keeps, without walking the threads again.
+    ThreadListCounts listCounts(Date now, const Calendar& calendar) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
 

@@ -111,6 +111,46 @@ TEST(ThreadMatchingTest, FiltersByResolutionSnoozeAndTags) {
     EXPECT_EQ(sorted(listed(threads, {.query = u"status"_s})), (QList<int>{1, 2, 4}));
 }
 
+// The counts are the sizes of the three lists before text and tags narrow them, at every moment: a snooze
+// that has run out counts as open, and a cache keeps no count past the moment it stood for.
+TEST(ThreadMatchingTest, CountsEachListAsItListsWithoutTextOrTags) {
+    const Date later = now.addingSeconds(3600);
+    const ThreadList threads({
+        make({.number = 1, .tagIDs = {numbered(900)}}),
+        make({.number = 2, .turn = ThreadTurn::theirs}),
+        make({.number = 3, .snoozedUntil = later}),
+        make({.number = 4, .snoozedUntil = now}),
+        make({.number = 5, .resolvedAt = berlin(2024, 3, 2), .snoozedUntil = later}),
+        make({.number = 6, .resolvedAt = berlin(2024, 3, 3)}),
+    });
+    const struct {
+        Date moment;
+        ThreadListCounts counts;
+    } cases[] = {
+        {now, {.open = 3, .snoozed = 1, .resolved = 2}},
+        {later, {.open = 4, .snoozed = 0, .resolved = 2}},
+        {now.addingSeconds(-60), {.open = 2, .snoozed = 2, .resolved = 2}},
+    };
+    ThreadSearchCache cache;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.moment.secondsSince(now));
+        const auto listedCount = [&](bool resolvedOnly, bool snoozedOnly) {
+            return listThreads(threads, {},
+                               {.resolvedOnly = resolvedOnly,
+                                .snoozedOnly = snoozedOnly,
+                                .now = test.moment,
+                                .calendar = berlinCalendar()},
+                               &cache)
+                .size();
+        };
+        EXPECT_EQ(countThreads(threads, {}, test.moment, berlinCalendar()), test.counts);
+        EXPECT_EQ(countThreads(threads, {}, test.moment, berlinCalendar(), &cache), test.counts);
+        EXPECT_EQ(listedCount(false, false), test.counts.open);
+        EXPECT_EQ(listedCount(false, true), test.counts.snoozed);
+        EXPECT_EQ(listedCount(true, false), test.counts.resolved);
+    }
+}
+
 TEST(ThreadMatchingTest, BlankQueryListsTheStatusAsStored) {
     const QString status = u"Line one\n  line two "_s;
     const QList<ThreadMatch> matches =

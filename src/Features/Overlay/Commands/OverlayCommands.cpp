@@ -187,6 +187,41 @@ void OverlayCommands::back() {
     }
 }
 
+void OverlayCommands::dismissTool() {
+    if (m_session->isShowing(OverlayTool::Panel::dateEditor)) {
+        closeDateEditor();
+    } else if (m_session->isToolOpen(OverlayTool::Kind::tags)) {
+        closeTagPicker();
+    } else if (m_session->tool()) {
+        back();
+    }
+}
+
+void OverlayCommands::answer(Answer answer) {
+    const std::optional<OverlayConfirmation> asked = m_session->confirmation();
+    m_session->setConfirmation(std::nullopt);
+    if (answer != Answer::destructive || !asked) {
+        return;
+    }
+    switch (*asked) {
+    case OverlayConfirmation::deleteThread:
+        m_session->composer().deleteThread();
+        return;
+    case OverlayConfirmation::deleteStatus:
+        // A refused deletion says why on the error line; the History stays as it was.
+        (void)m_session->history().deleteStatus();
+        return;
+    case OverlayConfirmation::discardHistory:
+        // Back to the History list: the status editor and its draft go.
+        m_session->setTool(OverlayTool::history());
+        m_session->setError(std::nullopt);
+        return;
+    case OverlayConfirmation::discardPlace:
+        m_session->places().closePlaceEditor();
+        return;
+    }
+}
+
 bool OverlayCommands::threadIsGone() const {
     return m_session->screen().kind() == OverlayScreen::Kind::detail && !m_session->thread();
 }

@@ -20,6 +20,7 @@ class OverlaySession;
 class OverlayCommands {
 public:
     enum class Dismissal { keepOpen, dismiss };
+    enum class Answer { cancel, destructive };
 
     // The commands on one Place; the names are the ids of their palette rows.
     enum class PlaceCommand { edit, copy, open, fetchTitle, moveUp, moveDown, remove, restore };
@@ -54,6 +55,13 @@ public:
     void requestStatusDeletion();
     // Escape: one step back, from an open question about edits down to hiding the overlay.
     void back();
+    // A click beside the open tool's panel, or an Escape that none of its controls took: the reminder or
+    // snooze editor closes, the tag picker too, and History and Places step back as Escape does (asking
+    // first when an editor would lose its changes). Nothing without a tool.
+    void dismissTool();
+    // Either answer takes the pending question away; only the destructive one then does what it asked
+    // about: deletes the thread or its latest status, or leaves the status or Place editor without saving.
+    void answer(Answer answer);
     // A thread's screen whose thread the store no longer has (deleted meanwhile, or undone).
     bool threadIsGone() const;
     // What a key that would act on that thread does instead: says so on the error line, with the error

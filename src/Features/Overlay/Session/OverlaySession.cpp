@@ -30,6 +30,9 @@ OverlaySession::OverlaySession(const OverlaySessionServices& services, QObject* 
     connect(m_places.get(), &PlacesEditor::changed, this, check);
     connect(m_navigation.get(), &ThreadNavigation::visitsChanged, this, check);
     connect(&m_services.store, &ThreadStore::threadsChanged, this, check);
+    // Every change of the composer counts: the moment the turn starts to differ is the one that collapses.
+    connect(m_composer.get(), &ThreadComposer::changed, this,
+            &OverlaySession::collapseOnResponsibilityChange);
 }
 
 OverlaySession::~OverlaySession() = default;
@@ -49,6 +52,14 @@ void OverlaySession::checkUnfinishedWork() {
             }
         },
         Qt::QueuedConnection);
+}
+
+void OverlaySession::collapseOnResponsibilityChange() {
+    const bool changing = m_composer->isChangingResponsibility();
+    if (changing && !m_wasChangingResponsibility) {
+        m_history->setUpdatesExpanded(false);
+    }
+    m_wasChangingResponsibility = changing;
 }
 
 std::optional<WorkThread> OverlaySession::thread() const {

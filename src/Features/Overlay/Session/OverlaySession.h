@@ -96,6 +96,8 @@ private:
     void restoreHistory(UndoDirection direction);
     // A held notification opens as soon as the work that held it back is gone.
     void checkUnfinishedWork();
+    // The moment the composer's turn starts to differ from the thread's, the History's updates fold away.
+    void collapseOnResponsibilityChange();
 
     const OverlaySessionServices m_services;
     Screen m_screen = Screen::list();
@@ -106,6 +108,7 @@ private:
     qint64 m_presentationRevision = 0;
     bool m_preventedReset = false;
     bool m_checkPending = false;
+    bool m_wasChangingResponsibility = false;
     std::unique_ptr<TagEditor> m_tags;
     std::unique_ptr<OverlayList> m_list;
     std::unique_ptr<ThreadComposer> m_composer;

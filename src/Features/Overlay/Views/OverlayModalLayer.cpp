@@ -119,14 +119,7 @@ std::optional<OverlayPanelView> OverlayModalLayer::wantedView() const {
 }
 
 void OverlayModalLayer::dismissTool() {
-    OverlayCommands commands(m_session, m_focus);
-    if (m_session.isShowing(OverlayTool::Panel::dateEditor)) {
-        commands.closeDateEditor();
-    } else if (m_session.isToolOpen(OverlayTool::Kind::tags)) {
-        commands.closeTagPicker();
-    } else if (m_session.tool()) {
-        commands.back();
-    }
+    OverlayCommands(m_session, m_focus).dismissTool();
 }
 
 void OverlayModalLayer::refresh() {

@@ -31,8 +31,7 @@ public:
     OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
                       ShowActions showActions, QWidget* parent = nullptr);
 
-    // A click on the scrim: the reminder or snooze editor closes, the tag picker too, and History and Places
-    // step back as Escape does (asking first when an editor would lose its changes). Nothing without a tool.
+    // What a click on the scrim does, and an Escape that no control of the open tool took.
     void dismissTool();
     // The most a list view may take of the height the panel is offered; none for the other views.
     static std::optional<int> maximumHeight(OverlayPanelView view, int offeredHeight);

@@ -153,6 +153,170 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
     }
 }
 
+// A click beside a tool's panel: each tool goes as its own Escape takes it away, and nothing without a
+// tool, not even the overlay, which Escape on the list would hide.
+TEST_F(CommandsTest, DismissingTheToolClosesOrStepsBackPerTool) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::optional<Tool> tool;
+        std::optional<OverlayConfirmation> confirmation;
+        std::optional<OverlayField> focus;
+    } cases[] = {
+        {"no tool on the list", [] {}, {}, {}, {}},
+        {"no tool on a thread", [this] { commands().open(first.id); }, {}, {}, OverlayField::status},
+        {"the reminder editor closes with its error",
+         [this] {
+             commands().open(first.id);
+             commands().showReminderEditor();
+             session->setError(u"That date has passed."_s);
+         },
+         {},
+         {},
+         OverlayField::status},
+        {"the snooze editor closes",
+         [this] {
+             commands().open(first.id);
+             commands().showSnoozeEditor();
+         },
+         {},
+         {},
+         OverlayField::status},
+        {"the tag picker closes",
+         [this] {
+             commands().open(first.id);
+             commands().showTagPicker();
+         },
+         {},
+         {},
+         OverlayField::status},
+        {"History closes",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+         },
+         {},
+         {},
+         OverlayField::status},
+        {"a changed status editor asks first",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+             session->history().showEditor();
+             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+             focus.setField(OverlayField::historyStatus);
+         },
+         Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus},
+        {"Places close",
+         [this] {
+             commands().open(first.id);
+             commands().showPlaces();
+         },
+         {},
+         {},
+         OverlayField::status},
+        {"an unchanged Place editor returns to the Places",
+         [this] {
+             commands().open(first.id);
+             commands().showPlaces();
+             session->places().showReferenceEditor(place);
+             focus.setField(OverlayField::referenceValue);
+         },
+         Tool::places,
+         {},
+         OverlayField::referenceValue},
+        {"a changed Place editor asks first",
+         [this] {
+             commands().open(first.id);
+             session->places().showReferenceEditor(place);
+             session->places().placeEditor()->setLabel(u"Spec v2"_s);
+             focus.setField(OverlayField::referenceLabel);
+         },
+         Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::referenceLabel},
+    };
+    for (const auto& testCase : cases) {
+        SetUp();
+        focus.setField(std::nullopt);
+        testCase.arrange();
+        const OverlayScreen screen = session->screen();
+        commands().dismissTool();
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(session->screen(), screen);
+        EXPECT_EQ(toolKind(), testCase.tool);
+        EXPECT_EQ(session->confirmation(), testCase.confirmation);
+        EXPECT_EQ(focus.field(), testCase.focus);
+        EXPECT_FALSE(session->error());
+        EXPECT_TRUE(dismissals.isEmpty());
+    }
+}
+
+// Each question as the commands ask it: either answer takes it away, the cancelling one leaves everything
+// as it was, and the destructive one does what the question said.
+TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::function<bool()> kept;
+        std::function<bool()> done;
+    } cases[] = {
+        {"deleting the thread",
+         [this] {
+             commands().open(first.id);
+             session->setConfirmation(OverlayConfirmation::deleteThread);
+         },
+         [this] { return store->thread(first.id).has_value(); }, [this] { return !store->thread(first.id); }},
+        {"deleting the latest status",
+         [this] {
+             commands().open(first.id);
+             writeStatus(u"Second status"_s);
+             commands().showHistory();
+             commands().requestStatusDeletion();
+         },
+         [this] { return store->thread(first.id)->timeline.size() == 2; },
+         [this] { return store->thread(first.id)->timeline.size() == 1; }},
+        {"discarding a status edit",
+         [this] {
+             commands().open(first.id);
+             commands().showHistory();
+             session->history().showEditor();
+             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+             session->setError(u"The status could not be saved."_s);
+             commands().back();
+         },
+         [this] { return toolKind() == Tool::historyEditor && session->error(); },
+         [this] { return toolKind() == Tool::history && !session->error(); }},
+        {"discarding a Place edit",
+         [this] {
+             commands().open(first.id);
+             commands().showPlaces();
+             session->places().showReferenceEditor(place);
+             session->places().placeEditor()->setLabel(u"Spec v2"_s);
+             commands().cancelReference();
+         },
+         [this] { return toolKind() == Tool::placeEditor; },
+         [this] {
+             return toolKind() == Tool::places && store->thread(first.id)->references == QList{place};
+         }},
+    };
+    for (const auto& testCase : cases) {
+        for (const OverlayCommands::Answer answer :
+             {OverlayCommands::Answer::cancel, OverlayCommands::Answer::destructive}) {
+            SetUp();
+            testCase.ask();
+            SCOPED_TRACE(testCase.name);
+            ASSERT_TRUE(session->confirmation());
+            commands().answer(answer);
+            EXPECT_FALSE(session->confirmation());
+            EXPECT_TRUE(answer == OverlayCommands::Answer::cancel ? testCase.kept() : testCase.done());
+        }
+    }
+
+    SetUp();
+    commands().open(first.id);
+    commands().answer(OverlayCommands::Answer::destructive);
+    EXPECT_TRUE(store->thread(first.id)) << "no question, nothing to do";
+}
+
 TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
     commands().open(first.id);
     commands().showHistory();

@@ -116,5 +116,21 @@ TEST_F(OverlayListTest, ASnoozeThatEndsListsItsThreadAgain) {
     EXPECT_EQ(list().matches().size(), 2);
 }
 
+// The header's counts come with the listing: a search or a filter narrows the rows but not the counts, a
+// store change or a snooze that ends moves a thread between them, and no count costs a search of its own.
+TEST_F(OverlayListTest, EachListIsCountedWholeAsTheStoreAndTheClockLeaveIt) {
+    EXPECT_EQ(list().counts(now), (ThreadListCounts{.open = 2}));
+    list().setSearchInput(OverlayTextInput::caretAtEnd(u"deploy"_s));
+    list().addFilter(ops.id, list().searchInput());
+    EXPECT_TRUE(list().matches().isEmpty());
+    EXPECT_EQ(searchesFor([&] { EXPECT_EQ(list().counts(now), (ThreadListCounts{.open = 2})); }), 0);
+
+    ASSERT_TRUE(store->setSnooze(deploy.id, now.addingSeconds(90)));
+    resolveInStore(invoices.id);
+    EXPECT_EQ(list().counts(now), (ThreadListCounts{.snoozed = 1, .resolved = 1}));
+    EXPECT_EQ(searchesFor([&] { list().counts(now.addingSeconds(89)); }), 0);
+    EXPECT_EQ(list().counts(now.addingSeconds(90)), (ThreadListCounts{.open = 1, .resolved = 1}));
+}
+
 } // namespace
 } // namespace vorla::testing

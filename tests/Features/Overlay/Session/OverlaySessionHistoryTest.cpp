@@ -138,6 +138,36 @@ TEST_F(OverlaySessionHistoryTest, AnIdleComposerFollowsAChangedResponsibility) {
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine) << "a composer draft keeps its own turn";
 }
 
+// The thread's updates fold away the moment the composer's turn starts to differ from the thread's; while it
+// keeps differing, the user may unfold them again.
+TEST_F(OverlaySessionHistoryTest, ChangingTheResponsibilityFoldsTheUpdatesAwayOnce) {
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool expanded;
+    } steps[] = {
+        {"typing keeps the turn",
+         [this] { session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Typing"_s)); }, true},
+        {"taking the turn over", [this] { session->composer().setTurn(ThreadTurn::mine); }, false},
+        {"typing on with the turn taken",
+         [this] { session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Typing on"_s)); }, true},
+        {"handing the turn back", [this] { session->composer().setTurn(ThreadTurn::theirs); }, true},
+        {"taking it over again", [this] { session->composer().toggleTurn(); }, false},
+    };
+    for (const auto& step : steps) {
+        session->history().setUpdatesExpanded(true);
+        step.act();
+        EXPECT_EQ(session->history().updatesExpanded(), step.expanded) << step.step;
+    }
+
+    resolveInStore(thread.id);
+    session->navigation().open(thread.id);
+    session->history().setUpdatesExpanded(true);
+    session->composer().setTurn(session->composer().turn() == ThreadTurn::mine ? ThreadTurn::theirs
+                                                                               : ThreadTurn::mine);
+    EXPECT_TRUE(session->history().updatesExpanded()) << "a resolved thread has no responsibility to change";
+}
+
 TEST_F(OverlaySessionHistoryTest, RevertingPlacesOffersItselfOnlyOnTheUpdateThatChangedThem) {
     session->history().show();
     session->history().showEditor();

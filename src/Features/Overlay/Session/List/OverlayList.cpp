@@ -146,6 +146,14 @@ QList<ListedThread> OverlayList::matches() const {
 }
 
 QList<ListedThread> OverlayList::matches(Date date) const {
+    return listing(date).matches;
+}
+
+ThreadListCounts OverlayList::counts(Date date) const {
+    return listing(date).counts;
+}
+
+const OverlayList::Listing& OverlayList::listing(Date date) const {
     const ThreadStore& store = m_session.store();
     const ThreadQuery query{.text = m_query.text(),
                             .tagIDs = m_query.filterTagIDs(),
@@ -154,16 +162,22 @@ QList<ListedThread> OverlayList::matches(Date date) const {
                             .now = date,
                             .calendar = m_session.services().clock.calendar()};
     // Every key and every view asks for the list; the store searches again only when something it lists
-    // by could have changed. The period depends on the threads alone, so a key that only changes the query
-    // keeps it rather than walking every thread for it again.
+    // by could have changed. The period and the counts depend on the threads alone, so a key that only
+    // changes the query keeps them rather than walking every thread for them again.
     const bool sameThreads = m_listing && m_listing->storeRevision == m_storeRevision &&
                              m_listing->period.contains(date) && m_listing->query.calendar == query.calendar;
-    if (!sameThreads || !sameQuery(m_listing->query, query)) {
-        const ListingPeriod period =
-            sameThreads ? m_listing->period : listingPeriod(store.threads(), date, query.calendar);
-        m_listing = Listing{query, period, m_storeRevision, store.matches(query)};
+    if (sameThreads && sameQuery(m_listing->query, query)) {
+        return *m_listing;
     }
-    return m_listing->matches;
+    QList<ListedThread> matches = store.matches(query);
+    if (sameThreads) {
+        m_listing = Listing{query, m_listing->period, m_storeRevision, std::move(matches), m_listing->counts};
+    } else {
+        // The store counts from the listing the search just made.
+        m_listing = Listing{query, listingPeriod(store.threads(), date, query.calendar), m_storeRevision,
+                            std::move(matches), store.listCounts(date, query.calendar)};
+    }
+    return *m_listing;
 }
 
 void OverlayList::select(const std::optional<QUuid>& id) {

@@ -54,6 +54,8 @@ public:
     // The list as the user sees it at the clock's moment, or at `date`.
     QList<ListedThread> matches() const;
     QList<ListedThread> matches(Date date) const;
+    // How many threads each list holds at `date`, whatever the search and its filter tags.
+    ThreadListCounts counts(Date date) const;
 
     const std::optional<QUuid>& selectedID() const { return m_selectedID; }
     void select(const std::optional<QUuid>& id);
@@ -87,12 +89,15 @@ private:
         ListingPeriod period;
         quint64 storeRevision = 0;
         QList<ListedThread> matches;
+        ThreadListCounts counts;
     };
 
     void setQuery(const ThreadListQuery& query);
     // New text also selects the first match, unmarks the marked token and ends stale tag completion.
     void applyQuery(ThreadListQuery query);
     void toggleSwitch(SearchFilter::Kind list);
+    // The matches and counts at `date`, listed again only when the query or what it lists could differ.
+    const Listing& listing(Date date) const;
     void storeChanged();
     void tagsChanged();
 

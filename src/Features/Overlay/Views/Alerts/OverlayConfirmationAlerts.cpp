@@ -1,10 +1,8 @@
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/Places/PlacesEditor.h"
 
 namespace vorla {
 
@@ -60,31 +58,9 @@ void OverlayConfirmationAlerts::showQuestion() {
 }
 
 void OverlayConfirmationAlerts::answer(ConfirmationAlert::Answer answer) {
-    const std::optional<OverlayConfirmation> asked = m_session.confirmation();
-    m_session.setConfirmation(std::nullopt);
-    if (answer == ConfirmationAlert::Answer::destructive && asked) {
-        perform(*asked);
-    }
-}
-
-void OverlayConfirmationAlerts::perform(OverlayConfirmation confirmation) {
-    switch (confirmation) {
-    case OverlayConfirmation::deleteThread:
-        m_session.composer().deleteThread();
-        return;
-    case OverlayConfirmation::deleteStatus:
-        // A refused deletion says why on the error line; the History stays as it was.
-        (void)m_session.history().deleteStatus();
-        return;
-    case OverlayConfirmation::discardHistory:
-        // Back to the History list: the status editor and its draft go.
-        m_session.setTool(OverlayTool::history());
-        m_session.setError(std::nullopt);
-        return;
-    case OverlayConfirmation::discardPlace:
-        m_session.places().closePlaceEditor();
-        return;
-    }
+    OverlayCommands(m_session, m_focus)
+        .answer(answer == ConfirmationAlert::Answer::destructive ? OverlayCommands::Answer::destructive
+                                                                 : OverlayCommands::Answer::cancel);
 }
 
 } // namespace vorla

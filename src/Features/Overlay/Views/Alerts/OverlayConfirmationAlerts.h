@@ -12,8 +12,8 @@ class OverlaySession;
 
 // The questions the overlay asks before a destructive step, shown in one alert while the session holds
 // one: deleting the thread on screen, deleting its latest status, and leaving the status editor or the Place
-// editor with unsaved changes. Every answer, and any other way the question goes, clears it; only the
-// destructive answer acts, after the alert has gone. The keyboard then goes back to the field that had it.
+// editor with unsaved changes. Every answer, and any other way the question goes, clears it; what an answer
+// does is the commands'. The keyboard then goes back to the field that had it.
 class OverlayConfirmationAlerts final : public QObject {
     Q_OBJECT
 
@@ -29,7 +29,6 @@ public:
 private:
     void showQuestion();
     void answer(ConfirmationAlert::Answer answer);
-    void perform(OverlayConfirmation confirmation);
 
     OverlaySession& m_session;
     OverlayFocus& m_focus;

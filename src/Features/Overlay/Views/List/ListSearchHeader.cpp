@@ -202,8 +202,7 @@ void ListSearchHeader::refresh() {
     if (m_field->placeholderText() != ThreadListText::searchPlaceholder(state)) {
         m_field->setOptions(fieldOptions(state));
     }
-    m_count->setText(
-        ThreadListText::countText(state, m_model.matchCount(), m_session.store().threads(), m_model.now()));
+    m_count->setText(ThreadListText::countText(state, m_model.matchCount(), m_model.listCounts()));
     QPalette palette = m_count->palette();
     palette.setColor(QPalette::WindowText, VorlaColor::secondaryLabel(this->palette()));
     m_count->setPalette(palette);

@@ -86,6 +86,7 @@ void ThreadListModel::rebuild() {
     beginResetModel();
     m_query = m_list.searchQuery();
     m_matchCount = matches.size();
+    m_listCounts = m_list.counts(m_now);
     m_details.clear();
     m_veryStale.clear();
     m_tagNames.clear();

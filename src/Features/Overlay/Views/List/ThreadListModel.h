@@ -54,6 +54,8 @@ public:
 
     const Item& item(int row) const { return m_items.at(row); }
     qsizetype matchCount() const { return m_matchCount; }
+    // How many threads each list holds, as of the last rebuild.
+    const ThreadListCounts& listCounts() const { return m_listCounts; }
     bool isSearching() const;
     ThreadListText::ListState listState() const;
     // The full match of one listed row, worked out the first time the row is shown.
@@ -89,6 +91,7 @@ private:
     Date m_now;
     QList<Item> m_items;
     qsizetype m_matchCount = 0;
+    ThreadListCounts m_listCounts;
     QString m_query;
     QHash<QUuid, QString> m_tagNames;
     mutable QHash<int, ThreadMatch> m_details;

@@ -26,27 +26,18 @@ ThreadListText::EmptyState ThreadListText::emptyState(const ListState& state) {
                                : QStringLiteral("Type the work you want to keep track of.")};
 }
 
-QString ThreadListText::countText(const ListState& state, qsizetype resultCount, const ThreadList& threads,
-                                  Date now) {
+QString ThreadListText::countText(const ListState& state, qsizetype resultCount,
+                                  const ThreadListCounts& counts) {
     if (!state.query.isEmpty()) {
         return resultCount == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(resultCount);
     }
-    qsizetype resolved = 0;
-    qsizetype snoozed = 0;
-    for (const WorkThread& thread : threads) {
-        if (thread.isResolved()) {
-            ++resolved;
-        } else if (thread.snoozedUntil && *thread.snoozedUntil > now) {
-            ++snoozed;
-        }
-    }
     if (state.showingResolved) {
-        return QStringLiteral("%1 resolved").arg(resolved);
+        return QStringLiteral("%1 resolved").arg(counts.resolved);
     }
     if (state.showingSnoozed) {
-        return QStringLiteral("%1 snoozed").arg(snoozed);
+        return QStringLiteral("%1 snoozed").arg(counts.snoozed);
     }
-    return QStringLiteral("%1 open").arg(threads.size() - resolved - snoozed);
+    return QStringLiteral("%1 open").arg(counts.open);
 }
 
 QString ThreadListText::searchPlaceholder(const ListState& state) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Features/Threads/ThreadList.h"
-#include "Foundation/Date.h"
+#include "Features/Threads/ThreadMatching.h"
 
 #include <QString>
 #include <optional>
@@ -29,8 +28,7 @@ public:
     static EmptyState emptyState(const ListState& state);
     // The header's count: the number of results while searching, else how many threads the shown list has
     // in the whole store (tag filters do not narrow it).
-    static QString countText(const ListState& state, qsizetype resultCount, const ThreadList& threads,
-                             Date now);
+    static QString countText(const ListState& state, qsizetype resultCount, const ThreadListCounts& counts);
     static QString searchPlaceholder(const ListState& state);
     static QString searchAccessibilityLabel(const ListState& state);
 };

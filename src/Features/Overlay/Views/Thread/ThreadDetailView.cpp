@@ -69,7 +69,6 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     , m_session(session)
     , m_preferences(preferences)
     , m_focus(focus)
-    , m_wasChangingResponsibility(session.composer().isChangingResponsibility())
     , m_wasExpanded(session.history().updatesExpanded())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setFrameShape(QFrame::NoFrame);
@@ -124,9 +123,6 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     m_refresh->follow(&preferences, &AppPreferences::agingChanged);
-    // Every change of the composer counts: the moment the turn starts to differ is the one that collapses.
-    connect(&session.composer(), &ThreadComposer::changed, this,
-            &ThreadDetailView::collapseOnResponsibilityChange);
     // Before the timeline takes its new rows: it moves from the height it has now.
     connect(&session.history(), &HistoryEditor::changed, this, &ThreadDetailView::followExpandedUpdates);
     refresh();
@@ -314,14 +310,6 @@ void ThreadDetailView::noteFocus(QWidget* now) {
         m_focus.noteFocused(OverlayField::status);
     }
     m_refresh->request();
-}
-
-void ThreadDetailView::collapseOnResponsibilityChange() {
-    const bool changing = m_session.composer().isChangingResponsibility();
-    if (changing && !m_wasChangingResponsibility) {
-        m_session.history().setUpdatesExpanded(false);
-    }
-    m_wasChangingResponsibility = changing;
 }
 
 void ThreadDetailView::followExpandedUpdates() {

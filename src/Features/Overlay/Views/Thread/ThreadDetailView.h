@@ -48,7 +48,6 @@ private:
     void refresh();
     void refreshBadge(bool shows);
     void noteFocus(QWidget* now);
-    void collapseOnResponsibilityChange();
     void followExpandedUpdates();
     void releaseFields();
 
@@ -56,7 +55,6 @@ private:
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
     Date m_now = Date::now();
-    bool m_wasChangingResponsibility = false;
     bool m_wasExpanded = false;
     bool m_holdsFields = true;
     CoalescedRefresh* m_refresh;

@@ -1,8 +1,5 @@
 #include "Features/Overlay/Views/List/ThreadListText.h"
 
-#include "support/TestCalendar.h"
-#include "support/TestThreads.h"
-
 #include <gtest/gtest.h>
 
 namespace vorla::testing {
@@ -13,18 +10,6 @@ namespace {
 
 using State = ThreadListText::ListState;
 using Empty = ThreadListText::EmptyState;
-
-const Date now = berlin(2026, 3, 10, 12);
-
-WorkThread thread(int number, std::optional<Date> snoozedUntil = std::nullopt, bool resolved = false) {
-    WorkThread result = workThread(fixedID(number), QStringLiteral("Thread"),
-                                   {update(fixedID(100 + number), berlin(2026, 3, 9), QStringLiteral("s"))});
-    result.snoozedUntil = snoozedUntil;
-    if (resolved) {
-        result.timeline.append(resolution(fixedID(200 + number), berlin(2026, 3, 9, 10)));
-    }
-    return result;
-}
 
 TEST(ThreadListText, EmptyStateNamesTheListAndWhatNarrowsIt) {
     const std::vector<std::pair<State, Empty>> cases{
@@ -54,17 +39,15 @@ TEST(ThreadListText, EmptyStateNamesTheListAndWhatNarrowsIt) {
 }
 
 TEST(ThreadListText, CountReadsResultsWhileSearchingElseTheWholeList) {
-    // A thread snoozed until exactly now is open again; a resolved one counts only as resolved.
-    const ThreadList threads(
-        {thread(1), thread(2, berlin(2026, 3, 11)), thread(3, now), thread(4, berlin(2026, 3, 12), true)});
+    const ThreadListCounts counts{.open = 5, .snoozed = 3, .resolved = 7};
     const std::vector<std::tuple<State, qsizetype, QString>> cases{
         {{.query = u"a"_s}, 1, u"1 result"_s},           {{.query = u"a"_s}, 0, u"0 results"_s},
-        {{.query = u"a"_s}, 12, u"12 results"_s},        {{}, 4, u"2 open"_s},
-        {{.hasTagFilter = true}, 1, u"2 open"_s},        {{.showingSnoozed = true}, 4, u"1 snoozed"_s},
-        {{.showingResolved = true}, 4, u"1 resolved"_s},
+        {{.query = u"a"_s}, 12, u"12 results"_s},        {{}, 4, u"5 open"_s},
+        {{.hasTagFilter = true}, 1, u"5 open"_s},        {{.showingSnoozed = true}, 4, u"3 snoozed"_s},
+        {{.showingResolved = true}, 4, u"7 resolved"_s},
     };
     for (const auto& [state, results, expected] : cases) {
-        EXPECT_EQ(ThreadListText::countText(state, results, threads, now), expected);
+        EXPECT_EQ(ThreadListText::countText(state, results, counts), expected);
     }
 }
 
