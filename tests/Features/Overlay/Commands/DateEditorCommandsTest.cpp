@@ -31,12 +31,12 @@ protected:
         session->setTool(OverlayTool::reminder());
         closes = 0;
         paletteRows.clear();
-        editor = std::make_unique<ThreadDateEditor>(ThreadDateEditor::Purpose::reminder, *session,
-                                                    preferences, [this] {
-                                                        ++closes;
-                                                        session->setTool(std::nullopt);
-                                                    });
-        editor->appear();
+        editor = session->dateEditor();
+        QObject::connect(session.get(), &OverlaySession::toolChanged, [this] {
+            if (!session->tool()) {
+                ++closes;
+            }
+        });
         field = FakeTextControl();
         field.content = editor->input().text;
     }
@@ -69,9 +69,8 @@ protected:
 
     std::optional<ThreadReminder> reminder() const { return store->thread(id)->reminder; }
 
-    AppPreferences preferences;
     QUuid id;
-    std::unique_ptr<ThreadDateEditor> editor;
+    std::shared_ptr<ThreadDateEditor> editor;
     FakeTextControl field;
     int closes = 0;
     QList<OverlayAction> paletteRows;

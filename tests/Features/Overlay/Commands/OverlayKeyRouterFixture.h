@@ -99,7 +99,6 @@ protected:
         }
     }
 
-    AppPreferences preferences;
     FakeTextControl text;
     FocusedTextControl* textControl = nullptr;
     bool actionsPresented = false;

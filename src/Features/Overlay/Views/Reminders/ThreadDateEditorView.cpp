@@ -7,7 +7,6 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/DateEditorCommands.h"
-#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
@@ -34,11 +33,6 @@ namespace vorla {
 namespace {
 
 constexpr int glyphSide = 16;
-
-ThreadDateEditor::Purpose purposeOf(const OverlaySession& session) {
-    return session.isToolOpen(OverlayTool::Kind::snooze) ? ThreadDateEditor::Purpose::snooze
-                                                         : ThreadDateEditor::Purpose::reminder;
-}
 
 // The symbol in front of the editor's title.
 class CalendarGlyph final : public QWidget {
@@ -80,13 +74,12 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins) {
 
 } // namespace
 
-ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, AppPreferences& preferences,
-                                           OverlayFocus& focus, ShowActions showActions, QWidget* parent)
+ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, std::shared_ptr<ThreadDateEditor> editor,
+                                           const AppPreferences& preferences, ShowActions showActions,
+                                           QWidget* parent)
     : QWidget(parent)
     , m_session(session)
-    , m_editor(new ThreadDateEditor(
-          purposeOf(session), session, preferences,
-          [&session, &focus] { OverlayCommands(session, focus).closeDateEditor(); }, this))
+    , m_editor(std::move(editor))
     , m_showActions(std::move(showActions)) {
     const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
     setObjectName(QStringLiteral("dateEditor"));
@@ -107,13 +100,13 @@ ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, AppPreferenc
     layout->addWidget(buildFooter());
 
     auto* refresh = new CoalescedRefresh([this] { this->refresh(); }, this);
-    refresh->follow(m_editor, &ThreadDateEditor::changed);
+    refresh->follow(m_editor.get(), &ThreadDateEditor::changed);
     refresh->follow(&session, &OverlaySession::errorChanged);
     refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     refresh->follow(&preferences, &AppPreferences::defaultReminderTimeChanged);
     refresh->follow(&preferences, &AppPreferences::defaultSnoozeTimeChanged);
-    m_editor->appear();
-    refresh->flush();
+    // Shown as the editor stands now, which the session set up when the tool opened.
+    this->refresh();
 }
 
 ThreadDateEditorView::~ThreadDateEditorView() = default;
@@ -189,12 +182,12 @@ QWidget* ThreadDateEditorView::buildCalendarMode() {
     layout->setSpacing(spacing::points(Spacing::medium));
     m_calendar = new ReminderCalendarPicker(m_session.services().clock.calendar(), m_calendarMode);
     layout->addWidget(m_calendar, 0, Qt::AlignHCenter);
-    connect(m_calendar, &ReminderCalendarPicker::dateChanged, m_editor, &ThreadDateEditor::setDate);
+    connect(m_calendar, &ReminderCalendarPicker::dateChanged, m_editor.get(), &ThreadDateEditor::setDate);
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(spacing::points(Spacing::small));
     m_includesTime = new SettingsSwitch(QStringLiteral("Include time"), m_calendarMode);
-    connect(m_includesTime, &QAbstractButton::clicked, m_editor, &ThreadDateEditor::setIncludesTime);
+    connect(m_includesTime, &QAbstractButton::clicked, m_editor.get(), &ThreadDateEditor::setIncludesTime);
     timeRow->addWidget(m_includesTime);
     auto* label = new QLabel(QStringLiteral("Include time"), m_calendarMode);
     label->setFont(VorlaFont::body());
@@ -291,7 +284,7 @@ void ThreadDateEditorView::refreshRows() {
         m_rowViews.clear();
         for (const QString& id : ids) {
             auto* row = new DateEditorChoiceRow(m_rows);
-            connect(row, &QAbstractButton::clicked, m_editor, [this, id] { m_editor->choose(id); });
+            connect(row, &QAbstractButton::clicked, m_editor.get(), [this, id] { m_editor->choose(id); });
             m_rows->layout()->addWidget(row);
             m_rowViews.append(row);
         }

@@ -15,7 +15,6 @@ namespace vorla {
 class AppPreferences;
 class CommandHint;
 class DateEditorChoiceRow;
-class OverlayFocus;
 class OverlayKeyboard;
 class OverlaySession;
 class OverlayTextField;
@@ -35,9 +34,11 @@ public:
     // Opens the actions palette under the header "Actions for " and the context with the given rows.
     using ShowActions = std::function<void(const QString& context, const QList<OverlayAction>& rows)>;
 
-    // For the session's open reminder or snooze tool. Without `showActions` the editor offers no palette.
-    ThreadDateEditorView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                         ShowActions showActions = {}, QWidget* parent = nullptr);
+    // For the session's open reminder or snooze tool, showing its editor. Without `showActions` the editor
+    // offers no palette.
+    ThreadDateEditorView(OverlaySession& session, std::shared_ptr<ThreadDateEditor> editor,
+                         const AppPreferences& preferences, ShowActions showActions = {},
+                         QWidget* parent = nullptr);
     ~ThreadDateEditorView() override;
 
     ThreadDateEditor& editor() const { return *m_editor; }
@@ -57,7 +58,7 @@ private:
     void showActions();
 
     OverlaySession& m_session;
-    ThreadDateEditor* m_editor;
+    const std::shared_ptr<ThreadDateEditor> m_editor;
     const ShowActions m_showActions;
     std::unique_ptr<OverlayKeyboard> m_keyboard;
     CommandHint* m_back = nullptr;

@@ -72,9 +72,9 @@ void tint(QLabel& label, const QColor& color) {
 
 } // namespace
 
-TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget* parent)
+TagPickerView::TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent)
     : QWidget(parent)
-    , m_picker(new TagPicker(session, this))
+    , m_picker(std::move(picker))
     , m_services(std::move(services))
     , m_field(new OverlayTextField(TextInputBinding::of(
                                        *m_picker, &TagPicker::input,
@@ -137,7 +137,7 @@ TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget
     layout->addWidget(footer);
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(m_picker, &TagPicker::changed);
+    refresher->follow(m_picker.get(), &TagPicker::changed);
     applyColors();
     refresh();
 }

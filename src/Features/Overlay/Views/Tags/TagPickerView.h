@@ -13,7 +13,6 @@ namespace vorla {
 
 class CommandHint;
 class OverlayKeyboard;
-class OverlaySession;
 class OverlayTextField;
 class TagPicker;
 class TagRowList;
@@ -33,7 +32,8 @@ public:
         std::function<void(const QList<OverlayAction>&)> showActions;
     };
 
-    TagPickerView(OverlaySession& session, Services services, QWidget* parent = nullptr);
+    // Shows the session's open picker.
+    TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent = nullptr);
     ~TagPickerView() override;
 
     // The height the overlay can give the picker; it bounds the list.
@@ -56,7 +56,7 @@ private:
     void refresh();
     void applyColors();
 
-    TagPicker* m_picker;
+    const std::shared_ptr<TagPicker> m_picker;
     const Services m_services;
     OverlayTextField* m_field;
     TagRowList* m_list;
