@@ -14,11 +14,8 @@ QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& 
         if (!context.session.dateEditor()) {
             break;
         }
-        return new ThreadDateEditorView(
-            context.session, context.session.dateEditor(), context.preferences,
-            [show = context.showEditorActions](const QString& header, const QList<OverlayAction>& rows) {
-                show({.context = header, .actions = rows});
-            });
+        return new ThreadDateEditorView(context.session, context.session.dateEditor(), context.preferences,
+                                        context.showEditorActions);
     case OverlayPanelView::history:
         return new ThreadHistoryView(context.session, context.focus, context.showActions);
     case OverlayPanelView::places:

@@ -6,15 +6,13 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/DateEditorCommands.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Commands/DateEditorActions.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Reminders/DateEditorChoiceRow.h"
 #include "Features/Overlay/Views/Reminders/ReminderCalendarPicker.h"
 #include "Features/Overlay/Views/Reminders/TimeOfDayField.h"
@@ -319,9 +317,7 @@ void ThreadDateEditorView::moveFocus() {
 
 void ThreadDateEditorView::showActions() {
     if (m_showActions) {
-        const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
-        m_showActions(snooze ? QStringLiteral("Snooze") : QStringLiteral("Reminder"),
-                      DateEditorCommands(*m_editor, {}).actions());
+        m_showActions(dateEditorActions::request(m_editor));
     }
 }
 
@@ -329,22 +325,6 @@ void ThreadDateEditorView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // What is typed straight after the editor's key belongs in its field, not in the card it covers.
     moveFocus();
-    if (m_keyboard && m_keyboard->parent() == window()) {
-        return;
-    }
-    m_keyboard = std::make_unique<OverlayKeyboard>(
-        window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
-            // A panel on its way out keeps no keys.
-            if (!isVisible() || !m_session.isShowing(OverlayTool::Panel::dateEditor)) {
-                return false;
-            }
-            // The field publishes its edits on the next turn; a Return typed right after them reads them all.
-            if (!m_editor->choosingDate()) {
-                m_editor->setInput(m_field->currentInput());
-            }
-            return DateEditorCommands(*m_editor, [this](const QList<OverlayAction>&) { showActions(); })
-                .handleKey(key, control);
-        });
 }
 
 } // namespace vorla

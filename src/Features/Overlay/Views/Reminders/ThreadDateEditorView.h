@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,7 +15,6 @@ namespace vorla {
 class AppPreferences;
 class CommandHint;
 class DateEditorChoiceRow;
-class OverlayKeyboard;
 class OverlaySession;
 class OverlayTextField;
 class ReminderCalendarPicker;
@@ -26,14 +25,12 @@ class TimeOfDayField;
 // The panel in which the open thread gets a reminder or a snooze: a date typed in words with its reading
 // and three suggestions under it, or a month calendar with an optional time. Return saves the highlighted
 // row through the session, an empty field removes the present value, Escape steps back; the session's
-// error line shows inside the panel. Its keys come before the overlay's own.
+// error line shows inside the panel. Its keys are steps of the overlay's key router, which gives them to the
+// editor before the overlay-wide ones.
 class ThreadDateEditorView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Opens the actions palette under the header "Actions for " and the context with the given rows.
-    using ShowActions = std::function<void(const QString& context, const QList<OverlayAction>& rows)>;
-
     // For the session's open reminder or snooze tool, showing its editor. Without `showActions` the editor
     // offers no palette.
     ThreadDateEditorView(OverlaySession& session, std::shared_ptr<ThreadDateEditor> editor,
@@ -60,7 +57,6 @@ private:
     OverlaySession& m_session;
     const std::shared_ptr<ThreadDateEditor> m_editor;
     const ShowActions m_showActions;
-    std::unique_ptr<OverlayKeyboard> m_keyboard;
     CommandHint* m_back = nullptr;
     QWidget* m_textMode = nullptr;
     OverlayTextField* m_field = nullptr;

@@ -6,14 +6,11 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
-#include "Features/Overlay/Commands/TagPickerKeys.h"
 #include "Features/Overlay/Commands/TagToolActions.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Tags/TagRowList.h"
 
 #include <QEvent>
@@ -157,28 +154,14 @@ void TagPickerView::setMaximumPickerHeight(int maximumHeight) {
     }
 }
 
-void TagPickerView::releaseKeys() {
-    m_keyboard.reset();
-}
-
 void TagPickerView::openActions() {
     if (m_services.showActions) {
-        m_services.showActions(tagToolActions::pickerActions(*m_picker, m_services.close));
+        m_services.showActions(tagToolActions::pickerRequest(m_picker, m_services.close));
     }
 }
 
 void TagPickerView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_keyboard || m_keyboard->parent() != window()) {
-        const TagPickerKeys keys{.openActions = [this] { openActions(); },
-                                 .close = m_services.close,
-                                 .toggleSelected = [this] { m_picker->toggleSelected(); },
-                                 .moveSelection = [this](int delta) { m_picker->moveSelection(delta); }};
-        m_keyboard = std::make_unique<OverlayKeyboard>(window(), [this, keys](const OverlayKeyEvent& key,
-                                                                              FocusedTextControl* control) {
-            return keys.handle(key, control, m_services.actionsPresented && m_services.actionsPresented());
-        });
-    }
     // The overlay hands the keyboard over once the picker is on screen.
     QTimer::singleShot(0, m_field, [field = m_field] { field->takeFocus(); });
 }

@@ -172,13 +172,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
         clearCard();
         m_picker = new TagPickerView(
             picker, {.close = [this] { OverlayCommands(m_session, m_focus).closeTagPicker(); },
-                     .actionsPresented = m_services.actionsPresented,
-                     .showActions =
-                         [this](const QList<OverlayAction>& rows) {
-                             if (m_services.showActions) {
-                                 m_services.showActions(tr("Tags"), rows);
-                             }
-                         }});
+                     .showActions = m_services.showActions});
         surface(m_picker);
         enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
@@ -270,9 +264,6 @@ bool TagSuggestionLayer::eventFilter(QObject* watched, QEvent* event) {
 void TagSuggestionLayer::clearCard() {
     QWidget* leaving = std::exchange(m_holder, nullptr);
     const bool picker = m_picker != nullptr;
-    if (m_picker) {
-        m_picker->releaseKeys();
-    }
     m_picker = nullptr;
     m_suggestions = nullptr;
     m_shownNames.clear();
