@@ -31,10 +31,12 @@ void keystrokeToRepaint(benchmark::State& state) {
                       ThreadList(bench::openThreads(10'000, now, 7)));
     PlacePageTitles pageTitles(std::nullopt, {});
     NoPasteboard pasteboard;
+    AppPreferences preferences;
     OverlaySession session(OverlaySessionServices{
         .store = store,
         .pageTitles = pageTitles,
         .pasteboard = pasteboard,
+        .preferences = preferences,
         .clock = {[now] { return now; }, &Calendar::current},
         .onSound = [](SoundCue) {},
         .onDismiss = [](bool) {},
@@ -43,7 +45,6 @@ void keystrokeToRepaint(benchmark::State& state) {
         .onCheckForUpdates = [] {},
         .openURL = [](const QUrl&) { return true; },
     });
-    AppPreferences preferences;
     OverlayFocus focus;
     ThreadListView view(session, preferences, focus);
     view.setNow(now);

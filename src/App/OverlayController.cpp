@@ -167,6 +167,7 @@ void OverlayController::buildSession() {
         .store = m_services.store,
         .pageTitles = m_services.pageTitles,
         .pasteboard = m_pasteboard,
+        .preferences = m_services.preferences,
         .onSound = m_services.onSound,
         .onDismiss =
             [self](bool explicitly) {

@@ -92,7 +92,6 @@ protected:
     WorkThread untitled;
     QTemporaryDir folder;
     std::unique_ptr<PlacePageTitles> titles;
-    AppPreferences preferences;
     std::unique_ptr<OverlayView> view;
     int meetings = 0;
 };

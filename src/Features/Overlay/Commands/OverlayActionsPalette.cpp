@@ -1,7 +1,5 @@
 #include "Features/Overlay/Commands/OverlayActionsPalette.h"
 
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
-
 #include <algorithm>
 
 namespace vorla {
@@ -54,42 +52,6 @@ void OverlayActionsPalette::moveSelection(int offset) {
 void OverlayActionsPalette::selectFirstRunnable() {
     const auto first = std::ranges::find_if(m_matches, &OverlayAction::isRunnable);
     m_selectedID = first != m_matches.end() ? std::optional(first->id) : std::nullopt;
-}
-
-OverlayActionsPalette::KeyCommand OverlayActionsPalette::keyCommand(const OverlayKeyEvent& key,
-                                                                    bool composing) {
-    constexpr KeyModifiers command{KeyModifier::command};
-    if (key.is(u"k", command) || key.is(u"w", command)) {
-        return KeyCommand::close;
-    }
-    if (composing) {
-        return KeyCommand::passOn;
-    }
-    if (key.is(keyCode::tab, KeyModifiers{KeyModifier::shift})) {
-        return KeyCommand::selectPrevious;
-    }
-    if (key.hasNoModifiers()) {
-        if (key.isReturn()) {
-            return KeyCommand::run;
-        }
-        switch (key.keyCode) {
-        case keyCode::downArrow:
-        case keyCode::tab:
-            return KeyCommand::selectNext;
-        case keyCode::upArrow:
-            return KeyCommand::selectPrevious;
-        case keyCode::escape:
-            return KeyCommand::close;
-        default:
-            break;
-        }
-    }
-    if (!key.modifiers.testFlag(KeyModifier::command)) {
-        return KeyCommand::passOn;
-    }
-    // Select all, copy, paste, cut, undo and redo in the field; quit, hide and minimise for the desktop.
-    const bool passed = key.keyText.size() == 1 && QStringView(u"acvxzqhm").contains(key.keyText.front());
-    return passed ? KeyCommand::passOn : KeyCommand::swallow;
 }
 
 } // namespace vorla

@@ -8,15 +8,10 @@
 
 namespace vorla {
 
-struct OverlayKeyEvent;
-
 // The actions palette without its widgets: the rows that match the typed words and the one selected among
 // them. Only runnable rows are ever selected, and typing selects the first runnable match afresh.
 class OverlayActionsPalette {
 public:
-    // What a key does in the palette.
-    enum class KeyCommand { close, run, selectNext, selectPrevious, swallow, passOn };
-
     // Starts with no query and the first runnable row selected.
     explicit OverlayActionsPalette(QList<OverlayAction> actions);
 
@@ -32,10 +27,6 @@ public:
     void select(const QString& id);
     // ±1 through the runnable matches, wrapping at either end; from no selection, to the first or the last.
     void moveSelection(int offset);
-
-    // The palette's keys. An input method's unfinished text keeps every key but Ctrl+K and Ctrl+W, which
-    // close the palette; Ctrl keys that edit the search text or belong to the desktop pass, others go.
-    static KeyCommand keyCommand(const OverlayKeyEvent& key, bool composing);
 
 private:
     void selectFirstRunnable();

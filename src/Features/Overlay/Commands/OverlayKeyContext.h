@@ -2,6 +2,7 @@
 
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Commands/KeyStep.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
@@ -13,6 +14,7 @@
 namespace vorla {
 
 class AppPreferences;
+class ShownActionsPalette;
 
 // Everything a step of the overlay's key routers reads and acts on for one key: the key, the focused text
 // control, the session, the focus, and the few things of the overlay's root view.
@@ -25,9 +27,11 @@ struct OverlayKeyContext {
     const AppPreferences& preferences;
     OverlayCommands commands;
     bool actionsPresented;
-    const std::function<void()>& showActions;
-    // Set when a step handed the key to the History router, which then decided.
-    std::optional<KeyDecision> historyDecision;
+    // The shown palette's card; none while it is on its way out.
+    ShownActionsPalette* palette;
+    const ShowActions& showActions;
+    // Set when a step handed the key to the steps of the palette or of a tool, which then decided.
+    std::optional<KeyDecision> handedDecision;
 
     // An input method holds uncommitted text in the focused control.
     bool composing() const { return textControl != nullptr && textControl->isComposing(); }
@@ -48,10 +52,14 @@ inline constexpr KeyModifiers shift{KeyModifier::shift};
 inline constexpr KeyModifiers shiftCommand{KeyModifier::shift | KeyModifier::command};
 } // namespace keyModifiers
 
-// The steps of each block of the overlay's router, in order, and of the History router.
+// The steps of each block of the overlay's router, in order, and of the palette and the tools whose keys
+// come before the overlay-wide ones.
 std::span<const OverlayKeyStep> gateAndCommandKeySteps();
 std::span<const OverlayKeyStep> textFieldAndPlacesKeySteps();
 std::span<const OverlayKeyStep> threadAndListKeySteps();
 std::span<const OverlayKeyStep> historyKeySteps();
+std::span<const OverlayKeyStep> actionsPaletteKeySteps();
+std::span<const OverlayKeyStep> tagPickerKeySteps();
+std::span<const OverlayKeyStep> dateEditorKeySteps();
 
 } // namespace vorla

@@ -81,10 +81,29 @@ KeyVerdict undoOrRedo(OverlayKeyContext& context) {
     return KeyVerdict::consume;
 }
 
+// The steps decide for the router; a key none of them takes goes on to the focused control.
+KeyVerdict handTo(std::span<const OverlayKeyStep> steps, std::string_view unhandled,
+                  OverlayKeyContext& context) {
+    const std::optional<KeyDecision> decision = decideKey(steps, context);
+    context.handedDecision = decision.value_or(KeyDecision{false, unhandled});
+    return context.handedDecision->consumed ? KeyVerdict::consume : KeyVerdict::passOn;
+}
+
+// The tag picker and the reminder or snooze editor keep the keyboard while they are open.
+bool keepsKeys(const OverlayKeyContext& context) {
+    return (context.session.isToolOpen(OverlayTool::Kind::tags) && context.session.tagPicker()) ||
+           (context.session.isShowing(OverlayTool::Panel::dateEditor) && context.session.dateEditor());
+}
+
 KeyVerdict handToHistory(OverlayKeyContext& context) {
-    const std::optional<KeyDecision> decision = decideKey(historyKeySteps(), context);
-    context.historyDecision = decision.value_or(KeyDecision{false, "historyUnhandled"});
-    return context.historyDecision->consumed ? KeyVerdict::consume : KeyVerdict::passOn;
+    return handTo(historyKeySteps(), "historyUnhandled", context);
+}
+
+KeyVerdict handToTool(OverlayKeyContext& context) {
+    if (context.session.isToolOpen(OverlayTool::Kind::tags)) {
+        return handTo(tagPickerKeySteps(), "tagPickerUnhandled", context);
+    }
+    return handTo(dateEditorKeySteps(), "dateEditorUnhandled", context);
 }
 
 KeyVerdict toggleAccumulatedUpdates(OverlayKeyContext& context) {
@@ -181,24 +200,16 @@ KeyVerdict reportGoneThread(OverlayKeyContext& context) {
 const std::array<OverlayKeyStep, 16> gateSteps{{
     {"questionPending", [](const OverlayKeyContext& c) { return c.session.confirmation().has_value(); },
      passOn},
-    {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; }, passOn},
-    {"actionsPalette",
-     [](const OverlayKeyContext& c) {
-         return c.key.is(u"k", command) && !c.session.isToolOpen(OverlayTool::Kind::tags) &&
-                !c.session.isShowing(OverlayTool::Panel::dateEditor);
-     },
+    {"palettePresented", [](const OverlayKeyContext& c) { return c.actionsPresented; },
+     [](OverlayKeyContext& c) { return handTo(actionsPaletteKeySteps(), "paletteUnhandled", c); }},
+    {"actionsPalette", [](const OverlayKeyContext& c) { return c.key.is(u"k", command) && !keepsKeys(c); },
      [](OverlayKeyContext& c) {
          if (c.showActions) {
-             c.showActions();
+             c.showActions({});
          }
          return KeyVerdict::consume;
      }},
-    {"toolKeepsKeys",
-     [](const OverlayKeyContext& c) {
-         return c.session.isToolOpen(OverlayTool::Kind::tags) ||
-                c.session.isShowing(OverlayTool::Panel::dateEditor);
-     },
-     passOn},
+    {"toolKeepsKeys", keepsKeys, handToTool},
     {"resolvedList", [](const OverlayKeyContext& c) { return c.key.is(u"r", shiftCommand) && c.onList(); },
      [](OverlayKeyContext& c) {
          c.commands.toggleResolvedThreads();

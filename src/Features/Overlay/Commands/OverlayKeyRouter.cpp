@@ -15,12 +15,13 @@ KeyDecision OverlayKeyRouter::handleKey(const OverlayKeyEvent& key, FocusedTextC
                               m_services.preferences,
                               OverlayCommands(m_services.session, m_services.focus),
                               m_services.actionsPresented && m_services.actionsPresented(),
+                              m_services.shownPalette ? m_services.shownPalette() : nullptr,
                               m_services.showActions,
                               std::nullopt};
     for (const auto steps :
          {gateAndCommandKeySteps(), textFieldAndPlacesKeySteps(), threadAndListKeySteps()}) {
         if (const std::optional<KeyDecision> decision = decideKey(steps, context)) {
-            return context.historyDecision.value_or(*decision);
+            return context.handedDecision.value_or(*decision);
         }
     }
     return {false, "unhandled"};

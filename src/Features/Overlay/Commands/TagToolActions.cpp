@@ -4,16 +4,16 @@
 
 namespace vorla::tagToolActions {
 
-QList<OverlayAction> pickerActions(TagPicker& picker, std::function<void()> close) {
+OverlayActionsRequest pickerRequest(std::shared_ptr<TagPicker> picker, std::function<void()> close) {
     QList<OverlayAction> rows;
-    if (const std::optional<QString> name = picker.selectedName()) {
-        const QString verb = picker.exists(*name) ? QObject::tr("Toggle") : QObject::tr("Create");
+    if (const std::optional<QString> name = picker ? picker->selectedName() : std::nullopt) {
+        const QString verb = picker->exists(*name) ? QObject::tr("Toggle") : QObject::tr("Create");
         rows.append({.id = QStringLiteral("toggleTag"),
                      .title = verb + QStringLiteral(" #") + *name,
                      .shortcut = QStringLiteral("↩"),
                      .detail = {},
                      .enabled = true,
-                     .perform = [&picker, name = *name] { picker.toggle(name); }});
+                     .perform = [picker, name = *name] { picker->toggle(name); }});
     }
     rows.append({.id = QStringLiteral("navigate"),
                  .title = QObject::tr("Select a tag"),
@@ -28,7 +28,7 @@ QList<OverlayAction> pickerActions(TagPicker& picker, std::function<void()> clos
                  .detail = {},
                  .enabled = true,
                  .perform = std::move(close)});
-    return rows;
+    return {.context = QObject::tr("Tags"), .actions = rows};
 }
 
 } // namespace vorla::tagToolActions

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 
-#include <QList>
 #include <functional>
+#include <memory>
 
 namespace vorla {
 
@@ -13,8 +13,9 @@ class TagPicker;
 // belong to the screen they are typed on (OverlayCommands::screenActions).
 namespace tagToolActions {
 
-// The selected row's toggle (or creation) first, then how to move and how to close.
-QList<OverlayAction> pickerActions(TagPicker& picker, std::function<void()> close);
+// The selected row's toggle (or creation) first, then how to move and how to close. The rows hold on to the
+// picker, which may be closed by the time one runs.
+OverlayActionsRequest pickerRequest(std::shared_ptr<TagPicker> picker, std::function<void()> close);
 
 } // namespace tagToolActions
 

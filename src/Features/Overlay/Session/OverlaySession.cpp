@@ -6,7 +6,9 @@
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
@@ -76,7 +78,28 @@ void OverlaySession::setScreen(const Screen& screen) {
 void OverlaySession::setTool(const std::optional<Tool>& tool) {
     // Tools have no equality: every assignment is a change.
     m_tool = tool;
+    keepToolState();
     Q_EMIT toolChanged();
+}
+
+void OverlaySession::keepToolState() {
+    std::optional<ThreadDateEditor::Purpose> purpose;
+    if (isToolOpen(Tool::Kind::reminder)) {
+        purpose = ThreadDateEditor::Purpose::reminder;
+    } else if (isToolOpen(Tool::Kind::snooze)) {
+        purpose = ThreadDateEditor::Purpose::snooze;
+    }
+    if (!purpose) {
+        m_dateEditor.reset();
+    } else if (!m_dateEditor || m_dateEditor->purpose() != *purpose) {
+        m_dateEditor = std::make_shared<ThreadDateEditor>(*purpose, *this, m_services.preferences);
+        m_dateEditor->appear();
+    }
+    if (!isToolOpen(Tool::Kind::tags)) {
+        m_tagPicker.reset();
+    } else if (!m_tagPicker) {
+        m_tagPicker = std::make_shared<TagPicker>(*this);
+    }
 }
 
 bool OverlaySession::isToolOpen(Tool::Kind kind) const {

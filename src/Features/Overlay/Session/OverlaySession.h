@@ -18,6 +18,8 @@ class HistoryEditor;
 class OverlayList;
 class PlacesEditor;
 class TagEditor;
+class TagPicker;
+class ThreadDateEditor;
 class ThreadComposer;
 class ThreadNavigation;
 
@@ -54,7 +56,13 @@ public:
     // The thread of a thread's screen while the store holds it.
     std::optional<WorkThread> thread() const;
     const std::optional<Tool>& tool() const { return m_tool; }
+    // Opening the reminder or snooze editor or the tag picker gives it fresh state, which lasts until the
+    // tool closes: setting the open tool again keeps it.
     void setTool(const std::optional<Tool>& tool);
+    // The open date editor's and tag picker's state; none while that tool is closed. Whoever shows or acts
+    // on it holds it for as long as it needs it.
+    const std::shared_ptr<ThreadDateEditor>& dateEditor() const { return m_dateEditor; }
+    const std::shared_ptr<TagPicker>& tagPicker() const { return m_tagPicker; }
     bool isToolOpen(Tool::Kind kind) const;
     bool isShowing(Tool::Panel panel) const;
     const std::optional<Confirmation>& confirmation() const { return m_confirmation; }
@@ -93,6 +101,8 @@ private:
     friend class ThreadNavigation;
 
     void setScreen(const Screen& screen);
+    // Creates the state of a tool that opened and drops that of one that closed.
+    void keepToolState();
     void restoreHistory(UndoDirection direction);
     // A held notification opens as soon as the work that held it back is gone.
     void checkUnfinishedWork();
@@ -115,6 +125,8 @@ private:
     std::unique_ptr<PlacesEditor> m_places;
     std::unique_ptr<HistoryEditor> m_history;
     std::unique_ptr<ThreadNavigation> m_navigation;
+    std::shared_ptr<ThreadDateEditor> m_dateEditor;
+    std::shared_ptr<TagPicker> m_tagPicker;
 };
 
 } // namespace vorla

@@ -10,6 +10,7 @@
 
 namespace vorla {
 
+class AppPreferences;
 class Pasteboard;
 class PlacePageTitles;
 class ThreadStore;
@@ -28,6 +29,8 @@ struct OverlaySessionServices {
     ThreadStore& store;
     PlacePageTitles& pageTitles;
     Pasteboard& pasteboard;
+    // The default reminder and snooze times the date editor applies.
+    const AppPreferences& preferences;
     Clock clock = Clock::system();
     std::function<void(SoundCue)> onSound;
     // True also plays the closing cue.

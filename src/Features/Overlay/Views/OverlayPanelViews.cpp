@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/OverlayPanelViews.h"
 
+#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/History/ThreadHistoryView.h"
 #include "Features/Overlay/Views/Places/AddReferenceView.h"
 #include "Features/Overlay/Views/Places/ThreadReferencesView.h"
@@ -10,11 +11,11 @@ namespace vorla {
 QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& context) {
     switch (view) {
     case OverlayPanelView::dateEditor:
-        return new ThreadDateEditorView(
-            context.session, context.preferences, context.focus,
-            [show = context.showEditorActions](const QString& header, const QList<OverlayAction>& rows) {
-                show({.context = header, .actions = rows});
-            });
+        if (!context.session.dateEditor()) {
+            break;
+        }
+        return new ThreadDateEditorView(context.session, context.session.dateEditor(), context.preferences,
+                                        context.showEditorActions);
     case OverlayPanelView::history:
         return new ThreadHistoryView(context.session, context.focus, context.showActions);
     case OverlayPanelView::places:

@@ -97,7 +97,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
                 .focus = m_focus,
                 .preferences = preferences,
                 .actionsPresented = [this] { return actionsPresented(); },
-                .showActions = [this] { showActions({}); }})
+                .shownPalette = [this]() -> ShownActionsPalette* { return m_actions->view(); },
+                .showActions = [this](const OverlayActionsRequest& request) { showActions(request); }})
     , m_reactions(new OverlayFocusReactions(session, m_focus,
                                             {.isShown = [this] { return actionsPresented(); },
                                              .close =
@@ -123,13 +124,11 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
         this);
     layers->addWidget(m_modal, 0, 0);
     layers->addWidget(
-        new TagSuggestionLayer(session, m_focus,
-                               {.actionsPresented = [this] { return actionsPresented(); },
-                                .showActions =
-                                    [this](const QString& header, const QList<OverlayAction>& rows) {
-                                        showActions({header, rows});
-                                    }},
-                               this),
+        new TagSuggestionLayer(
+            session, m_focus,
+            {.actionsPresented = [this] { return actionsPresented(); },
+             .showActions = [this](const OverlayActionsRequest& request) { showActions(request); }},
+            this),
         0, 0);
     m_toast = new OverlayNoticeToast(session, this);
     m_alert = (new OverlayConfirmationAlerts(session, m_focus, this))->alert();

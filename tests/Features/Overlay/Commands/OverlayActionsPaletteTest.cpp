@@ -1,7 +1,6 @@
 #include "Features/Overlay/Commands/OverlayActionsPalette.h"
 
 #include "ActionIDs.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +8,6 @@ namespace vorla::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-using Command = OverlayActionsPalette::KeyCommand;
 
 OverlayAction runnable(const QString& id, const QString& title) {
     return {id, title, {}, {}, true, [] {}};
@@ -30,10 +27,6 @@ QList<OverlayAction> rows() {
         runnable(u"delete"_s, u"Delete thread…"_s),
         OverlayAction::informational(u"filter"_s, u"Filter by tag"_s, u"#"_s),
     };
-}
-
-OverlayKeyEvent key(int code, KeyModifiers modifiers = {}, const QString& text = {}) {
-    return {code, modifiers, text, false};
 }
 
 TEST(OverlayActionsPaletteTest, OpensOnTheFirstRowThatCanRun) {
@@ -84,48 +77,6 @@ TEST(OverlayActionsPaletteTest, TypingNarrowsTheRowsAndSelectsTheFirstThatCanRun
     palette.setQuery(u"  "_s);
     EXPECT_EQ(palette.matches().size(), 6);
     EXPECT_EQ(palette.selectedID(), u"new"_s);
-}
-
-TEST(OverlayActionsPaletteTest, KeysCloseRunMoveOrReachTheSearchField) {
-    constexpr KeyModifiers none;
-    constexpr KeyModifiers command{KeyModifier::command};
-    constexpr KeyModifiers shift{KeyModifier::shift};
-    constexpr KeyModifiers control{KeyModifier::control};
-    constexpr KeyModifiers option{KeyModifier::option};
-    const struct {
-        const char* name;
-        OverlayKeyEvent key;
-        bool composing;
-        Command command;
-    } cases[] = {
-        {"Ctrl+K", key(40, command, u"k"_s), false, Command::close},
-        {"Ctrl+W", key(13, command, u"w"_s), false, Command::close},
-        {"Ctrl+K while composing", key(40, command, u"k"_s), true, Command::close},
-        {"Escape", key(keyCode::escape), false, Command::close},
-        {"Shift+Escape", key(keyCode::escape, shift), false, Command::passOn},
-        {"Return", key(keyCode::returnKey), false, Command::run},
-        {"keypad Enter", key(keyCode::keypadEnter), false, Command::run},
-        {"Down", key(keyCode::downArrow), false, Command::selectNext},
-        {"Up", key(keyCode::upArrow), false, Command::selectPrevious},
-        {"Tab", key(keyCode::tab), false, Command::selectNext},
-        {"Shift+Tab", key(keyCode::tab, shift), false, Command::selectPrevious},
-        {"Super+Tab", key(keyCode::tab, control), false, Command::passOn},
-        {"Alt+Tab", key(keyCode::tab, option), false, Command::passOn},
-        {"Return while composing", key(keyCode::returnKey), true, Command::passOn},
-        {"Escape while composing", key(keyCode::escape), true, Command::passOn},
-        {"Down while composing", key(keyCode::downArrow), true, Command::passOn},
-        {"Ctrl+A", key(0, command, u"a"_s), false, Command::passOn},
-        {"Ctrl+V", key(9, command, u"v"_s), false, Command::passOn},
-        {"Ctrl+Shift+Z", key(6, shift | command, u"z"_s), false, Command::passOn},
-        {"Ctrl+N", key(45, command, u"n"_s), false, Command::swallow},
-        {"Ctrl+R", key(15, command, u"r"_s), false, Command::swallow},
-        {"Ctrl+Down", key(keyCode::downArrow, command), false, Command::swallow},
-        {"a letter", key(0, none, u"a"_s), false, Command::passOn},
-    };
-    for (const auto& testCase : cases) {
-        EXPECT_EQ(OverlayActionsPalette::keyCommand(testCase.key, testCase.composing), testCase.command)
-            << testCase.name;
-    }
 }
 
 } // namespace

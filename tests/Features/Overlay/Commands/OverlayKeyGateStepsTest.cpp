@@ -24,11 +24,17 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              "questionPending",
              [this] { EXPECT_EQ(paletteOpenings, 0); }},
             {"the shown palette takes its own keys",
-             [this] { actionsPresented = true; },
+             [this] {
+                 actionsPresented = true;
+                 shownPalette = &palette;
+             },
              {Qt::Key_Escape},
-             false,
-             "palettePresented",
-             [this] { EXPECT_TRUE(dismissals.isEmpty()); }},
+             true,
+             "paletteEscape",
+             [this] {
+                 EXPECT_EQ(palette.done, QStringList{u"close"_s});
+                 EXPECT_TRUE(dismissals.isEmpty());
+             }},
             {"Ctrl+K opens the palette on the list",
              [] {},
              {Qt::Key_K, ctrl},
@@ -41,24 +47,34 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              true,
              "actionsPalette",
              [this] { EXPECT_EQ(paletteOpenings, 1); }},
-            {"the tag tool keeps Ctrl+K",
+            {"the tag tool keeps Ctrl+K for its own rows",
              [this] {
                  openFirst();
                  commands().showTagPicker();
              },
              {Qt::Key_K, ctrl},
-             false,
-             "toolKeepsKeys",
-             [this] { EXPECT_EQ(paletteOpenings, 0); }},
+             true,
+             "tagPickerActions",
+             [this] { EXPECT_EQ(paletteRequest.context, u"Tags"_s); }},
             {"the reminder editor keeps Escape",
              [this] {
                  openFirst();
                  commands().showReminderEditor();
              },
              {Qt::Key_Escape},
+             true,
+             "dateEditorEscape",
+             [this] { EXPECT_FALSE(session->tool()); }},
+            {"the reminder editor leaves the undo key to its field",
+             [this] {
+                 openFirst();
+                 commands().showReminderEditor();
+                 text.undoSteps = 1;
+             },
+             {Qt::Key_Z, ctrl},
              false,
-             "toolKeepsKeys",
-             [this] { EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::reminder); }},
+             "dateEditorCommandKeys",
+             [this] { EXPECT_EQ(text.undos, 0); }},
             {"Ctrl+Shift+R shows the resolved list",
              [] {},
              {Qt::Key_R, ctrlShift},

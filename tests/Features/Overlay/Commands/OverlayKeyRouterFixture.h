@@ -3,6 +3,7 @@
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlayKeyRouter.h"
+#include "Features/Overlay/Commands/ShownActionsPalette.h"
 #include "Features/Settings/AppPreferences.h"
 #include "OverlayCommandsFixture.h"
 
@@ -43,6 +44,16 @@ public:
     int redos = 0;
 };
 
+// The shown actions palette's card as its keys reach it, recording what each did.
+class FakeShownPalette : public ShownActionsPalette {
+public:
+    void dismiss() override { done.append(QStringLiteral("close")); }
+    void runSelection() override { done.append(QStringLiteral("run")); }
+    void moveSelection(int offset) override { done.append(QStringLiteral("move %1").arg(offset)); }
+
+    QStringList done;
+};
+
 // A key as Qt reports it: Ctrl is Command, Alt is Option, Super is Control.
 struct Press {
     int qtKey;
@@ -66,7 +77,11 @@ class OverlayKeyRouterTest : public OverlayCommandsTest {
 protected:
     OverlayKeyRouter router() {
         return OverlayKeyRouter({*session, focus, preferences, [this] { return actionsPresented; },
-                                 [this] { ++paletteOpenings; }});
+                                 [this] { return shownPalette; },
+                                 [this](const OverlayActionsRequest& request) {
+                                     ++paletteOpenings;
+                                     paletteRequest = request;
+                                 }});
     }
 
     KeyDecision press(const Press& key) {
@@ -83,7 +98,10 @@ protected:
             text = FakeTextControl();
             textControl = nullptr;
             actionsPresented = false;
+            palette = FakeShownPalette();
+            shownPalette = nullptr;
             paletteOpenings = 0;
+            paletteRequest = {};
             pasteboard = FakePasteboard();
             dismissals.clear();
             sounds.clear();
@@ -99,11 +117,15 @@ protected:
         }
     }
 
-    AppPreferences preferences;
     FakeTextControl text;
     FocusedTextControl* textControl = nullptr;
     bool actionsPresented = false;
+    FakeShownPalette palette;
+    // The palette's card, while it is shown and not on its way out.
+    ShownActionsPalette* shownPalette = nullptr;
     int paletteOpenings = 0;
+    // What the last opening of the palette asked for.
+    OverlayActionsRequest paletteRequest;
 };
 
 } // namespace vorla::testing

@@ -9,6 +9,7 @@
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Places/PlacePageTitles.h"
+#include "Features/Settings/AppPreferences.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
@@ -45,6 +46,7 @@ protected:
             .store = *store,
             .pageTitles = titles,
             .pasteboard = pasteboard,
+            .preferences = preferences,
             .clock = {[this] { return now; }, [] { return berlinCalendar(); }},
             .onSound = [this](SoundCue cue) { sounds.append(cue); },
             .onDismiss = [this](bool explicitly) { dismissals.append(explicitly); },
@@ -108,6 +110,8 @@ protected:
     Date now = berlin(2026, 3, 10, 12);
     PlacePageTitles pageTitles{std::nullopt, {}};
     FakePasteboard pasteboard;
+    // What the session and the views built over it read the default times and key settings from.
+    AppPreferences preferences;
     std::shared_ptr<SqliteConnection> connection;
     std::unique_ptr<ThreadStore> store;
     std::unique_ptr<OverlaySession> session;

@@ -73,7 +73,6 @@ protected:
         settle();
     }
 
-    AppPreferences preferences;
     std::unique_ptr<OverlayView> view;
 };
 

@@ -177,10 +177,9 @@ TEST_F(OverlayAccessibilityTest, EachToolIsNamedAndFocusesANamedControl) {
         QAccessible::Role focusedRole;
         QString selected;
     };
-    const auto openCalendar = [](OverlayView& overlay) {
-        ThreadDateEditor* editor = overlay.findChild<ThreadDateEditor*>();
-        ASSERT_TRUE(editor);
-        editor->openCalendar();
+    const auto openCalendar = [this](OverlayView&) {
+        ASSERT_TRUE(session->dateEditor());
+        session->dateEditor()->openCalendar();
     };
     const struct {
         const char* name;

@@ -70,7 +70,6 @@ protected:
 
     QList<WorkTag> tags;
     QList<WorkThread> threads;
-    AppPreferences preferences;
     // The view being drawn, while it is.
     OverlayView* grabbed = nullptr;
 };

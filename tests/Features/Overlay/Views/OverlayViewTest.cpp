@@ -117,7 +117,6 @@ protected:
     }
 
     WorkThread open = makeThread(QStringLiteral("Invoice run"), ThreadTurn::mine, now.addingSeconds(-60));
-    AppPreferences preferences;
     std::unique_ptr<OverlayView> view;
 };
 

@@ -38,13 +38,11 @@ constexpr int calendarStartHour = 9;
 } // namespace
 
 ThreadDateEditor::ThreadDateEditor(Purpose purpose, OverlaySession& session,
-                                   const AppPreferences& preferences, std::function<void()> close,
-                                   QObject* parent)
+                                   const AppPreferences& preferences, QObject* parent)
     : QObject(parent)
     , m_purpose(purpose)
     , m_session(session)
     , m_preferences(preferences)
-    , m_close(std::move(close))
     , m_referenceDate(now())
     , m_date(m_referenceDate) {}
 
@@ -312,9 +310,13 @@ void ThreadDateEditor::moveSelection(int step) {
 }
 
 void ThreadDateEditor::close() {
-    if (m_close) {
-        m_close();
+    // An editor the session has let go of (a palette row run late) leaves a newer tool alone.
+    if (m_session.dateEditor().get() != this) {
+        return;
     }
+    // The session drops the editor with its tool; whoever called in holds it until the call returns.
+    m_session.setError(std::nullopt);
+    m_session.setTool(std::nullopt);
 }
 
 } // namespace vorla

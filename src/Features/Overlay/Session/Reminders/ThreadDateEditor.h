@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace vorla {
@@ -17,8 +16,9 @@ class Calendar;
 class OverlaySession;
 
 // The state of the reminder or snooze editor for as long as it is open: the typed text and its reading, the
-// highlighted choice, and the calendar's day and time. It reads the open thread's present value from the
-// session and saves through the session's composer, so every store change is reported the session's way.
+// highlighted choice, and the calendar's day and time. The session makes one each time the tool opens. It
+// reads the open thread's present value from the session and saves through the session's composer, so
+// every store change is reported the session's way.
 // The default reminder and snooze times are applied to every day chosen without a time, typed or picked;
 // the stored value itself is kept exactly as it is while its text stays unchanged.
 class ThreadDateEditor final : public QObject {
@@ -42,9 +42,9 @@ public:
     static QString inputID() { return QStringLiteral("input"); }
     static QString calendarID() { return QStringLiteral("calendar"); }
 
-    // `close` leaves the editor, saving nothing; the session and the preferences outlive the editor.
+    // The session and the preferences outlive the editor.
     ThreadDateEditor(Purpose purpose, OverlaySession& session, const AppPreferences& preferences,
-                     std::function<void()> close, QObject* parent = nullptr);
+                     QObject* parent = nullptr);
 
     Purpose purpose() const { return m_purpose; }
 
@@ -91,6 +91,7 @@ public:
     void returnToInput();
     // Moves the highlight by `step` rows, wrapping at both ends.
     void moveSelection(int step);
+    // Leaves the editor, saving nothing, and clears its error.
     void close();
 
 Q_SIGNALS:
@@ -107,7 +108,6 @@ private:
     const Purpose m_purpose;
     OverlaySession& m_session;
     const AppPreferences& m_preferences;
-    const std::function<void()> m_close;
     OverlayTextInput m_input;
     std::optional<QString> m_selectedID;
     Date m_referenceDate;

@@ -13,8 +13,8 @@ class OverlaySession;
 
 // What the tag picker shows and does while it is open: the filter text, the tag names it matches (the
 // store's and those of the thread in front of the user) with the typed name to create at the end, the
-// selected row, and the message of the last toggle that failed. It lives only as long as the picker does,
-// so every opening starts with an empty filter on the first row.
+// selected row, and the message of the last toggle that failed. The session makes one each time the picker
+// opens, so every opening starts with an empty filter on the first row.
 class TagPicker final : public QObject {
     Q_OBJECT
 

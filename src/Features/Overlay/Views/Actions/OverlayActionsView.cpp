@@ -6,12 +6,10 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Views/Actions/OverlayActionRowDelegate.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsModel.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,9 +158,7 @@ OverlayActionsView::OverlayActionsView(const QString& context, const QList<Overl
     refresh();
 }
 
-OverlayActionsView::~OverlayActionsView() {
-    delete m_keyboard;
-}
+OverlayActionsView::~OverlayActionsView() = default;
 
 QWidget* OverlayActionsView::buildHeader(const QString& context) {
     auto* header = new QWidget(this);
@@ -238,43 +234,18 @@ void OverlayActionsView::setInput(const OverlayTextInput& input) {
     Q_EMIT inputChanged();
 }
 
-void OverlayActionsView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_keyboard) {
-        m_keyboard =
-            new OverlayKeyboard(window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
-                return handleKey(key, control);
-            });
-    }
-}
-
 void OverlayActionsView::focusSearch() {
     // As a popup takes it: the control that had the keyboard keeps its selection for when it is back.
     m_field->setFocus(Qt::PopupFocusReason);
 }
 
-bool OverlayActionsView::handleKey(const OverlayKeyEvent& key, FocusedTextControl* control) {
-    switch (OverlayActionsPalette::keyCommand(key, control != nullptr && control->isComposing())) {
-    case OverlayActionsPalette::KeyCommand::close:
-        m_close();
-        return true;
-    case OverlayActionsPalette::KeyCommand::run:
-        runSelection();
-        return true;
-    case OverlayActionsPalette::KeyCommand::selectNext:
-        m_palette.moveSelection(1);
-        refresh();
-        return true;
-    case OverlayActionsPalette::KeyCommand::selectPrevious:
-        m_palette.moveSelection(-1);
-        refresh();
-        return true;
-    case OverlayActionsPalette::KeyCommand::swallow:
-        return true;
-    case OverlayActionsPalette::KeyCommand::passOn:
-        break;
-    }
-    return false;
+void OverlayActionsView::dismiss() {
+    m_close();
+}
+
+void OverlayActionsView::moveSelection(int offset) {
+    m_palette.moveSelection(offset);
+    refresh();
 }
 
 void OverlayActionsView::runSelection() {

@@ -2,9 +2,9 @@
 
 #include "Features/Overlay/Commands/OverlayAction.h"
 #include "Features/Overlay/Commands/OverlayActionsPalette.h"
+#include "Features/Overlay/Commands/ShownActionsPalette.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -15,17 +15,15 @@ class QStackedWidget;
 namespace vorla {
 
 class CommandHint;
-class FocusedTextControl;
 class OverlayActionsModel;
-class OverlayKeyboard;
 class OverlayTextField;
-struct OverlayKeyEvent;
 
 // The actions palette's card: a search field with the header beside it, the rows that match the typed
-// words with one runnable row selected, and the Select and Run hints. Arrows and Tab move the selection,
-// Return or a click runs it, Escape, Ctrl+K and Ctrl+W close. It reports the two outcomes and leaves it to
-// its presenter to close first and run the row after; its search and selection live as long as it does.
-class OverlayActionsView final : public QWidget {
+// words with one runnable row selected, and the Select and Run hints. Its keys reach it through the
+// overlay's key router: arrows and Tab move the selection, Return runs it as a click does, Escape, Ctrl+K and
+// Ctrl+W close. It reports the two outcomes and leaves it to its presenter to close first and run the row
+// after; its search and selection live as long as it does.
+class OverlayActionsView final : public QWidget, public ShownActionsPalette {
     Q_OBJECT
 
 public:
@@ -43,18 +41,17 @@ public:
     // What the card shows: the typed words, the matching rows and the selection.
     const OverlayActionsPalette& state() const { return m_palette; }
 
+    void dismiss() override;
+    void runSelection() override;
+    void moveSelection(int offset) override;
+
 Q_SIGNALS:
     void inputChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader(const QString& context);
     QWidget* buildFooter();
     void setInput(const OverlayTextInput& input);
-    bool handleKey(const OverlayKeyEvent& key, FocusedTextControl* control);
-    void runSelection();
     void clicked(int row);
     void refresh();
     void fitList();
@@ -72,8 +69,6 @@ private:
     QListView* m_list = nullptr;
     QLabel* m_empty = nullptr;
     CommandHint* m_runHint = nullptr;
-    // Lives with the window it watches, which may go first.
-    QPointer<OverlayKeyboard> m_keyboard;
 };
 
 } // namespace vorla

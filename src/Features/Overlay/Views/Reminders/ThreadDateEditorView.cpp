@@ -6,16 +6,13 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/DateEditorCommands.h"
-#include "Features/Overlay/Commands/OverlayCommands.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Commands/DateEditorActions.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Reminders/DateEditorChoiceRow.h"
 #include "Features/Overlay/Views/Reminders/ReminderCalendarPicker.h"
 #include "Features/Overlay/Views/Reminders/TimeOfDayField.h"
@@ -34,11 +31,6 @@ namespace vorla {
 namespace {
 
 constexpr int glyphSide = 16;
-
-ThreadDateEditor::Purpose purposeOf(const OverlaySession& session) {
-    return session.isToolOpen(OverlayTool::Kind::snooze) ? ThreadDateEditor::Purpose::snooze
-                                                         : ThreadDateEditor::Purpose::reminder;
-}
 
 // The symbol in front of the editor's title.
 class CalendarGlyph final : public QWidget {
@@ -80,13 +72,12 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins) {
 
 } // namespace
 
-ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, AppPreferences& preferences,
-                                           OverlayFocus& focus, ShowActions showActions, QWidget* parent)
+ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, std::shared_ptr<ThreadDateEditor> editor,
+                                           const AppPreferences& preferences, ShowActions showActions,
+                                           QWidget* parent)
     : QWidget(parent)
     , m_session(session)
-    , m_editor(new ThreadDateEditor(
-          purposeOf(session), session, preferences,
-          [&session, &focus] { OverlayCommands(session, focus).closeDateEditor(); }, this))
+    , m_editor(std::move(editor))
     , m_showActions(std::move(showActions)) {
     const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
     setObjectName(QStringLiteral("dateEditor"));
@@ -107,13 +98,13 @@ ThreadDateEditorView::ThreadDateEditorView(OverlaySession& session, AppPreferenc
     layout->addWidget(buildFooter());
 
     auto* refresh = new CoalescedRefresh([this] { this->refresh(); }, this);
-    refresh->follow(m_editor, &ThreadDateEditor::changed);
+    refresh->follow(m_editor.get(), &ThreadDateEditor::changed);
     refresh->follow(&session, &OverlaySession::errorChanged);
     refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     refresh->follow(&preferences, &AppPreferences::defaultReminderTimeChanged);
     refresh->follow(&preferences, &AppPreferences::defaultSnoozeTimeChanged);
-    m_editor->appear();
-    refresh->flush();
+    // Shown as the editor stands now, which the session set up when the tool opened.
+    this->refresh();
 }
 
 ThreadDateEditorView::~ThreadDateEditorView() = default;
@@ -189,12 +180,12 @@ QWidget* ThreadDateEditorView::buildCalendarMode() {
     layout->setSpacing(spacing::points(Spacing::medium));
     m_calendar = new ReminderCalendarPicker(m_session.services().clock.calendar(), m_calendarMode);
     layout->addWidget(m_calendar, 0, Qt::AlignHCenter);
-    connect(m_calendar, &ReminderCalendarPicker::dateChanged, m_editor, &ThreadDateEditor::setDate);
+    connect(m_calendar, &ReminderCalendarPicker::dateChanged, m_editor.get(), &ThreadDateEditor::setDate);
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(spacing::points(Spacing::small));
     m_includesTime = new SettingsSwitch(QStringLiteral("Include time"), m_calendarMode);
-    connect(m_includesTime, &QAbstractButton::clicked, m_editor, &ThreadDateEditor::setIncludesTime);
+    connect(m_includesTime, &QAbstractButton::clicked, m_editor.get(), &ThreadDateEditor::setIncludesTime);
     timeRow->addWidget(m_includesTime);
     auto* label = new QLabel(QStringLiteral("Include time"), m_calendarMode);
     label->setFont(VorlaFont::body());
@@ -291,7 +282,7 @@ void ThreadDateEditorView::refreshRows() {
         m_rowViews.clear();
         for (const QString& id : ids) {
             auto* row = new DateEditorChoiceRow(m_rows);
-            connect(row, &QAbstractButton::clicked, m_editor, [this, id] { m_editor->choose(id); });
+            connect(row, &QAbstractButton::clicked, m_editor.get(), [this, id] { m_editor->choose(id); });
             m_rows->layout()->addWidget(row);
             m_rowViews.append(row);
         }
@@ -326,9 +317,7 @@ void ThreadDateEditorView::moveFocus() {
 
 void ThreadDateEditorView::showActions() {
     if (m_showActions) {
-        const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
-        m_showActions(snooze ? QStringLiteral("Snooze") : QStringLiteral("Reminder"),
-                      DateEditorCommands(*m_editor, {}).actions());
+        m_showActions(dateEditorActions::request(m_editor));
     }
 }
 
@@ -336,22 +325,6 @@ void ThreadDateEditorView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // What is typed straight after the editor's key belongs in its field, not in the card it covers.
     moveFocus();
-    if (m_keyboard && m_keyboard->parent() == window()) {
-        return;
-    }
-    m_keyboard = std::make_unique<OverlayKeyboard>(
-        window(), [this](const OverlayKeyEvent& key, FocusedTextControl* control) {
-            // A panel on its way out keeps no keys.
-            if (!isVisible() || !m_session.isShowing(OverlayTool::Panel::dateEditor)) {
-                return false;
-            }
-            // The field publishes its edits on the next turn; a Return typed right after them reads them all.
-            if (!m_editor->choosingDate()) {
-                m_editor->setInput(m_field->currentInput());
-            }
-            return DateEditorCommands(*m_editor, [this](const QList<OverlayAction>&) { showActions(); })
-                .handleKey(key, control);
-        });
 }
 
 } // namespace vorla

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,8 +15,6 @@ namespace vorla {
 class AppPreferences;
 class CommandHint;
 class DateEditorChoiceRow;
-class OverlayFocus;
-class OverlayKeyboard;
 class OverlaySession;
 class OverlayTextField;
 class ReminderCalendarPicker;
@@ -27,17 +25,17 @@ class TimeOfDayField;
 // The panel in which the open thread gets a reminder or a snooze: a date typed in words with its reading
 // and three suggestions under it, or a month calendar with an optional time. Return saves the highlighted
 // row through the session, an empty field removes the present value, Escape steps back; the session's
-// error line shows inside the panel. Its keys come before the overlay's own.
+// error line shows inside the panel. Its keys are steps of the overlay's key router, which gives them to the
+// editor before the overlay-wide ones.
 class ThreadDateEditorView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Opens the actions palette under the header "Actions for " and the context with the given rows.
-    using ShowActions = std::function<void(const QString& context, const QList<OverlayAction>& rows)>;
-
-    // For the session's open reminder or snooze tool. Without `showActions` the editor offers no palette.
-    ThreadDateEditorView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                         ShowActions showActions = {}, QWidget* parent = nullptr);
+    // For the session's open reminder or snooze tool, showing its editor. Without `showActions` the editor
+    // offers no palette.
+    ThreadDateEditorView(OverlaySession& session, std::shared_ptr<ThreadDateEditor> editor,
+                         const AppPreferences& preferences, ShowActions showActions = {},
+                         QWidget* parent = nullptr);
     ~ThreadDateEditorView() override;
 
     ThreadDateEditor& editor() const { return *m_editor; }
@@ -57,9 +55,8 @@ private:
     void showActions();
 
     OverlaySession& m_session;
-    ThreadDateEditor* m_editor;
+    const std::shared_ptr<ThreadDateEditor> m_editor;
     const ShowActions m_showActions;
-    std::unique_ptr<OverlayKeyboard> m_keyboard;
     CommandHint* m_back = nullptr;
     QWidget* m_textMode = nullptr;
     OverlayTextField* m_field = nullptr;

@@ -6,14 +6,11 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
-#include "Features/Overlay/Commands/TagPickerKeys.h"
 #include "Features/Overlay/Commands/TagToolActions.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Tags/TagRowList.h"
 
 #include <QEvent>
@@ -72,9 +69,9 @@ void tint(QLabel& label, const QColor& color) {
 
 } // namespace
 
-TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget* parent)
+TagPickerView::TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent)
     : QWidget(parent)
-    , m_picker(new TagPicker(session, this))
+    , m_picker(std::move(picker))
     , m_services(std::move(services))
     , m_field(new OverlayTextField(TextInputBinding::of(
                                        *m_picker, &TagPicker::input,
@@ -137,7 +134,7 @@ TagPickerView::TagPickerView(OverlaySession& session, Services services, QWidget
     layout->addWidget(footer);
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(m_picker, &TagPicker::changed);
+    refresher->follow(m_picker.get(), &TagPicker::changed);
     applyColors();
     refresh();
 }
@@ -157,28 +154,14 @@ void TagPickerView::setMaximumPickerHeight(int maximumHeight) {
     }
 }
 
-void TagPickerView::releaseKeys() {
-    m_keyboard.reset();
-}
-
 void TagPickerView::openActions() {
     if (m_services.showActions) {
-        m_services.showActions(tagToolActions::pickerActions(*m_picker, m_services.close));
+        m_services.showActions(tagToolActions::pickerRequest(m_picker, m_services.close));
     }
 }
 
 void TagPickerView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_keyboard || m_keyboard->parent() != window()) {
-        const TagPickerKeys keys{.openActions = [this] { openActions(); },
-                                 .close = m_services.close,
-                                 .toggleSelected = [this] { m_picker->toggleSelected(); },
-                                 .moveSelection = [this](int delta) { m_picker->moveSelection(delta); }};
-        m_keyboard = std::make_unique<OverlayKeyboard>(window(), [this, keys](const OverlayKeyEvent& key,
-                                                                              FocusedTextControl* control) {
-            return keys.handle(key, control, m_services.actionsPresented && m_services.actionsPresented());
-        });
-    }
     // The overlay hands the keyboard over once the picker is on screen.
     QTimer::singleShot(0, m_field, [field = m_field] { field->takeFocus(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,8 +12,6 @@ class QLabel;
 namespace vorla {
 
 class CommandHint;
-class OverlayKeyboard;
-class OverlaySession;
 class OverlayTextField;
 class TagPicker;
 class TagRowList;
@@ -21,30 +19,28 @@ class TagRowList;
 // The tags tool: a field to find a tag or name a new one, the matching tags with a check mark on those the
 // thread (or the new thread's draft) carries and a row to create the typed name, the message of a toggle
 // that failed, and the keys in a footer. Return toggles the selected row, Tab and the arrows move it, Escape
-// closes; Ctrl+K offers the picker's commands in the actions palette. It keeps the keyboard while it is
-// open and leaves every key alone while the palette is up or an input method composes.
+// closes; Ctrl+K offers the picker's commands in the actions palette. Those keys are steps of the overlay's
+// key router, which gives them to the picker while it is open.
 class TagPickerView final : public QWidget {
     Q_OBJECT
 
 public:
     struct Services {
         std::function<void()> close;
-        std::function<bool()> actionsPresented;
-        std::function<void(const QList<OverlayAction>&)> showActions;
+        ShowActions showActions;
     };
 
-    TagPickerView(OverlaySession& session, Services services, QWidget* parent = nullptr);
+    // Shows the session's open picker.
+    TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent = nullptr);
     ~TagPickerView() override;
 
     // The height the overlay can give the picker; it bounds the list.
     void setMaximumPickerHeight(int maximumHeight);
-    // On its way out, the picker leaves the window's keys to the overlay again.
-    void releaseKeys();
     // The list's height: rows of the font's height plus 18, one to five of them, within the picker's room
     // less 95 but 44 at least.
     static int listHeight(int maximumHeight, qsizetype rowCount, int fontHeight);
 
-    TagPicker& picker() { return *m_picker; }
+    TagPicker& picker() const { return *m_picker; }
     const TagRowList& list() const { return *m_list; }
     void openActions();
 
@@ -56,7 +52,7 @@ private:
     void refresh();
     void applyColors();
 
-    TagPicker* m_picker;
+    const std::shared_ptr<TagPicker> m_picker;
     const Services m_services;
     OverlayTextField* m_field;
     TagRowList* m_list;
@@ -64,7 +60,6 @@ private:
     QWidget* m_listArea;
     QLabel* m_error;
     CommandHint* m_toggle;
-    std::unique_ptr<OverlayKeyboard> m_keyboard;
     int m_maximumHeight = 0;
 };
 

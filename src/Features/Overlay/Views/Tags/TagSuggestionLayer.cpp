@@ -163,20 +163,16 @@ void TagSuggestionLayer::refresh() {
 }
 
 bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& anchors) {
-    if (!m_session.isToolOpen(OverlayTool::Kind::tags) || !anchors.contains(OverlayField::tags)) {
+    const std::shared_ptr<TagPicker>& picker = m_session.tagPicker();
+    if (!picker || !anchors.contains(OverlayField::tags)) {
         return false;
     }
-    if (!m_picker) {
+    // A picker opened afresh since the last look gets a view of its own.
+    if (!m_picker || &m_picker->picker() != picker.get()) {
         clearCard();
         m_picker = new TagPickerView(
-            m_session, {.close = [this] { OverlayCommands(m_session, m_focus).closeTagPicker(); },
-                        .actionsPresented = m_services.actionsPresented,
-                        .showActions =
-                            [this](const QList<OverlayAction>& rows) {
-                                if (m_services.showActions) {
-                                    m_services.showActions(tr("Tags"), rows);
-                                }
-                            }});
+            picker, {.close = [this] { OverlayCommands(m_session, m_focus).closeTagPicker(); },
+                     .showActions = m_services.showActions});
         surface(m_picker);
         enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
@@ -268,9 +264,6 @@ bool TagSuggestionLayer::eventFilter(QObject* watched, QEvent* event) {
 void TagSuggestionLayer::clearCard() {
     QWidget* leaving = std::exchange(m_holder, nullptr);
     const bool picker = m_picker != nullptr;
-    if (m_picker) {
-        m_picker->releaseKeys();
-    }
     m_picker = nullptr;
     m_suggestions = nullptr;
     m_shownNames.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
 #include "Features/Overlay/Session/OverlayField.h"
 
 #include <QList>
@@ -29,8 +29,7 @@ class TagSuggestionLayer final : public QWidget {
 public:
     struct Services {
         std::function<bool()> actionsPresented;
-        // Opens the actions palette with these rows under this header.
-        std::function<void(const QString& header, const QList<OverlayAction>& rows)> showActions;
+        ShowActions showActions;
     };
 
     TagSuggestionLayer(OverlaySession& session, OverlayFocus& focus, Services services,

@@ -11,8 +11,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using Purpose = ThreadDateEditor::Purpose;
 
-// The editor over one open thread, on Tuesday 10 March 2026 at noon in Berlin; the close callback does
-// what the overlay's does and counts its calls.
+// The editor the session opens over one open thread, on Tuesday 10 March 2026 at noon in Berlin, counting
+// the times the tool closes.
 class ThreadDateEditorTest : public OverlaySessionTest {
 protected:
     void open(Purpose purpose, const std::optional<ThreadReminder>& reminder = std::nullopt,
@@ -24,11 +24,13 @@ protected:
         start({thread});
         session->navigation().open(id);
         session->setTool(purpose == Purpose::snooze ? OverlayTool::snooze() : OverlayTool::reminder());
-        editor = std::make_unique<ThreadDateEditor>(purpose, *session, preferences, [this] {
-            ++closes;
-            session->setTool(std::nullopt);
+        editor = session->dateEditor();
+        ASSERT_TRUE(editor);
+        QObject::connect(session.get(), &OverlaySession::toolChanged, [this] {
+            if (!session->tool()) {
+                ++closes;
+            }
         });
-        editor->appear();
     }
 
     void typeText(const QString& text) { editor->setInput(OverlayTextInput::caretAtEnd(text)); }
@@ -43,9 +45,8 @@ protected:
         return ids;
     }
 
-    AppPreferences preferences;
     QUuid id;
-    std::unique_ptr<ThreadDateEditor> editor;
+    std::shared_ptr<ThreadDateEditor> editor;
     int closes = 0;
 };
 

@@ -48,7 +48,6 @@ protected:
     const QUuid olderID = QUuid::createUuid();
     const QUuid latestID = QUuid::createUuid();
     WorkThread thread;
-    AppPreferences preferences;
 };
 
 TEST_F(HistoryScreenshotTest, DrawsTheList) {

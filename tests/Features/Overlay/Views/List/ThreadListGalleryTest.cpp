@@ -56,7 +56,6 @@ protected:
     }
 
     QList<WorkTag> tags;
-    AppPreferences preferences;
     OverlayFocus focus;
 };
 

@@ -61,7 +61,6 @@ protected:
         return {};
     }
 
-    AppPreferences preferences;
     OverlayFocus focus;
     std::unique_ptr<ThreadListView> view;
 };

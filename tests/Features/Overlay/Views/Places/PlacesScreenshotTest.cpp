@@ -48,7 +48,6 @@ protected:
     WorkThread thread;
     ThreadReference spec;
     ThreadReference deck;
-    AppPreferences preferences;
 };
 
 TEST_F(PlacesScreenshotTest, DrawsTheListWithAddedEditedAndRemovedPlaces) {

@@ -61,7 +61,6 @@ protected:
     QList<WorkTag> tags;
     WorkThread thread;
     QList<WorkThread> threads;
-    AppPreferences preferences;
 };
 
 TEST_F(TagToolScreenshotTest, DrawsThePickerOverATaggedThread) {

@@ -126,7 +126,6 @@ protected:
                                            {update(fixedID(21), berlin(2026, 3, 9, 10), u"Signed"_s),
                                             resolution(fixedID(22), berlin(2026, 3, 10, 8))});
 
-    AppPreferences preferences;
     OverlayFocus focus;
     std::unique_ptr<ThreadDetailView> view;
 };
