@@ -10,8 +10,8 @@
 #include "Features/Overlay/Views/Actions/OverlayActionRowDelegate.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsModel.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
