@@ -1,14 +1,23 @@
 # Reads every #include of the C and C++ files under SOURCE_DIR and fails when a file reaches what its folder
-# may not see:
-#   - no include climbs out of the tree with "..": the folder in the path is what the rules read;
+# may not see. An include is resolved as the compiler resolves it, for "…" and <…> alike: a file beside the
+# includer first, then the path from src/ (the include folder every target shares); an angled name that is
+# neither is a system header. Then:
+#   - no include climbs out of its folder with "..": the folder in the path is what the rules read;
+#   - every file and every include lies in a folder the layers name below;
 #   - core (Foundation/, Features/ except the widget folders) includes no Qt module but QtCore and
 #     QtConcurrent, and nothing from Platform/, App/ or a view folder;
 #   - the core folders are ranked Foundation < Threads < Places, Notifications, Sounds, the Settings core <
 #     Overlay/Session < Overlay/Commands, and no file includes a folder ranked above its own;
+#   - a feature folder of the session (Session/<feature>/) includes no other folder of the session's
+#     features; Session/Flows/ is where sequences across features live;
 #   - X11, xcb, D-Bus, QtNetwork and QtMultimedia headers appear only in Platform/;
 #   - views (DesignSystem/, Features/Overlay/Views/, Features/Settings/<Page>/) never include Platform/ or
-#     App/, and the views of one overlay tool never include another tool's;
-#   - platform (Platform/) never includes a view or App/.
+#     App/; they rank DesignSystem < Settings controls < Settings pages, and DesignSystem < the overlay's
+#     Common/ < its screens (List/, Thread/) < its tools < its root views; no view includes a folder ranked
+#     above its own, Settings views and overlay views never include each other, and one screen, tool or page
+#     never includes another's;
+#   - platform (Platform/) never includes a view or App/, and of the core only Foundation/ and the
+#     headers it implements or applies (platform_core_headers).
 # Header and folder names compare without regard to case, and comments inside a directive are skipped. The
 # linker alone would not catch a core header that includes a widget header but is only used by widgets.
 #
@@ -24,7 +33,6 @@ endforeach()
 file(REAL_PATH "${SOURCE_DIR}" SOURCE_DIR BASE_DIRECTORY "$ENV{PWD}")
 set(core_qt_modules QtCore QtConcurrent)
 set(desktop_qt_modules QtNetwork QtDBus QtMultimedia QtMultimediaWidgets QtSpatialAudio)
-set(overlay_tools reminders history places tags actions)
 
 # Every header name Qt installs, lower-cased, mapped to its module: qt_header_<name> holds the module. The
 # core's own modules are indexed last, so a name they share with another module counts as theirs.
@@ -39,43 +47,123 @@ foreach(module IN LISTS qt_modules)
   endforeach()
 endforeach()
 
-# The layer a lower-cased path inside src/ belongs to: core, platform, ui, app or resources.
-function(layer_of path out)
-  if(path MATCHES "^platform/")
-    set(${out} platform PARENT_SCOPE)
-  elseif(path MATCHES "^app/")
-    set(${out} app PARENT_SCOPE)
-  elseif(path MATCHES "^resources/")
-    set(${out} resources PARENT_SCOPE)
-  elseif(path MATCHES "^(designsystem|features/overlay/views|features/settings/[^/]+)/")
-    set(${out} ui PARENT_SCOPE)
-  else()
-    set(${out} core PARENT_SCOPE)
-  endif()
-endfunction()
+set(top_folders app designsystem features foundation platform resources)
+set(overlay_screens list thread)
+set(overlay_tools reminders history places tags actions alerts)
 
-# The rank of a lower-cased core path, or nothing for a folder outside the ranking.
-function(rank_of path out)
-  set(${out} "" PARENT_SCOPE)
+# The core headers Platform/ may include besides Foundation/: the interfaces its layers implement, the types
+# those interfaces carry, and the two Places rules its page fetcher and URL opener apply.
+set(platform_core_headers
+  features/overlay/session/pasteboard.h
+  features/places/faviconfetch.h
+  features/places/htmlpagetitle.h
+  features/places/launchguard.h
+  features/places/pagetitlefetch.h
+  features/settings/loginitemstatus.h
+  features/sounds/soundoutput.h
+)
+
+# The session's features that still include a sibling feature, each a file of Session/ and the sibling
+# folders it reaches. Sequences that cross features move into session operations and Session/Flows/, and
+# each feature that becomes a leaf leaves this list: it only shrinks. A new include of a sibling fails, and
+# so does an entry whose include is gone.
+set(session_sibling_includes
+  "Composer/ThreadComposer.cpp: List Navigation Places Tags"
+  "History/HistoryEditor.cpp: Composer"
+  "List/OverlayList.cpp: Tags"
+  "Navigation/ThreadNavigation.cpp: Composer History List Places Tags"
+  "Navigation/ThreadVisit.h: Composer List Places"
+  "Places/PlacesEditor.cpp: Composer Navigation"
+  "Reminders/ThreadDateEditor.cpp: Composer"
+  "Tags/TagEditor.cpp: Composer List"
+  "Tags/TagPicker.cpp: Composer"
+)
+set(allowed_sibling_includes "")
+foreach(entry IN LISTS session_sibling_includes)
+  string(REGEX MATCH "^([^:]+): (.+)$" parsed "${entry}")
+  set(sibling_file "Features/Overlay/Session/${CMAKE_MATCH_1}")
+  string(REPLACE " " ";" siblings "${CMAKE_MATCH_2}")
+  foreach(sibling IN LISTS siblings)
+    string(TOLOWER "${sibling_file}|${sibling}" key)
+    list(APPEND allowed_sibling_includes "${key}")
+    set("shown_${key}" "${sibling_file}: no longer includes the session's ${sibling} feature")
+  endforeach()
+endforeach()
+set(used_sibling_includes "")
+
+# Where a lower-cased path inside src/ sits: <prefix>_layer (core, platform, ui, app or resources; empty for
+# a folder the layers do not name), <prefix>_rank (within the core, or within the views), <prefix>_family
+# (settings or overlay for views of one of them), <prefix>_group and <prefix>_kind (the screen, tool or
+# page that keeps its views to itself), and <prefix>_feature (a feature folder of the session).
+function(place_of path prefix)
+  set(layer "")
+  set(rank "")
+  set(family "")
+  set(group "")
+  set(kind "")
+  set(feature "")
   if(path MATCHES "^foundation/")
-    set(${out} 0 PARENT_SCOPE)
+    set(layer core)
+    set(rank 0)
   elseif(path MATCHES "^features/threads/")
-    set(${out} 1 PARENT_SCOPE)
+    set(layer core)
+    set(rank 1)
   elseif(path MATCHES "^features/(places|notifications|sounds)/" OR path MATCHES "^features/settings/[^/]+$")
-    set(${out} 2 PARENT_SCOPE)
+    set(layer core)
+    set(rank 2)
   elseif(path MATCHES "^features/overlay/session/")
-    set(${out} 3 PARENT_SCOPE)
+    set(layer core)
+    set(rank 3)
+    if(path MATCHES "^features/overlay/session/([^/]+)/")
+      set(feature "${CMAKE_MATCH_1}")
+    endif()
   elseif(path MATCHES "^features/overlay/commands/")
-    set(${out} 4 PARENT_SCOPE)
+    set(layer core)
+    set(rank 4)
+  elseif(path MATCHES "^designsystem/")
+    set(layer ui)
+    set(rank 0)
+  elseif(path MATCHES "^features/settings/controls/")
+    set(layer ui)
+    set(rank 1)
+    set(family settings)
+  elseif(path MATCHES "^features/settings/([^/]+)/")
+    set(layer ui)
+    set(rank 2)
+    set(family settings)
+    set(group "${CMAKE_MATCH_1}")
+    set(kind page)
+  elseif(path MATCHES "^features/overlay/views/([^/]+)/")
+    set(folder "${CMAKE_MATCH_1}")
+    set(family overlay)
+    if(folder STREQUAL "common")
+      set(layer ui)
+      set(rank 1)
+    elseif(folder IN_LIST overlay_screens)
+      set(layer ui)
+      set(rank 2)
+      set(group "${folder}")
+      set(kind screen)
+    elseif(folder IN_LIST overlay_tools)
+      set(layer ui)
+      set(rank 3)
+      set(group "${folder}")
+      set(kind tool)
+    endif()
+  elseif(path MATCHES "^features/overlay/views/[^/]+$")
+    set(layer ui)
+    set(rank 4)
+    set(family overlay)
+  elseif(path MATCHES "^platform/")
+    set(layer platform)
+  elseif(path MATCHES "^app/")
+    set(layer app)
+  elseif(path MATCHES "^resources/")
+    set(layer resources)
   endif()
-endfunction()
-
-# The overlay tool whose views hold a lower-cased path, or nothing.
-function(tool_of path out)
-  set(${out} "" PARENT_SCOPE)
-  if(path MATCHES "^features/overlay/views/([^/]+)/" AND CMAKE_MATCH_1 IN_LIST overlay_tools)
-    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-  endif()
+  foreach(field layer rank family group kind feature)
+    set(${prefix}_${field} "${${field}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 # The Qt module of a lower-cased system header (<qwidget>, <qtgui/qcolor>, <qwidget.h>), or nothing.
@@ -92,32 +180,59 @@ function(qt_module_of header out)
   set(${out} "${qt_header_${header}}" PARENT_SCOPE)
 endfunction()
 
-# Why a file of `layer` at the lower-cased `path` may not include the lower-cased quoted `header`, or
-# nothing when it may.
-function(quoted_violation path layer header out)
-  set(${out} "" PARENT_SCOPE)
-  if(header MATCHES "(^|/)\\.\\.(/|$)")
-    set(${out} "an include climbs out of its folder with .." PARENT_SCOPE)
-    return()
+# The file inside src/ that `header`, written in the file at `path` (both as written), names: the file
+# beside the includer when there is one, else the path from src/. Nothing for a system header, which only
+# angled includes may name.
+function(resolve path header angled out)
+  get_filename_component(folder "${path}" DIRECTORY)
+  string(TOLOWER "${header}" lower)
+  string(REGEX MATCH "^[^/]+" top "${lower}")
+  if(NOT folder STREQUAL "" AND EXISTS "${SOURCE_DIR}/${folder}/${header}"
+     AND NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}/${header}")
+    set(${out} "${folder}/${header}" PARENT_SCOPE)
+  elseif(NOT angled OR top IN_LIST top_folders OR EXISTS "${SOURCE_DIR}/${header}")
+    set(${out} "${header}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
   endif()
-  layer_of("${header}" included)
-  if(layer STREQUAL "core" AND included MATCHES "^(platform|ui|app)$")
-    set(${out} "core code includes ${included} code" PARENT_SCOPE)
-  elseif(layer STREQUAL "ui" AND included MATCHES "^(platform|app)$")
-    set(${out} "a view includes ${included} code" PARENT_SCOPE)
-  elseif(layer STREQUAL "platform" AND included MATCHES "^(ui|app)$")
-    set(${out} "platform code includes ui code" PARENT_SCOPE)
-  elseif(layer STREQUAL "core" AND included STREQUAL "core")
-    rank_of("${path}" own)
-    rank_of("${header}" other)
-    if(NOT own STREQUAL "" AND NOT other STREQUAL "" AND other GREATER own)
-      set(${out} "core code includes a folder ranked above its own" PARENT_SCOPE)
+endfunction()
+
+# Why a file at the lower-cased `path` may not include the lower-cased file `target` of src/, or nothing
+# when it may. The place_of fields of the includer are in own_*.
+function(project_violation path target out)
+  set(${out} "" PARENT_SCOPE)
+  place_of("${path}" own)
+  place_of("${target}" other)
+  if(other_layer STREQUAL "")
+    set(${out} "an include reaches a folder the layers do not name" PARENT_SCOPE)
+  elseif(own_layer STREQUAL "core" AND other_layer MATCHES "^(platform|ui|app)$")
+    set(${out} "core code includes ${other_layer} code" PARENT_SCOPE)
+  elseif(own_layer STREQUAL "ui" AND other_layer MATCHES "^(platform|app)$")
+    set(${out} "a view includes ${other_layer} code" PARENT_SCOPE)
+  elseif(own_layer STREQUAL "platform" AND other_layer MATCHES "^(ui|app)$")
+    set(${out} "platform code includes ${other_layer} code" PARENT_SCOPE)
+  elseif(own_layer STREQUAL "platform" AND other_layer STREQUAL "core")
+    if(NOT other_rank EQUAL 0 AND NOT target IN_LIST platform_core_headers)
+      set(${out} "platform code includes core code that is no interface it implements" PARENT_SCOPE)
     endif()
-  elseif(layer STREQUAL "ui" AND included STREQUAL "ui")
-    tool_of("${path}" own)
-    tool_of("${header}" other)
-    if(NOT own STREQUAL "" AND NOT other STREQUAL "" AND NOT own STREQUAL other)
-      set(${out} "the views of one tool include another tool's views" PARENT_SCOPE)
+  elseif(own_layer STREQUAL "core" AND other_layer STREQUAL "core")
+    if(other_rank GREATER own_rank)
+      set(${out} "core code includes a folder ranked above its own" PARENT_SCOPE)
+    elseif(NOT own_feature STREQUAL "" AND NOT own_feature STREQUAL "flows" AND NOT other_feature STREQUAL ""
+           AND NOT own_feature STREQUAL other_feature)
+      if("${path}|${other_feature}" IN_LIST allowed_sibling_includes)
+        set(used_sibling_includes ${used_sibling_includes} "${path}|${other_feature}" PARENT_SCOPE)
+      else()
+        set(${out} "one feature of the session includes another" PARENT_SCOPE)
+      endif()
+    endif()
+  elseif(own_layer STREQUAL "ui" AND other_layer STREQUAL "ui")
+    if(NOT own_family STREQUAL "" AND NOT other_family STREQUAL "" AND NOT own_family STREQUAL other_family)
+      set(${out} "Settings views and overlay views include each other" PARENT_SCOPE)
+    elseif(other_rank GREATER own_rank)
+      set(${out} "a view includes a folder ranked above its own" PARENT_SCOPE)
+    elseif(NOT own_group STREQUAL "" AND other_kind STREQUAL own_kind AND NOT other_group STREQUAL own_group)
+      set(${out} "the views of one ${own_kind} include another ${own_kind}'s views" PARENT_SCOPE)
     endif()
   endif()
 endfunction()
@@ -136,12 +251,18 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 list(FILTER files INCLUDE REGEX "\\.([hH]|[hH][hH]|[hH][pP][pP]|[hH][xX][xX]|[cC]|[cC][cC]|[cC][pP][pP]|[cC][xX][xX]|[iI][pP][pP]|[iI][nN][lL]|[tT][pP][pP])$")
 list(SORT files)
+string(TOLOWER "${files}" lowered_files)
 set(violations 0)
 foreach(file IN LISTS files)
   string(TOLOWER "${file}" path)
-  layer_of("${path}" layer)
+  place_of("${path}" file)
+  set(layer "${file_layer}")
   if(layer STREQUAL "resources")
     continue()
+  endif()
+  if(layer STREQUAL "")
+    message("${file}: a file in a folder the layers do not name")
+    math(EXPR violations "${violations} + 1")
   endif()
   # Only lines that hold a directive or open or close a block comment matter.
   file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "include|/\\*|\\*/")
@@ -177,24 +298,52 @@ foreach(file IN LISTS files)
         endif()
       endif()
     endwhile()
-    string(TOLOWER "${code}" lower)
     set(reason "")
-    if(lower MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-      quoted_violation("${path}" "${layer}" "${CMAKE_MATCH_1}" reason)
-    elseif(lower MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
-      system_violation("${layer}" "${CMAKE_MATCH_1}" reason)
+    set(resolved "")
+    if(code MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]+)\"|<([^>]+)>)")
+      set(angled FALSE)
+      set(header "${CMAKE_MATCH_2}")
+      if(header STREQUAL "")
+        set(angled TRUE)
+        set(header "${CMAKE_MATCH_3}")
+      endif()
+      string(TOLOWER "${header}" lower)
+      if(lower MATCHES "(^|/)\\.\\.(/|$)")
+        set(reason "an include climbs out of its folder with ..")
+      elseif(NOT angled AND lower MATCHES "^[^/]+\\.moc$")
+        # The meta-object code moc generates for this very file.
+      else()
+        resolve("${file}" "${header}" ${angled} resolved)
+        if(resolved STREQUAL "")
+          system_violation("${layer}" "${lower}" reason)
+        else()
+          string(TOLOWER "${resolved}" target)
+          project_violation("${path}" "${target}" reason)
+        endif()
+      endif()
     endif()
     if(reason)
       string(REGEX REPLACE "[ \t]+" " " shown "${code}")
       string(STRIP "${shown}" shown)
+      if(NOT resolved STREQUAL "" AND NOT resolved STREQUAL header)
+        string(APPEND shown " (${resolved})")
+      endif()
       message("${file}: ${reason}: ${shown}")
       math(EXPR violations "${violations} + 1")
     endif()
   endforeach()
 endforeach()
 
+foreach(allowed IN LISTS allowed_sibling_includes)
+  string(REGEX REPLACE "\\|.*$" "" allowed_file "${allowed}")
+  if(allowed_file IN_LIST lowered_files AND NOT allowed IN_LIST used_sibling_includes)
+    message("${shown_${allowed}}: drop it from session_sibling_includes")
+    math(EXPR violations "${violations} + 1")
+  endif()
+endforeach()
+
 if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} include(s) cross a layer boundary")
+  message(FATAL_ERROR "${violations} include(s) or file(s) break the layering")
 endif()
 list(LENGTH files checked)
 message("Layering holds in ${checked} files")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/KeyCodes.h"
+
 #include <QObject>
 #include <expected>
 
@@ -11,8 +13,8 @@ enum class HotKeyGrab : int {};
 using HotKeyGrabResult = std::expected<HotKeyGrab, int>;
 
 // The desktop's global key grabs: a key combination that reaches Vorla whichever application has the
-// keyboard. Keys and modifiers come in the stored shortcut's encoding (virtual key codes and the four
-// modifier flags of OverlayShortcut). Main thread only.
+// keyboard. Keys and modifiers come as the stored shortcut keeps them: virtual key codes and the four
+// modifiers. Main thread only.
 class HotKeyGrabber : public QObject {
     Q_OBJECT
 
@@ -30,7 +32,7 @@ public:
 
     // Grabs the combination for the whole desktop. Fails with the X11 error code (alreadyInUse when
     // another client holds it) and then holds nothing of it.
-    [[nodiscard]] virtual HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) = 0;
+    [[nodiscard]] virtual HotKeyGrabResult grab(quint32 keyCode, KeyModifiers modifiers) = 0;
     // Releases a grab that grab() returned.
     virtual void release(HotKeyGrab grab) = 0;
 

@@ -3,7 +3,6 @@
 #include "Foundation/LogCategories.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -16,47 +15,15 @@ namespace {
 
 constexpr xcb_keysym_t numLockSymbol = 0xff7f;
 
-// The stored virtual key codes, which name positions of the Mac's US keyboard, as the X11 key symbols of
-// those positions; the server's key map turns a symbol into the key that types it.
-const QHash<quint32, xcb_keysym_t>& keySymbols() {
-    static const QHash<quint32, xcb_keysym_t> symbols = [] {
-        QHash<quint32, xcb_keysym_t> table{
-            {0, 'a'},      {1, 's'},      {2, 'd'},      {3, 'f'},      {4, 'h'},      {5, 'g'},
-            {6, 'z'},      {7, 'x'},      {8, 'c'},      {9, 'v'},      {11, 'b'},     {12, 'q'},
-            {13, 'w'},     {14, 'e'},     {15, 'r'},     {16, 'y'},     {17, 't'},     {18, '1'},
-            {19, '2'},     {20, '3'},     {21, '4'},     {22, '6'},     {23, '5'},     {24, '='},
-            {25, '9'},     {26, '7'},     {27, '-'},     {28, '8'},     {29, '0'},     {30, ']'},
-            {31, 'o'},     {32, 'u'},     {33, '['},     {34, 'i'},     {35, 'p'},     {37, 'l'},
-            {38, 'j'},     {39, '\''},    {40, 'k'},     {41, ';'},     {42, '\\'},    {43, ','},
-            {44, '/'},     {45, 'n'},     {46, 'm'},     {47, '.'},     {49, ' '},     {50, '`'},
-            {36, 0xff0d},  {48, 0xff09},  {51, 0xff08},  {53, 0xff1b},  {117, 0xffff}, {114, 0xff63},
-            {115, 0xff50}, {119, 0xff57}, {116, 0xff55}, {121, 0xff56}, {123, 0xff51}, {124, 0xff53},
-            {126, 0xff52}, {125, 0xff54}, {76, 0xff8d},  {65, 0xffae},  {67, 0xffaa},  {69, 0xffab},
-            {75, 0xffaf},  {78, 0xffad},  {81, 0xffbd},
-        };
-        const quint32 functionKeys[] = {122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
-                                        103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
-        for (xcb_keysym_t index = 0; const quint32 keyCode : functionKeys) {
-            table.insert(keyCode, 0xffbe + index++);
-        }
-        const quint32 keypadDigits[] = {82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
-        for (xcb_keysym_t index = 0; const quint32 keyCode : keypadDigits) {
-            table.insert(keyCode, 0xffb0 + index++);
-        }
-        return table;
-    }();
-    return symbols;
-}
-
 // Command is Ctrl, Option is Alt, Control is Super, as Qt maps them on the Mac.
-std::uint16_t x11Modifiers(quint32 modifiers) {
-    const std::pair<quint32, std::uint16_t> table[] = {{256, XCB_MOD_MASK_CONTROL},
-                                                       {512, XCB_MOD_MASK_SHIFT},
-                                                       {2048, XCB_MOD_MASK_1},
-                                                       {4096, XCB_MOD_MASK_4}};
+std::uint16_t x11Modifiers(KeyModifiers modifiers) {
+    const std::pair<KeyModifier, std::uint16_t> table[] = {{KeyModifier::command, XCB_MOD_MASK_CONTROL},
+                                                           {KeyModifier::shift, XCB_MOD_MASK_SHIFT},
+                                                           {KeyModifier::option, XCB_MOD_MASK_1},
+                                                           {KeyModifier::control, XCB_MOD_MASK_4}};
     std::uint16_t mask = 0;
     for (const auto& [flag, x11] : table) {
-        if ((modifiers & flag) != 0) {
+        if (modifiers.testFlag(flag)) {
             mask |= x11;
         }
     }
@@ -123,14 +90,14 @@ std::uint16_t X11HotKeyGrabber::lockModifiers() const {
     return XCB_MOD_MASK_LOCK | numLock;
 }
 
-HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, quint32 modifiers) {
+HotKeyGrabResult X11HotKeyGrabber::grab(quint32 keyCode, KeyModifiers modifiers) {
     constexpr int badValue = 2;
     if (m_connection == nullptr) {
         return std::unexpected(noX11Connection);
     }
-    const auto symbol = keySymbols().constFind(keyCode);
+    const std::optional<quint32> symbol = keyCodes::x11KeySymbol(int(keyCode));
     std::unique_ptr<xcb_keycode_t, decltype(&free)> keys(
-        symbol == keySymbols().constEnd() ? nullptr : xcb_key_symbols_get_keycode(m_symbols, *symbol), &free);
+        symbol ? xcb_key_symbols_get_keycode(m_symbols, *symbol) : nullptr, &free);
     Grab grab{HotKeyGrab{m_nextGrab}, {}, x11Modifiers(modifiers)};
     for (const xcb_keycode_t* key = keys.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) {
         grab.keyCodes << *key;

@@ -24,7 +24,7 @@ public:
 
     [[nodiscard]] std::expected<void, int> installHandler() override;
     void removeHandler() override;
-    [[nodiscard]] HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override;
+    [[nodiscard]] HotKeyGrabResult grab(quint32 keyCode, KeyModifiers modifiers) override;
     void release(HotKeyGrab grab) override;
 
 private:

@@ -26,14 +26,14 @@ public:
         handler = false;
     }
 
-    HotKeyGrabResult grab(quint32 keyCode, quint32 modifiers) override {
-        calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers);
-        if (const auto failure = heldElsewhere.constFind({keyCode, modifiers});
+    HotKeyGrabResult grab(quint32 keyCode, KeyModifiers modifiers) override {
+        calls << QStringLiteral("grab %1/%2").arg(keyCode).arg(modifiers.toInt());
+        if (const auto failure = heldElsewhere.constFind({keyCode, modifiers.toInt()});
             failure != heldElsewhere.constEnd()) {
             return std::unexpected(*failure);
         }
         const HotKeyGrab grab{nextGrab++};
-        grabs.insert(grab, {keyCode, modifiers});
+        grabs.insert(grab, {keyCode, modifiers.toInt()});
         return grab;
     }
 
@@ -43,13 +43,14 @@ public:
     }
 
     // Presses a combination as the user would; only grabbed ones reach the app.
-    void press(quint32 keyCode, quint32 modifiers, quint32 time) {
+    void press(quint32 keyCode, KeyModifiers modifiers, quint32 time) {
         const QList<std::pair<quint32, quint32>> held = grabs.values();
-        if (handler && held.contains(std::pair(keyCode, modifiers))) {
+        if (handler && held.contains(std::pair(keyCode, modifiers.toInt()))) {
             Q_EMIT pressed(time);
         }
     }
 
+    // Key codes and modifier masks.
     QMap<std::pair<quint32, quint32>, int> heldElsewhere;
     std::optional<int> handlerFailure;
     QMap<HotKeyGrab, std::pair<quint32, quint32>> grabs;

@@ -19,13 +19,12 @@ struct HotKeyControllerTest : ::testing::Test {
 
 TEST_F(HotKeyControllerTest, APressOfTheRegisteredCombinationRunsTheActionOnce) {
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
-    grabber.press(49, OverlayShortcut::optionModifier, 77);
-    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 78);
+    grabber.press(49, KeyModifier::option, 77);
+    grabber.press(40, KeyModifier::control | KeyModifier::option, 78);
     EXPECT_EQ(presses, QList<quint32>{77});
 
     // The same combination under another label is already registered.
-    ASSERT_TRUE(
-        controller.registerShortcut({49, OverlayShortcut::optionModifier, QStringLiteral("Leertaste")}));
+    ASSERT_TRUE(controller.registerShortcut({49, KeyModifier::option, QStringLiteral("Leertaste")}));
     EXPECT_EQ(grabber.calls, (QStringList{u"install"_s, u"grab 49/2048"_s}));
 }
 
@@ -34,25 +33,25 @@ TEST_F(HotKeyControllerTest, ANewCombinationIsGrabbedBeforeTheOldOneIsLetGo) {
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
     EXPECT_EQ(grabber.calls,
               (QStringList{u"install"_s, u"grab 49/2048"_s, u"grab 40/6144"_s, u"release 49/2048"_s}));
-    grabber.press(49, OverlayShortcut::optionModifier, 1);
-    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 2);
+    grabber.press(49, KeyModifier::option, 1);
+    grabber.press(40, KeyModifier::control | KeyModifier::option, 2);
     EXPECT_EQ(presses, QList<quint32>{2});
 }
 
 TEST_F(HotKeyControllerTest, ACombinationHeldElsewhereLeavesThePreviousOneWorking) {
-    grabber.heldElsewhere.insert({40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier},
+    grabber.heldElsewhere.insert({40, (KeyModifier::control | KeyModifier::option).toInt()},
                                  HotKeyGrabber::alreadyInUse);
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
     const auto refused = controller.registerShortcut(controlOptionK);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(),
               QStringLiteral("Alt+Super+K is unavailable because another app is already using it."));
-    grabber.press(49, OverlayShortcut::optionModifier, 5);
+    grabber.press(49, KeyModifier::option, 5);
     EXPECT_EQ(presses, QList<quint32>{5});
 }
 
 TEST_F(HotKeyControllerTest, AFailedFirstRegistrationLeavesNoHandlerAndALaterOneInstallsItAgain) {
-    grabber.heldElsewhere.insert({49, OverlayShortcut::optionModifier}, 11);
+    grabber.heldElsewhere.insert({49, quint32(KeyModifier::option)}, 11);
     const auto refused = controller.registerShortcut(optionSpace);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), QStringLiteral("Alt+Space could not be registered (error 11)."));
@@ -60,7 +59,7 @@ TEST_F(HotKeyControllerTest, AFailedFirstRegistrationLeavesNoHandlerAndALaterOne
 
     ASSERT_TRUE(controller.registerShortcut(controlOptionK));
     EXPECT_TRUE(grabber.handler);
-    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 9);
+    grabber.press(40, KeyModifier::control | KeyModifier::option, 9);
     EXPECT_EQ(presses, QList<quint32>{9});
 }
 
@@ -82,7 +81,7 @@ TEST_F(HotKeyControllerTest, AfterUnregisteringTheSameShortcutIsGrabbedAgain) {
     EXPECT_FALSE(grabber.handler);
     EXPECT_TRUE(grabber.grabs.isEmpty());
     ASSERT_TRUE(controller.registerShortcut(optionSpace));
-    grabber.press(49, OverlayShortcut::optionModifier, 3);
+    grabber.press(49, KeyModifier::option, 3);
     EXPECT_EQ(presses, QList<quint32>{3});
 }
 

@@ -45,18 +45,18 @@ TEST_F(ShortcutControllerTest, ANewFreeShortcutIsRegisteredStoredAndTheOnlyOneTh
     EXPECT_EQ(controller.changeError(), std::nullopt);
     EXPECT_EQ(controller.registrationError(), std::nullopt);
     EXPECT_TRUE(controller.isRegistered());
-    grabber.press(49, OverlayShortcut::optionModifier, 1);
-    grabber.press(40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier, 2);
+    grabber.press(49, KeyModifier::option, 1);
+    grabber.press(40, KeyModifier::control | KeyModifier::option, 2);
     EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegistered) {
-    grabber.heldElsewhere.insert({40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier},
+    grabber.heldElsewhere.insert({40, (KeyModifier::control | KeyModifier::option).toInt()},
                                  HotKeyGrabber::alreadyInUse);
     controller.registerSavedShortcut();
     const std::pair<OverlayShortcut, QString> refusals[] = {
-        {{12, OverlayShortcut::commandModifier, QStringLiteral("Q")}, invalidMessage},
-        {{40, 0, QStringLiteral("K")}, invalidMessage},
+        {{12, KeyModifier::command, QStringLiteral("Q")}, invalidMessage},
+        {{40, {}, QStringLiteral("K")}, invalidMessage},
         {controlOptionK,
          QStringLiteral("Alt+Super+K is unavailable because another app is already using it.")},
     };
@@ -68,12 +68,12 @@ TEST_F(ShortcutControllerTest, ARefusedChangeKeepsTheSavedShortcutStoredAndRegis
         EXPECT_EQ(controller.registrationError(), std::nullopt);
         EXPECT_TRUE(controller.isRegistered());
     }
-    grabber.press(49, OverlayShortcut::optionModifier, 1);
+    grabber.press(49, KeyModifier::option, 1);
     EXPECT_EQ(toggles, 1);
 }
 
 TEST_F(ShortcutControllerTest, ASavedShortcutHeldElsewhereIsReportedUntilAChangeSucceeds) {
-    grabber.heldElsewhere.insert({49, OverlayShortcut::optionModifier}, HotKeyGrabber::alreadyInUse);
+    grabber.heldElsewhere.insert({49, quint32(KeyModifier::option)}, HotKeyGrabber::alreadyInUse);
     controller.registerSavedShortcut();
     EXPECT_EQ(controller.registrationError(),
               QStringLiteral("Alt+Space is unavailable because another app is already using it."));
@@ -88,11 +88,11 @@ TEST_F(ShortcutControllerTest, RecordingLetsGoOfTheHotKeyUntilItEnds) {
     controller.registerSavedShortcut();
     controller.recordingChanged(true);
     EXPECT_FALSE(controller.isRegistered());
-    grabber.press(49, OverlayShortcut::optionModifier, 1);
+    grabber.press(49, KeyModifier::option, 1);
     EXPECT_EQ(toggles, 0);
     controller.recordingChanged(false);
     EXPECT_TRUE(controller.isRegistered());
-    grabber.press(49, OverlayShortcut::optionModifier, 2);
+    grabber.press(49, KeyModifier::option, 2);
     EXPECT_EQ(toggles, 1);
 }
 

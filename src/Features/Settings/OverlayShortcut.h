@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/KeyCodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -8,15 +10,10 @@
 namespace vorla {
 
 // The global shortcut that summons the overlay, stored as a virtual key code and a modifier mask in the
-// hot-key encoding that the key translation table maps to and from X11.
+// hot-key encoding, which the key table maps to and from Qt and X11.
 struct OverlayShortcut {
-    static constexpr quint32 commandModifier = 256;
-    static constexpr quint32 shiftModifier = 512;
-    static constexpr quint32 optionModifier = 2048;
-    static constexpr quint32 controlModifier = 4096;
-
-    quint32 keyCode = 49;
-    quint32 carbonModifiers = optionModifier;
+    quint32 keyCode = keyCode::space;
+    KeyModifiers carbonModifiers = KeyModifier::option;
     QString keyLabel = QStringLiteral("Space");
 
     // Option-Space.
@@ -32,13 +29,10 @@ struct OverlayShortcut {
     // keyGlyphs::linuxText.
     QString displayText() const { return modifierDisplayText() + keyLabel; }
 
-    // The designed name of a key that has one (Space, Return, the arrows, F1…F20), else none.
-    static std::optional<QString> keyLabelForKeyCode(quint32 keyCode);
-
-    // The shortcut of a key press, given the pressed key's code, the modifier flags held (in this type's
-    // encoding; flags other than the four modifiers are dropped) and the characters the key types with no
-    // modifier applied. None when the press cannot be a shortcut.
-    static std::optional<OverlayShortcut> fromKeyPress(quint32 keyCode, quint32 modifiers,
+    // The shortcut of a key press, given the pressed key's code, the modifier flags held (flags other than
+    // the four modifiers are dropped) and the characters the key types with no modifier applied. None when
+    // the press cannot be a shortcut.
+    static std::optional<OverlayShortcut> fromKeyPress(quint32 keyCode, KeyModifiers modifiers,
                                                        const QString& unmodifiedCharacters);
 
     // The stored form: {"keyCode": …, "carbonModifiers": …, "keyLabel": …}.

@@ -20,7 +20,7 @@ void expectDefaults(const AppPreferences& preferences) {
     EXPECT_TRUE(preferences.soundFeedbackEnabled());
     EXPECT_EQ(preferences.soundFeedbackVolume(), 0.25);
     EXPECT_EQ(preferences.aging(), (ThreadAging{3, 7}));
-    EXPECT_EQ(preferences.shortcut(), (OverlayShortcut{49, 2048, QStringLiteral("Space")}));
+    EXPECT_EQ(preferences.shortcut(), (OverlayShortcut{49, KeyModifier::option, QStringLiteral("Space")}));
     EXPECT_FALSE(preferences.reminderNotifications());
     EXPECT_FALSE(preferences.staleNotifications());
     EXPECT_EQ(preferences.defaultReminderTime(), std::nullopt);
@@ -60,7 +60,8 @@ TEST(AppPreferencesTest, ReadsStoredValues) {
         {"soundFeedbackVolume", 0.5},
         {"agingStaleDays", qint64(4)},
         {"agingVeryStaleDays", qint64(9)},
-        {"overlayShortcut", OverlayShortcut{40, 256 | 512, QStringLiteral("K")}.jsonData()},
+        {"overlayShortcut",
+         OverlayShortcut{40, KeyModifier::command | KeyModifier::shift, QStringLiteral("K")}.jsonData()},
         {"deadlineNotifications", true},
         {"staleNotifications", true},
         {"defaultDeadlineTime", qint64(540)},
@@ -72,7 +73,8 @@ TEST(AppPreferencesTest, ReadsStoredValues) {
     EXPECT_FALSE(preferences.soundFeedbackEnabled());
     EXPECT_EQ(preferences.soundFeedbackVolume(), 0.5);
     EXPECT_EQ(preferences.aging(), (ThreadAging{4, 9}));
-    EXPECT_EQ(preferences.shortcut(), (OverlayShortcut{40, 768, QStringLiteral("K")}));
+    EXPECT_EQ(preferences.shortcut(),
+              (OverlayShortcut{40, KeyModifier::command | KeyModifier::shift, QStringLiteral("K")}));
     EXPECT_TRUE(preferences.reminderNotifications());
     EXPECT_TRUE(preferences.staleNotifications());
     EXPECT_EQ(preferences.defaultReminderTime(), 540);
@@ -170,8 +172,8 @@ TEST(AppPreferencesTest, WrongTypedBooleansFallBackOrReadLeniently) {
 
 TEST(AppPreferencesTest, StoredShortcutMustDecodeAndBeValid) {
     const QByteArray refused[] = {
-        OverlayShortcut{12, 256, QStringLiteral("Q")}.jsonData(),
-        OverlayShortcut{53, 2048, QStringLiteral("Esc")}.jsonData(),
+        OverlayShortcut{12, KeyModifier::command, QStringLiteral("Q")}.jsonData(),
+        OverlayShortcut{53, KeyModifier::option, QStringLiteral("Esc")}.jsonData(),
         QByteArray("{\"keyCode\": 40}"),
         QByteArray("garbage"),
     };
@@ -180,7 +182,8 @@ TEST(AppPreferencesTest, StoredShortcutMustDecodeAndBeValid) {
         EXPECT_EQ(preferences.read().shortcut(), OverlayShortcut::defaultShortcut()) << data.toStdString();
     }
     StoredPreferences asText{
-        {"overlayShortcut", QString::fromUtf8(OverlayShortcut{40, 256, QStringLiteral("K")}.jsonData())}};
+        {"overlayShortcut",
+         QString::fromUtf8(OverlayShortcut{40, KeyModifier::command, QStringLiteral("K")}.jsonData())}};
     EXPECT_EQ(asText.read().shortcut(), OverlayShortcut::defaultShortcut());
 }
 
@@ -221,7 +224,7 @@ TEST(AppPreferencesTest, AssignmentsWriteThroughAndSignalOnlyRealChanges) {
 
     preferences.setShortcut(OverlayShortcut::defaultShortcut());
     EXPECT_EQ(shortcutChanged.count(), 0);
-    preferences.setShortcut({40, 256, QStringLiteral("K")});
+    preferences.setShortcut({40, KeyModifier::command, QStringLiteral("K")});
     EXPECT_EQ(shortcutChanged.count(), 1);
     EXPECT_EQ(defaults.object(AppPreferences::overlayShortcutKey()), std::nullopt);
 }

@@ -5,10 +5,13 @@
 namespace vorla::testing {
 namespace {
 
-constexpr quint32 command = OverlayShortcut::commandModifier;
-constexpr quint32 shift = OverlayShortcut::shiftModifier;
-constexpr quint32 option = OverlayShortcut::optionModifier;
-constexpr quint32 control = OverlayShortcut::controlModifier;
+constexpr KeyModifiers command = KeyModifier::command;
+constexpr KeyModifiers shift = KeyModifier::shift;
+constexpr KeyModifiers option = KeyModifier::option;
+constexpr KeyModifiers control = KeyModifier::control;
+// Bits outside the four modifiers: the hot-key encoding's Caps Lock and its lowest bit.
+constexpr KeyModifiers capsLock = KeyModifiers::fromInt(1024);
+constexpr KeyModifiers lowestBit = KeyModifiers::fromInt(1);
 
 TEST(OverlayShortcutTest, Validity) {
     const QString label = QStringLiteral("K");
@@ -20,8 +23,8 @@ TEST(OverlayShortcutTest, Validity) {
         {{53, command, QStringLiteral("Esc")}, false},
         {{128, command, label}, false},
         {{40, shift, label}, false},
-        {{40, 0, label}, false},
-        {{40, command | 1u, label}, false},
+        {{40, {}, label}, false},
+        {{40, command | lowestBit, label}, false},
         {{40, command, QString()}, false},
         {{12, command, QStringLiteral("Q")}, false},
         {{13, command, QStringLiteral("W")}, false},
@@ -29,7 +32,7 @@ TEST(OverlayShortcutTest, Validity) {
         {{12, command | shift, QStringLiteral("Q")}, true},
     };
     for (const auto& [shortcut, valid] : cases) {
-        EXPECT_EQ(shortcut.isValid(), valid) << shortcut.keyCode << "/" << shortcut.carbonModifiers;
+        EXPECT_EQ(shortcut.isValid(), valid) << shortcut.keyCode << "/" << shortcut.carbonModifiers.toInt();
     }
     EXPECT_EQ(OverlayShortcut::defaultShortcut(), (OverlayShortcut{49, option, QStringLiteral("Space")}));
 }
@@ -63,18 +66,18 @@ TEST(OverlayShortcutTest, DisplayTextNamesModifiersInTheirFixedOrderThenTheKey) 
         {{126, command | shift, QStringLiteral("↑")}, QStringLiteral("⇧⌘↑")},
         {{40, command | shift | option | control, QStringLiteral("K")}, QStringLiteral("⌃⌥⇧⌘K")},
         // Bits that are no modifier show nothing.
-        {{40, 1024u | option, QStringLiteral("K")}, QStringLiteral("⌥K")},
-        {{40, 0, QStringLiteral("K")}, QStringLiteral("K")},
+        {{40, capsLock | option, QStringLiteral("K")}, QStringLiteral("⌥K")},
+        {{40, {}, QStringLiteral("K")}, QStringLiteral("K")},
     };
     for (const auto& [shortcut, text] : cases) {
-        EXPECT_EQ(shortcut.displayText(), text) << shortcut.carbonModifiers;
+        EXPECT_EQ(shortcut.displayText(), text) << shortcut.carbonModifiers.toInt();
     }
 }
 
 TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
     struct Case {
         quint32 keyCode;
-        quint32 modifiers;
+        KeyModifiers modifiers;
         QString characters;
         std::optional<OverlayShortcut> expected;
     };
@@ -89,7 +92,7 @@ TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
          OverlayShortcut{40, control | option, QStringLiteral("K")}},
         {41, command, QStringLiteral("ö"), OverlayShortcut{41, command, QStringLiteral("Ö")}},
         // Caps Lock's bit is dropped rather than making the shortcut invalid.
-        {40, command | 1024u, QStringLiteral("k"), OverlayShortcut{40, command, QStringLiteral("K")}},
+        {40, command | capsLock, QStringLiteral("k"), OverlayShortcut{40, command, QStringLiteral("K")}},
         {40, command, QString(), std::nullopt},
         {40, command, QStringLiteral("\x1b"), std::nullopt},
         {40, shift, QStringLiteral("k"), std::nullopt},
@@ -98,7 +101,7 @@ TEST(OverlayShortcutTest, AKeyPressBecomesAShortcutOnlyWhenItCanBeOne) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OverlayShortcut::fromKeyPress(c.keyCode, c.modifiers, c.characters), c.expected)
-            << c.keyCode << "/" << c.modifiers;
+            << c.keyCode << "/" << c.modifiers.toInt();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "DesignSystem/SettingsSwitch.h"
 
 #include <QAbstractButton>
 #include <QLabel>

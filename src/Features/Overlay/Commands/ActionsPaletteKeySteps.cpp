@@ -32,7 +32,7 @@ KeyVerdict selectPrevious(OverlayKeyContext& context) {
 }
 
 // Select all, copy, paste, cut, undo and redo in the search field; quit, hide and minimise for the desktop.
-KeyVerdict commandKey(OverlayKeyContext& context) {
+KeyVerdict paletteCommandKey(OverlayKeyContext& context) {
     const QString& letter = context.key.keyText;
     const bool passed = letter.size() == 1 && QStringView(u"acvxzqhm").contains(letter.front());
     return passed ? KeyVerdict::passOn : KeyVerdict::consume;
@@ -63,7 +63,8 @@ const std::array<OverlayKeyStep, 7> paletteSteps{{
      },
      selectPrevious},
     {"paletteCommandKeys",
-     [](const OverlayKeyContext& c) { return c.key.modifiers.testFlag(KeyModifier::command); }, commandKey},
+     [](const OverlayKeyContext& c) { return c.key.modifiers.testFlag(KeyModifier::command); },
+     paletteCommandKey},
 }};
 
 } // namespace

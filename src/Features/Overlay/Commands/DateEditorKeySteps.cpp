@@ -55,7 +55,7 @@ KeyVerdict removeFromEmptyField(OverlayKeyContext& context) {
 }
 
 // Editing, quitting, hiding, minimising and the window's own keys keep working with Ctrl held.
-KeyVerdict commandKey(OverlayKeyContext& context) {
+KeyVerdict dateEditorCommandKey(OverlayKeyContext& context) {
     const QString& letter = context.key.keyText;
     const bool passed = letter.size() == 1 && QStringView(u"acvxzqhmw").contains(letter.front());
     return passed ? KeyVerdict::passOn : KeyVerdict::consume;
@@ -83,7 +83,8 @@ const std::array<OverlayKeyStep, 10> editorSteps{{
          return KeyVerdict::consume;
      }},
     {"dateEditorCommandKeys",
-     [](const OverlayKeyContext& c) { return c.key.modifiers.testFlag(KeyModifier::command); }, commandKey},
+     [](const OverlayKeyContext& c) { return c.key.modifiers.testFlag(KeyModifier::command); },
+     dateEditorCommandKey},
     {"dateEditorTab",
      [](const OverlayKeyContext& c) {
          return !choosingDate(c) && (c.key.is(keyCode::tab, none) || c.key.is(keyCode::tab, shift));

@@ -1,8 +1,8 @@
 #include "Features/Settings/General/GeneralSettingsView.h"
 
+#include "DesignSystem/SettingsSwitch.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/General/LaunchAtLoginSettingsSection.h"
 

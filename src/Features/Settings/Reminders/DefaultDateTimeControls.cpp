@@ -1,7 +1,7 @@
 #include "Features/Settings/Reminders/DefaultDateTimeControls.h"
 
+#include "DesignSystem/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsFormSection.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 
 #include <QSignalBlocker>
 #include <QTimeEdit>

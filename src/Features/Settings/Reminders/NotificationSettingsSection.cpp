@@ -1,9 +1,9 @@
 #include "Features/Settings/Reminders/NotificationSettingsSection.h"
 
+#include "DesignSystem/SettingsSwitch.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Settings/Controls/SettingsText.h"
 #include "Features/Settings/Reminders/NotificationSettings.h"
 

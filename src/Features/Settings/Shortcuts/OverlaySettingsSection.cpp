@@ -1,7 +1,7 @@
 #include "Features/Settings/Shortcuts/OverlaySettingsSection.h"
 
+#include "DesignSystem/SettingsSwitch.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Foundation/KeyGlyphs.h"
 
 namespace vorla {

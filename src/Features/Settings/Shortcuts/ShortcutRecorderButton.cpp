@@ -2,9 +2,9 @@
 
 #include "DesignSystem/Motion.h"
 #include "DesignSystem/VorlaColor.h"
-#include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Settings/Controls/SettingsSymbol.h"
 #include "Features/Settings/Controls/SettingsText.h"
+#include "Foundation/KeyCodes.h"
 #include "Foundation/KeyGlyphs.h"
 
 #include <QApplication>
@@ -57,33 +57,14 @@ bool isModifierKey(int key) {
     }
 }
 
-// The four modifiers in the hot key's encoding.
-quint32 hotKeyModifiers(KeyModifiers modifiers) {
-    quint32 flags = 0;
-    const std::pair<KeyModifier, quint32> table[] = {
-        {KeyModifier::control, OverlayShortcut::controlModifier},
-        {KeyModifier::option, OverlayShortcut::optionModifier},
-        {KeyModifier::shift, OverlayShortcut::shiftModifier},
-        {KeyModifier::command, OverlayShortcut::commandModifier},
-    };
-    for (const auto& [modifier, flag] : table) {
-        if (modifiers.testFlag(modifier)) {
-            flags |= flag;
-        }
-    }
-    return flags;
-}
-
 // The shortcut of a key press, or none when the press cannot be one. The key's label is what it types
 // without modifiers, so Alt+K is labelled K whatever Alt+K types on the user's layout.
 std::optional<OverlayShortcut> shortcutOf(const QKeyEvent& event) {
-    const std::optional<OverlayKeyEvent> key =
-        OverlayKeyEvent::translate(event.key(), event.modifiers(), event.text(), event.isAutoRepeat());
+    const std::optional<KeyPress> key = KeyPress::fromQt(event.key(), event.modifiers(), event.text());
     if (!key || key->keyCode < 0) {
         return std::nullopt;
     }
-    return OverlayShortcut::fromKeyPress(quint32(key->keyCode), hotKeyModifiers(key->modifiers),
-                                         key->keyText);
+    return OverlayShortcut::fromKeyPress(quint32(key->keyCode), key->modifiers, key->keyText);
 }
 
 QColor withAlpha(QColor color, float alpha) {

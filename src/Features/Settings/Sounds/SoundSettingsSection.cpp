@@ -1,8 +1,8 @@
 #include "Features/Settings/Sounds/SoundSettingsSection.h"
 
+#include "DesignSystem/SettingsSwitch.h"
 #include "DesignSystem/Spacing.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Sounds/SoundFeedback.h"
 
 #include <QHBoxLayout>

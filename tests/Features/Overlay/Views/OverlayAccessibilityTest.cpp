@@ -1,7 +1,7 @@
 #include "ActiveOverlayFixture.h"
 #include "Eventually.h"
 #include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "support/AccessibilityTree.h"
 
 #include <functional>

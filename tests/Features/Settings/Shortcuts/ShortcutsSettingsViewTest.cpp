@@ -21,8 +21,7 @@ using testing::FakeShortcutSettings;
 using testing::labelShowing;
 using testing::shows;
 
-const OverlayShortcut controlOptionK{40, OverlayShortcut::controlModifier | OverlayShortcut::optionModifier,
-                                     QStringLiteral("K")};
+const OverlayShortcut controlOptionK{40, KeyModifier::control | KeyModifier::option, QStringLiteral("K")};
 const QString restoreDefault = QStringLiteral("[Restore Default]");
 const QString recordingBegan =
     QStringLiteral("Recording overlay shortcut. Press a shortcut including Ctrl, Super, or Alt.");
@@ -139,13 +138,22 @@ TEST_F(ShortcutsSettingsViewTest, EachKeyPressBecomesTheShortcutItNames) {
         OverlayShortcut recorded;
     };
     const Case cases[] = {
-        {Qt::Key_K, Qt::ControlModifier | Qt::AltModifier, {40, 0x900, QStringLiteral("K")}},
+        {Qt::Key_K,
+         Qt::ControlModifier | Qt::AltModifier,
+         {40, KeyModifier::command | KeyModifier::option, QStringLiteral("K")}},
         {Qt::Key_Space, Qt::AltModifier, OverlayShortcut::defaultShortcut()},
-        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, {12, 0x300, QStringLiteral("Q")}},
-        {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, {126, 0x300, QStringLiteral("↑")}},
-        {Qt::Key_F5, Qt::MetaModifier, {96, 0x1000, QStringLiteral("F5")}},
-        {Qt::Key_Tab, Qt::AltModifier, {48, 0x800, QStringLiteral("⇥")}},
-        {Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, {83, 0x100, QStringLiteral("1")}},
+        {Qt::Key_Q,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         {12, KeyModifier::command | KeyModifier::shift, QStringLiteral("Q")}},
+        {Qt::Key_Up,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         {126, KeyModifier::command | KeyModifier::shift, QStringLiteral("↑")}},
+        {Qt::Key_F5, Qt::MetaModifier, {96, KeyModifier::control, QStringLiteral("F5")}},
+        {Qt::Key_F13, Qt::MetaModifier, {105, KeyModifier::control, QStringLiteral("F13")}},
+        {Qt::Key_Tab, Qt::AltModifier, {48, KeyModifier::option, QStringLiteral("⇥")}},
+        {Qt::Key_1,
+         Qt::ControlModifier | Qt::KeypadModifier,
+         {83, KeyModifier::command, QStringLiteral("1")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recorded.displayText().toStdString());
@@ -247,7 +255,7 @@ TEST_F(ShortcutsSettingsViewTest, RestoreDefaultShowsWhileAnyPartDiffersAndBring
     EXPECT_FALSE(shows(*page, restoreDefault));
 
     // The default combination under another label is not the default.
-    preferences.setShortcut({49, OverlayShortcut::optionModifier, QStringLiteral("space")});
+    preferences.setShortcut({49, KeyModifier::option, QStringLiteral("space")});
     EXPECT_TRUE(shows(*page, restoreDefault));
 }
 

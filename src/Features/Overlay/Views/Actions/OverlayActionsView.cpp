@@ -9,6 +9,7 @@
 #include "Features/Overlay/Views/Actions/OverlayActionRowDelegate.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsModel.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 
 #include <QHBoxLayout>

@@ -11,10 +11,10 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
 #include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
 #include "Features/Overlay/Views/Thread/StatusComposerOption.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QEvent>

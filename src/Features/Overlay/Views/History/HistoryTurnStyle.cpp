@@ -1,7 +1,7 @@
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
 
 #include "DesignSystem/ImageResource.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 
 namespace vorla {
 

@@ -11,10 +11,10 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryListView.h"
 #include "Features/Overlay/Views/History/HistoryStatusEditor.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QEvent>

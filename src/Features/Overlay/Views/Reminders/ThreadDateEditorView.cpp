@@ -2,6 +2,7 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/RoundedShape.h"
+#include "DesignSystem/SettingsSwitch.h"
 #include "DesignSystem/ShortcutKeycap.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
@@ -12,12 +13,12 @@
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Reminders/DateEditorChoiceRow.h"
 #include "Features/Overlay/Views/Reminders/ReminderCalendarPicker.h"
 #include "Features/Overlay/Views/Reminders/TimeOfDayField.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/Controls/SettingsSwitch.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QHBoxLayout>

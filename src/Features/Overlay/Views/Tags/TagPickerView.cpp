@@ -10,6 +10,7 @@
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Tags/TagRowList.h"
 

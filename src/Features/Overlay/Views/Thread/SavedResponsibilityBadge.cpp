@@ -5,7 +5,7 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Foundation/KeyGlyphs.h"
 
 #include <QEvent>

@@ -6,9 +6,9 @@
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsPulse.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Foundation/KeyGlyphs.h"
 

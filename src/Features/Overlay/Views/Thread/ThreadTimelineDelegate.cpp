@@ -5,7 +5,7 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Views/Common/ItemRowWidth.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineDayHeading.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 

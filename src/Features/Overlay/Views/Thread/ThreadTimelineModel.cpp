@@ -4,7 +4,7 @@
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
 
 namespace vorla {

@@ -4,8 +4,8 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/OverlayKeyboard.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
 #include "Features/Overlay/Views/TypedText.h"
 

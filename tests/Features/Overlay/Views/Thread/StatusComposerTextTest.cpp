@@ -1,7 +1,7 @@
 #include "Features/Overlay/Views/Thread/StatusComposerText.h"
 
 #include "DesignSystem/VorlaColor.h"
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 
 #include <gtest/gtest.h>
 

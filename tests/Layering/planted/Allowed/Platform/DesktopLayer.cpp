@@ -1,4 +1,4 @@
-#include "Features/Threads/ThreadModels.h"
+#include "Features/Places/PageTitleFetch.h"
 
 #include <QDBusMessage>
 #include <QNetworkReply>

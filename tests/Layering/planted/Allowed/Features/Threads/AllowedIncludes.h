@@ -5,7 +5,9 @@
 #include <QWidget>
 */
 #include "Foundation/Date.h"
+#include "ThreadHelper.h"
 
+#include <Foundation/Calendar.h>
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QUrl>

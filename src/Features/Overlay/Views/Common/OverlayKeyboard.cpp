@@ -1,4 +1,4 @@
-#include "Features/Overlay/Views/OverlayKeyboard.h"
+#include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"

@@ -1,4 +1,4 @@
-#include "Features/Settings/Controls/SettingsSwitch.h"
+#include "DesignSystem/SettingsSwitch.h"
 
 #include "DesignSystem/VorlaColor.h"
 

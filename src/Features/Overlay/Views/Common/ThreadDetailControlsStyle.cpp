@@ -1,4 +1,4 @@
-#include "Features/Overlay/Views/Thread/ThreadDetailControlsStyle.h"
+#include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 
 #include "DesignSystem/VorlaColor.h"
 #include "Foundation/Calendar.h"

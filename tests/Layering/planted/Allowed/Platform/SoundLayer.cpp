@@ -1,0 +1,5 @@
+#include "Features/Sounds/SoundOutput.h"
+#include "Foundation/LogCategories.h"
+#include "Platform/SoundLayer.h"
+
+#include "SoundLayer.moc"

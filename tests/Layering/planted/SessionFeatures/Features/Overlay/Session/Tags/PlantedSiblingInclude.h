@@ -1,0 +1,4 @@
+#pragma once
+
+#include "Features/Overlay/Session/Tags/TagEditorDraft.h"
+#include "Features/Overlay/Session/List/OverlayList.h"

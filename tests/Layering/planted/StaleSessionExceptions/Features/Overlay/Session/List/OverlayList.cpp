@@ -1,0 +1,1 @@
+#include "Features/Overlay/Session/List/OverlayList.h"
