@@ -92,12 +92,17 @@ void OverlayTextField::refresh() {
     }
     m_isUpdatingView = true;
     const OverlayTextInput input = m_input.get();
+    // A selection the field made itself and has yet to publish (the whole search selected as the field
+    // takes the focus) is newer than the one the session still holds for the same text.
+    bool keepsOwnSelection = m_publishScheduled;
     if (text() != input.text) {
         // Setting the text also empties the field's undo history: undo never reaches back across a value
         // the session put in.
         setText(input.text);
+        keepsOwnSelection = false;
     }
-    if (hasFocus() && currentInput().selection != input.selection && fits(input.selection, input.text)) {
+    if (hasFocus() && !keepsOwnSelection && currentInput().selection != input.selection &&
+        fits(input.selection, input.text)) {
         if (input.selection.length > 0) {
             setSelection(static_cast<int>(input.selection.location),
                          static_cast<int>(input.selection.length));

@@ -200,6 +200,22 @@ TEST_F(OverlayTextFieldTest, ACommandKeyRightBehindTypingIsDecidedOnEverythingTy
     EXPECT_EQ(textOnReturn, u"Offsite"_s);
 }
 
+// The overlay shown again selects the kept search as the field takes the focus; an update of the session
+// that comes before that selection is published must not put the old caret back, or what is typed next
+// would be added to the kept search instead of replacing it.
+TEST_F(OverlayTextFieldTest,
+       TakingTheFocusSelectsTheWholeSearchUntilPublishedWhateverTheSessionSaysMeanwhile) {
+    const auto window = show(searchOptions());
+    holder.assign({u"kept search"_s, {11, 0}});
+    window->field->clearFocus();
+    window->field->takeFocus();
+    holder.assign(holder.input());
+    EXPECT_EQ(window->field->currentInput().selection, (TextRange{0, 11})) << "before the publish";
+    ASSERT_TRUE(testing::eventually([&] { return holder.input().selection == TextRange{0, 11}; }));
+    typeAtOnce(window->field, u"new"_s);
+    EXPECT_TRUE(testing::eventually([&] { return holder.input().text == u"new"_s; }));
+}
+
 TEST_F(OverlayTextFieldTest, AnOutsideSelectionBeyondTheTextLeavesTheFieldsCaret) {
     const auto window = show(searchOptions());
     window->focus();
