@@ -115,19 +115,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsThePaletteTheTimelineHistoryAn
     ASSERT_TRUE(overlay);
 
     // A thread with two statuses of my turn, open on its screen.
-    press(u"ctrl+n"_s);
-    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-    press(u"ctrl+t"_s);
-    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
-    press(u"Tab"_s);
-    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
-    press(u"ctrl+Return"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
-    ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
-                        "the list with the new thread selected"));
-    press(u"Return"_s);
-    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    ASSERT_NO_FATAL_FAILURE(createAndOpenThread(u"Offsite"_s, u"Kickoff"_s));
     ASSERT_TRUE(typeInto(u"Status update"_s, u"Venue booked"_s));
     press(u"Return"_s);
     ASSERT_TRUE(QTest::qWaitFor(

@@ -5,15 +5,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class HistoryLaunchTest : public OverlayLaunchFixture {
-protected:
-    // Waits until the overlay shows the open thread's History list.
-    ::testing::AssertionResult showsHistory() const {
-        return reaches(
-            [](const OverlayState& state) { return state.window == u"History"_s && state.keyboard; },
-            "the History");
-    }
-};
+using HistoryLaunchTest = OverlayLaunchFixture;
 
 TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
     ASSERT_NO_FATAL_FAILURE(launch());

@@ -146,6 +146,29 @@ protected:
             "\"" + control.toStdString() + "\" holding \"" + text.toStdString() + "\"");
     }
 
+    // Waits until the overlay shows the open thread's History list with the keyboard.
+    ::testing::AssertionResult showsHistory() const {
+        return reaches([](const OverlayState& state) { return state.window == u"History" && state.keyboard; },
+                       "the History");
+    }
+
+    // From the list: a new thread with its title and first status, saved, and then opened from the list,
+    // where it is selected, on its status field; call it through ASSERT_NO_FATAL_FAILURE.
+    void createAndOpenThread(const QString& title, const QString& status) const {
+        press(QStringLiteral("ctrl+n"));
+        ASSERT_TRUE(shows(QStringLiteral("New thread"), QStringLiteral("Status update")));
+        press(QStringLiteral("ctrl+t"));
+        ASSERT_TRUE(typeInto(QStringLiteral("Thread title"), title));
+        press(QStringLiteral("Tab"));
+        ASSERT_TRUE(typeInto(QStringLiteral("Status update"), status));
+        press(QStringLiteral("ctrl+Return"));
+        ASSERT_TRUE(reaches(
+            [&](const OverlayState& state) { return state.window == u"Threads" && state.selected == title; },
+            "the list with the new thread selected"));
+        press(QStringLiteral("Return"));
+        ASSERT_TRUE(shows(title, QStringLiteral("Status update")));
+    }
+
     // Waits until the overlay's window has left the screen.
     static ::testing::AssertionResult hidden() {
         if (QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds)) {

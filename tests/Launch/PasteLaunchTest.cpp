@@ -14,19 +14,8 @@ protected:
     // A thread with one status, made from the keyboard, and its screen open on the status field.
     void openThreadWithAStatus() {
         ASSERT_TRUE(showOverlay());
-        press(u"ctrl+n"_s);
-        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-        press(u"ctrl+t"_s);
-        ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
-        press(u"Tab"_s);
-        ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
-        press(u"ctrl+Return"_s);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return savedThreads(databasePath()).size() == 1; }, timeoutMilliseconds));
-        ASSERT_TRUE(reaches([](const OverlayState& state) { return state.selected == u"Offsite"_s; },
-                            "the list with the new thread selected"));
-        press(u"Return"_s);
-        ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+        ASSERT_NO_FATAL_FAILURE(createAndOpenThread(u"Offsite"_s, u"Kickoff"_s));
+        ASSERT_EQ(savedThreads(databasePath()).size(), 1);
     }
 
     // The app took the paste and the next keys: it is still running, and what is typed into the empty
@@ -38,12 +27,6 @@ protected:
         press(u"BackSpace"_s);
         EXPECT_TRUE(reaches([](const OverlayState& state) { return state.text.isEmpty(); }, "an empty field"))
             << where;
-    }
-
-    ::testing::AssertionResult showsHistory() const {
-        return reaches(
-            [](const OverlayState& state) { return state.window == u"History"_s && state.keyboard; },
-            "the History");
     }
 };
 
