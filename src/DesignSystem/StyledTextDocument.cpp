@@ -1,5 +1,7 @@
 #include "DesignSystem/StyledTextDocument.h"
 
+#include "DesignSystem/TextWrapping.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,7 +15,7 @@ void StyledTextDocument::fill(QTextDocument& document, const StyledText& text, c
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
     QTextOption option = document.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(textWrapping::modeFor(text.text));
     document.setDefaultTextOption(option);
     QTextCursor cursor(&document);
     qsizetype position = 0;

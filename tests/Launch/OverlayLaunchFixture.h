@@ -108,13 +108,11 @@ protected:
     // The overlay as the app tells it now; an empty state while the app does not answer.
     OverlayState overlayState() const { return OverlayState::ask(stateSocket()).value_or(OverlayState{}); }
 
-    // Waits until the overlay's state is as `wanted`, up to the cap; a failure names `what` and shows the
-    // last state seen.
+    // Waits until the overlay's state is as `wanted`; a failure names `what` and shows the last state seen.
     ::testing::AssertionResult reaches(const std::function<bool(const OverlayState&)>& wanted,
-                                       const std::string& what,
-                                       int capMilliseconds = timeoutMilliseconds) const {
+                                       const std::string& what) const {
         OverlayState last;
-        if (QTest::qWaitFor([&] { return wanted(last = overlayState()); }, capMilliseconds)) {
+        if (QTest::qWaitFor([&] { return wanted(last = overlayState()); }, timeoutMilliseconds)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()

@@ -81,9 +81,7 @@ TEST_F(PasteLaunchTest, PastingMegabytesTakesWhatAStatusHoldsAndLeavesTheAppTypi
         [](const OverlayState& state) {
             return state.focus == u"Status update"_s && state.text.size() == 100'000;
         },
-        "the status field holding the first hundred thousand characters",
-        // Laying out a status that long keeps the sanitized app busy for a long while on a loaded machine.
-        4 * timeoutMilliseconds));
+        "the status field holding the first hundred thousand characters"));
     press(u"ctrl+a"_s);
     press(u"BackSpace"_s);
     ASSERT_TRUE(reaches([](const OverlayState& state) { return state.text.isEmpty(); }, "an empty field"));

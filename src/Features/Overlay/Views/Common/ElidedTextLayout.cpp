@@ -1,5 +1,7 @@
 #include "Features/Overlay/Views/Common/ElidedTextLayout.h"
 
+#include "DesignSystem/TextWrapping.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -83,7 +85,7 @@ ElidedTextLayout::ElidedTextLayout(const StyledText& text, const QFont& font, co
     const QString& shown = m_wrapped.text();
     const Formats formats = text.formats(font, palette);
     m_wrapped.setFormats(formats);
-    m_wrapped.setTextOption(wrapping(QTextOption::WrapAtWordBoundaryOrAnywhere));
+    m_wrapped.setTextOption(wrapping(textWrapping::modeFor(shown)));
     qsizetype start = 0;
     m_wrapped.beginLayout();
     for (int count = 0; count < maxLines - 1; ++count) {

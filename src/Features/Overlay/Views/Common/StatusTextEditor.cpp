@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 
 #include "DesignSystem/TextPaste.h"
+#include "DesignSystem/TextWrapping.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Foundation/PastedText.h"
@@ -30,7 +31,6 @@ StatusTextEditor::StatusTextEditor(TextInputBinding input, PasteHandler handlePa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setBackgroundVisible(false);
     setUndoRedoEnabled(true);
     // The first character sits at the top-left corner, in line with the labels beside the editor.
@@ -47,6 +47,8 @@ StatusTextEditor::StatusTextEditor(TextInputBinding input, PasteHandler handlePa
     setSizePolicy(policy);
     applyColors();
 
+    // Before the changed text is laid out, which a long paste makes costly in the wrong mode.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { textWrapping::apply(*document()); });
     connect(this, &QPlainTextEdit::textChanged, this, &StatusTextEditor::publish);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &StatusTextEditor::publish);
     connect(this, &QPlainTextEdit::selectionChanged, this, &StatusTextEditor::publish);

@@ -27,7 +27,7 @@
 namespace vorla {
 namespace {
 
-constexpr int headerHeight = 58;
+constexpr int searchHeaderHeight = 58;
 constexpr int searchMarkSide = 22;
 constexpr int tagAreaWidth = 220;
 
@@ -60,7 +60,7 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
               &OverlayList::queryChanged),
           fieldOptions(model.listState()), this))
     , m_count(new QLabel(this)) {
-    setFixedHeight(headerHeight);
+    setFixedHeight(searchHeaderHeight);
     // The search field's tag suggestions hang under the whole header row.
     new TagSuggestionAnchor(OverlayField::search, this);
     auto* layout = new QHBoxLayout(this);

@@ -20,13 +20,13 @@ constexpr int searchRowGap = spacing::points(Spacing::small);
 // Room under the last line, so it never sits on the panel's edge.
 constexpr int listBottomPadding = spacing::points(Spacing::large);
 
-QFont headerFont() {
+QFont sectionHeaderFont() {
     return VorlaFont::system(16, QFont::DemiBold);
 }
 
-int headerHeight() {
+int sectionHeaderHeight() {
     return spacing::points(Spacing::xLarge) +
-           static_cast<int>(std::ceil(QFontMetricsF(headerFont()).height())) +
+           static_cast<int>(std::ceil(QFontMetricsF(sectionHeaderFont()).height())) +
            spacing::points(Spacing::small);
 }
 
@@ -51,7 +51,7 @@ qreal textHeight(const QFont& font) {
 ThreadRowDelegate::ThreadRowDelegate(const ThreadListModel& model, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
-    , m_headerHeight(headerHeight())
+    , m_headerHeight(sectionHeaderHeight())
     , m_titledHeight(ThreadRowPainter::plainHeight())
     , m_searchHitHeight(ThreadRowPainter::searchHitHeight() + searchRowGap) {
     connect(&model, &ThreadListModel::rowContentsChanged, this, [this] {
@@ -148,7 +148,7 @@ void ThreadRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIte
     const QRectF rect = QRectF(option.rect)
                             .adjusted(stackPadding * 2, spacing::points(Spacing::xLarge), -stackPadding * 2,
                                       -spacing::points(Spacing::small));
-    const QFontMetricsF metrics(headerFont());
+    const QFontMetricsF metrics(sectionHeaderFont());
     // As tall as the header's 17-point symbol font.
     const qreal icon = 17;
     sectionImage(m_model.item(row).section)
@@ -156,7 +156,7 @@ void ThreadRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIte
                VorlaColor::label(palette));
     const QString title = ThreadListModel::sectionTitle(m_model.item(row).section);
     const qreal textLeft = rect.left() + icon + spacing::points(Spacing::xSmall);
-    painter.setFont(headerFont());
+    painter.setFont(sectionHeaderFont());
     painter.setPen(VorlaColor::label(palette));
     painter.drawText(QRectF(textLeft, rect.top(), metrics.horizontalAdvance(title) + 1, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
