@@ -25,12 +25,7 @@ TEST_F(AccessibilityLaunchTest, AScreenReaderHearsTheListAndAThreadsScreen) {
     ASSERT_TRUE(overlay);
     for (const auto& [title, handOff] :
          {std::pair{u"Offsite"_s, false}, std::pair{u"Budget review"_s, true}}) {
-        press(u"ctrl+n"_s);
-        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-        press(u"ctrl+t"_s);
-        ASSERT_TRUE(typeInto(u"Thread title"_s, title));
-        press(u"Tab"_s);
-        ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
+        ASSERT_NO_FATAL_FAILURE(writeNewThread(title, u"Kickoff"_s));
         if (handOff) {
             press(u"Tab"_s);
         }

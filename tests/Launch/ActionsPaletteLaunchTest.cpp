@@ -11,15 +11,7 @@ protected:
     void makeTwoThreads() {
         for (const auto& [title, status] :
              {std::pair{u"Offsite"_s, u"Kickoff"_s}, std::pair{u"Budget"_s, u"Draft"_s}}) {
-            ASSERT_TRUE(showOverlay());
-            press(u"ctrl+n"_s);
-            ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-            press(u"ctrl+t"_s);
-            ASSERT_TRUE(typeInto(u"Thread title"_s, title));
-            press(u"Tab"_s);
-            ASSERT_TRUE(typeInto(u"Status update"_s, status));
-            press(u"shift+ctrl+Return"_s);
-            ASSERT_TRUE(hidden());
+            ASSERT_NO_FATAL_FAILURE(createThread(title, status));
         }
         const QStringList saved{u"Offsite: Kickoff"_s, u"Budget: Draft"_s};
         ASSERT_TRUE(

@@ -46,17 +46,6 @@ protected:
         return command.exitStatus() == QProcess::NormalExit ? command.exitCode() : -1;
     }
 
-    // Waits until the overlay is on screen with the keyboard, or until it has gone.
-    static bool overlayShowsWithTheKeyboard() {
-        std::optional<QString> overlay;
-        return QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds) &&
-               QTest::qWaitFor([&] { return xdotool({u"getwindowfocus"_s}) == *overlay; },
-                               timeoutMilliseconds);
-    }
-    static bool overlayGone() {
-        return QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds);
-    }
-
     QString said;
 };
 
@@ -106,7 +95,7 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     ASSERT_FALSE(waitForErrorLine(vorla, u"to open Vorla."_s).isEmpty());
 
     ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
-    ASSERT_TRUE(overlayShowsWithTheKeyboard());
+    ASSERT_TRUE(overlayWithTheKeyboard());
     // The desktop file names the windows' class, so that a dock groups them under its icon.
     const QSettings desktopFile(QStringLiteral(VORLA_DESKTOP_FILE), QSettings::IniFormat);
     EXPECT_EQ(windowClass(shownOverlay().value_or(QString())),
@@ -124,7 +113,7 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     // Showing what shows, or hiding what is hidden, changes nothing.
     for (const QString& request : {u"--show"_s, u"--show"_s}) {
         ASSERT_EQ(run({request}), 0) << said.toStdString();
-        ASSERT_TRUE(overlayShowsWithTheKeyboard()) << request.toStdString();
+        ASSERT_TRUE(overlayWithTheKeyboard()) << request.toStdString();
     }
     for (const QString& request : {u"--hide"_s, u"--hide"_s}) {
         ASSERT_EQ(run({request}), 0) << said.toStdString();
@@ -134,7 +123,7 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     // Starting Vorla again, as from the desktop's menu, shows the overlay of the one that runs.
     ASSERT_EQ(run({}), 0) << said.toStdString();
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-    ASSERT_TRUE(overlayShowsWithTheKeyboard());
+    ASSERT_TRUE(overlayWithTheKeyboard());
 
     // The desktop file's Settings action opens the Settings window in place of the overlay.
     ASSERT_EQ(run({u"--settings"_s}), 0) << said.toStdString();
@@ -156,8 +145,7 @@ TEST_F(CommandLineLaunchTest, ARequestWithNoVorlaRunningStartsItWithTheOverlaySh
     WindowManager windowManager(home.path());
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     QProcess& vorla = start(environment, {u"--toggle"_s});
-    ASSERT_TRUE(overlayShowsWithTheKeyboard())
-        << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
+    ASSERT_TRUE(overlayWithTheKeyboard()) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
     EXPECT_EQ(vorla.state(), QProcess::Running);
 
     ASSERT_EQ(run({u"--hide"_s}), 0) << said.toStdString();
@@ -189,7 +177,7 @@ TEST_F(CommandLineLaunchTest, ACrowdOfSilentConnectionsLeavesTheOneVorlaReachabl
     }
     EXPECT_EQ(crowd.size(), 2 * descriptorLimit) << "Vorla stopped taking connections";
     ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
-    EXPECT_TRUE(overlayShowsWithTheKeyboard());
+    EXPECT_TRUE(overlayWithTheKeyboard());
     EXPECT_EQ(vorla.state(), QProcess::Running);
 }
 
@@ -217,7 +205,7 @@ TEST_F(CommandLineLaunchTest, AVorlaThatDoesNotAnswerIsReportedAndNeverJoinedByA
     EXPECT_EQ(busySaid.trimmed(), u"Vorla is running but could not be reached: it did not answer."_s);
 
     ASSERT_EQ(run({u"--toggle"_s}), 0) << said.toStdString();
-    EXPECT_TRUE(overlayShowsWithTheKeyboard());
+    EXPECT_TRUE(overlayWithTheKeyboard());
 }
 
 // Started many times at one moment, as a desktop key pressed repeatedly while nothing runs: one Vorla

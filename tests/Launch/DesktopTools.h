@@ -148,16 +148,26 @@ private:
     xcb_window_t m_root;
 };
 
-// Presses the keys and waits until the overlay is on screen, painted and has the keyboard.
-inline std::optional<QString> showOverlayWith(const QString& keys) {
-    xdotool({QStringLiteral("key"), keys});
+// Waits until the overlay is on screen and the X server sends the keyboard to it.
+inline std::optional<QString> overlayWithTheKeyboard() {
     std::optional<QString> overlay;
     const bool shown =
         QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds) &&
         QTest::qWaitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == *overlay; },
-                        timeoutMilliseconds) &&
-        paintedWindow(*overlay).has_value();
+                        timeoutMilliseconds);
     return shown ? overlay : std::nullopt;
+}
+
+// Waits until the overlay's window has left the screen.
+inline bool overlayGone() {
+    return QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds);
+}
+
+// Presses the keys and waits until the overlay is on screen, painted and has the keyboard.
+inline std::optional<QString> showOverlayWith(const QString& keys) {
+    xdotool({QStringLiteral("key"), keys});
+    const std::optional<QString> overlay = overlayWithTheKeyboard();
+    return overlay && paintedWindow(*overlay) ? overlay : std::nullopt;
 }
 
 // A program of the desktop the test starts, ended with the test: SIGTERM, and SIGKILL if that is not enough.

@@ -13,25 +13,8 @@ TEST_F(HistoryLaunchTest, TheLatestStatusIsCorrectedDeletedAndBroughtBack) {
     // A thread with two statuses, made from the keyboard.
     const std::optional<QString> overlay = showOverlay();
     ASSERT_TRUE(overlay);
-    press(u"ctrl+n"_s);
-    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-    press(u"ctrl+t"_s);
-    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
-    press(u"Tab"_s);
-    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
-    press(u"ctrl+Return"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
-                        timeoutMilliseconds))
-        << savedThreads(databasePath()).join(u'\n').toStdString();
-    // A new thread goes back to the list, with the thread selected; Return opens it for its next status.
-    ASSERT_TRUE(reaches(
-        [](const OverlayState& state) {
-            return state.window == u"Threads"_s && state.selected == u"Offsite"_s;
-        },
-        "the list with the new thread selected"));
-    press(u"Return"_s);
-    ASSERT_TRUE(shows(u"Offsite"_s, u"Status update"_s));
+    ASSERT_NO_FATAL_FAILURE(createAndOpenThread(u"Offsite"_s, u"Kickoff"_s));
+    ASSERT_EQ(savedThreads(databasePath()), QStringList{u"Offsite: Kickoff"_s});
     ASSERT_TRUE(typeInto(u"Status update"_s, u"Venue booked"_s));
     press(u"ctrl+Return"_s);
     const QString twoStatuses = u"Offsite: Kickoff | Venue booked"_s;

@@ -50,6 +50,10 @@ protected:
 
     static bool hasDisplay() { return QGuiApplication::platformName() == u"xcb"; }
 
+    // Where the app started with VORLA_TEST_STATE_SOCKET set to it tells what its overlay shows
+    // (OverlayState).
+    QString stateSocket() const { return home.filePath(QStringLiteral("run/overlay-state")); }
+
     static QString waitForErrorLine(QProcess& process, const QString& text) {
         QString output;
         const bool seen = QTest::qWaitFor(

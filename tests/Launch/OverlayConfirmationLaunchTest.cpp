@@ -11,15 +11,7 @@ TEST_F(OverlayConfirmationLaunchTest, AThreadIsDeletedOnlyWhenConfirmedAndToolsL
     ASSERT_NO_FATAL_FAILURE(launch());
 
     // Made from Ctrl+N, so that the list's search stays empty and Ctrl+Z later reaches the saved changes.
-    ASSERT_TRUE(showOverlay());
-    press(u"ctrl+n"_s);
-    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-    press(u"ctrl+t"_s);
-    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
-    press(u"Tab"_s);
-    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
-    press(u"shift+ctrl+Return"_s);
-    ASSERT_TRUE(hidden());
+    ASSERT_NO_FATAL_FAILURE(createThread(u"Offsite"_s, u"Kickoff"_s));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return savedThreads(databasePath()) == QStringList{u"Offsite: Kickoff"_s}; },
                         timeoutMilliseconds))

@@ -150,15 +150,29 @@ protected:
                        "the History");
     }
 
-    // From the list: a new thread with its title and first status, saved, and then opened from the list,
-    // where it is selected, on its status field; call it through ASSERT_NO_FATAL_FAILURE.
-    void createAndOpenThread(const QString& title, const QString& status) const {
+    // From the list: a new thread with its title and first status typed, not saved yet; call it, and the
+    // two below, through ASSERT_NO_FATAL_FAILURE.
+    void writeNewThread(const QString& title, const QString& status) const {
         press(QStringLiteral("ctrl+n"));
         ASSERT_TRUE(shows(QStringLiteral("New thread"), QStringLiteral("Status update")));
         press(QStringLiteral("ctrl+t"));
         ASSERT_TRUE(typeInto(QStringLiteral("Thread title"), title));
         press(QStringLiteral("Tab"));
         ASSERT_TRUE(typeInto(QStringLiteral("Status update"), status));
+    }
+
+    // A new thread made with the overlay just shown, and saved with Shift+Ctrl+Return, which hides it.
+    void createThread(const QString& title, const QString& status) const {
+        ASSERT_TRUE(showOverlay());
+        ASSERT_NO_FATAL_FAILURE(writeNewThread(title, status));
+        press(QStringLiteral("shift+ctrl+Return"));
+        ASSERT_TRUE(hidden());
+    }
+
+    // From the list: a new thread saved, and then opened from the list, where it is selected, on its status
+    // field.
+    void createAndOpenThread(const QString& title, const QString& status) const {
+        ASSERT_NO_FATAL_FAILURE(writeNewThread(title, status));
         press(QStringLiteral("ctrl+Return"));
         ASSERT_TRUE(reaches(
             [&](const OverlayState& state) { return state.window == u"Threads" && state.selected == title; },
@@ -169,7 +183,7 @@ protected:
 
     // Waits until the overlay's window has left the screen.
     static ::testing::AssertionResult hidden() {
-        if (QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds)) {
+        if (overlayGone()) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "the overlay stayed on screen";
@@ -226,8 +240,6 @@ protected:
     QString said;
 
 private:
-    QString stateSocket() const { return home.filePath(QStringLiteral("run/overlay-state")); }
-
     // The control has the keyboard as both the app and the X server see it.
     static bool hasKeyboard(const OverlayState& state, const QString& control) {
         if (!state.shown || !state.keyboard || state.focus != control) {

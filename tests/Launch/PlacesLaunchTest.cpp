@@ -47,19 +47,6 @@ protected:
         environment.remove(u"BROWSER"_s);
     }
 
-    // A new thread made from the keyboard alone; the overlay hides once it is saved.
-    void createThread(const QString& title, const QString& status) {
-        ASSERT_TRUE(showOverlay());
-        press(u"ctrl+n"_s);
-        ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-        press(u"ctrl+t"_s);
-        ASSERT_TRUE(typeInto(u"Thread title"_s, title));
-        press(u"Tab"_s);
-        ASSERT_TRUE(typeInto(u"Status update"_s, status));
-        press(u"shift+ctrl+Return"_s);
-        ASSERT_TRUE(hidden());
-    }
-
     // Beta and Alpha made from the keyboard and saved, Beta's link copied on its screen, and Alpha's screen
     // open in the overlay shown.
     void openAlphaWithBetasLinkCopied(std::optional<QString>& overlay) {

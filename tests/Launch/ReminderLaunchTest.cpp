@@ -37,15 +37,7 @@ TEST_F(ReminderLaunchTest, ARemindersAndASnoozeAreTypedSavedAndRemovedFromTheKey
     environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
     ASSERT_NO_FATAL_FAILURE(launch());
 
-    ASSERT_TRUE(showOverlay());
-    press(u"ctrl+n"_s);
-    ASSERT_TRUE(shows(u"New thread"_s, u"Status update"_s));
-    press(u"ctrl+t"_s);
-    ASSERT_TRUE(typeInto(u"Thread title"_s, u"Offsite"_s));
-    press(u"Tab"_s);
-    ASSERT_TRUE(typeInto(u"Status update"_s, u"Kickoff"_s));
-    press(u"shift+ctrl+Return"_s);
-    ASSERT_TRUE(hidden());
+    ASSERT_NO_FATAL_FAILURE(createThread(u"Offsite"_s, u"Kickoff"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return savedDates(databasePath(), u"Offsite"_s).has_value(); },
                                 timeoutMilliseconds));
 

@@ -68,17 +68,6 @@ protected:
                  u"mousemove"_s, u"5"_s, u"900"_s});
     }
 
-    static bool overlayShowsWithTheKeyboard() {
-        std::optional<QString> overlay;
-        return QTest::qWaitFor([&] { return (overlay = shownOverlay()).has_value(); }, timeoutMilliseconds) &&
-               QTest::qWaitFor([&] { return xdotool({u"getwindowfocus"_s}) == *overlay; },
-                               timeoutMilliseconds);
-    }
-
-    static bool overlayGone() {
-        return QTest::qWaitFor([] { return !shownOverlay(); }, timeoutMilliseconds);
-    }
-
     QString icon;
 };
 
@@ -100,7 +89,7 @@ TEST_F(TrayLaunchTest, ALeftClickTogglesTheOverlayAndARightClickAlwaysOpensTheMe
 
     for (int round = 0; round < 2; ++round) {
         click(1);
-        ASSERT_TRUE(overlayShowsWithTheKeyboard()) << round;
+        ASSERT_TRUE(overlayWithTheKeyboard()) << round;
         EXPECT_FALSE(showsMenu()) << round;
         click(1);
         ASSERT_TRUE(overlayGone()) << round;
@@ -115,7 +104,7 @@ TEST_F(TrayLaunchTest, ALeftClickTogglesTheOverlayAndARightClickAlwaysOpensTheMe
 
     // With the overlay shown, a right click opens the menu in its place.
     click(1);
-    ASSERT_TRUE(overlayShowsWithTheKeyboard());
+    ASSERT_TRUE(overlayWithTheKeyboard());
     click(3);
     ASSERT_TRUE(QTest::qWaitFor([this] { return showsMenu(); }, timeoutMilliseconds));
     EXPECT_TRUE(overlayGone());

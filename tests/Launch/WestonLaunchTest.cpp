@@ -1,6 +1,7 @@
 #include "AtSpiTree.h"
 #include "DesktopTools.h"
 #include "LaunchFixture.h"
+#include "OverlayState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,7 @@ TEST_F(WestonLaunchTest, OnWaylandThroughXWaylandTheOverlayComesTakesTheKeysAndG
     environment.insert(u"DISPLAY"_s, display);
     environment.insert(u"WAYLAND_DISPLAY"_s, weston.socket);
     environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+    environment.insert(u"VORLA_TEST_STATE_SOCKET"_s, stateSocket());
     QProcess& vorla = start(environment);
     ASSERT_FALSE(waitForErrorLine(vorla, u"“vorla --toggle”"_s).isEmpty());
 
@@ -101,8 +103,19 @@ TEST_F(WestonLaunchTest, OnWaylandThroughXWaylandTheOverlayComesTakesTheKeysAndG
     EXPECT_TRUE(QTest::qWaitFor([&] { return xdotool({u"getactivewindow"_s}, display) == *overlay; },
                                 timeoutMilliseconds))
         << "active: " << xdotool({u"getactivewindow"_s}, display).toStdString();
-    // The user types on the desktop's keyboard: weston's window on the test's display.
+    // The user types on the desktop's keyboard: weston's window on the test's display, which hands it on to
+    // the overlay once it has it: XWayland focuses the overlay's window, and the app its search field.
     xdotool({u"windowfocus"_s, u"--sync"_s, weston.window});
+    std::optional<OverlayState> state;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            state = OverlayState::ask(stateSocket());
+            return state && state->keyboard && state->focus == u"Search threads"_s &&
+                   xdotool({u"getwindowfocus"_s}, display) == *overlay;
+        },
+        timeoutMilliseconds))
+        << "the keyboard never reached the search field; the overlay is " << ::testing::PrintToString(state)
+        << ", XWayland's focus " << xdotool({u"getwindowfocus"_s}, display).toStdString();
     xdotool({u"type"_s, u"--delay"_s, u"30"_s, u"budget"_s});
     std::optional<QString> app;
     ASSERT_TRUE(QTest::qWaitFor(
