@@ -1,3 +1,4 @@
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "RunningOverlay.h"
@@ -67,7 +68,7 @@ void arrowKeysInTool(benchmark::State& state, const std::function<RealisticCorpu
     RunningOverlay overlay(makeCorpus(state.range(0)));
     overlay.summon();
     OverlaySession& session = *overlay.controller.session();
-    session.navigation().open(overlay.corpus.threads.first().id);
+    session.navigationFlows().openThread(overlay.corpus.threads.first().id);
     session.setTool(tool);
     QApplication::processEvents();
     overlay.controller.panel()->repaint();

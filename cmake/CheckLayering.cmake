@@ -8,8 +8,8 @@
 #     QtConcurrent, and nothing from Platform/, App/ or a view folder;
 #   - the core folders are ranked Foundation < Threads < Places, Notifications, Sounds, the Settings core <
 #     Overlay/Session < Overlay/Commands, and no file includes a folder ranked above its own;
-#   - a feature folder of the session (Session/<feature>/) includes no other folder of the session's
-#     features; Session/Flows/ is where sequences across features live;
+#   - a feature folder of the session (Session/<feature>/) includes neither the session itself nor another
+#     folder of the session's features; Session/Flows/ is where sequences across features live;
 #   - X11, xcb, D-Bus, QtNetwork and QtMultimedia headers appear only in Platform/;
 #   - views (DesignSystem/, Features/Overlay/Views/, Features/Settings/<Page>/) never include Platform/ or
 #     App/; they rank DesignSystem < Settings controls < Settings pages, and DesignSystem < the overlay's
@@ -62,34 +62,6 @@ set(platform_core_headers
   features/settings/loginitemstatus.h
   features/sounds/soundoutput.h
 )
-
-# The session's features that still include a sibling feature, each a file of Session/ and the sibling
-# folders it reaches. Sequences that cross features move into session operations and Session/Flows/, and
-# each feature that becomes a leaf leaves this list: it only shrinks. A new include of a sibling fails, and
-# so does an entry whose include is gone.
-set(session_sibling_includes
-  "Composer/ThreadComposer.cpp: List Navigation Places Tags"
-  "History/HistoryEditor.cpp: Composer"
-  "List/OverlayList.cpp: Tags"
-  "Navigation/ThreadNavigation.cpp: Composer History List Places Tags"
-  "Navigation/ThreadVisit.h: Composer List Places"
-  "Places/PlacesEditor.cpp: Composer Navigation"
-  "Reminders/ThreadDateEditor.cpp: Composer"
-  "Tags/TagEditor.cpp: Composer List"
-  "Tags/TagPicker.cpp: Composer"
-)
-set(allowed_sibling_includes "")
-foreach(entry IN LISTS session_sibling_includes)
-  string(REGEX MATCH "^([^:]+): (.+)$" parsed "${entry}")
-  set(sibling_file "Features/Overlay/Session/${CMAKE_MATCH_1}")
-  string(REPLACE " " ";" siblings "${CMAKE_MATCH_2}")
-  foreach(sibling IN LISTS siblings)
-    string(TOLOWER "${sibling_file}|${sibling}" key)
-    list(APPEND allowed_sibling_includes "${key}")
-    set("shown_${key}" "${sibling_file}: no longer includes the session's ${sibling} feature")
-  endforeach()
-endforeach()
-set(used_sibling_includes "")
 
 # Where a lower-cased path inside src/ sits: <prefix>_layer (core, platform, ui, app or resources; empty for
 # a folder the layers do not name), <prefix>_rank (within the core, or within the views), <prefix>_family
@@ -218,13 +190,12 @@ function(project_violation path target out)
   elseif(own_layer STREQUAL "core" AND other_layer STREQUAL "core")
     if(other_rank GREATER own_rank)
       set(${out} "core code includes a folder ranked above its own" PARENT_SCOPE)
+    elseif(NOT own_feature STREQUAL "" AND NOT own_feature STREQUAL "flows"
+           AND target STREQUAL "features/overlay/session/overlaysession.h")
+      set(${out} "a feature of the session includes the session" PARENT_SCOPE)
     elseif(NOT own_feature STREQUAL "" AND NOT own_feature STREQUAL "flows" AND NOT other_feature STREQUAL ""
            AND NOT own_feature STREQUAL other_feature)
-      if("${path}|${other_feature}" IN_LIST allowed_sibling_includes)
-        set(used_sibling_includes ${used_sibling_includes} "${path}|${other_feature}" PARENT_SCOPE)
-      else()
-        set(${out} "one feature of the session includes another" PARENT_SCOPE)
-      endif()
+      set(${out} "one feature of the session includes another" PARENT_SCOPE)
     endif()
   elseif(own_layer STREQUAL "ui" AND other_layer STREQUAL "ui")
     if(NOT own_family STREQUAL "" AND NOT other_family STREQUAL "" AND NOT own_family STREQUAL other_family)
@@ -251,7 +222,6 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 list(FILTER files INCLUDE REGEX "\\.([hH]|[hH][hH]|[hH][pP][pP]|[hH][xX][xX]|[cC]|[cC][cC]|[cC][pP][pP]|[cC][xX][xX]|[iI][pP][pP]|[iI][nN][lL]|[tT][pP][pP])$")
 list(SORT files)
-string(TOLOWER "${files}" lowered_files)
 set(violations 0)
 foreach(file IN LISTS files)
   string(TOLOWER "${file}" path)
@@ -332,14 +302,6 @@ foreach(file IN LISTS files)
       math(EXPR violations "${violations} + 1")
     endif()
   endforeach()
-endforeach()
-
-foreach(allowed IN LISTS allowed_sibling_includes)
-  string(REGEX REPLACE "\\|.*$" "" allowed_file "${allowed}")
-  if(allowed_file IN_LIST lowered_files AND NOT allowed IN_LIST used_sibling_includes)
-    message("${shown_${allowed}}: drop it from session_sibling_includes")
-    math(EXPR violations "${violations} + 1")
-  endif()
 endforeach()
 
 if(violations GREATER 0)

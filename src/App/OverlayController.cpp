@@ -2,6 +2,7 @@
 
 #include "App/OverlayPanel.h"
 #include "App/OverlaySessionReuse.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/OverlayView.h"
@@ -56,7 +57,7 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     // The panel keeps its size between shows, zoomed or not.
     const QSizeF size(m_panel->size());
     if (overlaySessionReuse::renews(m_dismissedAt, m_services.clock.now(),
-                                    m_session && m_session->preventsAutomaticReset())) {
+                                    m_session && m_session->navigationFlows().preventsAutomaticReset())) {
         m_panel->clearContent();
         m_session.reset();
     }
@@ -140,7 +141,7 @@ void OverlayController::settle() {
 void OverlayController::openNotification(const std::optional<QUuid>& threadID) {
     show(false);
     if (m_session) {
-        m_session->navigation().openNotification(threadID);
+        m_session->navigationFlows().openNotification(threadID);
     }
     if (m_panel && m_isVisible) {
         activateKeyWindow(std::nullopt);

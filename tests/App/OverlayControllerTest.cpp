@@ -2,6 +2,7 @@
 
 #include "App/OverlayPanel.h"
 #include "FakeDesktopWindows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -131,7 +132,7 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
 
 TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
     controller.show(true);
-    controller.session()->navigation().create();
+    controller.session()->navigationFlows().createThread();
     QTest::keyClicks(&searchField(), QStringLiteral("draft"));
     controller.dismiss(true);
     now += 10min;

@@ -1,7 +1,10 @@
 #include "App/AppDelegate.h"
 #include "App/SettingsWindowPages.h"
 #include "App/UpdateAlert.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/OverlayView.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/Root/SettingsRootView.h"
@@ -105,7 +108,7 @@ TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
     session->list().setSearchInput({});
 
     for (const QUuid& id : {titled.id, untitled.id}) {
-        session->navigation().open(id);
+        session->navigationFlows().openThread(id);
         lookAt("a thread");
         session->composer().toggleTurn();
         lookAt("a thread changing hands");
@@ -115,17 +118,17 @@ TEST_F(UserTextShowsAsTextTest, NoOverlayViewReadsATitleOrStatusAsMarkup) {
             session->setTool(tool);
             lookAt("a tool");
         }
-        for (const ThreadReference& place : session->places().draftReferences()) {
-            session->places().showPlaces();
-            view->focus().setField(OverlayField::referenceRow(place.id));
+        for (const ThreadReference& place : session->places().draftPlaces()) {
+            session->placesFlows().showPlaces();
+            view->focus().setField(OverlayField::placeRow(place.id));
             lookAt("a Place selected");
-            session->places().showReferenceEditor(place);
+            session->placesFlows().showPlaceEditor(place);
             lookAt("a Place edited");
         }
         session->setTool(std::nullopt);
-        session->navigation().back();
+        session->navigationFlows().goBack();
     }
-    session->setError(hostileTitle);
+    session->status().setError(hostileTitle);
     lookAt("an error");
     EXPECT_GT(meetings, 0) << "the probe met the title";
 }

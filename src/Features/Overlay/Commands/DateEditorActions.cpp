@@ -1,6 +1,6 @@
 #include "Features/Overlay/Commands/DateEditorActions.h"
 
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
 
 namespace vorla::dateEditorActions {
 

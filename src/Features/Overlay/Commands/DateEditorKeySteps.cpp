@@ -3,7 +3,7 @@
 
 #include "Features/Overlay/Commands/DateEditorActions.h"
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
 #include "Foundation/Unicode.h"
 
 #include <array>

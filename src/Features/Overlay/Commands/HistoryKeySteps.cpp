@@ -2,6 +2,7 @@
 // edited), once the overlay-wide keys are past.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ bool inList(const OverlayKeyContext& context) {
 }
 
 KeyVerdict saveEditedStatus(OverlayKeyContext& context) {
-    if (!context.key.isRepeat && context.session.history().saveStatus()) {
+    if (!context.key.isRepeat && context.session.historyFlows().saveEditedStatus()) {
         context.focus.setField(std::nullopt);
     }
     return KeyVerdict::consume;
@@ -49,7 +50,7 @@ KeyVerdict plainListKey(OverlayKeyContext& context) {
     }
     if (key.isReturn()) {
         if (!key.isRepeat) {
-            context.session.history().showEditor();
+            context.session.historyFlows().showStatusEditor();
         }
         return KeyVerdict::consume;
     }

@@ -2,10 +2,15 @@
 
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
@@ -30,7 +35,7 @@ void OverlayCommands::focusCurrentSurface() {
         // by its title), start in the title.
         const bool titleFirst = draft->targetThreadID().has_value() ||
                                 (unicode::isBlank(draft->label()) && !unicode::isBlank(draft->value()));
-        m_focus->setField(titleFirst ? OverlayField::referenceLabel : OverlayField::referenceValue);
+        m_focus->setField(titleFirst ? OverlayField::placeLabel : OverlayField::placeValue);
         return;
     }
     if (m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
@@ -51,7 +56,7 @@ void OverlayCommands::focusCurrentSurface() {
         return;
     case OverlayScreen::Kind::create:
         // A ticket number taken from a pasted link leaves "ABC-12: " in the title for the user to finish.
-        const bool ticketPrefilled = !m_session->places().draftReferences().isEmpty() &&
+        const bool ticketPrefilled = !m_session->places().draftPlaces().isEmpty() &&
                                      m_session->composer().titleInput().text.endsWith(QStringLiteral(": "));
         m_focus->setField(ticketPrefilled ? OverlayField::title : OverlayField::status);
         return;
@@ -59,12 +64,12 @@ void OverlayCommands::focusCurrentSurface() {
 }
 
 void OverlayCommands::open(const QUuid& id) {
-    m_session->navigation().open(id);
+    m_session->navigationFlows().openThread(id);
     m_focus->setField(composerFocus());
 }
 
 void OverlayCommands::create() {
-    m_session->navigation().create();
+    m_session->navigationFlows().createThread();
     m_focus->setField(OverlayField::status);
 }
 
@@ -79,7 +84,7 @@ void OverlayCommands::toggleSnoozedThreads() {
 }
 
 void OverlayCommands::showPlaces() {
-    m_session->places().showPlaces();
+    m_session->placesFlows().showPlaces();
     m_focus->setField(m_session->places().placesFocus());
 }
 
@@ -87,7 +92,7 @@ void OverlayCommands::showHistory() {
     if (m_session->screen().kind() == OverlayScreen::Kind::list && m_session->list().selectedID()) {
         open(*m_session->list().selectedID());
     }
-    m_session->history().show();
+    m_session->historyFlows().showHistory();
     m_focus->setField(std::nullopt);
 }
 
@@ -100,7 +105,7 @@ void OverlayCommands::showSnoozeEditor() {
 }
 
 void OverlayCommands::closeDateEditor() {
-    m_session->setError(std::nullopt);
+    m_session->status().setError(std::nullopt);
     m_session->setTool(std::nullopt);
     focusCurrentSurface();
 }
@@ -119,7 +124,7 @@ void OverlayCommands::closeTagPicker() {
 }
 
 void OverlayCommands::finishTitleEditing() {
-    if (m_session->composer().commitTitle()) {
+    if (m_session->composerFlows().renameThread()) {
         m_focus->setField(composerFocus());
     }
 }
@@ -128,19 +133,19 @@ void OverlayCommands::cancelTitleEditing() {
     const std::optional<WorkThread> open = m_session->thread();
     const QString saved = open ? open->title : m_session->composer().titleBeforeEditing();
     m_session->composer().setTitleInput(OverlayTextInput::caretAtEnd(saved));
-    m_session->setError(std::nullopt);
+    m_session->status().setError(std::nullopt);
     m_session->tags().forget();
     m_focus->setField(composerFocus());
 }
 
 void OverlayCommands::save(Dismissal dismissal) {
-    if (!m_session->composer().save(m_session->services().clock.now())) {
+    if (!m_session->composerFlows().saveStatus(m_session->services().clock.now())) {
         return;
     }
     // A notified thread that the save let open stays on screen.
-    ThreadNavigation& navigation = m_session->navigation();
+    const ThreadNavigation& navigation = m_session->navigation();
     const qint64 revision = navigation.notificationNavigationRevision();
-    navigation.resumePendingNotification();
+    m_session->navigationFlows().resumePendingNotification();
     if (dismissal == Dismissal::dismiss && revision == navigation.notificationNavigationRevision()) {
         m_session->services().onDismiss(false);
     }
@@ -149,7 +154,7 @@ void OverlayCommands::save(Dismissal dismissal) {
 }
 
 void OverlayCommands::resolve() {
-    if (m_session->composer().resolve(m_session->services().clock.now())) {
+    if (m_session->composerFlows().resolveThread(m_session->services().clock.now())) {
         focusCurrentSurface();
     }
 }
@@ -170,7 +175,7 @@ void OverlayCommands::back() {
         return;
     }
     if (m_session->isShowing(OverlayTool::Panel::places)) {
-        m_session->navigation().back();
+        m_session->navigationFlows().goBack();
         m_focus->setField(composerFocus());
         return;
     }
@@ -205,19 +210,19 @@ void OverlayCommands::answer(Answer answer) {
     }
     switch (*asked) {
     case OverlayConfirmation::deleteThread:
-        m_session->composer().deleteThread();
+        m_session->composerFlows().deleteThread();
         return;
     case OverlayConfirmation::deleteStatus:
         // A refused deletion says why on the error line; the History stays as it was.
-        (void)m_session->history().deleteStatus();
+        (void)m_session->historyFlows().deleteStatus();
         return;
     case OverlayConfirmation::discardHistory:
         // Back to the History list: the status editor and its draft go.
         m_session->setTool(OverlayTool::history());
-        m_session->setError(std::nullopt);
+        m_session->status().setError(std::nullopt);
         return;
     case OverlayConfirmation::discardPlace:
-        m_session->places().closePlaceEditor();
+        m_session->placesFlows().closePlaceEditor();
         return;
     }
 }
@@ -227,7 +232,7 @@ bool OverlayCommands::threadIsGone() const {
 }
 
 void OverlayCommands::reportGoneThread() {
-    m_session->attempt([]() -> std::expected<void, ThreadStoreError> {
+    m_session->status().attempt([]() -> std::expected<void, ThreadStoreError> {
         return std::unexpected(ThreadStoreError::Kind::threadNotFound);
     });
 }
@@ -237,50 +242,50 @@ void OverlayCommands::backFromHistory() {
         m_session->setConfirmation(OverlayConfirmation::discardHistory);
         return;
     }
-    m_session->navigation().back();
+    m_session->navigationFlows().goBack();
     m_focus->setField(m_session->isShowing(OverlayTool::Panel::history) ? std::nullopt : composerFocus());
 }
 
 void OverlayCommands::backFromThread() {
     // An edited title is saved on the way out; when the store refuses it, the user stays to fix it.
-    if (m_session->thread() && !m_session->composer().commitTitle()) {
+    if (m_session->thread() && !m_session->composerFlows().renameThread()) {
         m_focus->setField(OverlayField::title);
         return;
     }
-    m_session->navigation().back();
+    m_session->navigationFlows().goBack();
     focusCurrentSurface();
 }
 
 void OverlayCommands::cancelReference() {
-    if (m_session->places().hasReferenceChanges()) {
+    if (m_session->places().hasPlaceEditorChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardPlace);
     } else {
-        m_session->places().closePlaceEditor();
+        m_session->placesFlows().closePlaceEditor();
     }
 }
 
 void OverlayCommands::addReference() {
     // A Place that cannot be applied keeps its editor open with the reason on the error line.
-    (void)m_session->places().addReference();
+    (void)m_session->placesFlows().savePlace();
 }
 
 void OverlayCommands::deleteEditedReference() {
     const PlaceEditorDraft* draft = m_session->places().placeEditor();
-    if (draft == nullptr || !draft->referenceID()) {
+    if (draft == nullptr || !draft->placeID()) {
         return;
     }
-    if (m_session->places().removeReference(*draft->referenceID())) {
-        m_session->places().closePlaceEditor();
+    if (m_session->placesFlows().removePlace(*draft->placeID())) {
+        m_session->placesFlows().closePlaceEditor();
         m_focus->setField(m_session->places().placesFocus());
     }
 }
 
 void OverlayCommands::removeReference(const QUuid& id) {
-    m_session->places().removeReference(id);
+    m_session->placesFlows().removePlace(id);
     const QList<ThreadReference> shown = m_session->places().displayedPlaces();
     const bool stillShown =
         std::ranges::any_of(shown, [&id](const ThreadReference& place) { return place.id == id; });
-    m_focus->setField(stillShown ? OverlayField::referenceRow(id) : m_session->places().placesFocus());
+    m_focus->setField(stillShown ? OverlayField::placeRow(id) : m_session->places().placesFocus());
 }
 
 } // namespace vorla

@@ -5,6 +5,10 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
@@ -40,7 +44,7 @@ QString resolveTitle(const WorkThread& thread) {
 
 QString OverlayCommands::actionsContext() const {
     if (const PlaceEditorDraft* draft = m_session->places().placeEditor()) {
-        return draft->referenceID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
+        return draft->placeID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
     }
     if (m_session->isToolOpen(OverlayTool::Kind::places)) {
         return QStringLiteral("Places");
@@ -219,7 +223,7 @@ QList<OverlayAction> OverlayCommands::detailActions() const {
     QList<OverlayAction> rows;
 
     if (composer.canCompose()) {
-        const bool canSave = composer.canSave();
+        const bool canSave = m_session->composerFlows().canSave();
         rows.append({QStringLiteral("save"),
                      creating ? QStringLiteral("Create thread") : QStringLiteral("Save update"),
                      QStringLiteral("↩"),
@@ -254,7 +258,7 @@ QList<OverlayAction> OverlayCommands::detailActions() const {
     if (composer.canUseTitleAsStatus()) {
         rows.append(
             {QStringLiteral("useAsStatus"), QStringLiteral("Use as status"), {}, {}, true, [commands] {
-                 commands.m_session->composer().useTitleAsStatus();
+                 commands.m_session->composerFlows().useTitleAsStatus();
                  commands.m_focus->setField(OverlayField::status);
              }});
     }
@@ -262,7 +266,7 @@ QList<OverlayAction> OverlayCommands::detailActions() const {
     if (const std::optional<WorkThread> thread = m_session->thread()) {
         rows.append(detailThreadActions(*thread));
     } else if (creating) {
-        const bool canSave = composer.canSave();
+        const bool canSave = m_session->composerFlows().canSave();
         rows.append({QStringLiteral("places"),
                      QStringLiteral("Places"),
                      QStringLiteral("⌘P"),
@@ -324,7 +328,7 @@ QList<OverlayAction> OverlayCommands::detailThreadActions(const WorkThread& thre
     rows.append(
         {QStringLiteral("addPlace"), QStringLiteral("Add place"), {}, {}, canCompose, [commands]() mutable {
              commands.showPlaces();
-             commands.m_session->places().showReferenceEditor(std::nullopt);
+             commands.m_session->placesFlows().showPlaceEditor(std::nullopt);
          }});
     rows.append({QStringLiteral("resolve"),
                  resolveTitle(thread),
@@ -385,15 +389,15 @@ OverlayAction OverlayCommands::copyThreadAction() const {
             QStringLiteral("⌘C"),
             {},
             true,
-            [commands] { commands.m_session->navigation().copyThread(std::nullopt); }};
+            [commands] { commands.m_session->navigationFlows().copyThread(std::nullopt); }};
 }
 
 QList<OverlayAction> OverlayCommands::savedChangeActions() const {
     OverlaySession* session = m_session;
     const auto row = [session](UndoDirection direction) {
         const bool undo = direction == UndoDirection::undo;
-        const bool can = session->canStep(direction);
-        const std::optional<QString> name = session->stepName(direction);
+        const bool can = session->undoFlows().canStep(direction);
+        const std::optional<QString> name = session->undoFlows().stepName(direction);
         const QString verb = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
         return OverlayAction{undo ? QStringLiteral("undo") : QStringLiteral("redo"),
                              verb + u' ' + (can && name ? *name : QStringLiteral("saved change")),
@@ -401,7 +405,7 @@ QList<OverlayAction> OverlayCommands::savedChangeActions() const {
                              can ? QStringLiteral("Text editors have their own %1.").arg(verb.toLower())
                                  : QStringLiteral("No saved changes to %1.").arg(verb.toLower()),
                              can,
-                             [session, direction] { session->step(direction); }};
+                             [session, direction] { session->undoFlows().step(direction); }};
     };
     return {row(UndoDirection::undo), row(UndoDirection::redo)};
 }

@@ -3,6 +3,7 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -33,7 +34,7 @@ QList<OverlayAction> OverlayCommands::statusEditorActions() const {
         {QStringLiteral("saveStatus"), QStringLiteral("Save changes"), QStringLiteral("↩"), QString(),
          history.canSave(),
          [commands] {
-             if (commands.m_session->history().saveStatus()) {
+             if (commands.m_session->historyFlows().saveEditedStatus()) {
                  commands.m_focus->setField(std::nullopt);
              }
          }},
@@ -68,7 +69,8 @@ QList<OverlayAction> OverlayCommands::statusHistoryActions() const {
     const bool deletable = history.canDeleteStatus();
     return {
         {QStringLiteral("editStatus"), QStringLiteral("Edit status"), QStringLiteral("↩"), QString(),
-         history.selectedStatus().has_value(), [editor = &history] { editor->showEditor(); }},
+         history.selectedStatus().has_value(),
+         [flows = &m_session->historyFlows()] { flows->showStatusEditor(); }},
         {QStringLiteral("deleteStatus"), QStringLiteral("Delete latest status…"), QStringLiteral("⌘⌫"),
          deletable ? QString() : deletionReason, deletable,
          [commands]() mutable { commands.requestStatusDeletion(); }},

@@ -4,6 +4,8 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
@@ -51,7 +53,7 @@ std::optional<OverlayCommands::PlaceCommand> OverlayCommands::placeCommand(QStri
 
 std::optional<ThreadReference> OverlayCommands::selectedPlace() const {
     const std::optional<OverlayField>& focused = m_focus->field();
-    if (!focused || focused->kind != OverlayField::reference) {
+    if (!focused || focused->kind != OverlayField::place) {
         return std::nullopt;
     }
     const QList<ThreadReference> shown = m_session->places().displayedPlaces();
@@ -88,7 +90,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
     const bool removed = m_session->places().isPlaceRemoved(place.id);
     const bool editable = m_session->composer().canCompose() && !removed;
     const std::optional<QUrl> url = placeURL(place);
-    const QList<ThreadReference> draft = m_session->places().draftReferences();
+    const QList<ThreadReference> draft = m_session->places().draftPlaces();
     OverlayAction row{rowID(command), {}, {}, {}, editable, {}};
     OverlayCommands commands = *this;
     switch (command) {
@@ -96,7 +98,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.title = QStringLiteral("Edit place");
         row.shortcut = QStringLiteral("↩");
         row.perform = [commands, place]() mutable {
-            commands.m_session->places().showReferenceEditor(place);
+            commands.m_session->placesFlows().showPlaceEditor(place);
             commands.focusCurrentSurface();
         };
         break;
@@ -106,13 +108,13 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.enabled = !removed &&
                       !(place.targetThreadID && m_session->places().isThreadLinkUnavailable(place)) &&
                       (place.value || place.targetThreadID);
-        row.perform = [commands, place] { commands.m_session->places().copyPlaceValue(place); };
+        row.perform = [commands, place] { commands.m_session->placesFlows().copyPlaceValue(place); };
         break;
     case PlaceCommand::open:
         row.title = place.targetThreadID ? QStringLiteral("Open thread") : QStringLiteral("Open place");
         row.shortcut = QStringLiteral("⌘↩");
         row.enabled = !removed && (url || place.targetThreadID);
-        row.perform = [commands, place] { commands.m_session->places().activatePlace(place); };
+        row.perform = [commands, place] { commands.m_session->placesFlows().activatePlace(place); };
         break;
     case PlaceCommand::fetchTitle:
         row.title = QStringLiteral("Fetch page title");
@@ -129,7 +131,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = QStringLiteral("⌘↑");
         row.detail = first ? QStringLiteral("Already the first place.") : QString();
         row.enabled = editable && !first;
-        row.perform = [commands, id = place.id] { commands.m_session->places().moveReference(id, -1); };
+        row.perform = [commands, id = place.id] { commands.m_session->placesFlows().movePlace(id, -1); };
         break;
     }
     case PlaceCommand::moveDown: {
@@ -138,7 +140,7 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = QStringLiteral("⌘↓");
         row.detail = last ? QStringLiteral("Already the last place.") : QString();
         row.enabled = editable && !last;
-        row.perform = [commands, id = place.id] { commands.m_session->places().moveReference(id, 1); };
+        row.perform = [commands, id = place.id] { commands.m_session->placesFlows().movePlace(id, 1); };
         break;
     }
     case PlaceCommand::remove:
@@ -151,8 +153,8 @@ OverlayAction OverlayCommands::placeAction(PlaceCommand command, const ThreadRef
         row.shortcut = QStringLiteral("⌘⌫");
         row.enabled = m_session->composer().canCompose() && removed;
         row.perform = [commands, id = place.id] {
-            commands.m_session->places().restorePlace(id);
-            commands.m_focus->setField(OverlayField::referenceRow(id));
+            commands.m_session->placesFlows().restorePlace(id);
+            commands.m_focus->setField(OverlayField::placeRow(id));
         };
         break;
     }
@@ -177,12 +179,12 @@ void OverlayCommands::focusPlacesListOr(const std::optional<OverlayField>& elsew
 }
 
 void OverlayCommands::resetPlaces() {
-    m_session->places().resetPlaces();
+    m_session->placesFlows().resetPlaces();
     focusPlacesListOr(OverlayField::status);
 }
 
 void OverlayCommands::resetComposer() {
-    m_session->composer().resetComposer();
+    m_session->composerFlows().resetComposer();
     focusPlacesListOr(composerFocus());
 }
 
@@ -196,7 +198,8 @@ QList<OverlayAction> OverlayCommands::composerResetActions() const {
         OverlayAction{
             QStringLiteral("resetComposer"), QStringLiteral("Reset composer"), QString(),
             QStringLiteral("Clear the status, reset responsibility, and discard pending Places changes."),
-            m_session->composer().canResetComposer(), [commands]() mutable { commands.resetComposer(); }},
+            m_session->composerFlows().canResetComposer(),
+            [commands]() mutable { commands.resetComposer(); }},
     };
 }
 

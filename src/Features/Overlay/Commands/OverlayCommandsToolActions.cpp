@@ -5,6 +5,8 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
@@ -21,7 +23,7 @@ QList<OverlayAction> OverlayCommands::placesActions() const {
          QStringLiteral("⌘N"),
          {},
          canCompose,
-         [commands] { commands.m_session->places().showReferenceEditor(std::nullopt); }},
+         [commands] { commands.m_session->placesFlows().showPlaceEditor(std::nullopt); }},
     };
     if (const std::optional<ThreadReference> place = selectedPlace()) {
         rows.append(placeActions(*place));
@@ -62,7 +64,7 @@ QList<OverlayAction> OverlayCommands::placeEditorActions() const {
                      QStringLiteral("⇧⌘I"),
                      {},
                      true,
-                     [commands] { commands.m_session->places().cycleReferenceIcon(); }});
+                     [commands] { commands.m_session->places().cyclePlaceIcon(); }});
         rows.append(OverlayAction::informational(QStringLiteral("fields"),
                                                  QStringLiteral("Switch between title and value"),
                                                  QStringLiteral("⇥ / ⇧⇥")));
@@ -70,7 +72,7 @@ QList<OverlayAction> OverlayCommands::placeEditorActions() const {
                                                  QStringLiteral("Switch between title and value"),
                                                  QStringLiteral("⇧↩")));
     }
-    if (draft && draft->referenceID()) {
+    if (draft && draft->placeID()) {
         rows.append({QStringLiteral("deletePlace"),
                      QStringLiteral("Delete place"),
                      QStringLiteral("⌘⌫"),
@@ -105,7 +107,7 @@ QList<OverlayAction> OverlayCommands::tagSuggestionActions(const OverlayField& f
                      QStringLiteral("⇥"),
                      {},
                      true,
-                     [commands, field] { commands.m_session->tags().cycle(field); }});
+                     [commands, field] { commands.m_session->tagFlows().cycle(field); }});
     }
     if (tags.runningCycle()) {
         rows.append({QStringLiteral("confirmTag"),
@@ -113,7 +115,7 @@ QList<OverlayAction> OverlayCommands::tagSuggestionActions(const OverlayField& f
                      QStringLiteral("↩"),
                      {},
                      true,
-                     [commands, field] { commands.m_session->tags().confirm(field); }});
+                     [commands, field] { commands.m_session->tagFlows().confirm(field); }});
     }
     rows.append({QStringLiteral("dismissTags"),
                  QStringLiteral("Dismiss tag suggestions"),

@@ -3,6 +3,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 
@@ -77,7 +78,7 @@ void OverlayFocusReactions::focusChanged() {
     if (fromTitle && !toTitle && m_session.thread()) {
         // Leaving the title is no reason to hold the focus: a refused rename says why on the error line
         // and the typed title stays in its field for another try.
-        (void)composer.commitTitle();
+        (void)m_session.composerFlows().renameThread();
     }
 }
 

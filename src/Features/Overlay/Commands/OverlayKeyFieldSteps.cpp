@@ -4,6 +4,8 @@
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
@@ -71,11 +73,11 @@ KeyVerdict completeTag(OverlayKeyContext& context) {
     OverlaySession& session = context.session;
     const OverlayField field = *context.focus.field();
     const bool inSearch = field.kind == OverlayField::search;
-    if (context.key.isReturn() && session.tags().confirm(field)) {
+    if (context.key.isReturn() && session.tagFlows().confirm(field)) {
         return KeyVerdict::consume;
     }
     if (context.key.keyCode == keyCode::tab && !session.tags().suggestions(field).isEmpty()) {
-        session.tags().cycle(field);
+        session.tagFlows().cycle(field);
         return KeyVerdict::consume;
     }
     if (context.key.keyCode == keyCode::escape && session.tags().showsSuggestions(field)) {
@@ -107,9 +109,9 @@ KeyVerdict deleteEditedPlace(OverlayKeyContext& context) {
 KeyVerdict switchPlaceField(OverlayKeyContext& context, OverlayField::Kind away) {
     const PlaceEditorDraft* draft = context.session.places().placeEditor();
     const OverlayField::Kind other =
-        away == OverlayField::referenceLabel ? OverlayField::referenceValue : OverlayField::referenceLabel;
+        away == OverlayField::placeLabel ? OverlayField::placeValue : OverlayField::placeLabel;
     if (draft->targetThreadID()) {
-        context.focus.setField(OverlayField::referenceLabel);
+        context.focus.setField(OverlayField::placeLabel);
     } else {
         context.focus.setField(context.focusIs(away) ? other : away);
     }
@@ -121,7 +123,7 @@ KeyVerdict applyPlace(OverlayKeyContext& context) {
         return KeyVerdict::passOn;
     }
     if (context.key.has(shift)) {
-        return switchPlaceField(context, OverlayField::referenceLabel);
+        return switchPlaceField(context, OverlayField::placeLabel);
     }
     if (!context.key.has(none) && !context.key.has(command)) {
         return KeyVerdict::next;
@@ -140,7 +142,7 @@ bool isCommandLetter(const OverlayKeyEvent& key, std::initializer_list<const cha
 QList<OverlayField> placeRows(const OverlaySession& session) {
     QList<OverlayField> rows;
     for (const ThreadReference& place : session.places().displayedPlaces()) {
-        rows.append(OverlayField::referenceRow(place.id));
+        rows.append(OverlayField::placeRow(place.id));
     }
     return rows;
 }
@@ -176,8 +178,8 @@ KeyVerdict placesListKey(OverlayKeyContext& context) {
         const QList<ThreadReference> places = context.session.places().displayedPlaces();
         if (*number <= places.size()) {
             const ThreadReference& place = places.at(*number - 1);
-            context.focus.setField(OverlayField::referenceRow(place.id));
-            context.session.places().activatePlace(place);
+            context.focus.setField(OverlayField::placeRow(place.id));
+            context.session.placesFlows().activatePlace(place);
         }
         return KeyVerdict::consume;
     }
@@ -224,7 +226,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
         return runPlaceAction(context, OverlayCommands::PlaceCommand::moveUp);
     }
     if (key.keyText == u"n") {
-        session.places().showReferenceEditor(std::nullopt);
+        session.placesFlows().showPlaceEditor(std::nullopt);
         return KeyVerdict::consume;
     }
     if (!key.isReturn() && isCommandLetter(key, {u"t", u"k", u"p", u"e", u"r", u"s"})) {
@@ -232,7 +234,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     }
     if (key.isReturn()) {
         if (place) {
-            session.places().activatePlace(*place);
+            session.placesFlows().activatePlace(*place);
         }
         return KeyVerdict::consume;
     }
@@ -270,7 +272,7 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          if (c.composing()) {
              return KeyVerdict::passOn;
          }
-         c.session.places().cycleReferenceIcon();
+         c.session.places().cyclePlaceIcon();
          return KeyVerdict::consume;
      }},
     {"switchPlaceField",
@@ -278,7 +280,7 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          return inPlaceEditor(c) && c.key.keyCode == keyCode::tab && (c.key.has(none) || c.key.has(shift));
      },
      [](OverlayKeyContext& c) {
-         return c.composing() ? KeyVerdict::passOn : switchPlaceField(c, OverlayField::referenceValue);
+         return c.composing() ? KeyVerdict::passOn : switchPlaceField(c, OverlayField::placeValue);
      }},
     {"cancelPlace",
      [](const OverlayKeyContext& c) { return inPlaceEditor(c) && c.key.is(keyCode::escape, none); },

@@ -4,6 +4,10 @@
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Pasteboard.h"
@@ -37,7 +41,7 @@ bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
         return true;
     }
     if (context.focusIs(OverlayField::status) && composer.draftHistoryPrecedesText(direction) &&
-        composer.restoreDraft(direction)) {
+        session.composerFlows().stepDraft(direction)) {
         return true;
     }
     if (direction == UndoDirection::undo && text.canUndo()) {
@@ -50,7 +54,7 @@ bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
         }
         return true;
     }
-    if (composer.restoreDraft(direction) || session.isToolOpen(OverlayTool::Kind::placeEditor) ||
+    if (session.composerFlows().stepDraft(direction) || session.isToolOpen(OverlayTool::Kind::placeEditor) ||
         session.isToolOpen(OverlayTool::Kind::historyEditor) ||
         session.screen().kind() == OverlayScreen::Kind::create) {
         return true;
@@ -61,7 +65,7 @@ bool undoInTextControl(OverlayKeyContext& context, UndoDirection direction) {
             return true;
         }
     }
-    return context.focusIs(OverlayField::status) && composer.hasStatusDraft();
+    return context.focusIs(OverlayField::status) && session.composerFlows().hasStatusDraft();
 }
 
 KeyVerdict undoOrRedo(OverlayKeyContext& context) {
@@ -75,8 +79,8 @@ KeyVerdict undoOrRedo(OverlayKeyContext& context) {
         session.isToolOpen(OverlayTool::Kind::historyEditor)) {
         return KeyVerdict::consume;
     }
-    if (session.canStep(direction)) {
-        session.step(direction);
+    if (session.undoFlows().canStep(direction)) {
+        session.undoFlows().step(direction);
     }
     return KeyVerdict::consume;
 }
@@ -132,7 +136,8 @@ KeyVerdict copyThreadLink(OverlayKeyContext& context) {
     if (context.composing() || (context.textControl != nullptr && context.textControl->hasSelection())) {
         return KeyVerdict::passOn;
     }
-    return context.session.navigation().copyThread(std::nullopt) ? KeyVerdict::consume : KeyVerdict::passOn;
+    return context.session.navigationFlows().copyThread(std::nullopt) ? KeyVerdict::consume
+                                                                      : KeyVerdict::passOn;
 }
 
 KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
@@ -143,8 +148,8 @@ KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
     if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    return context.session.places().pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
-                                                                          : KeyVerdict::next;
+    return context.session.placesFlows().pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
+                                                                               : KeyVerdict::next;
 }
 
 KeyVerdict pastePlaces(OverlayKeyContext& context) {
@@ -156,13 +161,13 @@ KeyVerdict pastePlaces(OverlayKeyContext& context) {
         return KeyVerdict::next;
     }
     OverlaySession& session = context.session;
-    const PlacesEditor::TicketTitle ticketTitle = context.preferences.prefillTicketNumbers()
-                                                      ? PlacesEditor::TicketTitle::prefill
-                                                      : PlacesEditor::TicketTitle::leave;
-    if (session.places().pastePlaces(*text, ticketTitle, context.now())) {
-        const QList<ThreadReference> draft = session.places().draftReferences();
+    const PlacesFlows::TicketTitle ticketTitle = context.preferences.prefillTicketNumbers()
+                                                     ? PlacesFlows::TicketTitle::prefill
+                                                     : PlacesFlows::TicketTitle::leave;
+    if (session.placesFlows().pastePlaces(*text, ticketTitle, context.now())) {
+        const QList<ThreadReference> draft = session.places().draftPlaces();
         context.focus.setField(draft.isEmpty() ? std::nullopt
-                                               : std::optional(OverlayField::referenceRow(draft.last().id)));
+                                               : std::optional(OverlayField::placeRow(draft.last().id)));
     }
     return KeyVerdict::consume;
 }

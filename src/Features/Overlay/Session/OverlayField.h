@@ -4,17 +4,17 @@
 
 namespace vorla {
 
-// A focusable field of the overlay. Only `reference` (one Place row of the Places tool) names a Place.
+// A focusable field of the overlay. Only `place` (one Place row of the Places tool) names a Place.
 struct OverlayField {
-    enum Kind { reference, search, title, status, historyStatus, turn, tags, referenceLabel, referenceValue };
+    enum Kind { place, search, title, status, historyStatus, turn, tags, placeLabel, placeValue };
 
     Kind kind = search;
     QUuid placeID;
 
     OverlayField(Kind kind)
         : kind(kind) {}
-    static OverlayField referenceRow(const QUuid& placeID) {
-        OverlayField field(reference);
+    static OverlayField placeRow(const QUuid& placeID) {
+        OverlayField field(place);
         field.placeID = placeID;
         return field;
     }

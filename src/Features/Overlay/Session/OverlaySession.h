@@ -4,31 +4,38 @@
 #include "Features/Overlay/Session/OverlaySessionTypes.h"
 #include "Features/Overlay/Session/OverlayTool.h"
 #include "Features/Threads/ThreadModels.h"
-#include "Features/Threads/ThreadStoreError.h"
+#include "Features/Threads/ThreadReminder.h"
 
 #include <QObject>
-#include <expected>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vorla {
 
+class ComposerFlows;
 class HistoryEditor;
+class HistoryFlows;
+class NavigationFlows;
 class OverlayList;
+class OverlayStage;
+class OverlayStatusLine;
 class PlacesEditor;
+class PlacesFlows;
 class TagEditor;
+class TagFlows;
 class TagPicker;
-class ThreadDateEditor;
 class ThreadComposer;
+class ThreadDateEditor;
 class ThreadNavigation;
+class UndoFlows;
 
-// The overlay's view model, a coordinator: it holds which screen and tool are up, the pending question and
-// the error and notice lines, and owns one object per feature: the list, the composer, the tags, the Places,
-// the History and the navigation between screens. Each feature changes only its own state and reaches the
-// others through their operations; views bind to the feature they show. Changes of threads go through the
-// store only. Main thread only. A signal tells that a field it names changed: by value where the field has
-// equality (texts by canonical equivalence), else on every change.
+// The overlay's view model, a coordinator: it holds where the overlay stands (the screen, the tool, the
+// pending question) and the status line, and owns one object per feature: the list, the composer, the tags,
+// the Places, the History and the navigation between screens, each changing only its own state and knowing
+// none of the others. What the user does across features runs in the flows, which the session owns too.
+// Views bind to the feature they show. Changes of threads go through the store only. Main thread only. A
+// signal tells that a field it names changed: by value where the field has equality (texts by canonical
+// equivalence), else on every change.
 class OverlaySession : public QObject {
     Q_OBJECT
 
@@ -50,12 +57,20 @@ public:
     PlacesEditor& places() const { return *m_places; }
     HistoryEditor& history() const { return *m_history; }
     ThreadNavigation& navigation() const { return *m_navigation; }
+    OverlayStatusLine& status() const { return *m_status; }
 
-    // Changes only through the navigation.
-    const Screen& screen() const { return m_screen; }
+    NavigationFlows& navigationFlows() const { return *m_navigationFlows; }
+    ComposerFlows& composerFlows() const { return *m_composerFlows; }
+    PlacesFlows& placesFlows() const { return *m_placesFlows; }
+    HistoryFlows& historyFlows() const { return *m_historyFlows; }
+    TagFlows& tagFlows() const { return *m_tagFlows; }
+    UndoFlows& undoFlows() const { return *m_undoFlows; }
+
+    // Changes only through the flows.
+    const Screen& screen() const;
     // The thread of a thread's screen while the store holds it.
     std::optional<WorkThread> thread() const;
-    const std::optional<Tool>& tool() const { return m_tool; }
+    const std::optional<Tool>& tool() const;
     // Opening the reminder or snooze editor or the tag picker gives it fresh state, which lasts until the
     // tool closes: setting the open tool again keeps it.
     void setTool(const std::optional<Tool>& tool);
@@ -65,29 +80,14 @@ public:
     const std::shared_ptr<TagPicker>& tagPicker() const { return m_tagPicker; }
     bool isToolOpen(Tool::Kind kind) const;
     bool isShowing(Tool::Panel panel) const;
-    const std::optional<Confirmation>& confirmation() const { return m_confirmation; }
+    const std::optional<Confirmation>& confirmation() const;
     void setConfirmation(const std::optional<Confirmation>& confirmation);
-    const std::optional<QString>& error() const { return m_error; }
-    void setError(const std::optional<QString>& error);
-    const std::optional<Notice>& notice() const { return m_notice; }
-    void setNotice(const std::optional<Notice>& notice);
-    // Only while the notice is still that one: an expiring toast never hides a newer notice.
-    void dismissNotice(const QUuid& noticeID);
-
-    // Every store change: success clears the error line, a failure shows it with the cue (slips go quiet).
-    bool attempt(const std::function<std::expected<void, ThreadStoreError>()>& action);
-    // Unfinished work that a fresh session would lose: a new thread, an editor, a followed link, a draft.
-    bool preventsAutomaticReset() const;
+    const std::optional<QString>& error() const;
+    const std::optional<Notice>& notice() const;
 
     // Raised by the overlay controller on every show: the list scrolls to the selection.
     qint64 presentationRevision() const { return m_presentationRevision; }
     void notePresented();
-
-    // The composer's draft steps first, then the store's saved changes, never taking away a thread the user
-    // still has work on.
-    void step(UndoDirection direction);
-    bool canStep(UndoDirection direction) const;
-    std::optional<QString> stepName(UndoDirection direction) const;
 
 Q_SIGNALS:
     void screenChanged();
@@ -98,23 +98,22 @@ Q_SIGNALS:
     void presentationRevisionChanged();
 
 private:
-    friend class ThreadNavigation;
-
-    void setScreen(const Screen& screen);
     // Creates the state of a tool that opened and drops that of one that closed.
     void keepToolState();
-    void restoreHistory(UndoDirection direction);
+    void openDateEditor(Tool::Kind kind);
+    // Saves what the date editor chose and closes it once the store took it.
+    void saveDate(ThreadDateEditor* editor, const std::optional<ThreadReminder>& reminder);
+    // Only while it is still the open one: an editor the session has let go of (a palette row run late)
+    // leaves a newer tool alone.
+    void closeDateEditor(const ThreadDateEditor* editor);
     // A held notification opens as soon as the work that held it back is gone.
     void checkUnfinishedWork();
     // The moment the composer's turn starts to differ from the thread's, the History's updates fold away.
     void collapseOnResponsibilityChange();
 
     const OverlaySessionServices m_services;
-    Screen m_screen = Screen::list();
-    std::optional<Tool> m_tool;
-    std::optional<Confirmation> m_confirmation;
-    std::optional<QString> m_error;
-    std::optional<Notice> m_notice;
+    std::unique_ptr<OverlayStage> m_stage;
+    std::unique_ptr<OverlayStatusLine> m_status;
     qint64 m_presentationRevision = 0;
     bool m_preventedReset = false;
     bool m_checkPending = false;
@@ -125,6 +124,12 @@ private:
     std::unique_ptr<PlacesEditor> m_places;
     std::unique_ptr<HistoryEditor> m_history;
     std::unique_ptr<ThreadNavigation> m_navigation;
+    std::unique_ptr<NavigationFlows> m_navigationFlows;
+    std::unique_ptr<ComposerFlows> m_composerFlows;
+    std::unique_ptr<PlacesFlows> m_placesFlows;
+    std::unique_ptr<HistoryFlows> m_historyFlows;
+    std::unique_ptr<TagFlows> m_tagFlows;
+    std::unique_ptr<UndoFlows> m_undoFlows;
     std::shared_ptr<ThreadDateEditor> m_dateEditor;
     std::shared_ptr<TagPicker> m_tagPicker;
 };

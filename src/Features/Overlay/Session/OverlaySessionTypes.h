@@ -84,7 +84,7 @@ struct ComposerStatus {
 // One step of the composer's own undo history: whole snapshots to return to, never differences.
 struct DraftHistoryEntry {
     // The Places draft to return to; none means the saved Places.
-    std::optional<QList<ThreadReference>> references;
+    std::optional<QList<ThreadReference>> places;
     // The composer status to return to; none when the step did not touch the status.
     std::optional<ComposerStatus> status;
     QString actionName;

@@ -62,7 +62,7 @@ QString shownName(const OverlaySession& session, bool actionsPresented) {
             return QStringLiteral("Places");
         case OverlayTool::Kind::placeEditor: {
             const PlaceEditorDraft* draft = session.places().placeEditor();
-            return draft && draft->referenceID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
+            return draft && draft->placeID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
         }
         case OverlayTool::Kind::history:
             return QStringLiteral("History");

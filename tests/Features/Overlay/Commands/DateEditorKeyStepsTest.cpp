@@ -1,5 +1,5 @@
 #include "Features/Overlay/Commands/DateEditorActions.h"
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
 #include "OverlayKeyRouterFixture.h"
 
 namespace vorla::testing {

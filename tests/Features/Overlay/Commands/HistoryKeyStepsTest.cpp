@@ -1,3 +1,4 @@
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "OverlayKeyRouterFixture.h"
 
 namespace vorla::testing {
@@ -28,7 +29,7 @@ protected:
     }
 
     void editSelected() {
-        session->history().showEditor();
+        session->historyFlows().showStatusEditor();
         focus.setField(OverlayField::historyStatus);
         textControl = &text;
     }

@@ -2,6 +2,7 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
@@ -21,7 +22,7 @@ protected:
     // Adds an update to the open thread's store copy through the session, as typing and saving does.
     void writeStatus(const QString& text) {
         session->composer().setStatusInput(OverlayTextInput::caretAtEnd(text));
-        ASSERT_TRUE(session->composer().save(now));
+        ASSERT_TRUE(session->composerFlows().saveStatus(now));
     }
 
     OverlayFocus focus;

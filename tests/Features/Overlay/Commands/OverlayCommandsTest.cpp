@@ -1,3 +1,7 @@
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "OverlayCommandsFixture.h"
 
 namespace vorla::testing {
@@ -88,27 +92,27 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
          [this] {
              commands().open(first.id);
              commands().showPlaces();
-             session->places().showReferenceEditor(place);
-             focus.setField(OverlayField::referenceValue);
+             session->placesFlows().showPlaceEditor(place);
+             focus.setField(OverlayField::placeValue);
          },
          Kind::detail,
          Tool::places,
          {},
-         OverlayField::referenceValue,
+         OverlayField::placeValue,
          0},
         {"a changed Place editor asks to discard",
          [this] {
              commands().open(first.id);
-             session->places().showReferenceEditor(place);
+             session->placesFlows().showPlaceEditor(place);
              session->places().placeEditor()->setLabel(u"Spec v2"_s);
-             focus.setField(OverlayField::referenceLabel);
+             focus.setField(OverlayField::placeLabel);
          },
-         Kind::detail, Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::referenceLabel, 0},
+         Kind::detail, Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::placeLabel, 0},
         {"an unchanged history editor returns to History with no field",
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->history().showEditor();
+             session->historyFlows().showStatusEditor();
              focus.setField(OverlayField::historyStatus);
          },
          Kind::detail,
@@ -120,7 +124,7 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->history().showEditor();
+             session->historyFlows().showStatusEditor();
              session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
              focus.setField(OverlayField::historyStatus);
          },
@@ -169,7 +173,7 @@ TEST_F(CommandsTest, DismissingTheToolClosesOrStepsBackPerTool) {
          [this] {
              commands().open(first.id);
              commands().showReminderEditor();
-             session->setError(u"That date has passed."_s);
+             session->status().setError(u"That date has passed."_s);
          },
          {},
          {},
@@ -202,7 +206,7 @@ TEST_F(CommandsTest, DismissingTheToolClosesOrStepsBackPerTool) {
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->history().showEditor();
+             session->historyFlows().showStatusEditor();
              session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
              focus.setField(OverlayField::historyStatus);
          },
@@ -219,20 +223,20 @@ TEST_F(CommandsTest, DismissingTheToolClosesOrStepsBackPerTool) {
          [this] {
              commands().open(first.id);
              commands().showPlaces();
-             session->places().showReferenceEditor(place);
-             focus.setField(OverlayField::referenceValue);
+             session->placesFlows().showPlaceEditor(place);
+             focus.setField(OverlayField::placeValue);
          },
          Tool::places,
          {},
-         OverlayField::referenceValue},
+         OverlayField::placeValue},
         {"a changed Place editor asks first",
          [this] {
              commands().open(first.id);
-             session->places().showReferenceEditor(place);
+             session->placesFlows().showPlaceEditor(place);
              session->places().placeEditor()->setLabel(u"Spec v2"_s);
-             focus.setField(OverlayField::referenceLabel);
+             focus.setField(OverlayField::placeLabel);
          },
-         Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::referenceLabel},
+         Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::placeLabel},
     };
     for (const auto& testCase : cases) {
         SetUp();
@@ -278,9 +282,9 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
          [this] {
              commands().open(first.id);
              commands().showHistory();
-             session->history().showEditor();
+             session->historyFlows().showStatusEditor();
              session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
-             session->setError(u"The status could not be saved."_s);
+             session->status().setError(u"The status could not be saved."_s);
              commands().back();
          },
          [this] { return toolKind() == Tool::historyEditor && session->error(); },
@@ -289,7 +293,7 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
          [this] {
              commands().open(first.id);
              commands().showPlaces();
-             session->places().showReferenceEditor(place);
+             session->placesFlows().showPlaceEditor(place);
              session->places().placeEditor()->setLabel(u"Spec v2"_s);
              commands().cancelReference();
          },
@@ -320,7 +324,7 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
 TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
     commands().open(first.id);
     commands().showHistory();
-    session->history().showEditor();
+    session->historyFlows().showStatusEditor();
     session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
     commands().back();
     commands().back();
@@ -354,13 +358,13 @@ TEST_F(CommandsTest, NavigationCommandsMoveFocusToTheNewSurface) {
     commands().open(done.id);
     EXPECT_FALSE(focus.field()) << "a resolved thread takes no status";
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"New idea"_s));
     commands().create();
     EXPECT_EQ(session->composer().titleInput().text, u"New idea"_s);
     EXPECT_EQ(focus.field(), OverlayField::status) << "even with a prefilled title";
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     commands().toggleResolvedThreads();
     EXPECT_TRUE(session->list().query().showingResolved());
     EXPECT_EQ(focus.field(), OverlayField::search);
@@ -388,14 +392,14 @@ TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
         std::optional<ThreadReference> place;
         OverlayField::Kind field;
     } cases[] = {
-        {"a new Place starts in its value", std::nullopt, OverlayField::referenceValue},
-        {"a Place with a title and a value", place, OverlayField::referenceValue},
-        {"a Place with only a value", makePlace(QString(), u"notes.txt"_s), OverlayField::referenceLabel},
+        {"a new Place starts in its value", std::nullopt, OverlayField::placeValue},
+        {"a Place with a title and a value", place, OverlayField::placeValue},
+        {"a Place with only a value", makePlace(QString(), u"notes.txt"_s), OverlayField::placeLabel},
         {"a thread link, even untitled", makePlace(QString(), QString(), second.id),
-         OverlayField::referenceLabel},
+         OverlayField::placeLabel},
     };
     for (const auto& testCase : cases) {
-        session->places().showReferenceEditor(testCase.place);
+        session->placesFlows().showPlaceEditor(testCase.place);
         commands().focusCurrentSurface();
         EXPECT_EQ(focus.field(), testCase.field) << testCase.name;
     }
@@ -405,7 +409,7 @@ TEST_F(CommandsTest, PlacesToolFocusesThePreferredOrFirstPlace) {
     commands().open(first.id);
     commands().showPlaces();
     EXPECT_EQ(toolKind(), Tool::places);
-    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id));
+    EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id));
 
     commands().open(second.id);
     commands().showPlaces();
@@ -480,7 +484,7 @@ TEST_F(CommandsTest, SavingMovesFocusOnlyWhenTheSaveSucceeded) {
 TEST_F(CommandsTest, SavingOpensAHeldNotificationInsteadOfDismissing) {
     commands().open(first.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Sent the draft"_s));
-    session->navigation().openNotification(second.id);
+    session->navigationFlows().openNotification(second.id);
     ASSERT_EQ(session->screen(), OverlayScreen::detail(first.id));
     commands().save(OverlayCommands::Dismissal::dismiss);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
@@ -532,11 +536,11 @@ TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus
 
     writeStatus(u"Second status"_s);
     commands().showHistory();
-    session->history().showEditor();
+    session->historyFlows().showStatusEditor();
     commands().requestStatusDeletion();
     EXPECT_FALSE(session->confirmation()) << "not while the status is being edited";
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     commands().requestStatusDeletion();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteStatus);
 }
@@ -544,7 +548,7 @@ TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus
 TEST_F(CommandsTest, PlaceEditorCommands) {
     commands().open(first.id);
     commands().showPlaces();
-    session->places().showReferenceEditor(std::nullopt);
+    session->placesFlows().showPlaceEditor(std::nullopt);
     commands().deleteEditedReference();
     EXPECT_EQ(toolKind(), Tool::placeEditor) << "a new Place has nothing to delete";
 
@@ -555,9 +559,9 @@ TEST_F(CommandsTest, PlaceEditorCommands) {
 
     commands().addReference();
     EXPECT_EQ(toolKind(), Tool::places);
-    EXPECT_EQ(session->places().draftReferences().size(), 2);
+    EXPECT_EQ(session->places().draftPlaces().size(), 2);
 
-    session->places().showReferenceEditor(place);
+    session->placesFlows().showPlaceEditor(place);
     commands().deleteEditedReference();
     EXPECT_EQ(toolKind(), Tool::places);
     EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
@@ -572,10 +576,10 @@ TEST_F(CommandsTest, RemovingAPlaceKeepsFocusOnASavedOneAndMovesOnFromANewOne) {
 
     commands().removeReference(place.id);
     EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
-    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "listed as pending removal";
+    EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id)) << "listed as pending removal";
 
     commands().removeReference(added.id);
-    EXPECT_EQ(focus.field(), OverlayField::referenceRow(place.id)) << "the first listed Place";
+    EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id)) << "the first listed Place";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Features/Overlay/Commands/OverlayFocusReactions.h"
 
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "OverlayCommandsFixture.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ TEST_F(FocusReactionsTest, AnyFocusChangeForgetsADismissedCompletion) {
 TEST_F(FocusReactionsTest, LeavingTheTitleOfAnOpenThreadSavesItUnlessThePaletteTookFocus) {
     start({older});
     install();
-    session->navigation().open(older.id);
+    session->navigationFlows().openThread(older.id);
     turn();
     focus.setField(OverlayField::title);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QStringLiteral("Invoices for March")));
@@ -57,7 +58,7 @@ TEST_F(FocusReactionsTest, LeavingTheTitleOfAnOpenThreadSavesItUnlessThePaletteT
 TEST_F(FocusReactionsTest, EnteringTheTitleOfANewThreadFromAnotherFieldRecordsItsTextBeforeEditing) {
     start({});
     install();
-    session->navigation().create();
+    session->navigationFlows().createThread();
     turn();
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(QStringLiteral("Draft title")));
     focus.setField(OverlayField::status);
@@ -69,13 +70,13 @@ TEST_F(FocusReactionsTest, AScreenChangeHandsFocusToTheNewSurfaceAfterOneTurnAnd
     start({older});
     install();
     focus.setField(OverlayField::search);
-    session->navigation().open(older.id);
+    session->navigationFlows().openThread(older.id);
     EXPECT_FALSE(focus.field()) << "focus is cleared at once";
-    session->navigation().back();
+    session->navigationFlows().goBack();
     turn();
     EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::search));
 
-    session->navigation().open(older.id);
+    session->navigationFlows().openThread(older.id);
     turn();
     EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
 }
@@ -83,9 +84,9 @@ TEST_F(FocusReactionsTest, AScreenChangeHandsFocusToTheNewSurfaceAfterOneTurnAnd
 TEST_F(FocusReactionsTest, AThreadOpenedFromANotificationClosesThePaletteAndFocusesTheStatus) {
     start({older, newer});
     install();
-    session->navigation().open(newer.id);
+    session->navigationFlows().openThread(newer.id);
     paletteShown = true;
-    session->navigation().openNotification(older.id);
+    session->navigationFlows().openNotification(older.id);
     EXPECT_FALSE(paletteShown);
     EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
 }

@@ -11,7 +11,7 @@ TEST(OverlayFocusTest, MovingFocusAsksTheBoundTargetAndNoneClearsEveryField) {
     QList<OverlayField> focused;
     int cleared = 0;
     focus.bind(OverlayField::search, [&focused](const OverlayField& field) { focused.append(field); });
-    focus.bind(OverlayField::reference, [&focused](const OverlayField& field) { focused.append(field); });
+    focus.bind(OverlayField::place, [&focused](const OverlayField& field) { focused.append(field); });
     focus.bindNone([&cleared] { ++cleared; });
     QSignalSpy changes(&focus, &OverlayFocus::fieldChanged);
 
@@ -21,7 +21,7 @@ TEST(OverlayFocusTest, MovingFocusAsksTheBoundTargetAndNoneClearsEveryField) {
     EXPECT_EQ(changes.size(), 1) << "the field itself did not change";
 
     const QUuid place = QUuid::createUuid();
-    focus.setField(OverlayField::referenceRow(place));
+    focus.setField(OverlayField::placeRow(place));
     ASSERT_EQ(focused.size(), 3);
     EXPECT_EQ(focused.last().placeID, place) << "the Places row learns which Place";
 
@@ -51,8 +51,8 @@ TEST(OverlayFocusTest, AControlTakingFocusByItselfIsRecordedWithoutMovingAnythin
 
 TEST(OverlayFocusTest, PlacesRowsAreTheSameTargetOnlyForTheSamePlace) {
     const QUuid place = QUuid::createUuid();
-    EXPECT_EQ(OverlayField::referenceRow(place), OverlayField::referenceRow(place));
-    EXPECT_NE(OverlayField::referenceRow(place), OverlayField::referenceRow(QUuid::createUuid()));
+    EXPECT_EQ(OverlayField::placeRow(place), OverlayField::placeRow(place));
+    EXPECT_NE(OverlayField::placeRow(place), OverlayField::placeRow(QUuid::createUuid()));
     EXPECT_NE(OverlayField(OverlayField::search), OverlayField(OverlayField::title));
 }
 
@@ -61,14 +61,14 @@ TEST(OverlayFocusTest, AViewReleasesOnlyTheBindingItStillOwns) {
     QObject leaving;
     QObject arriving;
     int arrivals = 0;
-    focus.bind(OverlayField::reference, &leaving, [](const OverlayField&) {});
-    focus.bind(OverlayField::reference, &arriving, [&](const OverlayField&) { ++arrivals; });
-    focus.release(OverlayField::reference, &leaving);
-    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    focus.bind(OverlayField::place, &leaving, [](const OverlayField&) {});
+    focus.bind(OverlayField::place, &arriving, [&](const OverlayField&) { ++arrivals; });
+    focus.release(OverlayField::place, &leaving);
+    focus.setField(OverlayField::placeRow(QUuid::createUuid()));
     EXPECT_EQ(arrivals, 1) << "the view that came later keeps its binding";
 
-    focus.release(OverlayField::reference, &arriving);
-    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    focus.release(OverlayField::place, &arriving);
+    focus.setField(OverlayField::placeRow(QUuid::createUuid()));
     EXPECT_EQ(arrivals, 1);
 }
 

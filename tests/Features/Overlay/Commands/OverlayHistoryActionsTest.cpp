@@ -1,3 +1,4 @@
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "OverlayCommandsFixture.h"
 
 namespace vorla::testing {
@@ -86,7 +87,7 @@ TEST_F(HistoryActionsTest, TheHistoryToolOffersEditingDeletingAndItsKeys) {
 }
 
 TEST_F(HistoryActionsTest, TheEditorOffersRevertingPlacesOnlyOnTheLatestUpdateThatChangedThem) {
-    session->history().showEditor();
+    session->historyFlows().showStatusEditor();
     const auto editorRows = [](const QString& revertTitle) {
         QList<HistoryRow> rows{
             {u"saveStatus"_s, u"Save changes"_s, u"↩"_s, QString(), false},
@@ -112,7 +113,7 @@ TEST_F(HistoryActionsTest, TheEditorOffersRevertingPlacesOnlyOnTheLatestUpdateTh
 
 TEST_F(HistoryActionsTest, TheEditorOfAnOlderStatusKeepsItsTurn) {
     session->history().select(olderID);
-    session->history().showEditor();
+    session->historyFlows().showStatusEditor();
     EXPECT_EQ(shown(), (QList<HistoryRow>{
                            {u"saveStatus"_s, u"Save changes"_s, u"↩"_s, QString(), false},
                            {u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s, turnReason, false},

@@ -1,3 +1,5 @@
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "OverlayKeyRouterFixture.h"
 
 namespace vorla::testing {
@@ -36,7 +38,7 @@ protected:
     void editPlace(const std::optional<ThreadReference>& place, OverlayField::Kind field) {
         openFirst();
         commands().showPlaces();
-        session->places().showReferenceEditor(place);
+        session->placesFlows().showPlaceEditor(place);
         focus.setField(field);
     }
 
@@ -179,7 +181,7 @@ TEST_F(FieldStepsTest, BackspaceAndTagCompletionInTheTextFields) {
             {"Return accepts the cycled tag",
              [this] {
                  session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#w"_s));
-                 session->tags().cycle(OverlayField::search);
+                 session->tagFlows().cycle(OverlayField::search);
              },
              {Qt::Key_Return},
              true,
@@ -236,41 +238,41 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
     runCases(
         {
             {"Tab moves from the value to the title",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_Tab},
              true,
              "switchPlaceField",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceLabel); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeLabel); }},
             {"Shift+Tab moves back to the value",
-             [this] { editPlace(link, OverlayField::referenceLabel); },
+             [this] { editPlace(link, OverlayField::placeLabel); },
              {Qt::Key_Backtab, shift},
              true,
              "switchPlaceField",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceValue); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeValue); }},
             {"a thread link is edited by its title alone",
              [this] {
-                 editPlace(std::nullopt, OverlayField::referenceLabel);
+                 editPlace(std::nullopt, OverlayField::placeLabel);
                  session->places().placeEditor()->setTargetThreadID(second.id);
              },
              {Qt::Key_Tab},
              true,
              "switchPlaceField",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceLabel); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeLabel); }},
             {"Shift+Return moves from the title to the value",
-             [this] { editPlace(link, OverlayField::referenceLabel); },
+             [this] { editPlace(link, OverlayField::placeLabel); },
              {Qt::Key_Return, shift},
              true,
              "applyPlace",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceValue); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeValue); }},
             {"Escape closes an unchanged editor",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_Escape},
              true,
              "cancelPlace",
              [this] { EXPECT_EQ(session->tool()->kind(), OverlayTool::Kind::places); }},
             {"Escape goes to an input method that composes",
              [this] {
-                 editPlace(link, OverlayField::referenceValue);
+                 editPlace(link, OverlayField::placeValue);
                  text.composing = true;
              },
              {Qt::Key_Escape},
@@ -278,14 +280,14 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              "cancelPlace",
              [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+Shift+I changes the icon",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_I, ctrlShift},
              true,
              "cyclePlaceIcon",
              [this] { EXPECT_TRUE(session->places().placeEditor()->icon()); }},
             {"Ctrl+Shift+I goes to an input method that composes",
              [this] {
-                 editPlace(link, OverlayField::referenceValue);
+                 editPlace(link, OverlayField::placeValue);
                  text.composing = true;
              },
              {Qt::Key_I, ctrlShift},
@@ -294,16 +296,16 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              [this] { EXPECT_FALSE(session->places().placeEditor()->icon()); }},
             {"Return applies the draft",
              [this] {
-                 editPlace(std::nullopt, OverlayField::referenceValue);
+                 editPlace(std::nullopt, OverlayField::placeValue);
                  session->places().placeEditor()->setValue(u"https://example.com/new"_s);
              },
              {Qt::Key_Return},
              true,
              "applyPlace",
-             [this] { EXPECT_EQ(session->places().draftReferences().size(), 3); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().size(), 3); }},
             {"held Return applies nothing",
              [this] {
-                 editPlace(std::nullopt, OverlayField::referenceValue);
+                 editPlace(std::nullopt, OverlayField::placeValue);
                  session->places().placeEditor()->setValue(u"https://example.com/new"_s);
              },
              {Qt::Key_Return, {}, true},
@@ -312,7 +314,7 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+Backspace in a field with text edits the text",
              [this] {
-                 editPlace(link, OverlayField::referenceValue);
+                 editPlace(link, OverlayField::placeValue);
                  text.content = u"https://example.com/spec"_s;
              },
              {Qt::Key_Backspace, ctrl},
@@ -320,38 +322,38 @@ TEST_F(FieldStepsTest, ThePlaceEditorDecidesEveryKey) {
              "deleteEditedPlace",
              [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+Backspace in an empty field deletes the Place",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_Backspace, ctrl},
              true,
              "deleteEditedPlace",
              [this] { EXPECT_TRUE(session->places().isPlaceRemoved(link.id)); }},
             {"Ctrl+P does nothing while a Place is edited",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_P, ctrl},
              true,
              "placeEditorKeys",
              [this] { EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor)); }},
             {"Ctrl+K with Shift does nothing either",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_K, ctrlShift},
              true,
              "placeEditorKeys",
              [this] { EXPECT_EQ(paletteOpenings, 0); }},
             {"Ctrl+A reaches the field",
-             [this] { editPlace(link, OverlayField::referenceValue); },
+             [this] { editPlace(link, OverlayField::placeValue); },
              {Qt::Key_A, ctrl},
              false,
              "placeEditorKeys",
              {}},
             {"Ctrl+V reaches the field",
              [this] {
-                 editPlace(link, OverlayField::referenceValue);
+                 editPlace(link, OverlayField::placeValue);
                  pasteboard.contents = u"https://example.com/other"_s;
              },
              {Qt::Key_V, ctrl},
              false,
              "placeEditorKeys",
-             [this] { EXPECT_EQ(session->places().draftReferences().size(), 2); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().size(), 2); }},
         },
         [this] { SetUp(); });
 }
@@ -362,7 +364,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
             {"Ctrl+Shift+P resets the Places changes",
              [this] {
                  openFirst();
-                 session->places().removeReference(note.id);
+                 session->placesFlows().removePlace(note.id);
              },
              {Qt::Key_P, ctrlShift},
              true,
@@ -373,7 +375,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_P, ctrl},
              true,
              "placesTool",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id)); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeRow(link.id)); }},
             {"Ctrl+P closes the Places",
              [this] { openPlaces(); },
              {Qt::Key_P, ctrl},
@@ -392,14 +394,14 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_3},
              true,
              "placesListKeys",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id)); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeRow(link.id)); }},
             {"2 focuses and opens the second Place",
              [this] { openPlaces(); },
              {Qt::Key_2},
              true,
              "placesListKeys",
              [this] {
-                 EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id));
+                 EXPECT_EQ(focus.field(), OverlayField::placeRow(note.id));
                  EXPECT_EQ(pasteboard.contents, u"Building 4"_s) << "a note is copied";
              }},
             {"0 names no Place",
@@ -408,7 +410,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              false,
              "placesOtherKeys",
              [this] {
-                 EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id));
+                 EXPECT_EQ(focus.field(), OverlayField::placeRow(link.id));
                  EXPECT_FALSE(pasteboard.contents);
              }},
             {"Down with no row focused goes to the second Place",
@@ -419,22 +421,22 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_Down},
              true,
              "placesListKeys",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id)); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeRow(note.id)); }},
             {"Down on the last Place stays",
              [this] {
                  openPlaces();
-                 focus.setField(OverlayField::referenceRow(note.id));
+                 focus.setField(OverlayField::placeRow(note.id));
              },
              {Qt::Key_J},
              true,
              "placesListKeys",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id)); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeRow(note.id)); }},
             {"Up on the first Place stays",
              [this] { openPlaces(); },
              {Qt::Key_Up},
              true,
              "placesListKeys",
-             [this] { EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id)); }},
+             [this] { EXPECT_EQ(focus.field(), OverlayField::placeRow(link.id)); }},
             {"Return edits the focused Place",
              [this] { openPlaces(); },
              {Qt::Key_Return},
@@ -442,7 +444,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              "placesListKeys",
              [this] {
                  ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
-                 EXPECT_EQ(session->places().placeEditor()->referenceID(), link.id);
+                 EXPECT_EQ(session->places().placeEditor()->placeID(), link.id);
              }},
             {"held Return edits nothing",
              [this] { openPlaces(); },
@@ -458,7 +460,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              "placesCommandKeys",
              [this] {
                  EXPECT_TRUE(session->places().isPlaceRemoved(link.id));
-                 EXPECT_EQ(focus.field(), OverlayField::referenceRow(link.id));
+                 EXPECT_EQ(focus.field(), OverlayField::placeRow(link.id));
              }},
             {"Ctrl+Backspace on a Place pending removal restores it",
              [this] {
@@ -480,7 +482,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              {Qt::Key_Down, ctrl},
              true,
              "placesCommandKeys",
-             [this] { EXPECT_EQ(session->places().draftReferences().last().id, link.id); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().last().id, link.id); }},
             {"Ctrl+Up on the first Place does nothing",
              [this] { openPlaces(); },
              {Qt::Key_Up, ctrl},
@@ -494,12 +496,12 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
              "placesCommandKeys",
              [this] {
                  ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
-                 EXPECT_FALSE(session->places().placeEditor()->referenceID());
+                 EXPECT_FALSE(session->places().placeEditor()->placeID());
              }},
             {"Ctrl+C copies the focused Place's value",
              [this] {
                  openPlaces();
-                 focus.setField(OverlayField::referenceRow(note.id));
+                 focus.setField(OverlayField::placeRow(note.id));
              },
              {Qt::Key_C, ctrl},
              true,
@@ -523,7 +525,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
             {"Ctrl+Return opens the focused Place",
              [this] {
                  openPlaces();
-                 focus.setField(OverlayField::referenceRow(note.id));
+                 focus.setField(OverlayField::placeRow(note.id));
              },
              {Qt::Key_Return, ctrl},
              true,

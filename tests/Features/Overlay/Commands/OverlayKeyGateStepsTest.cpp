@@ -1,3 +1,7 @@
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Threads/ThreadLink.h"
 #include "OverlayKeyRouterFixture.h"
 
@@ -183,7 +187,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              true,
              "pasteThreadLink",
-             [this] { EXPECT_EQ(session->places().draftReferences().last().targetThreadID, second.id); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().last().targetThreadID, second.id); }},
             {"Ctrl+V of plain text goes to the focused field",
              [this] {
                  openFirst();
@@ -192,7 +196,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              false,
              "unhandled",
-             [this] { EXPECT_EQ(session->places().draftReferences().size(), 1); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().size(), 1); }},
             {"Ctrl+V in the Places tool is always taken",
              [this] {
                  openFirst();
@@ -202,7 +206,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              {Qt::Key_V, ctrl},
              true,
              "pastePlaces",
-             [this] { EXPECT_EQ(session->places().draftReferences().size(), 1); }},
+             [this] { EXPECT_EQ(session->places().draftPlaces().size(), 1); }},
             {"Ctrl+V of a link in the Places tool focuses the new Place",
              [this] {
                  openFirst();
@@ -213,9 +217,8 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
              true,
              "pastePlaces",
              [this] {
-                 ASSERT_EQ(session->places().draftReferences().size(), 2);
-                 EXPECT_EQ(focus.field(),
-                           OverlayField::referenceRow(session->places().draftReferences().last().id));
+                 ASSERT_EQ(session->places().draftPlaces().size(), 2);
+                 EXPECT_EQ(focus.field(), OverlayField::placeRow(session->places().draftPlaces().last().id));
              }},
             {"Escape in the title puts the saved title back",
              [this] {
@@ -257,8 +260,8 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
         SetUp();
         commands().open(second.id);
         session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Numbers sent"_s));
-        ASSERT_TRUE(session->composer().save(now));
-        session->navigation().back();
+        ASSERT_TRUE(session->composerFlows().saveStatus(now));
+        session->navigationFlows().goBack();
         focus.setField(OverlayField::search);
     };
     const auto savedChangeKept = [this] {
@@ -373,8 +376,8 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
             {"the Place editor's field with nothing to undo does nothing",
              [this] {
                  commands().open(first.id);
-                 session->places().showReferenceEditor(std::nullopt);
-                 focus.setField(OverlayField::referenceValue);
+                 session->placesFlows().showPlaceEditor(std::nullopt);
+                 focus.setField(OverlayField::placeValue);
                  textControl = &text;
              },
              {Qt::Key_Z, ctrl},
@@ -384,7 +387,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
             {"the composer's draft step goes before the text's undo",
              [this] {
                  commands().open(first.id);
-                 session->places().removeReference(place.id);
+                 session->placesFlows().removePlace(place.id);
                  focus.setField(OverlayField::status);
                  textControl = &text;
                  text.undoSteps = 1;
@@ -408,7 +411,7 @@ TEST_F(GateStepsTest, UndoGoesToTheTextFirstThenTheDraftThenTheSavedChanges) {
              "undoRedo",
              savedChangeKept},
             {"redo after undo",
-             [this] { session->step(UndoDirection::undo); },
+             [this] { session->undoFlows().step(UndoDirection::undo); },
              {Qt::Key_Z, ctrlShift},
              true,
              "undoRedo",

@@ -1,3 +1,4 @@
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "OverlayKeyRouterFixture.h"
 
 namespace vorla::testing {
@@ -351,7 +352,7 @@ TEST_F(ThreadStepsTest, KeysOnTheScreenOfAThreadThatIsGoneSaySoOrLeadAway) {
         {"a held Return says it once",
          [&] {
              gone();
-             session->setError(std::nullopt);
+             session->status().setError(std::nullopt);
          },
          {Qt::Key_Return, {}, true},
          true,

@@ -1,5 +1,8 @@
 #include "ActionIDs.h"
 #include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Settings/AppPreferences.h"
 #include "OverlayCommandsFixture.h"
 
@@ -265,7 +268,8 @@ TEST_F(PaletteRowsTest, UndoAndRedoAreNamedAfterTheNextStep) {
     rowOf(screen(), u"resolve"_s).run();
     const QList<OverlayAction> actions = screen();
     ASSERT_TRUE(rowOf(actions, u"undo"_s).enabled);
-    EXPECT_EQ(rowOf(actions, u"undo"_s).title, u"Undo "_s + *session->stepName(UndoDirection::undo));
+    EXPECT_EQ(rowOf(actions, u"undo"_s).title,
+              u"Undo "_s + *session->undoFlows().stepName(UndoDirection::undo));
     EXPECT_EQ(rowOf(actions, u"undo"_s).detail, u"Text editors have their own undo."_s);
 
     rowOf(actions, u"undo"_s).run();
@@ -288,7 +292,7 @@ TEST_F(PaletteRowsTest, EachToolListsItsOwnRowsUnderItsOwnHeader) {
         {"status editor",
          [this] {
              commands().showHistory();
-             session->history().showEditor();
+             session->historyFlows().showStatusEditor();
          },
          u"Edit status"_s,
          {u"saveStatus"_s, u"turn"_s, u"newLine"_s, u"back"_s}},
@@ -303,7 +307,7 @@ TEST_F(PaletteRowsTest, EachToolListsItsOwnRowsUnderItsOwnHeader) {
         {"Places with a row focused",
          [this] {
              commands().showPlaces();
-             focus.setField(OverlayField::referenceRow(place.id));
+             focus.setField(OverlayField::placeRow(place.id));
          },
          u"Places"_s,
          {u"addPlace"_s, u"editPlace"_s, u"copyPlaceValue"_s, u"activatePlace"_s, u"pageTitle"_s, u"moveUp"_s,
@@ -312,14 +316,14 @@ TEST_F(PaletteRowsTest, EachToolListsItsOwnRowsUnderItsOwnHeader) {
         {"new Place",
          [this] {
              commands().showPlaces();
-             session->places().showReferenceEditor(std::nullopt);
+             session->placesFlows().showPlaceEditor(std::nullopt);
          },
          u"Add place"_s,
          {u"savePlace"_s, u"icon"_s, u"fields"_s, u"return"_s, u"cancel"_s}},
         {"saved Place",
          [this] {
              commands().showPlaces();
-             session->places().showReferenceEditor(place);
+             session->placesFlows().showPlaceEditor(place);
          },
          u"Edit place"_s,
          {u"savePlace"_s, u"icon"_s, u"fields"_s, u"return"_s, u"deletePlace"_s, u"cancel"_s}},
@@ -349,7 +353,7 @@ TEST_F(PaletteRowsTest, ToolRowsExplainWhatCannotRun) {
         paletteRows({rowOf(screen(), u"deleteStatus"_s)}),
         (QList<PaletteRow>{{u"deleteStatus"_s, u"Delete latest status…"_s, u"⌘⌫"_s,
                             u"Only the latest status can be deleted; keep at least one status."_s, false}}));
-    session->history().showEditor();
+    session->historyFlows().showStatusEditor();
     EXPECT_EQ(paletteRows({rowOf(screen(), u"turn"_s)}),
               (QList<PaletteRow>{{u"turn"_s, u"Switch to Waiting"_s, u"⇥"_s,
                                   u"Responsibility can only be changed on the latest status."_s, false}}));
@@ -357,7 +361,7 @@ TEST_F(PaletteRowsTest, ToolRowsExplainWhatCannotRun) {
     SetUp();
     commands().open(first.id);
     commands().showPlaces();
-    session->places().showReferenceEditor(std::nullopt);
+    session->placesFlows().showPlaceEditor(std::nullopt);
     EXPECT_EQ(paletteRows({rowOf(screen(), u"savePlace"_s)}),
               (QList<PaletteRow>{
                   {u"savePlace"_s, u"Apply to draft"_s, u"↩"_s, u"Enter a title or value first."_s, false}}));
@@ -368,7 +372,7 @@ TEST_F(PaletteRowsTest, AThreadLinkInThePlaceEditorHasNoIconOrValueRows) {
     commands().open(first.id);
     draftPlaces({link});
     commands().showPlaces();
-    session->places().showReferenceEditor(link);
+    session->placesFlows().showPlaceEditor(link);
     EXPECT_EQ(ids(screen()), (QStringList{u"savePlace"_s, u"deletePlace"_s, u"cancel"_s}));
 }
 

@@ -1,4 +1,7 @@
 #include "ActionIDs.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "OverlayCommandsFixture.h"
 
 namespace vorla::testing {
@@ -133,12 +136,12 @@ TEST_F(PlaceCommandsTest, APlacePendingRemovalOffersOnlyItsRestore) {
     focus.setField(OverlayField::search);
     rowsOfNote.first().run();
     EXPECT_FALSE(session->places().isPlaceRemoved(note.id));
-    EXPECT_EQ(session->places().draftReferences().at(2).id, note.id) << "back at its saved position";
-    EXPECT_EQ(focus.field(), OverlayField::referenceRow(note.id));
+    EXPECT_EQ(session->places().draftPlaces().at(2).id, note.id) << "back at its saved position";
+    EXPECT_EQ(focus.field(), OverlayField::placeRow(note.id));
 }
 
 TEST_F(PlaceCommandsTest, AResolvedThreadKeepsOnlyCopyAndOpen) {
-    ASSERT_TRUE(session->composer().resolve(now));
+    ASSERT_TRUE(session->composerFlows().resolveThread(now));
     commands().open(owner.id);
     EXPECT_EQ(placeRows(commands().placeActions(link)),
               (QList<PlaceRow>{{u"Edit place"_s, u"↩"_s, false},
@@ -158,11 +161,11 @@ TEST_F(PlaceCommandsTest, ALinkToADeletedThreadCannotBeCopiedButStillOpens) {
 
 TEST_F(PlaceCommandsTest, RowsRunTheirPlaceOperations) {
     commands().placeAction(OverlayCommands::PlaceCommand::moveDown, web).run();
-    EXPECT_EQ(session->places().draftReferences().at(1).id, web.id);
+    EXPECT_EQ(session->places().draftPlaces().at(1).id, web.id);
 
     commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
     commands().placeAction(OverlayCommands::PlaceCommand::moveUp, web).run();
-    EXPECT_EQ(session->places().draftReferences().first().id, web.id) << "the first Place cannot move up";
+    EXPECT_EQ(session->places().draftPlaces().first().id, web.id) << "the first Place cannot move up";
 
     commands().placeAction(OverlayCommands::PlaceCommand::copy, note).run();
     EXPECT_EQ(pasteboard.contents, u"Building 4, room 12"_s);
@@ -172,13 +175,13 @@ TEST_F(PlaceCommandsTest, RowsRunTheirPlaceOperations) {
 }
 
 TEST_F(PlaceCommandsTest, TheSelectedPlaceFollowsFocusOnAListedRow) {
-    focus.setField(OverlayField::referenceRow(note.id));
+    focus.setField(OverlayField::placeRow(note.id));
     EXPECT_EQ(commands().selectedPlace(), note);
 
     commands().removeReference(note.id);
     EXPECT_EQ(commands().selectedPlace(), note) << "a Place pending removal is still listed";
 
-    focus.setField(OverlayField::referenceRow(QUuid::createUuid()));
+    focus.setField(OverlayField::placeRow(QUuid::createUuid()));
     EXPECT_FALSE(commands().selectedPlace());
     focus.setField(OverlayField::status);
     EXPECT_FALSE(commands().selectedPlace());
@@ -189,25 +192,25 @@ TEST_F(PlaceCommandsTest, EditAndCopyOfTheSelectedPlaceFollowTheRowRules) {
     commands().editSelectedPlace();
     EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "no Places row has focus";
 
-    focus.setField(OverlayField::referenceRow(note.id));
+    focus.setField(OverlayField::placeRow(note.id));
     commands().copySelectedPlaceValue();
     EXPECT_EQ(pasteboard.contents, u"Building 4, room 12"_s);
 
-    focus.setField(OverlayField::referenceRow(bare.id));
+    focus.setField(OverlayField::placeRow(bare.id));
     pasteboard.contents.reset();
     commands().copySelectedPlaceValue();
     EXPECT_FALSE(pasteboard.contents) << "nothing to copy";
 
     commands().removeReference(web.id);
-    focus.setField(OverlayField::referenceRow(web.id));
+    focus.setField(OverlayField::placeRow(web.id));
     commands().editSelectedPlace();
     EXPECT_FALSE(session->isToolOpen(OverlayTool::Kind::placeEditor)) << "a removed Place is not edited";
 
-    focus.setField(OverlayField::referenceRow(bare.id));
+    focus.setField(OverlayField::placeRow(bare.id));
     commands().editSelectedPlace();
     ASSERT_TRUE(session->isToolOpen(OverlayTool::Kind::placeEditor));
-    EXPECT_EQ(session->places().placeEditor()->referenceID(), bare.id);
-    EXPECT_EQ(focus.field(), OverlayField::referenceValue);
+    EXPECT_EQ(session->places().placeEditor()->placeID(), bare.id);
+    EXPECT_EQ(focus.field(), OverlayField::placeValue);
 }
 
 TEST_F(PlaceCommandsTest, ResetsKeepFocusInThePlacesListOrReturnToTheStatus) {
@@ -223,7 +226,7 @@ TEST_F(PlaceCommandsTest, ResetsKeepFocusInThePlacesListOrReturnToTheStatus) {
     EXPECT_FALSE(session->places().hasPlacesChanges());
     EXPECT_EQ(focus.field(), session->places().placesFocus()) << "the Places tool is open";
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     commands().removeReference(note.id);
     commands().resetPlaces();
     EXPECT_EQ(focus.field(), OverlayField::status);
@@ -257,7 +260,7 @@ TEST_F(PlaceCommandsTest, ThePlacesToolsPaletteRowsFollowTheFocusedPlace) {
                                {u"Paste places"_s, u"⌘V"_s, true},
                                {u"Back to status"_s, u"⌘P / esc"_s, true}}));
 
-    focus.setField(OverlayField::referenceRow(note.id));
+    focus.setField(OverlayField::placeRow(note.id));
     const QStringList withNote = ids(commands().placesActions());
     EXPECT_EQ(withNote.mid(0, 6), (QStringList{u"addPlace"_s, u"editPlace"_s, u"copyPlaceValue"_s,
                                                u"moveUp"_s, u"moveDown"_s, u"removePlace"_s}));
@@ -267,7 +270,7 @@ TEST_F(PlaceCommandsTest, ThePlacesToolsPaletteRowsFollowTheFocusedPlace) {
 }
 
 TEST_F(PlaceCommandsTest, AResolvedThreadsPlacesToolOffersNoAddingOrResets) {
-    ASSERT_TRUE(session->composer().resolve(now));
+    ASSERT_TRUE(session->composerFlows().resolveThread(now));
     commands().open(owner.id);
     commands().showPlaces();
     focus.setField(std::nullopt);
@@ -278,7 +281,7 @@ TEST_F(PlaceCommandsTest, AResolvedThreadsPlacesToolOffersNoAddingOrResets) {
 }
 
 TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
-    session->places().showReferenceEditor(std::nullopt);
+    session->placesFlows().showPlaceEditor(std::nullopt);
     QList<OverlayAction> actions = commands().placeEditorActions();
     EXPECT_EQ(ids(actions), (QStringList{u"savePlace"_s, u"icon"_s, u"fields"_s, u"return"_s, u"cancel"_s}));
     EXPECT_FALSE(actions.first().enabled);
@@ -296,8 +299,8 @@ TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace) << "a changed draft asks first";
 
     session->setConfirmation(std::nullopt);
-    session->places().closePlaceEditor();
-    session->places().showReferenceEditor(link);
+    session->placesFlows().closePlaceEditor();
+    session->placesFlows().showPlaceEditor(link);
     EXPECT_EQ(ids(commands().placeEditorActions()),
               (QStringList{u"savePlace"_s, u"deletePlace"_s, u"cancel"_s}));
     commands().placeEditorActions().at(1).run();

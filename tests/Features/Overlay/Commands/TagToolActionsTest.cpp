@@ -1,5 +1,6 @@
 #include "Features/Overlay/Commands/TagToolActions.h"
 
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(TagToolActionsTest, PickerRowsNameTheSelectedToggleOrCreation) {
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     session->setTool(OverlayTool::tags());
     const std::shared_ptr<TagPicker> picker = session->tagPicker();
     bool closed = false;

@@ -13,14 +13,14 @@ TEST(PlaceEditorDraftTest, CopiesAPlaceAndStartsEmptyWithout) {
     const ThreadReference note(QUuid::createUuid(), QStringLiteral("Spec"), std::nullopt, PlaceIcon::document,
                                target, Date(10));
     const PlaceEditorDraft fromPlace(note);
-    EXPECT_EQ(fromPlace.referenceID(), note.id);
+    EXPECT_EQ(fromPlace.placeID(), note.id);
     EXPECT_EQ(fromPlace.label(), QStringLiteral("Spec"));
     EXPECT_EQ(fromPlace.value(), QString());
     EXPECT_EQ(fromPlace.icon(), PlaceIcon::document);
     EXPECT_EQ(fromPlace.targetThreadID(), target);
 
     const PlaceEditorDraft fresh(std::nullopt);
-    EXPECT_FALSE(fresh.referenceID());
+    EXPECT_FALSE(fresh.placeID());
     EXPECT_TRUE(fresh.label().isEmpty());
     EXPECT_FALSE(fresh.icon());
     EXPECT_FALSE(fresh.targetThreadID());

@@ -2,6 +2,8 @@
 
 #include "FakePasteboard.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
@@ -79,14 +81,14 @@ protected:
 
     // The composer's Places as an edit in the Places tool leaves them.
     void draftPlaces(const QList<ThreadReference>& places) {
-        session->places().updatePlacesDraft(places, QStringLiteral("Edit Places"));
+        session->placesFlows().updatePlacesDraft(places, QStringLiteral("Edit Places"));
     }
 
     // Opens `from` and follows a thread link from it to `to`, leaving one visit to return to.
     void followLink(const QUuid& from, const QUuid& to) {
-        session->navigation().open(from);
-        ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(to), now));
-        session->navigation().openLinkedThread(session->places().draftReferences().last());
+        session->navigationFlows().openThread(from);
+        ASSERT_TRUE(session->placesFlows().pasteThreadLink(ThreadLink::text(to), now));
+        session->navigationFlows().followPlace(session->places().draftPlaces().last());
         ASSERT_EQ(session->screen(), OverlayScreen::detail(to));
     }
 

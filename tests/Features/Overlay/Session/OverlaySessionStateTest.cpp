@@ -1,3 +1,6 @@
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "OverlaySessionFixture.h"
@@ -42,7 +45,7 @@ TEST_F(OverlaySessionTest, SettersNotifyOnlyOnRealChangeUnlessTheTypeHasNoEquali
 
     session->setTool(std::nullopt);
     session->setTool(std::nullopt);
-    session->navigation().create();
+    session->navigationFlows().createThread();
     EXPECT_EQ(tool.count(), 3);
     EXPECT_EQ(visits.count(), 1);
 }
@@ -52,8 +55,8 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
     const WorkThread linked = makeThread(QStringLiteral("Linked"), ThreadTurn::mine, now);
     const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
     start({thread, linked, done});
-    session->navigation().open(thread.id);
-    EXPECT_FALSE(session->preventsAutomaticReset());
+    session->navigationFlows().openThread(thread.id);
+    EXPECT_FALSE(session->navigationFlows().preventsAutomaticReset());
 
     const struct {
         const char* name;
@@ -83,12 +86,12 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
         {"turn changed", [](OverlaySession& s) { s.composer().setTurn(ThreadTurn::theirs); }, true},
         {"reopening",
          [this, &done](OverlaySession& s) {
-             s.navigation().open(done.id);
-             EXPECT_TRUE(s.composer().resolve(now));
+             s.navigationFlows().openThread(done.id);
+             EXPECT_TRUE(s.composerFlows().resolveThread(now));
          },
          true},
         {"Places changed",
-         [](OverlaySession& s) { s.places().updatePlacesDraft({makePlace(u"Doc"_s)}, u"Add Place"_s); },
+         [](OverlaySession& s) { s.placesFlows().updatePlacesDraft({makePlace(u"Doc"_s)}, u"Add Place"_s); },
          true},
         {"title case changed",
          [](OverlaySession& s) {
@@ -102,44 +105,44 @@ TEST_F(OverlaySessionTest, UnfinishedWorkKeepsTheSession) {
          false},
         {"thread visit",
          [this, &linked](OverlaySession& s) {
-             s.places().pasteThreadLink(ThreadLink::text(linked.id), now);
-             s.navigation().openLinkedThread(s.places().draftReferences().last());
+             s.placesFlows().pasteThreadLink(ThreadLink::text(linked.id), now);
+             s.navigationFlows().followPlace(s.places().draftPlaces().last());
          },
          true},
     };
     for (const auto& testCase : cases) {
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         testCase.change(*session);
-        EXPECT_EQ(session->preventsAutomaticReset(), testCase.prevents) << testCase.name;
+        EXPECT_EQ(session->navigationFlows().preventsAutomaticReset(), testCase.prevents) << testCase.name;
     }
 
-    session->navigation().create();
-    EXPECT_TRUE(session->preventsAutomaticReset());
-    EXPECT_FALSE(session->composer().hasStatusDraft());
+    session->navigationFlows().createThread();
+    EXPECT_TRUE(session->navigationFlows().preventsAutomaticReset());
+    EXPECT_FALSE(session->composerFlows().hasStatusDraft());
 }
 
 TEST_F(OverlaySessionTest, AThreadDeletedUnderItsScreenHoldsNoDraft) {
     const WorkThread thread = makeThread(QStringLiteral("Gone"), ThreadTurn::mine, now);
     start({thread});
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(QStringLiteral("typed")));
-    EXPECT_TRUE(session->composer().hasStatusDraft());
+    EXPECT_TRUE(session->composerFlows().hasStatusDraft());
 
     deleteFromStore(thread.id);
     EXPECT_FALSE(session->thread());
-    EXPECT_FALSE(session->composer().hasStatusDraft());
+    EXPECT_FALSE(session->composerFlows().hasStatusDraft());
     EXPECT_FALSE(session->composer().canCompose());
-    EXPECT_FALSE(session->preventsAutomaticReset());
+    EXPECT_FALSE(session->navigationFlows().preventsAutomaticReset());
 }
 
 TEST_F(OverlaySessionTest, AResolvedThreadAcceptsAStatusOnlyWhileReopening) {
     const WorkThread done = resolvedThread(makeThread(QStringLiteral("Done"), ThreadTurn::mine, now), now);
     start({done});
-    session->navigation().open(done.id);
+    session->navigationFlows().openThread(done.id);
     EXPECT_FALSE(session->composer().canCompose());
-    ASSERT_TRUE(session->composer().resolve(now));
+    ASSERT_TRUE(session->composerFlows().resolveThread(now));
     EXPECT_TRUE(session->composer().canCompose());
-    EXPECT_TRUE(session->composer().hasStatusDraft());
+    EXPECT_TRUE(session->composerFlows().hasStatusDraft());
 }
 
 TEST_F(OverlaySessionTest, ToolQueriesFollowTheOpenTool) {

@@ -1,5 +1,6 @@
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 
 namespace vorla::testing {
@@ -15,7 +16,7 @@ protected:
         thread = makeThread(u"Budget review"_s, ThreadTurn::mine, now.addingSeconds(-60), {}, {dev.id});
         thread.reminder = ThreadReminder::day(2026, 3, 20);
         start({thread}, {dev, WorkTag{QUuid::createUuid(), u"design"_s}});
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
     }
 
     WorkTag dev;

@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/Alerts/ConfirmationAlert.h"
 
 #include "ActiveOverlayFixture.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/Alerts/AlertButton.h"
 
 #include <functional>
@@ -77,7 +78,7 @@ TEST_F(ConfirmationAlertTest, EachQuestionReadsAsDesignedAndOnlyItsDestructiveAn
     };
     for (const auto& test : cases) {
         build({thread});
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         settle();
         ASSERT_TRUE(alert()->isHidden()) << test.name;
         press(test.into);
@@ -110,7 +111,7 @@ TEST_F(ConfirmationAlertTest, EachQuestionReadsAsDesignedAndOnlyItsDestructiveAn
 // A question taken away by something else closes the alert, and no answer runs.
 TEST_F(ConfirmationAlertTest, AQuestionClearedElsewhereClosesTheAlertWithoutActing) {
     build({thread});
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     settle();
     press(Keystroke{Qt::Key_Backspace, Qt::ControlModifier});
     ASSERT_TRUE(alert()->isVisible());
@@ -126,7 +127,7 @@ TEST_F(ConfirmationAlertTest, AQuestionClearedElsewhereClosesTheAlertWithoutActi
 TEST_F(ConfirmationAlertTest, AnUntitledThreadIsNamedByItsDisplayTitle) {
     WorkThread untitled = makeThread(QString(), ThreadTurn::mine, now.addingSeconds(-60));
     build({untitled});
-    session->navigation().open(untitled.id);
+    session->navigationFlows().openThread(untitled.id);
     session->setConfirmation(OverlayConfirmation::deleteThread);
     settle();
     EXPECT_EQ(alert()->title(), u"Delete “%1”?"_s.arg(store->thread(untitled.id)->displayTitle()));

@@ -1,6 +1,7 @@
 #include "ActiveOverlayFixture.h"
 #include "Eventually.h"
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "support/AccessibilityTree.h"
 
@@ -325,7 +326,7 @@ TEST_F(OverlayAccessibilityTest, PlacesWithoutRowsLeaveTheKeyboardOnAddPlace) {
 
 TEST_F(OverlayAccessibilityTest, AResolvedThreadsScreenFocusesANamedControl) {
     build({resolvedThread(first, now.addingSeconds(-60))});
-    session->navigation().open(first.id);
+    session->navigationFlows().openThread(first.id);
     ASSERT_TRUE(tree().find(u"This thread is resolved."_s));
     ASSERT_TRUE(tree().find(u"Reopen with a status"_s));
     const std::optional<AccessibleNode> focused = AccessibilityTree::focused();

@@ -1,4 +1,6 @@
 #include "ActiveOverlayFixture.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 
 #include <functional>
 
@@ -105,7 +107,7 @@ TEST_F(OverlayEscapeTest, EveryToolAndQuestionLeadsBackToAFieldThatTakesTyping) 
             const std::string name = std::string(test.name) + (hidden ? ", hidden and shown" : "");
             build({thread});
             if (!test.fromList) {
-                session->navigation().open(thread.id);
+                session->navigationFlows().openThread(thread.id);
             }
             settle();
             press(test.into);
@@ -129,13 +131,13 @@ TEST_F(OverlayEscapeTest, EveryToolAndQuestionLeadsBackToAFieldThatTakesTyping) 
 // takes what is typed next.
 TEST_F(OverlayEscapeTest, TheScreenOfAThreadThatIsGoneSaysSoAndEscapeLeadsBackToTheList) {
     build({thread});
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     settle();
     deleteFromStore(thread.id);
     settle();
     for (const Keystroke& key :
          {Keystroke{Qt::Key_R, Qt::ControlModifier}, Keystroke{Qt::Key_T, Qt::ControlModifier}, enter}) {
-        session->setError(std::nullopt);
+        session->status().setError(std::nullopt);
         press(key);
         EXPECT_EQ(session->error(), u"The thread no longer exists."_s) << key.key;
         EXPECT_FALSE(session->tool()) << key.key;

@@ -1,4 +1,5 @@
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         thread = makeThread(u"Budget review"_s, ThreadTurn::mine, berlin(2026, 3, 9, 9));
         build({thread});
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         settle();
     }
 

@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/OverlayModalLayer.h"
 
 #include "ActiveOverlayFixture.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/Common/OverlayModalFrame.h"
 #include "Features/Overlay/Views/Eventually.h"
 
@@ -69,9 +71,9 @@ TEST_F(OverlayModalLayerTest, EachToolShowsItsScrimAndPanel) {
     };
     for (const auto& test : cases) {
         if (test.onThread) {
-            session->navigation().open(thread.id);
+            session->navigationFlows().openThread(thread.id);
         } else {
-            session->navigation().create();
+            session->navigationFlows().createThread();
         }
         session->setTool(test.tool);
         settle();
@@ -90,9 +92,9 @@ TEST_F(OverlayModalLayerTest, EachToolShowsItsScrimAndPanel) {
 
 // A click on the panel is the panel's; one beside it closes the tool, its error going with it.
 TEST_F(OverlayModalLayerTest, AClickOnTheScrimClosesTheDateEditorAndItsError) {
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     session->setTool(OverlayTool::snooze());
-    session->setError(u"That date has passed."_s);
+    session->status().setError(u"That date has passed."_s);
     settle();
     ASSERT_TRUE(panel());
     const QRect card = panel()->cardGeometry().translated(panel()->pos());
@@ -106,7 +108,7 @@ TEST_F(OverlayModalLayerTest, AClickOnTheScrimClosesTheDateEditorAndItsError) {
 }
 
 TEST_F(OverlayModalLayerTest, AClickOnTheScrimStepsBackOutOfPlaces) {
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     session->setTool(OverlayTool::places());
     settle();
     clickLayerAt({4, 270});

@@ -1,4 +1,5 @@
 #include "ActiveOverlayFixture.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "support/CapturedLog.h"
 
@@ -53,7 +54,7 @@ TEST_F(OverlayPaintingTest, EveryToolComesAndGoesWithoutAPainterWarning) {
     CapturedLog log;
     for (const auto& tool : tools) {
         build({offsite});
-        session->navigation().open(offsite.id);
+        session->navigationFlows().openThread(offsite.id);
         drawUntil(always);
         for (const Keystroke& key : tool.into) {
             press(key);

@@ -1,4 +1,6 @@
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
@@ -80,8 +82,8 @@ TEST_F(OverlayScreenshotTest, DrawsTheListScreen) {
 
 TEST_F(OverlayScreenshotTest, DrawsATaggedThreadWithANotice) {
     save(u"thread"_s, [this] {
-        session->navigation().open(threads[0].id);
-        session->navigation().copyThread(threads[0].id);
+        session->navigationFlows().openThread(threads[0].id);
+        session->navigationFlows().copyThread(threads[0].id);
     });
 }
 
@@ -107,21 +109,22 @@ TEST_F(OverlayScreenshotTest, DrawsTheResolvedThreads) {
 // A thread reached through a link in another's status, with the way back beside its title.
 TEST_F(OverlayScreenshotTest, DrawsAThreadReachedThroughALink) {
     save(u"linked-thread"_s, [this] {
-        session->navigation().open(threads[0].id);
-        session->navigation().openStatusLink(
+        session->navigationFlows().openThread(threads[0].id);
+        session->navigationFlows().followLink(
             QUrl(u"vorla://thread/"_s + threads[2].id.toString(QUuid::WithoutBraces).toUpper()));
     });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsASnoozedThreadsChips) {
     threads[0].snoozedUntil = berlin(2026, 3, 11, 9);
-    save(u"snoozed-thread"_s, [this] { session->navigation().open(threads[0].id); });
+    save(u"snoozed-thread"_s, [this] { session->navigationFlows().openThread(threads[0].id); });
 }
 
 TEST_F(OverlayScreenshotTest, DrawsANewThreadWithAnError) {
     save(u"new-thread"_s, [this] {
-        session->navigation().create();
-        session->setError(u"Could not save the thread: the disk is full. Free some space and try again."_s);
+        session->navigationFlows().createThread();
+        session->status().setError(
+            u"Could not save the thread: the disk is full. Free some space and try again."_s);
     });
 }
 
@@ -132,7 +135,7 @@ TEST_F(OverlayScreenshotTest, DrawsEachToolsPanel) {
                                                          {"places", OverlayTool::places()}};
     for (const auto& [name, tool] : tools) {
         save(u"panel-%1"_s.arg(QLatin1StringView(name)), [this, tool] {
-            session->navigation().open(threads[0].id);
+            session->navigationFlows().openThread(threads[0].id);
             session->setTool(tool);
             // The scrim and the panel have come in.
             EXPECT_TRUE(eventually([this] {
@@ -162,7 +165,7 @@ TEST_F(OverlayScreenshotTest, DrawsTheActionsPalette) {
         QTest::keyClicks(field, u"tag"_s);
     });
     save(u"actions-thread"_s, [this, openPalette] {
-        session->navigation().open(threads[0].id);
+        session->navigationFlows().openThread(threads[0].id);
         grabbed->focus().setField(OverlayField::status);
         openPalette();
     });
@@ -176,7 +179,7 @@ TEST_F(OverlayScreenshotTest, DrawsEachConfirmation) {
         {"discard-place", OverlayConfirmation::discardPlace}};
     for (const auto& [name, question] : questions) {
         save(u"alert-%1"_s.arg(QLatin1StringView(name)), [this, question] {
-            session->navigation().open(threads[0].id);
+            session->navigationFlows().openThread(threads[0].id);
             session->setConfirmation(question);
         });
     }

@@ -2,8 +2,13 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/FloatingSurface.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/OverlayErrorBanner.h"
 #include "Features/Overlay/Views/Common/OverlayFooter.h"
@@ -131,8 +136,8 @@ TEST_F(OverlayViewTest, TheFooterOffersTheCommandsOfEachScreen) {
     session->list().toggleResolvedThreads();
     EXPECT_EQ(hints().front(), QStringLiteral("Back to threads esc"));
 
-    session->navigation().back();
-    session->navigation().create();
+    session->navigationFlows().goBack();
+    session->navigationFlows().createThread();
     EXPECT_EQ(hints(), (QStringList{QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}));
     view->focus().setField(OverlayField::title);
     EXPECT_EQ(hints(), QStringList{QStringLiteral("Actions Ctrl+K")});
@@ -156,19 +161,19 @@ TEST_F(OverlayViewTest, TheFootersHintsStandAtBothEndsAfterLeavingTheNewThreadSc
     ASSERT_LT(onTheList.first, 40);
     ASSERT_LT(onTheList.second, 40);
 
-    session->navigation().create();
+    session->navigationFlows().createThread();
     QCoreApplication::processEvents();
-    session->navigation().back();
+    session->navigationFlows().goBack();
     EXPECT_EQ(edges(), onTheList);
 }
 
 TEST_F(OverlayViewTest, AThreadScreenOffersResolvingAndKeepsTheDetailOnlyOffTheList) {
     build({open});
     EXPECT_FALSE(view->findChild<ThreadDetailView*>());
-    session->navigation().open(open.id);
+    session->navigationFlows().openThread(open.id);
     EXPECT_TRUE(view->findChild<ThreadDetailView*>());
     EXPECT_TRUE(hints().contains(QStringLiteral("Resolve Ctrl+Shift+↩")));
-    session->navigation().back();
+    session->navigationFlows().goBack();
     EXPECT_FALSE(view->findChild<ThreadDetailView*>()->isVisibleTo(view.get()));
     EXPECT_TRUE(eventually([this] { return view->findChild<ThreadDetailView*>() == nullptr; }));
 }
@@ -182,17 +187,17 @@ TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
         bool banner;
     } cases[] = {
         {"none", [](OverlaySession&) {}, true},
-        {"history", [](OverlaySession& session) { session.history().show(); }, false},
-        {"places", [](OverlaySession& session) { session.places().showPlaces(); }, false},
+        {"history", [](OverlaySession& session) { session.historyFlows().showHistory(); }, false},
+        {"places", [](OverlaySession& session) { session.placesFlows().showPlaces(); }, false},
         {"reminder", [](OverlaySession& session) { session.setTool(OverlayTool::reminder()); }, true},
         {"snooze", [](OverlaySession& session) { session.setTool(OverlayTool::snooze()); }, true},
         {"tags", [](OverlaySession& session) { session.setTool(OverlayTool::tags()); }, true},
     };
     for (const auto& test : cases) {
         build({open});
-        session->navigation().open(open.id);
+        session->navigationFlows().openThread(open.id);
         test.open(*session);
-        session->setError(QStringLiteral("Could not save the thread."));
+        session->status().setError(QStringLiteral("Could not save the thread."));
         auto* banner = view->findChild<OverlayErrorBanner*>();
         EXPECT_EQ(banner->isVisibleTo(view.get()), test.banner) << test.tool;
         if (test.banner) {
@@ -208,12 +213,12 @@ TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
                              [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
                                  timers.append({delay, std::move(action)});
                              });
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, std::chrono::milliseconds(2000));
     EXPECT_FALSE(toast.isHidden());
     EXPECT_FALSE(toast.offersUndo());
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     ASSERT_EQ(timers.size(), 2);
     timers[0].second();
     EXPECT_TRUE(session->notice()) << "the first notice's timer leaves the second alone";
@@ -231,19 +236,19 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         QStringList hints;
     } screens[] = {
         {"a thread",
-         [this] { session->navigation().open(open.id); },
+         [this] { session->navigationFlows().openThread(open.id); },
          {QStringLiteral("Resolve Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a resolved thread",
-         [this, &done] { session->navigation().open(done.id); },
+         [this, &done] { session->navigationFlows().openThread(done.id); },
          {QStringLiteral("Reopen Ctrl+Shift+↩"), QStringLiteral("Actions Ctrl+K")}},
         {"a new thread",
-         [this] { session->navigation().create(); },
+         [this] { session->navigationFlows().createThread(); },
          {QStringLiteral("Add title Ctrl+T"), QStringLiteral("Actions Ctrl+K")}},
     };
     const OverlayTool tools[] = {OverlayTool::places(), OverlayTool::history(), OverlayTool::reminder(),
                                  OverlayTool::snooze(), OverlayTool::tags()};
     for (const auto& test : screens) {
-        session->navigation().back();
+        session->navigationFlows().goBack();
         test.screen();
         view->focus().setField(OverlayField::status);
         EXPECT_EQ(hints(), test.hints) << test.name;
@@ -254,8 +259,8 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
         }
         session->setTool(std::nullopt);
     }
-    session->navigation().back();
-    session->navigation().create();
+    session->navigationFlows().goBack();
+    session->navigationFlows().createThread();
     session->setTool(OverlayTool::tags());
     for (CommandHint* hint : view->findChild<OverlayFooter*>()->findChildren<CommandHint*>()) {
         if (hint->isVisibleTo(view.get()) && hint->title() == QStringLiteral("Add title")) {
@@ -267,14 +272,14 @@ TEST_F(OverlayViewTest, TheFooterKeepsEachScreensHintsWhileAToolIsOpenButTakesNo
 
 TEST_F(OverlayViewTest, AddTitleFocusesTheTitleAndBackToThreadsLeavesTheResolvedList) {
     build({open});
-    session->navigation().create();
+    session->navigationFlows().createThread();
     view->focus().setField(OverlayField::status);
     ASSERT_TRUE(hint(QStringLiteral("Add title")));
     QTest::mouseClick(hint(QStringLiteral("Add title")), Qt::LeftButton);
     EXPECT_EQ(view->focus().field(), OverlayField::title);
     EXPECT_FALSE(hint(QStringLiteral("Add title")));
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     session->list().toggleResolvedThreads();
     ASSERT_TRUE(hint(QStringLiteral("Back to threads")));
     QTest::mouseClick(hint(QStringLiteral("Back to threads")), Qt::LeftButton);
@@ -293,7 +298,7 @@ TEST_F(OverlayViewTest, TheFooterShowsTheOpenThreadsTagsAndTheirPillsOpenTheTagP
     auto* tags = view->findChild<OverlayFooter*>()->findChild<ThreadTagsView*>();
     ASSERT_NE(tags, nullptr);
     EXPECT_FALSE(tags->isVisibleTo(view.get())) << "the list has no tag row";
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     QCoreApplication::processEvents();
     EXPECT_EQ(tags->pillTexts(), QStringList{QStringLiteral("#billing")});
     QTest::mouseClick(tags->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
@@ -307,13 +312,13 @@ TEST_F(OverlayViewTest, TheListStaysUnderEveryScreenAndFadesAwayBehindTheDetail)
     const auto listOpacity = [list] {
         return qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect())->opacity();
     };
-    session->navigation().open(open.id);
+    session->navigationFlows().openThread(open.id);
     EXPECT_EQ(view->findChild<ThreadListView*>(), list) << "the list keeps its state";
     EXPECT_TRUE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_GT(listOpacity(), 0.0) << "it fades rather than vanishing";
     EXPECT_TRUE(eventually([&] { return listOpacity() == 0.0; }));
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     EXPECT_FALSE(list->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(eventually([&] { return listOpacity() == 1.0; }));
 }
@@ -338,9 +343,9 @@ TEST_F(OverlayViewTest, TheLoadErrorBannerSaysItsSentenceOnceAndThenWhy) {
 // only a notice too long for the card wraps, onto two lines at most.
 TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
     build({open});
-    session->navigation().open(open.id);
+    session->navigationFlows().openThread(open.id);
     // A draft step for the notices that offer to undo one.
-    session->places().updatePlacesDraft({makePlace(u"Spec"_s)}, u"Add Place"_s);
+    session->placesFlows().updatePlacesDraft({makePlace(u"Spec"_s)}, u"Add Place"_s);
     const QString twoLines = QStringList(3, u"a notice longer than one line of the card"_s).join(u' ');
     const struct {
         QString text;
@@ -355,7 +360,7 @@ TEST_F(OverlayViewTest, TheToastFitsItsTextOnOneLineAboveTheFootersHints) {
     };
     auto* toast = view->findChild<OverlayNoticeToast*>();
     for (const auto& notice : notices) {
-        session->setNotice(OverlayNotice::make(notice.text, notice.offersUndo));
+        session->status().setNotice(OverlayNotice::make(notice.text, notice.offersUndo));
         ASSERT_TRUE(eventually([toast] { return toast->isVisible(); }));
         QCoreApplication::processEvents();
         ASSERT_EQ(toast->offersUndo(), notice.offersUndo) << notice.text.toStdString();
@@ -410,8 +415,8 @@ TEST_F(OverlayViewTest, ChipsSurviveTheRenderTheirOwnClickOrMenuLeadsTo) {
          [this] { return !store->thread(open.id)->snoozedUntil; }},
     };
     for (const auto& test : cases) {
-        session->navigation().back();
-        session->navigation().open(open.id);
+        session->navigationFlows().goBack();
+        session->navigationFlows().openThread(open.id);
         view->focus().setField(OverlayField::status);
         test.act();
         QCoreApplication::processEvents();
@@ -449,7 +454,7 @@ TEST_F(OverlayViewTest, TheSelectedRowStaysInSightAfterAQueryAFilterAListSwitchA
         {"a tag filter", [this] { session->list().setSearchInput({}); },
          [this] {
              session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#late"_s));
-             session->tags().accept(u"late"_s, OverlayField::search);
+             session->tagFlows().accept(u"late"_s, OverlayField::search);
          }},
         {"the resolved list", [this] { filterBy({}); }, [this] { session->list().toggleResolvedThreads(); }},
         {"an arrow key", [] {}, [this] { session->list().moveSelection(1, Wrapping::clamped); }},
@@ -498,7 +503,7 @@ TEST_F(OverlayViewTest, ClicksBesideTheFieldsLeaveTheKeyboardWithTheFieldBeingTy
     QTest::keyClicks(keyboardHolder(), u"inv"_s);
     EXPECT_TRUE(eventually([this] { return session->list().searchInput().text == u"inv"_s; }));
 
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     view->focus().setField(OverlayField::status);
     auto* status = view->findChild<StatusTextEditor*>();
     ASSERT_EQ(keyboardHolder(), status);

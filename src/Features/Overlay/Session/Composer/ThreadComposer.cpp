@@ -1,13 +1,8 @@
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 
 #include "Features/Overlay/Session/ChangedValue.h"
-#include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/Places/PlacesEditor.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Session/OverlayStage.h"
 #include "Features/Threads/TagInput.h"
-#include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
 
 #include <algorithm>
@@ -20,19 +15,19 @@ bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-bool isCreating(const OverlaySession& session) {
-    return session.screen().kind() == OverlayScreen::Kind::create;
-}
-
 } // namespace
 
-ThreadComposer::ThreadComposer(OverlaySession& session)
-    : m_session(session) {}
+ThreadComposer::ThreadComposer(const OverlayStage& stage)
+    : m_stage(stage) {}
+
+bool ThreadComposer::isCreating() const {
+    return m_stage.screen().kind() == OverlayScreen::Kind::create;
+}
 
 void ThreadComposer::setTitleInput(const OverlayTextInput& input) {
     if (assignChanged(m_titleInput, input)) {
         Q_EMIT changed();
-        m_session.tags().resetCompletion(input.text);
+        Q_EMIT titleInputChanged();
     }
 }
 
@@ -72,6 +67,11 @@ void ThreadComposer::setDraftHistory(const DraftHistory& history) {
     Q_EMIT draftHistoryChanged();
 }
 
+void ThreadComposer::startReopening() {
+    setReopening(true);
+    setTurn(ThreadTurn::mine);
+}
+
 void ThreadComposer::toggleTurn() {
     if (canCompose()) {
         setTurn(m_turn == ThreadTurn::mine ? ThreadTurn::theirs : ThreadTurn::mine);
@@ -107,184 +107,25 @@ void ThreadComposer::toggleDraftTag(const QString& name) {
 }
 
 bool ThreadComposer::canCompose() const {
-    if (isCreating(m_session)) {
+    if (isCreating()) {
         return true;
     }
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     return open && (!open->isResolved() || m_reopening);
 }
 
-bool ThreadComposer::hasStatusDraft() const {
-    const std::optional<WorkThread> open = m_session.thread();
-    if (!open) {
-        return false;
-    }
-    return m_reopening || !m_statusInput.text.isEmpty() || m_turn != open->currentTurn() ||
-           m_session.places().hasPlacesChanges();
+bool ThreadComposer::hasStatusChanges() const {
+    const std::optional<WorkThread> open = m_stage.thread();
+    return open && (m_reopening || !m_statusInput.text.isEmpty() || m_turn != open->currentTurn());
 }
 
 bool ThreadComposer::isChangingResponsibility() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     return open && !open->isResolved() && m_turn != open->currentTurn();
 }
 
-bool ThreadComposer::canSave() const {
-    // The Places and History tools hold input of their own that Return must not save past.
-    if (m_session.tool() && !m_session.isShowing(OverlayTool::Panel::dateEditor) &&
-        !m_session.isToolOpen(OverlayTool::Kind::tags)) {
-        return false;
-    }
-    if (!canCompose()) {
-        return false;
-    }
-    return !isBlank(m_statusInput.text) || (!isCreating(m_session) && m_session.places().hasPlacesChanges());
-}
-
-bool ThreadComposer::save(Date date) {
-    if (!canSave()) {
-        return false;
-    }
-    ThreadStore& store = m_session.store();
-    const OverlaySessionServices& services = m_session.services();
-    const QList<ThreadReference> places = m_session.places().draftReferences();
-    if (isCreating(m_session)) {
-        return m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-            // The store turns the hashtags of the title into the new thread's tags.
-            QStringList items{m_titleInput.text};
-            for (const QString& name : std::as_const(m_draftTagNames)) {
-                items.append(QStringLiteral("#") + name);
-            }
-            const auto created =
-                store.create(items.join(u' '), m_statusInput.text, m_turn, std::nullopt, {}, places, date);
-            if (!created) {
-                return std::unexpected(created.error());
-            }
-            m_session.list().select(*created);
-            m_session.list().showOpenThreads();
-            // Stepping back only out of an open tool would leave the filled-in new-thread screen behind, and
-            // the next Return would create the thread a second time.
-            m_session.setTool(std::nullopt);
-            m_session.navigation().back();
-            services.onSound(SoundCue::statusSaved);
-            return {};
-        });
-    }
-    const WorkThread current = *m_session.thread();
-    return m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-        // The title goes along, so a pending rename is saved with the update.
-        if (auto updated =
-                store.update(current.id, m_statusInput.text, m_turn, m_titleInput.text, places, date);
-            !updated) {
-            return updated;
-        }
-        m_session.navigation().open(current.id, ThreadNavigation::Visits::keep);
-        services.onSound(current.isResolved() ? SoundCue::threadReopened : SoundCue::statusSaved);
-        return {};
-    });
-}
-
-bool ThreadComposer::resolve(Date date) {
-    const bool onList = m_session.screen().kind() == OverlayScreen::Kind::list;
-    const std::optional<QUuid> targetID =
-        onList ? m_session.list().selectedID() : m_session.screen().detailID();
-    ThreadStore& store = m_session.store();
-    const std::optional<WorkThread> target = targetID ? store.thread(*targetID) : std::nullopt;
-    if (!target) {
-        return false;
-    }
-    if (target->isResolved()) {
-        // Nothing is stored: the next save reopens the thread with what the user types.
-        if (onList) {
-            m_session.navigation().open(target->id);
-        }
-        setReopening(true);
-        setTurn(ThreadTurn::mine);
-        return true;
-    }
-    if (onList) {
-        m_session.list().takeUp(target->id);
-    }
-    return m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-        // On its screen, a status typed in the composer is recorded as the last update before the resolution.
-        const auto resolved = onList
-                                  ? store.resolve(target->id, QString(), target->currentTurn(), std::nullopt,
-                                                  std::nullopt, date)
-                                  : store.resolve(target->id, m_statusInput.text, m_turn, m_titleInput.text,
-                                                  m_session.places().draftReferences(), date);
-        if (!resolved) {
-            return resolved;
-        }
-        m_session.navigation().finishReview(date);
-        m_session.services().onSound(SoundCue::threadResolved);
-        return {};
-    });
-}
-
-bool ThreadComposer::setSnooze(const std::optional<Date>& until, Date date) {
-    const std::optional<WorkThread> open = m_session.thread();
-    if (!open || open->isResolved()) {
-        return false;
-    }
-    if (until && *until <= date) {
-        m_session.setError(QStringLiteral("Choose a snooze time in the future."));
-        return false;
-    }
-    return m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-        if (auto snoozed = m_session.store().setSnooze(open->id, until); !snoozed) {
-            return snoozed;
-        }
-        // Judged at the moment of the action: at the snooze's end the thread would count as awake again
-        // and be selected anew.
-        if (until && !hasStatusDraft() && unicode::canonicallyEqual(m_titleInput.text, open->title)) {
-            m_session.navigation().finishReview(date);
-        }
-        return {};
-    });
-}
-
-bool ThreadComposer::setReminder(const std::optional<ThreadReminder>& reminder) {
-    const std::optional<WorkThread> open = m_session.thread();
-    if (!open || open->isResolved()) {
-        return false;
-    }
-    return m_session.attempt([&] { return m_session.store().setReminder(open->id, reminder); });
-}
-
-bool ThreadComposer::commitTitle() {
-    return m_session.attempt([this]() -> std::expected<void, ThreadStoreError> {
-        const std::optional<WorkThread> open = m_session.thread();
-        if (!open || unicode::canonicallyEqual(m_titleInput.text, open->title)) {
-            return {};
-        }
-        const QString typed = m_titleInput.text;
-        if (auto renamed = m_session.store().rename(open->id, typed); !renamed) {
-            return renamed;
-        }
-        // The store moves hashtags into tags and tidies the spacing: the field shows what was kept.
-        const std::optional<WorkThread> renamed = m_session.store().thread(open->id);
-        setTitleInput(OverlayTextInput::caretAtEnd(renamed ? renamed->title : typed));
-        return {};
-    });
-}
-
-void ThreadComposer::deleteThread() {
-    const std::optional<WorkThread> open = m_session.thread();
-    if (!open) {
-        return;
-    }
-    m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-        if (auto deleted = m_session.store().deleteThread(open->id); !deleted) {
-            return deleted;
-        }
-        m_session.navigation().finishReview(m_session.services().clock.now());
-        m_session.services().onSound(SoundCue::threadDeleted);
-        return {};
-    });
-}
-
 bool ThreadComposer::canUseTitleAsStatus() const {
-    return isCreating(m_session) && isBlank(m_statusInput.text) &&
-           !TagInput::parse(m_titleInput.text).title.isEmpty();
+    return isCreating() && isBlank(m_statusInput.text) && !TagInput::parse(m_titleInput.text).title.isEmpty();
 }
 
 void ThreadComposer::useTitleAsStatus() {
@@ -301,36 +142,25 @@ void ThreadComposer::useTitleAsStatus() {
     }
     setDraftTagNames(names);
     setTitleInput({});
-    m_session.tags().forget();
 }
 
 ThreadTurn ThreadComposer::baselineTurn() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     return open ? open->currentTurn() : ThreadTurn::mine;
 }
 
-bool ThreadComposer::canResetComposer() const {
-    return canCompose() && (!m_statusInput.text.isEmpty() || m_session.places().hasPlacesChanges() ||
-                            m_reopening || m_turn != baselineTurn());
-}
-
-void ThreadComposer::resetComposer() {
-    if (!canResetComposer() || m_session.isToolOpen(OverlayTool::Kind::placeEditor)) {
-        return;
-    }
-    recordDraftChange(QStringLiteral("Reset composer"), true, QString());
-    m_session.places().setDraft(std::nullopt);
+void ThreadComposer::resetStatus() {
     setStatusInput({});
     setTurn(baselineTurn());
     setReopening(false);
-    m_session.setError(std::nullopt);
-    m_session.setNotice(OverlayNotice::make(QStringLiteral("Composer reset."), true));
 }
 
-DraftHistoryEntry ThreadComposer::draftSnapshot(const QString& actionName, bool includingStatus,
+DraftHistoryEntry ThreadComposer::draftSnapshot(const QString& actionName,
+                                                const std::optional<QList<ThreadReference>>& placesDraft,
+                                                bool includingStatus,
                                                 const std::optional<QString>& resultingText) const {
     DraftHistoryEntry entry;
-    entry.references = m_session.places().placesDraft();
+    entry.places = placesDraft;
     if (includingStatus) {
         entry.status = ComposerStatus{m_statusInput, m_turn, m_reopening};
     }
@@ -339,59 +169,47 @@ DraftHistoryEntry ThreadComposer::draftSnapshot(const QString& actionName, bool 
     return entry;
 }
 
-void ThreadComposer::recordDraftChange(const QString& actionName, bool includingStatus,
-                                       const std::optional<QString>& resultingText) {
+void ThreadComposer::recordDraftStep(const QString& actionName,
+                                     const std::optional<QList<ThreadReference>>& placesDraft,
+                                     bool includingStatus) {
     DraftHistory history = m_draftHistory;
-    history.record(draftSnapshot(actionName, includingStatus, resultingText));
+    history.record(draftSnapshot(actionName, placesDraft, includingStatus,
+                                 includingStatus ? std::optional(QString()) : std::nullopt));
     setDraftHistory(history);
 }
 
-void ThreadComposer::recordPlacesChange(const QString& actionName) {
-    recordDraftChange(actionName, false, std::nullopt);
-}
-
-bool ThreadComposer::restoreDraft(UndoDirection direction) {
+std::optional<DraftHistoryEntry>
+ThreadComposer::stepDraft(UndoDirection direction, const std::optional<QList<ThreadReference>>& placesDraft) {
     // Editors and the History keep their own undo; the Places and tags tools work on the draft.
-    if (m_session.isToolOpen(OverlayTool::Kind::placeEditor) ||
-        m_session.isShowing(OverlayTool::Panel::history) ||
-        m_session.isShowing(OverlayTool::Panel::dateEditor)) {
-        return false;
+    if (m_stage.isToolOpen(OverlayTool::Kind::placeEditor) ||
+        m_stage.isShowing(OverlayTool::Panel::history) || m_stage.isShowing(OverlayTool::Panel::dateEditor)) {
+        return std::nullopt;
     }
     DraftHistory history = m_draftHistory;
     const std::optional<DraftHistoryEntry> taken =
-        history.take(direction, [this](const DraftHistoryEntry& step) {
-            return draftSnapshot(step.actionName, step.status.has_value(),
+        history.take(direction, [this, &placesDraft](const DraftHistoryEntry& step) {
+            return draftSnapshot(step.actionName, placesDraft, step.status.has_value(),
                                  step.status ? std::optional(step.status->input.text) : std::nullopt);
         });
     if (!taken) {
-        return false;
+        return std::nullopt;
     }
-    const DraftHistoryEntry& entry = *taken;
-    const bool redo = direction == UndoDirection::redo;
     setDraftHistory(history);
-    m_session.places().setDraft(entry.references);
-    if (entry.status) {
-        setStatusInput(entry.status->input);
-        setTurn(entry.status->turn);
-        setReopening(entry.status->reopening);
+    if (taken->status) {
+        setStatusInput(taken->status->input);
+        setTurn(taken->status->turn);
+        setReopening(taken->status->reopening);
     }
-    m_session.setError(std::nullopt);
-    m_session.setNotice(
-        OverlayNotice::make((redo ? QStringLiteral("Redid ") : QStringLiteral("Undid ")) + entry.actionName));
-    m_session.services().onSound(redo ? SoundCue::redo : SoundCue::undo);
-    return true;
+    return taken;
 }
 
 bool ThreadComposer::draftHistoryPrecedesText(UndoDirection direction) const {
-    return !m_session.isShowing(OverlayTool::Panel::history) &&
+    return !m_stage.isShowing(OverlayTool::Panel::history) &&
            m_draftHistory.precedesText(direction, m_statusInput.text);
 }
 
-void ThreadComposer::clearDraftHistory() {
-    setDraftHistory({});
-}
-
 void ThreadComposer::load(const WorkThread& thread) {
+    setDraftHistory({});
     setTitleInput(OverlayTextInput::caretAtEnd(thread.title));
     setStatusInput({});
     setTurn(thread.currentTurn());
@@ -399,6 +217,7 @@ void ThreadComposer::load(const WorkThread& thread) {
 }
 
 void ThreadComposer::startNewThread(const QString& title, const QStringList& tagNames) {
+    setDraftHistory({});
     setTitleInput(OverlayTextInput::caretAtEnd(title));
     setStatusInput({});
     setDraftTagNames(tagNames);
@@ -407,17 +226,13 @@ void ThreadComposer::startNewThread(const QString& title, const QStringList& tag
 }
 
 void ThreadComposer::clearStatus() {
+    setDraftHistory({});
     setStatusInput({});
     setReopening(false);
 }
 
-ThreadComposer::Edits ThreadComposer::edits() const {
-    const std::optional<WorkThread> shown = m_session.thread();
-    return {shown && !unicode::canonicallyEqual(m_titleInput.text, shown->title), hasStatusDraft()};
-}
-
 void ThreadComposer::followThread(const Edits& before) {
-    const std::optional<WorkThread> stored = m_session.thread();
+    const std::optional<WorkThread> stored = m_stage.thread();
     if (!stored) {
         return;
     }
@@ -432,7 +247,7 @@ void ThreadComposer::followThread(const Edits& before) {
 }
 
 ThreadComposer::Snapshot ThreadComposer::snapshot() const {
-    const std::optional<WorkThread> source = m_session.thread();
+    const std::optional<WorkThread> source = m_stage.thread();
     return {m_titleInput,
             source ? std::optional(source->title) : std::nullopt,
             m_titleBeforeEditing,
@@ -446,7 +261,7 @@ ThreadComposer::Snapshot ThreadComposer::snapshot() const {
 void ThreadComposer::restore(const Snapshot& snapshot) {
     // An unedited title follows a rename made meanwhile (for example by an undo on the linked thread); an
     // edited one is never overwritten.
-    const std::optional<WorkThread> source = m_session.thread();
+    const std::optional<WorkThread> source = m_stage.thread();
     if (source && snapshot.savedTitle &&
         unicode::canonicallyEqual(snapshot.title.text, *snapshot.savedTitle) &&
         !unicode::canonicallyEqual(source->title, snapshot.title.text)) {

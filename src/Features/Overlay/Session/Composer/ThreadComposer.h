@@ -13,12 +13,12 @@
 
 namespace vorla {
 
-class OverlaySession;
+class OverlayStage;
 
 // What the user writes on a thread's screen or the new-thread screen: the title, the status with whose turn
-// it will be, reopening a resolved thread, a new thread's tags, and the steps of the composer's own undo;
-// and the store actions that take it from there: saving, resolving, snoozing, reminders, renaming and
-// deleting. Each runs through the session's error reporting.
+// it will be, reopening a resolved thread, a new thread's tags, and the steps of the composer's own undo.
+// The store actions that take it from there (saving, resolving, snoozing, renaming, deleting) are the
+// session's composer flows.
 class ThreadComposer final : public QObject {
     Q_OBJECT
 
@@ -44,7 +44,8 @@ public:
         DraftHistory draftHistory;
     };
 
-    explicit ThreadComposer(OverlaySession& session);
+    // The stage outlives the composer.
+    explicit ThreadComposer(const OverlayStage& stage);
 
     const OverlayTextInput& titleInput() const { return m_titleInput; }
     // A new title input (text or caret) ends tag completion made for another title.
@@ -59,6 +60,8 @@ public:
     void toggleTurn();
     // The next save reopens the resolved thread.
     bool reopening() const { return m_reopening; }
+    // Nothing is stored: the next save reopens the resolved thread with what the user types.
+    void startReopening();
     const QStringList& draftTagNames() const { return m_draftTagNames; }
     // A new thread's tags: its draft tags and its title's hashtags, sorted.
     QStringList newThreadTags() const;
@@ -67,43 +70,35 @@ public:
 
     // The new-thread screen, or an existing thread that is open or being reopened.
     bool canCompose() const;
-    // On an existing thread: a status, a turn, reopening or Places that the next save would store.
-    bool hasStatusDraft() const;
+    // On an existing thread: a status, a turn or reopening that the next save would store.
+    bool hasStatusChanges() const;
     // The turn chosen differs from the open, unresolved thread's.
     bool isChangingResponsibility() const;
-    bool canSave() const;
-    // Creates the new thread or adds the update, then steps back to the list or shows the saved thread.
-    [[nodiscard]] bool save(Date date);
-    // Resolves the open (on the list, the selected) thread, or starts reopening a resolved one.
-    [[nodiscard]] bool resolve(Date date);
-    [[nodiscard]] bool setSnooze(const std::optional<Date>& until, Date date);
-    [[nodiscard]] bool setReminder(const std::optional<ThreadReminder>& reminder);
-    // Saves an edited title of the open thread; true when there was nothing to save.
-    [[nodiscard]] bool commitTitle();
-    void deleteThread();
     // On the new-thread screen: the title's words become the status, its hashtags the draft tags.
     bool canUseTitleAsStatus() const;
     void useTitleAsStatus();
-    bool canResetComposer() const;
-    // A draft step: no status, the turn of the thread, no reopening, no Places changes.
-    void resetComposer();
 
     const DraftHistory& draftHistory() const { return m_draftHistory; }
-    // A draft step that changes only the Places; call before the change.
-    void recordPlacesChange(const QString& actionName);
-    // False, changing nothing, while an editor or the History keeps undo to itself or no step is left.
-    [[nodiscard]] bool restoreDraft(UndoDirection direction);
+    // A draft step of the Places draft as it stands (none: the saved Places) and, when `includingStatus`, of
+    // the status that the change then empties; call before the change.
+    void recordDraftStep(const QString& actionName, const std::optional<QList<ThreadReference>>& placesDraft,
+                         bool includingStatus);
+    // Takes the next step back (or forth) over the Places draft as it stands, putting back its status; the
+    // step's Places draft is the caller's to put back. None, changing nothing, while an editor or the History
+    // keeps undo to itself or no step is left.
+    std::optional<DraftHistoryEntry> stepDraft(UndoDirection direction,
+                                               const std::optional<QList<ThreadReference>>& placesDraft);
     // Whether the undo (redo) key in the status field takes a draft step before the text's own undo.
     bool draftHistoryPrecedesText(UndoDirection direction) const;
 
     // The composer loaded afresh for an existing thread or a new one, or emptied on the way to the list.
-    // Draft steps never outlive the composer they belong to: whoever loads it ends them first.
-    void clearDraftHistory();
+    // Draft steps never outlive the composer they belong to: each of these ends them.
     void load(const WorkThread& thread);
     void startNewThread(const QString& title, const QStringList& tagNames);
     void clearStatus();
+    // No status, the turn of the thread, no reopening.
+    void resetStatus();
 
-    Edits edits() const;
     // After a store change of the open thread: what the user left alone follows the stored thread, what they
     // typed stays.
     void followThread(const Edits& before);
@@ -115,20 +110,22 @@ public:
 Q_SIGNALS:
     // Title, title before editing, status, turn, reopening or draft tags.
     void changed();
+    // The title's text or caret, after `changed`.
+    void titleInputChanged();
     void draftHistoryChanged();
 
 private:
     void setReopening(bool reopening);
+    bool isCreating() const;
     void setDraftTagNames(const QStringList& names);
     void setDraftHistory(const DraftHistory& history);
-    void recordDraftChange(const QString& actionName, bool includingStatus,
-                           const std::optional<QString>& resultingText);
-    DraftHistoryEntry draftSnapshot(const QString& actionName, bool includingStatus,
-                                    const std::optional<QString>& resultingText) const;
+    DraftHistoryEntry draftSnapshot(const QString& actionName,
+                                    const std::optional<QList<ThreadReference>>& placesDraft,
+                                    bool includingStatus, const std::optional<QString>& resultingText) const;
     // The open thread's turn, or mine for a new thread.
     ThreadTurn baselineTurn() const;
 
-    OverlaySession& m_session;
+    const OverlayStage& m_stage;
     OverlayTextInput m_titleInput;
     QString m_titleBeforeEditing;
     OverlayTextInput m_statusInput;

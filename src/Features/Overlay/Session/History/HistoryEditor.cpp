@@ -1,21 +1,18 @@
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 
-#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Threads/ThreadStore.h"
+#include "Features/Overlay/Session/OverlayStage.h"
 #include "Foundation/Unicode.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace vorla {
 
-HistoryEditor::HistoryEditor(OverlaySession& session)
-    : m_session(session) {}
+HistoryEditor::HistoryEditor(const OverlayStage& stage)
+    : m_stage(stage) {}
 
 QList<ThreadEvent> HistoryEditor::events() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     if (!open) {
         return {};
     }
@@ -57,19 +54,13 @@ std::optional<ThreadEvent::Update> HistoryEditor::selectedStatus() const {
     return status == found.end() ? std::nullopt : std::optional(*status);
 }
 
-void HistoryEditor::show() {
-    if (!m_session.thread() || m_session.isToolOpen(OverlayTool::Kind::placeEditor) ||
-        m_session.isShowing(OverlayTool::Panel::dateEditor)) {
-        return;
-    }
-    m_session.setTool(OverlayTool::history());
+void HistoryEditor::selectNewest() {
     const QList<ThreadEvent::Update> found = statuses();
     select(found.isEmpty() ? std::nullopt : std::optional(found.first().id));
-    m_session.setError(std::nullopt);
 }
 
 void HistoryEditor::moveSelection(qsizetype offset, Wrapping wrapping) {
-    if (!m_session.isToolOpen(OverlayTool::Kind::history)) {
+    if (!m_stage.isToolOpen(OverlayTool::Kind::history)) {
         return;
     }
     const QList<ThreadEvent::Update> found = statuses();
@@ -85,27 +76,13 @@ void HistoryEditor::moveSelection(qsizetype offset, Wrapping wrapping) {
 }
 
 void HistoryEditor::reconcileSelection() {
-    if (!m_session.isShowing(OverlayTool::Panel::history) || selectedStatus()) {
-        return;
+    if (m_stage.isShowing(OverlayTool::Panel::history) && !selectedStatus()) {
+        selectNewest();
     }
-    const QList<ThreadEvent::Update> found = statuses();
-    select(found.isEmpty() ? std::nullopt : std::optional(found.first().id));
-}
-
-void HistoryEditor::showEditor() {
-    if (!m_session.isShowing(OverlayTool::Panel::history)) {
-        return;
-    }
-    const std::optional<ThreadEvent::Update> status = selectedStatus();
-    if (!status) {
-        return;
-    }
-    m_session.setTool(OverlayTool::historyEditor(std::make_shared<HistoryEditorDraft>(*status)));
-    m_session.setError(std::nullopt);
 }
 
 HistoryEditorDraft* HistoryEditor::editorDraft() const {
-    const std::optional<OverlayTool>& tool = m_session.tool();
+    const std::optional<OverlayTool>& tool = m_stage.tool();
     return tool ? tool->historyEditorDraft() : nullptr;
 }
 
@@ -126,7 +103,7 @@ bool HistoryEditor::canSave() const {
 }
 
 bool HistoryEditor::canChangeResponsibility() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     const std::optional<ThreadEvent::Update> status = selectedStatus();
     return open && status && open->canChangeResponsibility(ThreadEvent{*status});
 }
@@ -140,9 +117,9 @@ void HistoryEditor::toggleTurn() {
 }
 
 bool HistoryEditor::canRevertPlaces() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     const std::optional<ThreadEvent::Update> status = selectedStatus();
-    return m_session.isToolOpen(OverlayTool::Kind::historyEditor) && open && status &&
+    return m_stage.isToolOpen(OverlayTool::Kind::historyEditor) && open && status &&
            !open->timeline.isEmpty() && open->timeline.last().id() == status->id &&
            status->previousPlaces.has_value();
 }
@@ -155,54 +132,10 @@ void HistoryEditor::togglePlacesReversion() {
     draft->setRevertsPlaces(!draft->revertsPlaces());
 }
 
-bool HistoryEditor::saveStatus() {
-    const std::optional<WorkThread> open = m_session.thread();
-    // The tool holds the draft alive while the store call runs.
-    const std::optional<OverlayTool> editor = m_session.tool();
-    const HistoryEditorDraft* draft = editor ? editor->historyEditorDraft() : nullptr;
-    if (!draft || !canSave() || !open) {
-        return false;
-    }
-    ThreadComposer& composer = m_session.composer();
-    const ThreadComposer::Edits before = composer.edits();
-    const bool saved = m_session.attempt([&] {
-        return m_session.store().editStatus(open->id, draft->eventID(), draft->input().text, draft->turn(),
-                                            draft->revertsPlaces());
-    });
-    if (!saved) {
-        return false;
-    }
-    // An idle composer follows a responsibility changed on the latest status; a draft keeps its own turn.
-    composer.followThread(before);
-    m_session.setTool(OverlayTool::history());
-    m_session.setError(std::nullopt);
-    m_session.services().onSound(SoundCue::statusSaved);
-    return true;
-}
-
 bool HistoryEditor::canDeleteStatus() const {
-    const std::optional<WorkThread> open = m_session.thread();
+    const std::optional<WorkThread> open = m_stage.thread();
     const std::optional<ThreadEvent::Update> status = selectedStatus();
     return open && status && open->canDeleteStatus(ThreadEvent{*status});
-}
-
-bool HistoryEditor::deleteStatus() {
-    const std::optional<WorkThread> open = m_session.thread();
-    const std::optional<ThreadEvent::Update> status = selectedStatus();
-    if (!m_session.isToolOpen(OverlayTool::Kind::history) || !canDeleteStatus() || !open || !status) {
-        return false;
-    }
-    ThreadComposer& composer = m_session.composer();
-    const ThreadComposer::Edits before = composer.edits();
-    if (!m_session.attempt([&] { return m_session.store().deleteLatestStatus(open->id, status->id); })) {
-        return false;
-    }
-    // The deleted status had reopened the thread: saving the draft now reopens it again.
-    composer.followThread(before);
-    reconcileSelection();
-    m_session.setNotice(OverlayNotice::make(QStringLiteral("Deleted status. Undo with ⌘Z.")));
-    m_session.services().onSound(SoundCue::threadDeleted);
-    return true;
 }
 
 } // namespace vorla

@@ -11,16 +11,18 @@
 namespace vorla {
 
 class HistoryEditorDraft;
-class OverlaySession;
+class OverlayStage;
 
-// The open thread's saved statuses: the History tool's selection, the status editor that corrects the
-// selected one, deleting the latest, and whether the thread's screen shows its earlier updates expanded.
-// The store checks every rule again; the editor only decides what to offer.
+// The open thread's saved statuses: the History tool's selection, the status editor's draft that corrects
+// the selected one, and whether the thread's screen shows its earlier updates expanded. The session's History
+// flows save and delete through the store, which checks every rule again; the editor only decides what to
+// offer.
 class HistoryEditor final : public QObject {
     Q_OBJECT
 
 public:
-    explicit HistoryEditor(OverlaySession& session);
+    // The stage outlives the editor.
+    explicit HistoryEditor(const OverlayStage& stage);
 
     // The open thread's events, newest first.
     QList<ThreadEvent> events() const;
@@ -29,13 +31,12 @@ public:
     void select(const std::optional<QUuid>& id);
     // The status the editor edits, else the selected one; none when it is gone.
     std::optional<ThreadEvent::Update> selectedStatus() const;
-    // Opens the History tool on the newest status.
-    void show();
+    // Selects the newest status.
+    void selectNewest();
     void moveSelection(qsizetype offset, Wrapping wrapping);
     // Moves a selection whose status is gone onto the newest one, while the History is open.
     void reconcileSelection();
 
-    void showEditor();
     // The open status editor's draft; null without one.
     HistoryEditorDraft* editorDraft() const;
     bool hasChanges() const;
@@ -45,9 +46,7 @@ public:
     // Only the latest status can put the Places back as they were before it.
     bool canRevertPlaces() const;
     void togglePlacesReversion();
-    [[nodiscard]] bool saveStatus();
     bool canDeleteStatus() const;
-    [[nodiscard]] bool deleteStatus();
 
     bool updatesExpanded() const { return m_updatesExpanded; }
     void setUpdatesExpanded(bool expanded);
@@ -59,7 +58,7 @@ Q_SIGNALS:
 private:
     QList<ThreadEvent::Update> statuses() const;
 
-    OverlaySession& m_session;
+    const OverlayStage& m_stage;
     std::optional<QUuid> m_selectedID;
     bool m_updatesExpanded = false;
 };

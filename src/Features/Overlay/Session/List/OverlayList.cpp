@@ -1,9 +1,10 @@
 #include "Features/Overlay/Session/List/OverlayList.h"
 
 #include "Features/Overlay/Session/List/CopiedUpdate.h"
-#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionServices.h"
+#include "Features/Overlay/Session/OverlayStage.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Session/Pasteboard.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QSet>
@@ -29,9 +30,12 @@ bool sameQuery(const ThreadQuery& first, const ThreadQuery& second) {
 
 } // namespace
 
-OverlayList::OverlayList(OverlaySession& session)
-    : m_session(session) {
-    ThreadStore& store = session.store();
+OverlayList::OverlayList(const OverlaySessionServices& services, const OverlayStage& stage,
+                         OverlayStatusLine& status)
+    : m_services(services)
+    , m_stage(stage)
+    , m_status(status) {
+    ThreadStore& store = m_services.store;
     connect(&store, &ThreadStore::threadsChanged, this, &OverlayList::storeChanged);
     connect(&store, &ThreadStore::tagsChanged, this, &OverlayList::tagsChanged);
     m_selectedID = firstID(matches());
@@ -58,7 +62,7 @@ void OverlayList::applyQuery(ThreadListQuery query) {
     setQuery(query);
     if (newText) {
         selectFirstMatch();
-        m_session.tags().resetCompletion(query.searchInput().text);
+        Q_EMIT searchTextReplaced(query.searchInput().text);
     }
 }
 
@@ -111,7 +115,7 @@ void OverlayList::toggleSnoozedThreads() {
 }
 
 void OverlayList::toggleSwitch(SearchFilter::Kind list) {
-    if (m_session.screen().kind() != OverlayScreen::Kind::list) {
+    if (m_stage.screen().kind() != OverlayScreen::Kind::list) {
         return;
     }
     ThreadListQuery query = m_query;
@@ -121,7 +125,7 @@ void OverlayList::toggleSwitch(SearchFilter::Kind list) {
         query.toggleSnoozed();
     }
     setQuery(query);
-    m_session.tags().resetCompletion(std::nullopt);
+    Q_EMIT searchTextReplaced(std::nullopt);
     selectFirstMatch();
 }
 
@@ -137,12 +141,12 @@ void OverlayList::clearSearch() {
     query.clearSearch();
     setQuery(query);
     if (hadText) {
-        m_session.tags().resetCompletion(QString());
+        Q_EMIT searchTextReplaced(QString());
     }
 }
 
 QList<ListedThread> OverlayList::matches() const {
-    return matches(m_session.services().clock.now());
+    return matches(m_services.clock.now());
 }
 
 QList<ListedThread> OverlayList::matches(Date date) const {
@@ -154,13 +158,13 @@ ThreadListCounts OverlayList::counts(Date date) const {
 }
 
 const OverlayList::Listing& OverlayList::listing(Date date) const {
-    const ThreadStore& store = m_session.store();
+    const ThreadStore& store = m_services.store;
     const ThreadQuery query{.text = m_query.text(),
                             .tagIDs = m_query.filterTagIDs(),
                             .resolvedOnly = m_query.showingResolved(),
                             .snoozedOnly = m_query.showingSnoozed(),
                             .now = date,
-                            .calendar = m_session.services().clock.calendar()};
+                            .calendar = m_services.clock.calendar()};
     // Every key and every view asks for the list; the store searches again only when something it lists
     // by could have changed. The period and the counts depend on the threads alone, so a key that only
     // changes the query keeps them rather than walking every thread for them again.
@@ -230,23 +234,22 @@ void OverlayList::returnTo(const Place& place) {
 }
 
 void OverlayList::copyUpdate() {
-    if (m_session.screen().kind() != OverlayScreen::Kind::list) {
+    if (m_stage.screen().kind() != OverlayScreen::Kind::list) {
         return;
     }
     const QList<ListedThread> listed = matches();
     if (listed.isEmpty()) {
         return;
     }
-    const OverlaySessionServices& services = m_session.services();
-    if (!services.pasteboard.copy(CopiedUpdate::text(listed))) {
-        services.onSound(SoundCue::error);
-        m_session.setError(QStringLiteral("The update could not be copied. Try again."));
+    if (!m_services.pasteboard.copy(CopiedUpdate::text(listed))) {
+        m_status.cue(SoundCue::error);
+        m_status.setError(QStringLiteral("The update could not be copied. Try again."));
         return;
     }
-    m_session.setNotice(OverlayNotice::make(listed.size() == 1
-                                                ? QStringLiteral("Copied 1 thread.")
-                                                : QStringLiteral("Copied %1 threads.").arg(listed.size())));
-    services.onSound(SoundCue::updateCopied);
+    m_status.setNotice(OverlayNotice::make(listed.size() == 1
+                                               ? QStringLiteral("Copied 1 thread.")
+                                               : QStringLiteral("Copied %1 threads.").arg(listed.size())));
+    m_status.cue(SoundCue::updateCopied);
 }
 
 void OverlayList::storeChanged() {
@@ -258,7 +261,7 @@ void OverlayList::tagsChanged() {
     ++m_storeRevision;
     // A tag that left the store (merged, or dropped with its last thread) filters nothing any more.
     QSet<QUuid> known;
-    for (const WorkTag& tag : m_session.store().tags()) {
+    for (const WorkTag& tag : m_services.store.tags()) {
         known.insert(tag.id);
     }
     QList<QUuid> kept = m_query.filterTagIDs();

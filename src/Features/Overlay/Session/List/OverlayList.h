@@ -10,7 +10,9 @@
 
 namespace vorla {
 
-class OverlaySession;
+class OverlayStage;
+class OverlayStatusLine;
+struct OverlaySessionServices;
 
 // The list screen of the overlay: the search with its filter tokens and list switches, the selected thread,
 // and where the thread taken up last stood in the list. The list asks the store once for each query, store
@@ -26,8 +28,9 @@ public:
         std::optional<ReviewPosition> reviewPosition;
     };
 
-    // Selects the first match of the empty query.
-    explicit OverlayList(OverlaySession& session);
+    // Selects the first match of the empty query. The services, the stage and the status line outlive the
+    // list.
+    OverlayList(const OverlaySessionServices& services, const OverlayStage& stage, OverlayStatusLine& status);
 
     const ThreadListQuery& query() const { return m_query; }
     const OverlayTextInput& searchInput() const { return m_query.searchInput(); }
@@ -82,6 +85,9 @@ Q_SIGNALS:
     void selectionChanged();
     // The store changed: the matches may differ.
     void matchesChanged();
+    // Tag completion made for another search text ends: a completion dismissed for `text` stays dismissed
+    // (none: every dismissal ends).
+    void searchTextReplaced(const std::optional<QString>& text);
 
 private:
     struct Listing {
@@ -101,7 +107,9 @@ private:
     void storeChanged();
     void tagsChanged();
 
-    OverlaySession& m_session;
+    const OverlaySessionServices& m_services;
+    const OverlayStage& m_stage;
+    OverlayStatusLine& m_status;
     ThreadListQuery m_query;
     std::optional<QUuid> m_selectedID;
     std::optional<ReviewPosition> m_reviewPosition;

@@ -6,7 +6,7 @@ namespace vorla {
 
 PlaceEditorDraft::PlaceEditorDraft(const std::optional<ThreadReference>& reference, QObject* parent)
     : QObject(parent)
-    , m_referenceID(reference ? std::optional(reference->id) : std::nullopt) {
+    , m_placeID(reference ? std::optional(reference->id) : std::nullopt) {
     if (reference) {
         m_label = reference->label;
         m_value = reference->value.value_or(QString());

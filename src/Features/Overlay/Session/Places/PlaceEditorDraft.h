@@ -19,7 +19,7 @@ public:
     explicit PlaceEditorDraft(const std::optional<ThreadReference>& reference, QObject* parent = nullptr);
 
     // The saved Place being edited; none for a new Place.
-    const std::optional<QUuid>& referenceID() const { return m_referenceID; }
+    const std::optional<QUuid>& placeID() const { return m_placeID; }
     const QString& label() const { return m_label; }
     const QString& value() const { return m_value; }
     // None lets the icon follow the value.
@@ -41,7 +41,7 @@ Q_SIGNALS:
     void targetThreadIDChanged();
 
 private:
-    const std::optional<QUuid> m_referenceID;
+    const std::optional<QUuid> m_placeID;
     QString m_label;
     QString m_value;
     std::optional<PlaceIcon> m_icon;

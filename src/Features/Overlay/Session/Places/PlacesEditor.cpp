@@ -1,15 +1,13 @@
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 
 #include "Features/Overlay/Session/ChangedValue.h"
-#include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
-#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlaySessionServices.h"
+#include "Features/Overlay/Session/OverlayStage.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
-#include "Features/Places/ClipboardPlaces.h"
 #include "Features/Places/PlacePageTitles.h"
 #include "Features/Places/PlaceURLs.h"
-#include "Features/Places/TicketLink.h"
 #include "Features/Threads/ThreadLink.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Unicode.h"
@@ -42,17 +40,6 @@ qsizetype indexOfPlace(const QList<ThreadReference>& places, const QUuid& id) {
     return found == places.end() ? -1 : std::distance(places.begin(), found);
 }
 
-bool holdsSameContent(const QList<ThreadReference>& places, const ThreadReference& place) {
-    return std::ranges::any_of(
-        places, [&place](const ThreadReference& other) { return other.hasSameContent(place); });
-}
-
-// The open thread's Places; empty without one.
-QList<ThreadReference> savedPlaces(const OverlaySession& session) {
-    const std::optional<WorkThread> open = session.thread();
-    return open ? open->references : QList<ThreadReference>();
-}
-
 // The web links among the Places' values, in order, repeats kept.
 QList<QUrl> placeLinks(const QList<ThreadReference>& places) {
     QList<QUrl> links;
@@ -79,34 +66,21 @@ void fetchNewPlaceTitles(PlacePageTitles& pageTitles, const QList<ThreadReferenc
     }
 }
 
-// The thread a link may point to from the current draft; none after setting the error line.
-std::optional<WorkThread> threadLinkTarget(OverlaySession& session, const QList<ThreadReference>& places,
-                                           const QUuid& targetID, const std::optional<QUuid>& replacing) {
-    const std::optional<WorkThread> target = session.store().thread(targetID);
-    if (!target) {
-        session.setError(QStringLiteral("This thread is no longer available."));
-        return std::nullopt;
-    }
-    if (const std::optional<WorkThread> open = session.thread(); open && open->id == targetID) {
-        session.setError(QStringLiteral("A thread cannot link to itself."));
-        return std::nullopt;
-    }
-    if (std::ranges::any_of(places, [&](const ThreadReference& place) {
-            return place.id != replacing && place.targetThreadID == targetID;
-        })) {
-        session.setError(QStringLiteral("This thread is already in Places."));
-        return std::nullopt;
-    }
-    return target;
-}
-
 } // namespace
 
-PlacesEditor::PlacesEditor(OverlaySession& session)
-    : m_session(session) {}
+PlacesEditor::PlacesEditor(const OverlaySessionServices& services, const OverlayStage& stage,
+                           OverlayStatusLine& status)
+    : m_services(services)
+    , m_stage(stage)
+    , m_status(status) {}
 
-QList<ThreadReference> PlacesEditor::draftReferences() const {
-    return m_draft ? *m_draft : savedPlaces(m_session);
+QList<ThreadReference> PlacesEditor::savedPlaces() const {
+    const std::optional<WorkThread> open = m_stage.thread();
+    return open ? open->references : QList<ThreadReference>();
+}
+
+QList<ThreadReference> PlacesEditor::draftPlaces() const {
+    return m_draft ? *m_draft : savedPlaces();
 }
 
 void PlacesEditor::setDraft(const std::optional<QList<ThreadReference>>& draft) {
@@ -115,9 +89,9 @@ void PlacesEditor::setDraft(const std::optional<QList<ThreadReference>>& draft) 
     }
 }
 
-void PlacesEditor::setDraftReferences(const QList<ThreadReference>& references) {
-    fetchNewPlaceTitles(m_session.services().pageTitles, references, draftReferences());
-    setDraft(references == savedPlaces(m_session) ? std::nullopt : std::optional(references));
+void PlacesEditor::setDraftPlaces(const QList<ThreadReference>& places) {
+    fetchNewPlaceTitles(m_services.pageTitles, places, draftPlaces());
+    setDraft(places == savedPlaces() ? std::nullopt : std::optional(places));
 }
 
 void PlacesEditor::setPreferredPlaceID(const std::optional<QUuid>& id) {
@@ -126,26 +100,16 @@ void PlacesEditor::setPreferredPlaceID(const std::optional<QUuid>& id) {
     }
 }
 
-void PlacesEditor::updatePlacesDraft(const QList<ThreadReference>& references, const QString& actionName) {
-    if (references == draftReferences()) {
-        return;
-    }
-    m_session.composer().recordPlacesChange(actionName);
-    setDraftReferences(references);
-    m_session.setError(std::nullopt);
-    m_session.setNotice(std::nullopt);
-}
-
 bool PlacesEditor::hasPlacesChanges() const {
-    return draftReferences() != savedPlaces(m_session);
+    return draftPlaces() != savedPlaces();
 }
 
 PlacesComparison PlacesEditor::comparison() const {
-    return PlacesComparison(savedPlaces(m_session), draftReferences(), !m_session.thread().has_value());
+    return PlacesComparison(savedPlaces(), draftPlaces(), !m_stage.thread().has_value());
 }
 
 bool PlacesEditor::isPlaceRemoved(const QUuid& placeID) const {
-    return !hasPlace(draftReferences(), placeID);
+    return !hasPlace(draftPlaces(), placeID);
 }
 
 QList<ThreadReference> PlacesEditor::removedPlaces() const {
@@ -156,88 +120,29 @@ QList<ThreadReference> PlacesEditor::displayedPlaces() const {
     return comparison().displayed();
 }
 
-void PlacesEditor::restorePlace(const QUuid& placeID) {
-    if (!m_session.composer().canCompose() || !m_session.thread()) {
-        return;
-    }
-    const QList<ThreadReference> saved = savedPlaces(m_session);
-    const auto restored = std::ranges::find(saved, placeID, &ThreadReference::id);
-    QList<ThreadReference> draft = draftReferences();
-    if (restored == saved.end() || hasPlace(draft, placeID)) {
-        return;
-    }
-    // Back where it is shown struck out: after the Places still kept that are shown before it.
-    qsizetype position = 0;
-    for (const ThreadReference& shown : displayedPlaces()) {
-        if (shown.id == placeID) {
-            break;
-        }
-        if (hasPlace(draft, shown.id)) {
-            ++position;
-        }
-    }
-    draft.insert(position, *restored);
-    updatePlacesDraft(draft, QStringLiteral("Restore Place"));
-}
-
-void PlacesEditor::resetPlaces() {
-    if (!m_session.composer().canCompose() || m_session.isToolOpen(OverlayTool::Kind::placeEditor) ||
-        !hasPlacesChanges()) {
-        return;
-    }
-    m_session.composer().recordPlacesChange(QStringLiteral("Reset Places changes"));
-    setDraft(std::nullopt);
-    m_session.setError(std::nullopt);
-    m_session.setNotice(OverlayNotice::make(QStringLiteral("Places changes reset."), true));
-}
-
 std::optional<OverlayField> PlacesEditor::placesFocus() const {
-    if (m_preferredPlaceID && hasPlace(draftReferences(), *m_preferredPlaceID)) {
-        return OverlayField::referenceRow(*m_preferredPlaceID);
+    if (m_preferredPlaceID && hasPlace(draftPlaces(), *m_preferredPlaceID)) {
+        return OverlayField::placeRow(*m_preferredPlaceID);
     }
     const QList<ThreadReference> shown = displayedPlaces();
     if (!shown.isEmpty()) {
-        return OverlayField::referenceRow(shown.first().id);
+        return OverlayField::placeRow(shown.first().id);
     }
     return std::nullopt;
 }
 
-void PlacesEditor::showPlaces() {
-    if (m_session.screen().kind() != OverlayScreen::Kind::create && !m_session.thread()) {
-        return;
-    }
-    m_session.setTool(OverlayTool::places());
-    m_session.setError(std::nullopt);
-}
-
-void PlacesEditor::showReferenceEditor(const std::optional<ThreadReference>& reference) {
-    if (!m_session.composer().canCompose()) {
-        return;
-    }
-    m_session.setTool(OverlayTool::placeEditor(std::make_shared<PlaceEditorDraft>(reference)));
-    m_session.setError(std::nullopt);
-}
-
-void PlacesEditor::closePlaceEditor() {
-    if (!m_session.isToolOpen(OverlayTool::Kind::placeEditor)) {
-        return;
-    }
-    m_session.setTool(OverlayTool::places());
-    m_session.setError(std::nullopt);
-}
-
 PlaceEditorDraft* PlacesEditor::placeEditor() const {
-    const std::optional<OverlayTool>& tool = m_session.tool();
+    const std::optional<OverlayTool>& tool = m_stage.tool();
     return tool ? tool->placeEditorDraft() : nullptr;
 }
 
-bool PlacesEditor::hasReferenceChanges() const {
+bool PlacesEditor::hasPlaceEditorChanges() const {
     const PlaceEditorDraft* editor = placeEditor();
     if (editor == nullptr) {
         return false;
     }
-    const QList<ThreadReference> draft = draftReferences();
-    const qsizetype index = editor->referenceID() ? indexOfPlace(draft, *editor->referenceID()) : -1;
+    const QList<ThreadReference> draft = draftPlaces();
+    const qsizetype index = editor->placeID() ? indexOfPlace(draft, *editor->placeID()) : -1;
     const std::optional<ThreadReference> edited = index >= 0 ? std::optional(draft.at(index)) : std::nullopt;
     // As typed: a new Place whose label is a single space already has changes.
     return !unicode::canonicallyEqual(editor->label(), edited ? edited->label : QString()) ||
@@ -247,7 +152,7 @@ bool PlacesEditor::hasReferenceChanges() const {
            editor->targetThreadID() != (edited ? edited->targetThreadID : std::nullopt);
 }
 
-void PlacesEditor::cycleReferenceIcon() {
+void PlacesEditor::cyclePlaceIcon() {
     PlaceEditorDraft* editor = placeEditor();
     if (editor == nullptr || editor->targetThreadID()) {
         return;
@@ -257,158 +162,54 @@ void PlacesEditor::cycleReferenceIcon() {
     editor->setIcon(*next);
 }
 
-bool PlacesEditor::addReference() {
-    PlaceEditorDraft* editor = placeEditor();
-    if (!m_session.composer().canCompose() || editor == nullptr) {
-        return false;
+std::expected<std::optional<PlacesEditor::PlaceEdit>, ThreadStoreError>
+PlacesEditor::applyPlaceEditor(Date date) const {
+    const PlaceEditorDraft* editor = placeEditor();
+    if (editor == nullptr || !editor->canApply()) {
+        return std::unexpected(ThreadStoreError::Kind::invalidReferenceLabel);
     }
-    // A thread link that cannot be linked keeps the editor open with the reason on the error line.
-    if (recognizeThreadInPlaceEditor() && !editor->targetThreadID()) {
-        return false;
+    QList<ThreadReference> draft = draftPlaces();
+    const qsizetype index = editor->placeID() ? indexOfPlace(draft, *editor->placeID()) : -1;
+    const std::optional<ThreadReference> edited = index >= 0 ? std::optional(draft.at(index)) : std::nullopt;
+    const ThreadReference built(edited ? edited->id : QUuid::createUuid(), editor->label(), editor->value(),
+                                editor->icon(), editor->targetThreadID(), edited ? edited->addedAt : date);
+    if (!editor->placeID()) {
+        if (std::ranges::none_of(
+                draft, [&built](const ThreadReference& other) { return other.hasSameContent(built); })) {
+            draft.append(built);
+        }
+        return PlaceEdit{draft, built.id, QStringLiteral("Add Place")};
     }
-    return m_session.attempt([&]() -> std::expected<void, ThreadStoreError> {
-        QList<ThreadReference> draft = draftReferences();
-        const qsizetype index = editor->referenceID() ? indexOfPlace(draft, *editor->referenceID()) : -1;
-        const std::optional<ThreadReference> edited =
-            index >= 0 ? std::optional(draft.at(index)) : std::nullopt;
-        const ThreadReference built(edited ? edited->id : QUuid::createUuid(), editor->label(),
-                                    editor->value(), editor->icon(), editor->targetThreadID(),
-                                    edited ? edited->addedAt : m_session.services().clock.now());
-        if (!editor->canApply()) {
-            return std::unexpected(ThreadStoreError::Kind::invalidReferenceLabel);
-        }
-        if (!editor->referenceID()) {
-            if (!holdsSameContent(draft, built)) {
-                draft.append(built);
-            }
-        } else if (index >= 0) {
-            draft[index] = built;
-        } else {
-            // The edited Place has left the draft: nothing to apply the editor to, so it stays open.
-            return {};
-        }
-        setPreferredPlaceID(built.id);
-        updatePlacesDraft(draft,
-                          editor->referenceID() ? QStringLiteral("Edit Place") : QStringLiteral("Add Place"));
-        closePlaceEditor();
-        return {};
-    });
+    if (index < 0) {
+        return std::nullopt;
+    }
+    draft[index] = built;
+    return PlaceEdit{draft, built.id, QStringLiteral("Edit Place")};
 }
 
-bool PlacesEditor::removeReference(const QUuid& placeID) {
-    QList<ThreadReference> draft = draftReferences();
-    if (!m_session.composer().canCompose() || indexOfPlace(draft, placeID) < 0) {
-        return false;
+std::optional<WorkThread> PlacesEditor::linkableThread(const QUuid& targetID,
+                                                       const std::optional<QUuid>& replacing) {
+    const std::optional<WorkThread> target = m_services.store.thread(targetID);
+    if (!target) {
+        m_status.setError(QStringLiteral("This thread is no longer available."));
+        return std::nullopt;
     }
-    draft.removeIf([&placeID](const ThreadReference& place) { return place.id == placeID; });
-    updatePlacesDraft(draft, QStringLiteral("Remove Place"));
-    return true;
-}
-
-void PlacesEditor::moveReference(const QUuid& placeID, qsizetype offset) {
-    QList<ThreadReference> draft = draftReferences();
-    const qsizetype index = indexOfPlace(draft, placeID);
-    if (!m_session.composer().canCompose() || index < 0) {
-        return;
+    if (const std::optional<WorkThread> open = m_stage.thread(); open && open->id == targetID) {
+        m_status.setError(QStringLiteral("A thread cannot link to itself."));
+        return std::nullopt;
     }
-    draft.move(index, std::clamp<qsizetype>(index + offset, 0, draft.size() - 1));
-    updatePlacesDraft(draft, QStringLiteral("Move Place"));
+    if (std::ranges::any_of(draftPlaces(), [&](const ThreadReference& place) {
+            return place.id != replacing && place.targetThreadID == targetID;
+        })) {
+        m_status.setError(QStringLiteral("This thread is already in Places."));
+        return std::nullopt;
+    }
+    return target;
 }
 
 void PlacesEditor::notePaste() {
     ++m_pasteRevision;
     Q_EMIT pasted();
-}
-
-bool PlacesEditor::pastePlaces(const QString& text, TicketTitle ticketTitle, Date date) {
-    if (pasteThreadLink(text, date)) {
-        return true;
-    }
-    if (m_session.isToolOpen(OverlayTool::Kind::placeEditor) ||
-        m_session.isShowing(OverlayTool::Panel::history)) {
-        return false;
-    }
-    const OverlayScreen::Kind screen = m_session.screen().kind();
-    // A new thread takes pasted Places only into its open Places tool.
-    if (screen == OverlayScreen::Kind::create && !m_session.isToolOpen(OverlayTool::Kind::places)) {
-        return false;
-    }
-    const QList<ThreadReference> pasted = ClipboardPlaces::references(text, date);
-    if (pasted.isEmpty()) {
-        return false;
-    }
-    ThreadComposer& composer = m_session.composer();
-    if (screen == OverlayScreen::Kind::list) {
-        m_session.navigation().create();
-        // The new thread's first draft: nothing to take back yet.
-        setDraftReferences(pasted);
-        if (ticketTitle == TicketTitle::prefill && composer.titleInput().text.isEmpty()) {
-            if (const std::optional<QString> title = TicketLink::suggestedTitle(text)) {
-                composer.setTitleInput(OverlayTextInput::caretAtEnd(*title));
-            }
-        }
-        m_session.services().onSound(SoundCue::placesImported);
-        return true;
-    }
-    if (!composer.canCompose()) {
-        return false;
-    }
-    QList<ThreadReference> draft = draftReferences();
-    const qsizetype before = draft.size();
-    for (const ThreadReference& place : pasted) {
-        if (!holdsSameContent(draft, place)) {
-            draft.append(place);
-        }
-    }
-    if (draft.size() == before) {
-        return true;
-    }
-    updatePlacesDraft(draft, QStringLiteral("Import Places"));
-    m_session.services().onSound(SoundCue::placesImported);
-    // With the Places tool closed, the thread's Places control shows that Places arrived.
-    if (!m_session.isToolOpen(OverlayTool::Kind::places)) {
-        notePaste();
-    }
-    return true;
-}
-
-bool PlacesEditor::pasteThreadLink(const QString& text, Date date) {
-    if (m_session.tool() && !m_session.isToolOpen(OverlayTool::Kind::places)) {
-        return false;
-    }
-    const std::optional<QUuid> targetID = ThreadLink::targetID(text);
-    if (!targetID) {
-        return false;
-    }
-    const std::optional<WorkThread> target =
-        threadLinkTarget(m_session, draftReferences(), *targetID, std::nullopt);
-    if (!target) {
-        // Over the composer the reason shows briefly; the Places tool has its own error line.
-        if (!m_session.tool()) {
-            m_session.setNotice(OverlayNotice::make(m_session.error().value_or(QString())));
-            m_session.setError(std::nullopt);
-        }
-        m_session.services().onSound(SoundCue::error);
-        return true;
-    }
-    if (m_session.screen().kind() == OverlayScreen::Kind::list) {
-        m_session.navigation().create();
-    }
-    if (!m_session.composer().canCompose()) {
-        return true;
-    }
-    const ThreadReference place(QUuid::createUuid(), QString(), target->displayTitle(), std::nullopt,
-                                target->id, date);
-    QList<ThreadReference> places = draftReferences();
-    places.append(place);
-    updatePlacesDraft(places, QStringLiteral("Link Thread"));
-    setPreferredPlaceID(place.id);
-    m_session.setNotice(OverlayNotice::make(QStringLiteral("Thread linked"), true));
-    m_session.services().onSound(SoundCue::placesImported);
-    if (!m_session.isShowing(OverlayTool::Panel::places)) {
-        notePaste();
-    }
-    return true;
 }
 
 bool PlacesEditor::recognizeThreadInPlaceEditor() {
@@ -420,15 +221,14 @@ bool PlacesEditor::recognizeThreadInPlaceEditor() {
     if (!targetID) {
         return false;
     }
-    const std::optional<WorkThread> target =
-        threadLinkTarget(m_session, draftReferences(), *targetID, draft->referenceID());
+    const std::optional<WorkThread> target = linkableThread(*targetID, draft->placeID());
     if (!target) {
         return true;
     }
     draft->setTargetThreadID(target->id);
     draft->setValue(target->displayTitle());
     draft->setIcon(std::nullopt);
-    m_session.setError(std::nullopt);
+    m_status.setError(std::nullopt);
     return true;
 }
 
@@ -438,13 +238,13 @@ QString PlacesEditor::placeTitle(const ThreadReference& place) const {
     }
     if (place.targetThreadID) {
         // The linked thread's current title; the stored value only stands in once it is gone.
-        if (const std::optional<WorkThread> target = m_session.store().thread(*place.targetThreadID)) {
+        if (const std::optional<WorkThread> target = m_services.store.thread(*place.targetThreadID)) {
             return target->displayTitle();
         }
         return place.value.value_or(QStringLiteral("Thread unavailable"));
     }
     if (const std::optional<QUrl> url = place.url()) {
-        if (const std::optional<QString> title = m_session.services().pageTitles.title(*url)) {
+        if (const std::optional<QString> title = m_services.pageTitles.title(*url)) {
             return *title;
         }
     }
@@ -452,40 +252,19 @@ QString PlacesEditor::placeTitle(const ThreadReference& place) const {
 }
 
 bool PlacesEditor::isThreadLinkUnavailable(const ThreadReference& place) const {
-    return place.targetThreadID && !m_session.store().thread(*place.targetThreadID);
+    return place.targetThreadID && !m_services.store.thread(*place.targetThreadID);
 }
 
 void PlacesEditor::copyPlaceValue(const ThreadReference& place) {
-    if (isPlaceRemoved(place.id)) {
+    if (isPlaceRemoved(place.id) || place.targetThreadID || !place.value) {
         return;
     }
-    if (place.targetThreadID) {
-        m_session.navigation().copyThread(place.targetThreadID);
-        return;
-    }
-    if (!place.value) {
-        return;
-    }
-    const OverlaySessionServices& services = m_session.services();
-    if (services.pasteboard.copy(*place.value)) {
-        m_session.setNotice(OverlayNotice::make(QStringLiteral("Value copied.")));
-        services.onSound(SoundCue::updateCopied);
+    if (m_services.pasteboard.copy(*place.value)) {
+        m_status.setNotice(OverlayNotice::make(QStringLiteral("Value copied.")));
+        m_status.cue(SoundCue::updateCopied);
     } else {
-        m_session.setError(QStringLiteral("The value could not be copied. Try again."));
-        services.onSound(SoundCue::error);
-    }
-}
-
-void PlacesEditor::activatePlace(const ThreadReference& place) {
-    if (isPlaceRemoved(place.id)) {
-        return;
-    }
-    if (place.targetThreadID) {
-        m_session.navigation().openLinkedThread(place);
-    } else if (const std::optional<QUrl> url = place.url()) {
-        openPlaceURL(*url);
-    } else {
-        copyPlaceValue(place);
+        m_status.setError(QStringLiteral("The value could not be copied. Try again."));
+        m_status.cue(SoundCue::error);
     }
 }
 
@@ -495,28 +274,28 @@ void PlacesEditor::openPlaceURL(const QUrl& url) {
     if (!PlaceURLs::openableURL(text)) {
         return;
     }
-    if (m_session.services().openURL(url)) {
-        m_session.services().onDismiss(false);
+    if (m_services.openURL(url)) {
+        m_services.onDismiss(false);
     } else {
-        m_session.setError(QStringLiteral("No app could open this URL: ") +
-                           unicode::elidedToOneLine(text, quotedCharacters));
+        m_status.setError(QStringLiteral("No app could open this URL: ") +
+                          unicode::elidedToOneLine(text, quotedCharacters));
     }
 }
 
 void PlacesEditor::fetchPlacePageTitle(const QUrl& url) {
-    m_session.setNotice(OverlayNotice::make(QStringLiteral("Fetching page title…")));
+    m_status.setNotice(OverlayNotice::make(QStringLiteral("Fetching page title…")));
     // The overlay may be gone by the time the page answers; the cache keeps the title regardless.
-    m_session.services().pageTitles.fetch(
-        url, [session = QPointer<OverlaySession>(&m_session)](const PageTitleResult& result) {
-            if (!session) {
+    m_services.pageTitles.fetch(
+        url, [status = QPointer<OverlayStatusLine>(&m_status)](const PageTitleResult& result) {
+            if (!status) {
                 return;
             }
             if (!result) {
-                session->setNotice(OverlayNotice::make(QStringLiteral("Could not fetch the page title.")));
+                status->setNotice(OverlayNotice::make(QStringLiteral("Could not fetch the page title.")));
             } else if (*result) {
-                session->setNotice(OverlayNotice::make(QStringLiteral("Page title fetched.")));
+                status->setNotice(OverlayNotice::make(QStringLiteral("Page title fetched.")));
             } else {
-                session->setNotice(OverlayNotice::make(QStringLiteral("No page title available.")));
+                status->setNotice(OverlayNotice::make(QStringLiteral("No page title available.")));
             }
         });
 }

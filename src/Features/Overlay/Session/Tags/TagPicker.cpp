@@ -1,13 +1,12 @@
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 
-#include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadStore.h"
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace vorla {
 
@@ -27,12 +26,13 @@ QString needleOf(const QString& text) {
 
 } // namespace
 
-TagPicker::TagPicker(OverlaySession& session, QObject* parent)
+TagPicker::TagPicker(const ThreadStore& store, const TagEditor& tags, ToggleTag toggleTag, QObject* parent)
     : QObject(parent)
-    , m_session(session) {
-    connect(&session.store(), &ThreadStore::tagsChanged, this, &TagPicker::changed);
-    connect(&session.store(), &ThreadStore::threadsChanged, this, &TagPicker::changed);
-    connect(&session.composer(), &ThreadComposer::changed, this, &TagPicker::changed);
+    , m_store(store)
+    , m_tags(tags)
+    , m_toggleTag(std::move(toggleTag)) {
+    connect(&store, &ThreadStore::tagsChanged, this, &TagPicker::changed);
+    connect(&store, &ThreadStore::threadsChanged, this, &TagPicker::changed);
 }
 
 void TagPicker::setInput(const OverlayTextInput& input) {
@@ -50,7 +50,7 @@ void TagPicker::setInput(const OverlayTextInput& input) {
 
 QList<TagPicker::Row> TagPicker::rows() const {
     const QString needle = needleOf(m_input.text);
-    const QStringList assignedNames = m_session.tags().assignedNames();
+    const QStringList assignedNames = m_tags.assignedNames();
     const QSet<QString> assigned(assignedNames.cbegin(), assignedNames.cend());
     // Thousands of tags: each name is looked up by hash, never by a walk through the others.
     QSet<QString> considered;
@@ -66,7 +66,7 @@ QList<TagPicker::Row> TagPicker::rows() const {
             rows.append({.name = name, .exists = true, .isAssigned = assigned.contains(name)});
         }
     };
-    for (const WorkTag& tag : m_session.store().tags()) {
+    for (const WorkTag& tag : m_store.tags()) {
         consider(tag.name);
     }
     for (const QString& name : assignedNames) {
@@ -89,12 +89,12 @@ QStringList TagPicker::names() const {
 }
 
 bool TagPicker::exists(const QString& name) const {
-    const QList<WorkTag>& tags = m_session.store().tags();
+    const QList<WorkTag>& tags = m_store.tags();
     return std::ranges::find(tags, name, &WorkTag::name) != tags.end() || isAssigned(name);
 }
 
 bool TagPicker::isAssigned(const QString& name) const {
-    return m_session.tags().assignedNames().contains(name);
+    return m_tags.assignedNames().contains(name);
 }
 
 std::optional<QString> TagPicker::selectedName() const {
@@ -106,7 +106,7 @@ std::optional<QString> TagPicker::selectedName() const {
 }
 
 void TagPicker::toggle(const QString& name) {
-    if (const auto toggled = m_session.tags().toggle(name); !toggled) {
+    if (const auto toggled = m_toggleTag(name); !toggled) {
         setError(toggled.error().errorDescription());
         return;
     }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "Features/Overlay/Session/OverlayTextInput.h"
+#include "Features/Threads/ThreadStoreError.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <expected>
+#include <functional>
 #include <optional>
 
 namespace vorla {
 
-class OverlaySession;
+class TagEditor;
+class ThreadStore;
 
 // What the tag picker shows and does while it is open: the filter text, the tag names it matches (the
 // store's and those of the thread in front of the user) with the typed name to create at the end, the
@@ -19,7 +23,12 @@ class TagPicker final : public QObject {
     Q_OBJECT
 
 public:
-    explicit TagPicker(OverlaySession& session, QObject* parent = nullptr);
+    // Adds the tag to the thread or the new thread's draft, or takes it off.
+    using ToggleTag = std::function<std::expected<void, ThreadStoreError>(const QString&)>;
+
+    // The store and the tags outlive the picker; `toggleTag` is what its rows do.
+    TagPicker(const ThreadStore& store, const TagEditor& tags, ToggleTag toggleTag,
+              QObject* parent = nullptr);
 
     const OverlayTextInput& input() const { return m_input; }
     // A new filter text puts the selection back on the first row and clears the message.
@@ -59,7 +68,9 @@ private:
     void setSelectedIndex(qsizetype index);
     void setError(const std::optional<QString>& error);
 
-    OverlaySession& m_session;
+    const ThreadStore& m_store;
+    const TagEditor& m_tags;
+    const ToggleTag m_toggleTag;
     OverlayTextInput m_input;
     qsizetype m_selectedIndex = 0;
     std::optional<QString> m_error;

@@ -5,7 +5,9 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
@@ -68,7 +70,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this,
             // The button shows only while a draft step is there to take back.
-            [this] { (void)m_session.composer().restoreDraft(UndoDirection::undo); });
+            [this] { (void)m_session.composerFlows().stepDraft(UndoDirection::undo); });
 
     m_card->setShadow({.opacity = 0.35, .blurRadius = 36, .offset = {0, 8}});
 
@@ -143,7 +145,7 @@ void OverlayNoticeToast::showNotice() {
         m_shownID = notice->id;
         const QUuid id = notice->id;
         m_timer(this, notice->offersDraftUndo ? undoLifetime : plainLifetime,
-                [this, id] { m_session.dismissNotice(id); });
+                [this, id] { m_session.status().dismissNotice(id); });
     }
     raise();
     Q_EMIT contentChanged();

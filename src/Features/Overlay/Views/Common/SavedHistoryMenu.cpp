@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 
 namespace vorla {
@@ -13,12 +14,16 @@ QString titled(const QString& verb, const std::optional<QString>& name) {
 
 SavedHistoryMenu::SavedHistoryMenu(OverlaySession& session, QWidget* parent)
     : QMenu(QStringLiteral("History"), parent) {
-    QAction* undo = addAction(titled(QStringLiteral("Undo"), session.stepName(UndoDirection::undo)));
-    undo->setEnabled(session.canStep(UndoDirection::undo));
-    connect(undo, &QAction::triggered, &session, [&session] { session.step(UndoDirection::undo); });
-    QAction* redo = addAction(titled(QStringLiteral("Redo"), session.stepName(UndoDirection::redo)));
-    redo->setEnabled(session.canStep(UndoDirection::redo));
-    connect(redo, &QAction::triggered, &session, [&session] { session.step(UndoDirection::redo); });
+    QAction* undo =
+        addAction(titled(QStringLiteral("Undo"), session.undoFlows().stepName(UndoDirection::undo)));
+    undo->setEnabled(session.undoFlows().canStep(UndoDirection::undo));
+    connect(undo, &QAction::triggered, &session,
+            [&session] { session.undoFlows().step(UndoDirection::undo); });
+    QAction* redo =
+        addAction(titled(QStringLiteral("Redo"), session.undoFlows().stepName(UndoDirection::redo)));
+    redo->setEnabled(session.undoFlows().canStep(UndoDirection::redo));
+    connect(redo, &QAction::triggered, &session,
+            [&session] { session.undoFlows().step(UndoDirection::redo); });
     // Undoing beneath the Place editor would change the thread it edits.
     const std::optional<OverlayTool>& tool = session.tool();
     setEnabled(!tool || tool->kind() != OverlayTool::Kind::placeEditor);

@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/History/HistoryListView.h"
 
 #include "DesignSystem/SlimScrollBar.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
@@ -67,7 +68,7 @@ void HistoryListView::pick(const QModelIndex& index) {
 
 void HistoryListView::edit(const QModelIndex& index) {
     pick(index);
-    m_session.history().showEditor();
+    m_session.historyFlows().showStatusEditor();
 }
 
 QStringList HistoryListView::rowActionNames(const QModelIndex& row) const {

@@ -6,6 +6,7 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -158,7 +159,7 @@ void ThreadHistoryView::refresh() {
                                    .key = QStringLiteral("↩"),
                                    .icon = std::nullopt,
                                    .enabled = status.has_value(),
-                                   .action = [this] { m_session.history().showEditor(); }});
+                                   .action = [this] { m_session.historyFlows().showStatusEditor(); }});
     }
 }
 
@@ -182,7 +183,7 @@ void ThreadHistoryView::showBody() {
 }
 
 void ThreadHistoryView::save() {
-    if (m_session.history().saveStatus()) {
+    if (m_session.historyFlows().saveEditedStatus()) {
         m_focus.setField(std::nullopt);
     }
 }

@@ -178,8 +178,8 @@ AddReferenceView::AddReferenceView(OverlaySession& session, OverlayFocus& focus,
     m_refresh->follow(&session, &OverlaySession::errorChanged);
     m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
-    focus.bind(OverlayField::referenceLabel, this, [this](const OverlayField&) { takeKeyboard(m_label); });
-    focus.bind(OverlayField::referenceValue, this, [this](const OverlayField&) {
+    focus.bind(OverlayField::placeLabel, this, [this](const OverlayField&) { takeKeyboard(m_label); });
+    focus.bind(OverlayField::placeValue, this, [this](const OverlayField&) {
         if (m_value->isVisibleTo(this)) {
             takeKeyboard(m_value);
         }
@@ -195,8 +195,8 @@ AddReferenceView::AddReferenceView(OverlaySession& session, OverlayFocus& focus,
 AddReferenceView::~AddReferenceView() {
     // The overlay's focus may go before its views do.
     if (m_focusAlive) {
-        m_focus.release(OverlayField::referenceLabel, this);
-        m_focus.release(OverlayField::referenceValue, this);
+        m_focus.release(OverlayField::placeLabel, this);
+        m_focus.release(OverlayField::placeValue, this);
     }
     disconnect(qApp, nullptr, this, nullptr);
 }
@@ -238,7 +238,7 @@ QWidget* AddReferenceView::makeIconRow() {
     auto* cycle = new KeycapButton(QStringLiteral("⇧⌘I"), row);
     cycle->setAccessibleName(QStringLiteral("Cycle icon"));
     cycle->setToolTip(keyGlyphs::linuxText(u"Cycle icon (⇧⌘I)"));
-    connect(cycle, &QAbstractButton::clicked, this, [this] { m_session.places().cycleReferenceIcon(); });
+    connect(cycle, &QAbstractButton::clicked, this, [this] { m_session.places().cyclePlaceIcon(); });
     layout->addWidget(cycle);
     return row;
 }
@@ -267,7 +267,7 @@ void AddReferenceView::refresh() {
         return;
     }
     const PlaceEditorDraft& draft = *m_draft;
-    const QString heading = draft.referenceID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
+    const QString heading = draft.placeID() ? QStringLiteral("Edit place") : QStringLiteral("Add place");
     m_heading->setText(heading);
     setAccessibleName(heading);
     if (m_label->text() != draft.label()) {
@@ -296,8 +296,8 @@ void AddReferenceView::refresh() {
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     const std::optional<OverlayField>& focused = m_focus.field();
-    m_labelBox->setFocused(focused == OverlayField(OverlayField::referenceLabel));
-    m_valueBox->setFocused(focused == OverlayField(OverlayField::referenceValue));
+    m_labelBox->setFocused(focused == OverlayField(OverlayField::placeLabel));
+    m_valueBox->setFocused(focused == OverlayField(OverlayField::placeValue));
     m_apply->setContent({.title = QStringLiteral("Apply to draft"),
                          .key = QStringLiteral("↩"),
                          .icon = std::nullopt,
@@ -307,15 +307,15 @@ void AddReferenceView::refresh() {
 
 void AddReferenceView::checkThreadLink() {
     if (m_session.places().recognizeThreadInPlaceEditor() && m_draft && m_draft->targetThreadID()) {
-        m_focus.setField(OverlayField::referenceLabel);
+        m_focus.setField(OverlayField::placeLabel);
     }
 }
 
 void AddReferenceView::noteFocus(QWidget* now) {
     if (now == m_label) {
-        m_focus.noteFocused(OverlayField::referenceLabel);
+        m_focus.noteFocused(OverlayField::placeLabel);
     } else if (now == m_value) {
-        m_focus.noteFocused(OverlayField::referenceValue);
+        m_focus.noteFocused(OverlayField::placeValue);
     }
 }
 

@@ -84,7 +84,7 @@ std::optional<int> PlacesListModel::rowOf(const QUuid& placeID) const {
 
 std::optional<int> PlacesListModel::focusedRow() const {
     const std::optional<OverlayField>& focused = m_focus.field();
-    return focused && focused->kind == OverlayField::reference ? rowOf(focused->placeID) : std::nullopt;
+    return focused && focused->kind == OverlayField::place ? rowOf(focused->placeID) : std::nullopt;
 }
 
 void PlacesListModel::setSelected(Row& row, bool selected) {

@@ -8,6 +8,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -86,7 +87,7 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     , m_prompt(new QWidget(this))
     , m_add(new CommandHint({}, this))
     , m_edit(new CommandHint({}, this))
-    , m_draftIDs(idsOf(session.places().draftReferences())) {
+    , m_draftIDs(idsOf(session.places().draftPlaces())) {
     setAccessibleName(QStringLiteral("Places"));
     overlayAccessibility::setRole(*this, QAccessible::Grouping);
     auto* layout = new QVBoxLayout(this);
@@ -155,12 +156,12 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
     });
     connect(&focus, &OverlayFocus::fieldChanged, this, &ThreadReferencesView::showFocusedRow);
     connect(&session.places(), &PlacesEditor::changed, this, &ThreadReferencesView::followDraft);
-    focus.bind(OverlayField::reference, this, [this](const OverlayField&) {
+    focus.bind(OverlayField::place, this, [this](const OverlayField&) {
         takeKeyboard();
         showFocusedRow();
     });
     // The focus may have come to a row before this view was made to show it.
-    if (focus.field() && focus.field()->kind == OverlayField::reference) {
+    if (focus.field() && focus.field()->kind == OverlayField::place) {
         takeKeyboard();
     }
     m_refresh->follow(&session.places(), &PlacesEditor::changed);
@@ -174,7 +175,7 @@ ThreadReferencesView::ThreadReferencesView(OverlaySession& session, OverlayFocus
 ThreadReferencesView::~ThreadReferencesView() {
     // The overlay's focus may go before its views do.
     if (m_focusAlive) {
-        m_focus.release(OverlayField::reference, this);
+        m_focus.release(OverlayField::place, this);
     }
 }
 
@@ -183,7 +184,7 @@ void ThreadReferencesView::refresh() {
     const std::optional<QString>& error = m_session.error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
-    const bool empty = places.draftReferences().isEmpty() && places.removedPlaces().isEmpty();
+    const bool empty = places.draftPlaces().isEmpty() && places.removedPlaces().isEmpty();
     m_prompt->setVisible(empty);
     m_list->setVisible(!empty);
     setFocusProxy(empty ? static_cast<QWidget*>(m_add) : m_list);
@@ -193,7 +194,7 @@ void ThreadReferencesView::refresh() {
                        .key = QStringLiteral("⌘N"),
                        .icon = std::nullopt,
                        .enabled = m_session.composer().canCompose(),
-                       .action = [this] { m_session.places().showReferenceEditor(std::nullopt); }});
+                       .action = [this] { m_session.placesFlows().showPlaceEditor(std::nullopt); }});
     const std::optional<ThreadReference> selected = commands.selectedPlace();
     const bool editable = selected && [&] {
         const OverlayAction edit = commands.placeAction(OverlayCommands::PlaceCommand::edit, *selected);
@@ -207,15 +208,14 @@ void ThreadReferencesView::refresh() {
 }
 
 void ThreadReferencesView::followDraft() {
-    QList<QUuid> ids = idsOf(m_session.places().draftReferences());
+    QList<QUuid> ids = idsOf(m_session.places().draftPlaces());
     if (ids == m_draftIDs) {
         return;
     }
     m_draftIDs = std::move(ids);
     if (!OverlayCommands(m_session, m_focus).selectedPlace()) {
-        m_focus.setField(m_draftIDs.isEmpty()
-                             ? std::nullopt
-                             : std::optional(OverlayField::referenceRow(m_draftIDs.first())));
+        m_focus.setField(m_draftIDs.isEmpty() ? std::nullopt
+                                              : std::optional(OverlayField::placeRow(m_draftIDs.first())));
     }
     m_model->flush();
     showFocusedRow();
@@ -236,7 +236,7 @@ void ThreadReferencesView::showEvent(QShowEvent* event) {
 void ThreadReferencesView::showFocusedRow() {
     const std::optional<OverlayField>& focused = m_focus.field();
     const std::optional<int> row =
-        focused && focused->kind == OverlayField::reference ? m_model->rowOf(focused->placeID) : std::nullopt;
+        focused && focused->kind == OverlayField::place ? m_model->rowOf(focused->placeID) : std::nullopt;
     if (!row) {
         m_list->selectionModel()->clearSelection();
         return;
@@ -248,8 +248,8 @@ void ThreadReferencesView::showFocusedRow() {
 
 void ThreadReferencesView::clickRow(int row) {
     const ThreadReference place = m_model->row(row).place;
-    m_focus.setField(OverlayField::referenceRow(place.id));
-    m_session.places().activatePlace(place);
+    m_focus.setField(OverlayField::placeRow(place.id));
+    m_session.placesFlows().activatePlace(place);
 }
 
 void ThreadReferencesView::showRowMenu(const QPoint& position) {

@@ -8,6 +8,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
@@ -209,7 +210,7 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
         clearCard();
         m_suggestions = new TagSuggestionsView([this](const QString& name) {
             if (const std::optional<OverlayField>& field = m_focus.field()) {
-                m_session.tags().accept(name, *field);
+                m_session.tagFlows().accept(name, *field);
             }
         });
         surface(m_suggestions);

@@ -13,6 +13,8 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -65,7 +67,7 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
             [&session](const OverlayTextInput& input) { session.composer().setStatusInput(input); },
             &ThreadComposer::changed),
         [&session](const QString& text) {
-            return session.places().pasteThreadLink(text, session.services().clock.now());
+            return session.placesFlows().pasteThreadLink(text, session.services().clock.now());
         });
     m_editor->setAccessibleName(QStringLiteral("Status update"));
     m_editor->setAccessibleDescription(QStringLiteral(
@@ -90,7 +92,7 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
                                    .icon = std::nullopt,
                                    .enabled = true,
                                    .action = [this] {
-                                       m_session.places().showPlaces();
+                                       m_session.placesFlows().showPlaces();
                                        m_focus.setField(m_session.places().placesFocus());
                                    }});
     m_placesRow->setToolTip(
@@ -181,7 +183,7 @@ void StatusComposer::refresh() {
         {.title = QStringLiteral("Save"),
          .key = QStringLiteral("↩"),
          .icon = std::nullopt,
-         .enabled = m_session.composer().canSave(),
+         .enabled = m_session.composerFlows().canSave(),
          .action = [this] {
              OverlayCommands(m_session, m_focus).save(OverlayCommands::Dismissal::keepOpen);
          }});

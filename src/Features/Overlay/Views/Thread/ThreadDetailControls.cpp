@@ -4,6 +4,7 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -40,14 +41,15 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
     , m_focus(focus)
     , m_dates(new QWidget(this))
     , m_datesLayout(new QHBoxLayout(m_dates))
-    , m_reminder(makeDateChip({.glyph = ListGlyph::Symbol::calendar,
-                               .name = QStringLiteral("reminderChip"),
-                               .accessibleName = QStringLiteral("Edit reminder"),
-                               .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
-                               .open = [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); },
-                               .removal = QStringLiteral("Remove reminder"),
-                               // A refusal says why on the error line, and the chip stays.
-                               .remove = [this] { (void)m_session.composer().setReminder(std::nullopt); }}))
+    , m_reminder(
+          makeDateChip({.glyph = ListGlyph::Symbol::calendar,
+                        .name = QStringLiteral("reminderChip"),
+                        .accessibleName = QStringLiteral("Edit reminder"),
+                        .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
+                        .open = [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); },
+                        .removal = QStringLiteral("Remove reminder"),
+                        // A refusal says why on the error line, and the chip stays.
+                        .remove = [this] { (void)m_session.composerFlows().setReminder(std::nullopt); }}))
     , m_snooze(makeDateChip({.glyph = ListGlyph::Symbol::snoozed,
                              .name = QStringLiteral("snoozeChip"),
                              .accessibleName = QStringLiteral("Edit snooze"),
@@ -58,8 +60,8 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
                              // says why on the error line, and the chip stays.
                              .remove =
                                  [this] {
-                                     (void)m_session.composer().setSnooze(std::nullopt,
-                                                                          m_session.services().clock.now());
+                                     (void)m_session.composerFlows().snoozeThread(
+                                         std::nullopt, m_session.services().clock.now());
                                  }}))
     , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))

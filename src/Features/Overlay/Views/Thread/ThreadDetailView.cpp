@@ -14,6 +14,8 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
@@ -90,7 +92,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_goneNotice->setFont(VorlaFont::system(13));
     layout->addWidget(m_goneNotice);
     m_timeline = new ThreadTimelineView(session);
-    m_timeline->openLink = [this](const QUrl& url) { m_session.navigation().openStatusLink(url); };
+    m_timeline->openLink = [this](const QUrl& url) { m_session.navigationFlows().followLink(url); };
     m_timelineMotion = new HeightMotion(*m_timeline, MotionCurve::spring(timelineSpringResponse));
     m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
@@ -194,7 +196,7 @@ QWidget* ThreadDetailView::makeHeader() {
     m_useAsStatus = plainButton(QStringLiteral("Use as status"), 12);
     m_useAsStatus->setToolTip(QStringLiteral("Move this text into the initial status."));
     connect(m_useAsStatus, &QPushButton::clicked, this, [this] {
-        m_session.composer().useTitleAsStatus();
+        m_session.composerFlows().useTitleAsStatus();
         m_focus.setField(OverlayField::status);
     });
     block->addWidget(m_useAsStatus, 0, Qt::AlignLeft);
@@ -248,7 +250,7 @@ void ThreadDetailView::refresh() {
          .isSearch = false,
          .highlightsTags = true,
          .startsEditingAtEnd = m_session.screen().kind() == OverlayScreen::Kind::create &&
-                               !m_session.places().draftReferences().isEmpty() &&
+                               !m_session.places().draftPlaces().isEmpty() &&
                                m_session.composer().titleInput().text.endsWith(QStringLiteral(": "))});
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, !showsEditor);
     m_titleLabel->setVisible(!showsEditor);

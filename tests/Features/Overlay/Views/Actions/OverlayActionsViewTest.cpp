@@ -2,6 +2,7 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -88,7 +89,7 @@ TEST_F(OverlayActionsViewTest, CtrlKOpensTheScreensRowsWithTheSearchFieldFocused
 // A screen reader tells the three kinds of rows apart: a row that runs can be selected, a tip is enabled
 // but not selectable, and a dimmed row is disabled.
 TEST_F(OverlayActionsViewTest, AScreenReaderHearsDimmedRowsAsDisabledAndTipsAsEnabled) {
-    session->navigation().open(budget.id);
+    session->navigationFlows().openThread(budget.id);
     settle();
     openWithKeys();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette()->findChild<QListView*>());
@@ -167,7 +168,7 @@ TEST_F(OverlayActionsViewTest, AnOpenPaletteSettles) {
 }
 
 TEST_F(OverlayActionsViewTest, AChosenRowRunsOnlyAfterThePaletteHasGone) {
-    session->navigation().open(budget.id);
+    session->navigationFlows().openThread(budget.id);
     settle();
     openWithKeys();
     EXPECT_TRUE(labels().contains(u"Thread"_s)) << labels().join(u", "_s).toStdString();
@@ -250,7 +251,7 @@ TEST_F(OverlayActionsViewTest, AnEditorsOwnRowsComeWithItsHeaderAndASecondReques
 
 TEST_F(OverlayActionsViewTest, OpeningANotifiedThreadTakesThePaletteAwayAtOnce) {
     openWithKeys();
-    session->navigation().openNotification(alpha.id);
+    session->navigationFlows().openNotification(alpha.id);
     settle();
     EXPECT_TRUE(closed());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(alpha.id));

@@ -1,6 +1,9 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -30,13 +33,13 @@ protected:
         toast->move(0, 0);
         parent.resize(600, 400);
         parent.show();
-        session->navigation().open(open.id);
+        session->navigationFlows().openThread(open.id);
     }
 
     // A notice that reports a draft change: the composer reset.
     void resetComposer() {
         session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Waiting for the invoice"_s));
-        session->composer().resetComposer();
+        session->composerFlows().resetComposer();
         ASSERT_EQ(session->notice()->text, u"Composer reset."_s);
     }
 
@@ -66,7 +69,7 @@ protected:
 
 TEST_F(OverlayNoticeToastTest, AnOrdinaryNoticeLastsTwoSecondsAndLetsClicksThrough) {
     build();
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].first, milliseconds(2000));
     EXPECT_FALSE(toast->text().isEmpty());
@@ -96,7 +99,7 @@ TEST_F(OverlayNoticeToastTest, ADraftNoticeLastsFiveSecondsCatchesClicksAndUndoe
 TEST_F(OverlayNoticeToastTest, TheHistoryHidesUndoButTheNoticeStillLastsFiveSeconds) {
     build();
     resetComposer();
-    session->history().show();
+    session->historyFlows().showHistory();
     EXPECT_FALSE(toast->offersUndo());
     EXPECT_EQ(timers.size(), 1) << "the same notice keeps its timer";
     EXPECT_EQ(timers[0].first, milliseconds(5000));
@@ -108,11 +111,11 @@ TEST_F(OverlayNoticeToastTest, ANoticeGrowsInAsItFadesAndANewOneKeepsItShown) {
     build();
     const auto* transition = qobject_cast<const ScaleFadeEffect*>(toast->graphicsEffect());
     ASSERT_NE(transition, nullptr);
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     EXPECT_LT(transition->progress(), 1.0);
     EXPECT_TRUE(eventually([transition] { return transition->progress() == 1.0; }));
 
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     EXPECT_EQ(transition->progress(), 1.0) << "a notice replacing another does not come in again";
     timers[0].second();
     EXPECT_EQ(transition->progress(), 1.0) << "the first notice's timer leaves the second alone";
@@ -125,7 +128,7 @@ TEST_F(OverlayNoticeToastTest, ANoticeAfterReduceMotionWasTurnedOnOnlyFades) {
     ASSERT_NE(transition, nullptr);
     reduceMotion::setOn(true);
     const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
-    session->navigation().copyThread(open.id);
+    session->navigationFlows().copyThread(open.id);
     EXPECT_FALSE(transition->scales());
 }
 

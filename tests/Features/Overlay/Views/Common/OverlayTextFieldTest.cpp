@@ -3,6 +3,7 @@
 #include "DesignSystem/TextPaste.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayKeyboard.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -112,7 +113,7 @@ TEST_F(OverlayTextFieldSessionTest, ATagTheSessionWritesReplacesTheTextAndItsUnd
     ASSERT_TRUE(testing::eventually([&] { return published().text == u"#de"_s; }));
     ASSERT_TRUE(field()->isUndoAvailable());
 
-    session->tags().cycle(OverlayField::search);
+    session->tagFlows().cycle(OverlayField::search);
     ASSERT_NE(session->list().searchInput().text, u"#de"_s);
     EXPECT_EQ(field()->text(), session->list().searchInput().text) << "at once, not on a later turn";
     EXPECT_EQ(field()->currentInput().selection, session->list().searchInput().selection);

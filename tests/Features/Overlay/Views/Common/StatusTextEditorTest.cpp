@@ -1,6 +1,9 @@
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 
 #include "DesignSystem/TextPaste.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/TextInputHolder.h"
@@ -240,21 +243,21 @@ TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText)
     const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
     const WorkThread linked = testing::makeThread(u"Linked"_s, ThreadTurn::theirs, now);
     start({open, linked});
-    session->navigation().open(open.id);
+    session->navigationFlows().openThread(open.id);
     EditorWindow window(
         TextInputBinding::of(
             session->composer(), &ThreadComposer::statusInput,
             [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
             &ThreadComposer::changed),
-        [this](const QString& text) { return session->places().pasteThreadLink(text, now); });
+        [this](const QString& text) { return session->placesFlows().pasteThreadLink(text, now); });
 
     typeAtOnce(window.editor, u"Waiting on "_s);
     EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
     pasteText(*window.editor, ThreadLink::text(linked.id));
     EXPECT_EQ(session->composer().statusInput().text, u"Waiting on "_s);
     EXPECT_EQ(window.editor->toPlainText(), u"Waiting on "_s);
-    ASSERT_EQ(session->places().draftReferences().size(), 1);
-    EXPECT_EQ(session->places().draftReferences().first().targetThreadID, linked.id);
+    ASSERT_EQ(session->places().draftPlaces().size(), 1);
+    EXPECT_EQ(session->places().draftPlaces().first().targetThreadID, linked.id);
 
     pasteText(*window.editor, u"https://example.com"_s);
     EXPECT_EQ(session->composer().statusInput().text, u"Waiting on https://example.com"_s);
@@ -263,14 +266,14 @@ TEST_F(StatusTextEditorSessionTest, APastedThreadLinkBecomesAPlaceInsteadOfText)
 TEST_F(StatusTextEditorSessionTest, ResettingTheComposerEmptiesTheEditorAndItsUndo) {
     const WorkThread open = testing::makeThread(u"Open"_s, ThreadTurn::mine, now);
     start({open});
-    session->navigation().open(open.id);
+    session->navigationFlows().openThread(open.id);
     EditorWindow window(TextInputBinding::of(
         session->composer(), &ThreadComposer::statusInput,
         [this](const OverlayTextInput& input) { session->composer().setStatusInput(input); },
         &ThreadComposer::changed));
     typeAtOnce(window.editor, u"half a thought"_s);
-    ASSERT_TRUE(session->composer().canResetComposer());
-    session->composer().resetComposer();
+    ASSERT_TRUE(session->composerFlows().canResetComposer());
+    session->composerFlows().resetComposer();
     EXPECT_EQ(window.editor->toPlainText(), QString());
     EXPECT_FALSE(window.editor->document()->isUndoAvailable());
 }

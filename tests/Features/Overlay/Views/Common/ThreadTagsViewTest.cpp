@@ -1,5 +1,7 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 
 #include <QAbstractButton>
@@ -59,7 +61,7 @@ protected:
 TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOffer) {
     show({plain});
     EXPECT_TRUE(hidden()) << "the list shows no tag row";
-    session->navigation().open(plain.id);
+    session->navigationFlows().openThread(plain.id);
     EXPECT_EQ(pills(), QStringList{u"+ Add tag"_s});
     EXPECT_EQ(spokenPills(), QStringList{u"Add tag"_s});
 
@@ -70,12 +72,12 @@ TEST_F(ThreadTagsViewTest, AnUntaggedThreadOffersATagAndTheFirstTagReplacesTheOf
 
 TEST_F(ThreadTagsViewTest, AThreadKeepsItsOwnTagOrderAndANewThreadSortsItsTagsOnce) {
     show({tagged}, {zeta, alpha});
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     EXPECT_EQ(pills(), (QStringList{u"#zeta"_s, u"#alpha"_s}));
 
-    session->navigation().back();
-    session->navigation().create();
-    ASSERT_TRUE(session->tags().toggle(u"mid"_s));
+    session->navigationFlows().goBack();
+    session->navigationFlows().createThread();
+    ASSERT_TRUE(session->tagFlows().toggleTag(u"mid"_s));
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Plan #zeta #mid"_s));
     EXPECT_EQ(pills(), (QStringList{u"#mid"_s, u"#zeta"_s}));
 }
@@ -83,7 +85,7 @@ TEST_F(ThreadTagsViewTest, AThreadKeepsItsOwnTagOrderAndANewThreadSortsItsTagsOn
 TEST_F(ThreadTagsViewTest, EveryPillRunsTheEditAction) {
     show({tagged, plain}, {zeta, alpha});
     for (const WorkThread& thread : {tagged, plain}) {
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         QCoreApplication::processEvents();
         for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
             if (pill->isVisibleTo(view)) {
@@ -102,7 +104,7 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
         crowded.tagIDs.append(many.last().id);
     }
     show({crowded}, many);
-    session->navigation().open(crowded.id);
+    session->navigationFlows().openThread(crowded.id);
     QCoreApplication::processEvents();
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
@@ -111,7 +113,7 @@ TEST_F(ThreadTagsViewTest, ManyTagsScrollSidewaysWithoutAScrollBar) {
 
 TEST_F(ThreadTagsViewTest, ADeletedThreadShowsNoTagRow) {
     show({tagged, plain}, {zeta, alpha});
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     ASSERT_FALSE(hidden());
     deleteFromStore(tagged.id);
     EXPECT_TRUE(hidden());

@@ -1,5 +1,8 @@
+#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/OverlayScreenshots.h"
 #include "Features/Settings/AppPreferences.h"
@@ -33,8 +36,8 @@ protected:
         view.setPalette(appearance(dark));
         view.resize(700, 540);
         view.show();
-        session->navigation().open(thread.id);
-        session->history().show();
+        session->navigationFlows().openThread(thread.id);
+        session->historyFlows().showHistory();
         arrange();
         // The scrim, the panel and the thread under it have come in.
         EXPECT_TRUE(eventually([&view] { return panelHasComeIn(view); }));
@@ -56,7 +59,7 @@ TEST_F(HistoryScreenshotTest, DrawsTheList) {
 
 TEST_F(HistoryScreenshotTest, DrawsTheEditorOnTheLatestStatusRevertingItsPlaces) {
     save(u"history-editor"_s, [this] {
-        session->history().showEditor();
+        session->historyFlows().showStatusEditor();
         session->history().toggleTurn();
         session->history().togglePlacesReversion();
     });
@@ -65,8 +68,8 @@ TEST_F(HistoryScreenshotTest, DrawsTheEditorOnTheLatestStatusRevertingItsPlaces)
 TEST_F(HistoryScreenshotTest, DrawsTheEditorOnAnOlderStatusWithAnError) {
     save(u"history-editor-older"_s, [this] {
         session->history().select(olderID);
-        session->history().showEditor();
-        session->setError(u"The change could not be saved. Please try again."_s);
+        session->historyFlows().showStatusEditor();
+        session->status().setError(u"The change could not be saved. Please try again."_s);
     });
 }
 

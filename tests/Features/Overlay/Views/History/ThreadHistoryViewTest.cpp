@@ -1,6 +1,7 @@
 #include "Features/Overlay/Views/History/ThreadHistoryView.h"
 
 #include "DesignSystem/CommandHint.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Alerts/ConfirmationAlert.h"
@@ -52,7 +53,7 @@ protected:
                                     QList<ThreadReference>{})});
         thread.references = {makePlace(u"Release notes"_s)};
         build({thread});
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         settle();
     }
 
@@ -220,7 +221,7 @@ TEST_F(ThreadHistoryViewTest, ALongHistoryScrollsWithinThePanel) {
     }
     thread.timeline = earlier + thread.timeline;
     build({thread});
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     settle();
     press(history);
     const int most = panel()->maximumHeight();
@@ -256,7 +257,7 @@ TEST_F(ThreadHistoryViewTest, RowsWithWrappedTextHoldAllTheyDrawAndKeepTheirSpac
     }
     thread.timeline = earlier + thread.timeline;
     build({thread});
-    session->navigation().open(thread.id);
+    session->navigationFlows().openThread(thread.id);
     settle();
     press(history);
     ASSERT_GT(list()->contentHeight(), list()->height()) << "the list scrolls";

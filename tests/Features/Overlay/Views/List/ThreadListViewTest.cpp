@@ -2,6 +2,8 @@
 
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
@@ -274,7 +276,7 @@ TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
     session->list().select(matches.first().id());
     EXPECT_EQ(scrollBar.value(), 0); // the first match shows its section header too
 
-    session->navigation().open(matches.first().id());
+    session->navigationFlows().openThread(matches.first().id());
     session->list().select(matches.last().id());
     EXPECT_EQ(scrollBar.value(), 0);
 }
@@ -300,9 +302,9 @@ TEST_F(ThreadListViewTest, HistoryMenuNamesTheChangeItUndoes) {
     }
     resolveInStore(mine.id);
     const SavedHistoryMenu menu(*session);
-    ASSERT_TRUE(session->stepName(UndoDirection::undo));
+    ASSERT_TRUE(session->undoFlows().stepName(UndoDirection::undo));
     EXPECT_EQ(menu.actions().at(0)->text(),
-              QStringLiteral("Undo ") + *session->stepName(UndoDirection::undo));
+              QStringLiteral("Undo ") + *session->undoFlows().stepName(UndoDirection::undo));
     EXPECT_TRUE(menu.actions().at(0)->isEnabled());
     menu.actions().at(0)->trigger();
     EXPECT_FALSE(store->threads().at(0).isResolved());

@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "PlacesFixture.h"
@@ -24,8 +26,8 @@ protected:
         owner = makeThread(u"Owner"_s, ThreadTurn::mine, now.addingSeconds(-300),
                            {web, note, bare, gone, design});
         startWithTitles({owner}, uR"({"https:\/\/example.com\/spec":"Spec"})"_s);
-        session->navigation().open(owner.id);
-        session->places().showPlaces();
+        session->navigationFlows().openThread(owner.id);
+        session->placesFlows().showPlaces();
         model = std::make_unique<PlacesListModel>(*session, focus);
         modelChecks = checkModel(model.get());
     }
@@ -98,10 +100,10 @@ TEST_F(PlacesListModelTest, AddedEditedAndRemovedPlacesAreMarked) {
     EXPECT_TRUE(row(5).changed);
     EXPECT_EQ(row(5).keycap, u"6"_s) << "numbered by place in the list, removed Places counted";
 
-    focus.setField(OverlayField::referenceRow(bare.id));
+    focus.setField(OverlayField::placeRow(bare.id));
     EXPECT_EQ(row(2).selected, true);
     EXPECT_TRUE(row(2).actionTitle.isEmpty()) << "a removed Place says nothing of Ctrl+Return";
-    focus.setField(OverlayField::referenceRow(web.id));
+    focus.setField(OverlayField::placeRow(web.id));
     EXPECT_EQ(row(0).actionTitle, u"Open place"_s);
     EXPECT_TRUE(row(1).actionTitle.isEmpty()) << "only the selected row";
     EXPECT_FALSE(row(2).selected) << "the row the selection left";
@@ -125,7 +127,7 @@ TEST_F(PlacesListModelTest, OnlyTheFirstNinePlacesHaveADigit) {
     modelChecks.reset();
     model.reset();
     startWithTitles({busy}, u"{}"_s);
-    session->navigation().open(busy.id);
+    session->navigationFlows().openThread(busy.id);
     model = std::make_unique<PlacesListModel>(*session, focus);
     modelChecks = checkModel(model.get());
     QStringList keycaps;

@@ -1,3 +1,5 @@
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/OverlayScreenshots.h"
@@ -32,8 +34,8 @@ protected:
         view.setPalette(appearance(dark));
         view.resize(700, 540);
         view.show();
-        session->navigation().open(thread.id);
-        session->places().showPlaces();
+        session->navigationFlows().openThread(thread.id);
+        session->placesFlows().showPlaces();
         arrange();
         // The scrim, the panel and the thread under it have come in.
         EXPECT_TRUE(eventually([&view] { return panelHasComeIn(view); }));
@@ -52,16 +54,16 @@ protected:
 
 TEST_F(PlacesScreenshotTest, DrawsTheListWithAddedEditedAndRemovedPlaces) {
     save(u"places-changes"_s, [this] {
-        QList<ThreadReference> places = session->places().draftReferences();
+        QList<ThreadReference> places = session->places().draftPlaces();
         places[0].label = u"Spec, second draft"_s;
         places.append(place(u"Design review"_s, u"https://example.com/review"_s, PlaceIcon::conversation));
-        session->places().updatePlacesDraft(places, u"Change Places"_s);
-        session->places().removeReference(deck.id);
+        session->placesFlows().updatePlacesDraft(places, u"Change Places"_s);
+        session->placesFlows().removePlace(deck.id);
     });
 }
 
 TEST_F(PlacesScreenshotTest, DrawsTheEditorOnASavedPlace) {
-    save(u"place-editor"_s, [this] { session->places().showReferenceEditor(spec); });
+    save(u"place-editor"_s, [this] { session->placesFlows().showPlaceEditor(spec); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
@@ -83,7 +84,7 @@ protected:
 };
 
 TEST_F(PlacesViewsTest, TheListHasTheKeyboardOnTheFirstPlace) {
-    EXPECT_EQ(view->focus().field(), OverlayField::referenceRow(web.id));
+    EXPECT_EQ(view->focus().field(), OverlayField::placeRow(web.id));
     EXPECT_EQ(keyboardHolder(), &list()->list());
     EXPECT_TRUE(hint(list(), u"Edit place"_s)->isEnabled());
     EXPECT_TRUE(hint(list(), u"Add place"_s)->isEnabled());
@@ -107,7 +108,7 @@ TEST_F(PlacesViewsTest, APlaceIsTypedAppliedAndMarkedAsAdded) {
     ASSERT_EQ(list()->model().rowCount(), 2);
     EXPECT_TRUE(list()->model().row(1).changed);
     EXPECT_EQ(list()->model().row(1).keycap, u"2"_s);
-    EXPECT_EQ(view->focus().field(), OverlayField::referenceRow(list()->model().row(1).place.id))
+    EXPECT_EQ(view->focus().field(), OverlayField::placeRow(list()->model().row(1).place.id))
         << "the applied Place has the keyboard";
 }
 
@@ -220,8 +221,8 @@ TEST_F(PlacesViewsTest, ALinkToTheOpenThreadItselfShowsWhyAndKeepsTheValue) {
 TEST_F(PlacesViewsTest, AHugeURLThatNoAppOpensLeavesThePanelLaidOut) {
     const QString huge = u"https://example.com/"_s + QString(1'000'000, u'a');
     const ThreadReference place(QUuid::createUuid(), QString(), huge, std::nullopt, std::nullopt, Date(0));
-    session->places().updatePlacesDraft({web, place}, u"Add Place"_s);
-    view->focus().setField(OverlayField::referenceRow(place.id));
+    session->placesFlows().updatePlacesDraft({web, place}, u"Add Place"_s);
+    view->focus().setField(OverlayField::placeRow(place.id));
     settle();
     const int panelWidth = list()->width();
     // The row, its tooltip and what a screen reader hears are a line each, cut in the middle.
@@ -255,7 +256,7 @@ namespace vorla::testing {
 namespace {
 
 TEST_F(PlacesViewsTest, ANumberFollowsAThreadLinkAndEscapeComesBackToThePlaces) {
-    ASSERT_TRUE(session->places().pasteThreadLink(ThreadLink::text(other.id), now));
+    ASSERT_TRUE(session->placesFlows().pasteThreadLink(ThreadLink::text(other.id), now));
     settle();
     press(Keystroke{Qt::Key_2});
     ASSERT_EQ(session->screen(), OverlayScreen::detail(other.id));

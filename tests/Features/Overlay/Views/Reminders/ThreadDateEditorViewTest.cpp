@@ -1,7 +1,8 @@
 #include "Features/Overlay/Views/Reminders/ThreadDateEditorView.h"
 
 #include "DesignSystem/CommandHint.h"
-#include "Features/Overlay/Session/Reminders/ThreadDateEditor.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Common/OverlayModalFrame.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         thread = makeThread(u"Budget review with finance"_s, ThreadTurn::mine, berlin(2026, 3, 9, 9));
         build({thread});
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         settle();
     }
 

@@ -1,4 +1,5 @@
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
@@ -110,7 +111,7 @@ protected:
 };
 
 TEST_F(TagToolJourneyTest, ThePickerTogglesATagOnTheThreadFromTheKeyboard) {
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
     ASSERT_TRUE(eventually([this] { return layer->picker() != nullptr && layer->picker()->isVisible(); }));
     ASSERT_TRUE(
@@ -134,7 +135,7 @@ TEST_F(TagToolJourneyTest, ThePickerTogglesATagOnTheThreadFromTheKeyboard) {
 }
 
 TEST_F(TagToolJourneyTest, AClickBesideThePickerClosesIt) {
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
     ASSERT_TRUE(eventually([this] { return layer->picker() != nullptr; }));
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
@@ -159,7 +160,7 @@ TEST_F(TagToolJourneyTest, ASuggestedTagBecomesAFilterWithTabAndReturn) {
 
 TEST_F(TagToolJourneyTest, AClickedSuggestionCompletesTheTitlesHashtag) {
     ASSERT_TRUE(store->addTags(plain.id, {u"urgent"_s}));
-    session->navigation().create();
+    session->navigationFlows().createThread();
     press(Keystroke{Qt::Key_T, Qt::ControlModifier});
     type(u"Call #ur"_s);
     ASSERT_EQ(suggested({u"urgent"_s}), QStringList{u"urgent"_s});
@@ -204,7 +205,7 @@ private:
 TEST_F(TagToolJourneyTest, ThePickerFitsItsRowsInEveryFrameAsTheyChange) {
     ASSERT_TRUE(
         store->addTags(plain.id, {u"design"_s, u"q3"_s, u"urgent"_s, u"waiting-on-legal"_s, u"work"_s}));
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
     ASSERT_TRUE(eventually(
         [this] { return layer->card() != nullptr && layer->card()->graphicsEffect() == nullptr; }));
@@ -222,7 +223,7 @@ TEST_F(TagToolJourneyTest, ThePickerFitsItsRowsInEveryFrameAsTheyChange) {
 TEST_F(TagToolJourneyTest, WithReduceMotionThePickerFadesWithoutGrowingAndTheSuggestionsComeAtOnce) {
     reduceMotion::setOn(true);
     const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
     ASSERT_TRUE(eventually([this] { return layer->card() != nullptr; }));
     const auto* entrance = qobject_cast<ScaleFadeEffect*>(layer->card()->graphicsEffect());
@@ -231,7 +232,7 @@ TEST_F(TagToolJourneyTest, WithReduceMotionThePickerFadesWithoutGrowingAndTheSug
     press(Keystroke{Qt::Key_Escape});
     ASSERT_TRUE(eventually([this] { return layer->card() == nullptr; }));
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     view->focus().setField(OverlayField::search);
     ASSERT_TRUE(store->addTags(tagged.id, {u"urgent"_s}));
     session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#urg"_s));
@@ -250,7 +251,7 @@ TEST_F(TagToolJourneyTest, ThePickerShrinksAndFadesAwayAndTakesNoKeyOnItsWayOut)
         SetUp();
         view->setPalette(appearance(dark));
         ASSERT_TRUE(store->addTags(plain.id, {u"urgent"_s}));
-        session->navigation().open(tagged.id);
+        session->navigationFlows().openThread(tagged.id);
         press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
         ASSERT_TRUE(eventually(
             [this] { return layer->card() != nullptr && layer->card()->graphicsEffect() == nullptr; }));
@@ -338,7 +339,7 @@ TEST_F(TagToolJourneyTest, AClickInACardsShadowReachesWhatLiesUnderIt) {
     EXPECT_TRUE(layer->suggestions()) << "a click beside the suggestions leaves them";
 
     // The picker's shadow is beside the picker: a click there closes it.
-    session->navigation().open(tagged.id);
+    session->navigationFlows().openThread(tagged.id);
     press(Keystroke{Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier});
     ASSERT_TRUE(eventually([this] { return layer->picker() != nullptr; }));
     QTest::mouseClick(layer->card(), Qt::LeftButton, {}, QPoint(layer->card()->width() / 2, 4));

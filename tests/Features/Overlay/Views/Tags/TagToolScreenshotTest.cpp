@@ -1,4 +1,6 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -65,11 +67,11 @@ protected:
 
 TEST_F(TagToolScreenshotTest, DrawsThePickerOverATaggedThread) {
     save(u"picker"_s, [this](OverlayView& view) {
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         OverlayCommands(*session, view.focus()).showTagPicker();
     });
     save(u"picker-creating"_s, [this](OverlayView& view) {
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         OverlayCommands(*session, view.focus()).showTagPicker();
         TagPickerView* picker = nullptr;
         ASSERT_TRUE(eventually([&] { return (picker = view.findChild<TagPickerView*>()) != nullptr; }));
@@ -82,10 +84,10 @@ TEST_F(TagToolScreenshotTest, DrawsTheSuggestionsUnderTheSearchAndTheTitle) {
     save(u"search-suggestions"_s, [this](OverlayView& view) {
         view.focus().setField(OverlayField::search);
         session->list().setSearchInput(OverlayTextInput::caretAtEnd(u"#i"_s));
-        session->tags().cycle(OverlayField::search);
+        session->tagFlows().cycle(OverlayField::search);
     });
     save(u"title-creation"_s, [this](OverlayView& view) {
-        session->navigation().create();
+        session->navigationFlows().createThread();
         settle();
         view.focus().setField(OverlayField::title);
         session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Plan the offsite #venue"_s));

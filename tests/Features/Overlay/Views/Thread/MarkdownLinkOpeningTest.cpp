@@ -1,4 +1,5 @@
 #include "DesignSystem/MarkdownText.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ protected:
 
     void click(const QString& markdown) {
         MarkdownText view(markdown);
-        view.openLink = [this](const QUrl& url) { session->navigation().openStatusLink(url); };
+        view.openLink = [this](const QUrl& url) { session->navigationFlows().followLink(url); };
         view.resize(600, view.heightForWidth(600));
         view.show();
         QTest::mouseClick(&view, Qt::LeftButton, {}, middle(view));
@@ -57,11 +58,11 @@ TEST_F(MarkdownLinkOpeningTest, OnlyWebMailAndFileLinksLeaveTheApp) {
 }
 
 TEST_F(MarkdownLinkOpeningTest, AThreadLinkOpensItsThreadWithTheWayBack) {
-    session->navigation().open(current.id);
+    session->navigationFlows().openThread(current.id);
     click(u"[the other one](vorla://thread/"_s + other.id.toString(QUuid::WithoutBraces) + u')');
     EXPECT_EQ(session->screen(), OverlayScreen::detail(other.id));
     EXPECT_TRUE(dismissals.isEmpty()) << "nothing was handed to the desktop";
-    EXPECT_TRUE(session->navigation().returnToSourceThread());
+    EXPECT_TRUE(session->navigationFlows().returnToSourceThread());
     EXPECT_EQ(session->screen(), OverlayScreen::detail(current.id));
 
     click(u"[gone](vorla://thread/00000000-0000-4000-8000-000000000099)"_s);

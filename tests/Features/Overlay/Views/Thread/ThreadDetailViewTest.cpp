@@ -4,6 +4,9 @@
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Session/Flows/ComposerFlows.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -132,7 +135,7 @@ protected:
 
 TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
     startWith({});
-    session->navigation().create();
+    session->navigationFlows().createThread();
     EXPECT_TRUE(showsText(*view, u"New Thread"_s));
     EXPECT_TRUE(showsText(*view, u"My turn"_s));
     EXPECT_TRUE(showsText(*view, u"Waiting"_s));
@@ -142,7 +145,7 @@ TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
 
 TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
     startWith({waiting});
-    session->navigation().open(waiting.id);
+    session->navigationFlows().openThread(waiting.id);
     EXPECT_TRUE(showsText(*view, u"Keep waiting"_s));
     EXPECT_TRUE(showsText(*view, u"Take over"_s));
     EXPECT_TRUE(showsText(*view, u"Waiting"_s));
@@ -167,7 +170,7 @@ TEST_F(ThreadDetailViewTest, TheResponsibilityHighlightSlidesToTheChosenTurnUnle
         reduceMotion::setOn(reduced);
         const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
         startWith({waiting});
-        session->navigation().open(waiting.id);
+        session->navigationFlows().openThread(waiting.id);
         view->setPalette(appearance(dark));
         view->setAutoFillBackground(true);
         view->show();
@@ -217,7 +220,7 @@ TEST_F(ThreadDetailViewTest, ThePaneOpensAndFoldsTheTurnsUpdatesOnASpringUnlessM
         reduceMotion::setOn(reduced);
         const auto restore = qScopeGuard([] { reduceMotion::setOn(false); });
         startWith({waiting});
-        session->navigation().open(waiting.id);
+        session->navigationFlows().openThread(waiting.id);
         view->setPalette(appearance(dark));
         view->setAutoFillBackground(true);
         view->show();
@@ -267,7 +270,7 @@ TEST_F(ThreadDetailViewTest, ThePaneOpensAndFoldsTheTurnsUpdatesOnASpringUnlessM
 
 TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
     startWith({resolved});
-    session->navigation().open(resolved.id);
+    session->navigationFlows().openThread(resolved.id);
     EXPECT_TRUE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_TRUE(showsText(*view, u"Delete…"_s));
     EXPECT_FALSE(showsText(*view, u"Keep my turn"_s));
@@ -283,7 +286,7 @@ TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFoc
     const WorkThread untitled = workThread(
         fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
     startWith({untitled});
-    session->navigation().open(untitled.id);
+    session->navigationFlows().openThread(untitled.id);
     auto* title = view->findChild<OverlayTextField*>();
     ASSERT_NE(title, nullptr);
     // The timeline shows the status too; the title label is the second.
@@ -304,7 +307,7 @@ TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFoc
 
 TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
     startWith({resolved});
-    session->navigation().open(resolved.id);
+    session->navigationFlows().openThread(resolved.id);
     buttonNamed(*view, u"Delete…"_s)->click();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
     EXPECT_TRUE(store->thread(resolved.id).has_value());
@@ -312,7 +315,7 @@ TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
 
 TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
     startWith({resolved});
-    session->navigation().open(resolved.id);
+    session->navigationFlows().openThread(resolved.id);
     deleteFromStore(resolved.id);
     EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
     EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
@@ -324,7 +327,7 @@ TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDat
     dated.reminder = ThreadReminder::day(2026, 3, 12);
     dated.snoozedUntil = berlin(2026, 3, 11, 9);
     startWith({dated});
-    session->navigation().open(dated.id);
+    session->navigationFlows().openThread(dated.id);
     view->show();
     const struct {
         int width;
@@ -361,7 +364,7 @@ TEST_F(ThreadDetailViewTest, DateChipsReadTheirLabelAloneAndDrawTheirImageInThei
     dated.reminder = ThreadReminder::day(2026, 3, 10);
     dated.snoozedUntil = berlin(2026, 3, 11, 9);
     startWith({dated});
-    session->navigation().open(dated.id);
+    session->navigationFlows().openThread(dated.id);
     view->resize(700, 540);
     view->show();
     QCoreApplication::processEvents();
@@ -393,7 +396,7 @@ TEST_F(ThreadDetailViewTest, TheDateChipsFollowTheThreadOnEveryRender) {
     dated.snoozedUntil = berlin(2026, 3, 11, 9);
     startWith({dated});
     view->show();
-    session->navigation().open(dated.id);
+    session->navigationFlows().openThread(dated.id);
     const auto chipsShown = [this] {
         QCoreApplication::processEvents();
         return std::pair(buttonNamed(*view, u"Reminder"_s) != nullptr,
@@ -403,9 +406,9 @@ TEST_F(ThreadDetailViewTest, TheDateChipsFollowTheThreadOnEveryRender) {
         view->setNow(moment);
         EXPECT_EQ(chipsShown(), std::pair(true, true)) << moment.secondsSinceReferenceDate();
     }
-    ASSERT_TRUE(session->composer().setReminder(std::nullopt));
+    ASSERT_TRUE(session->composerFlows().setReminder(std::nullopt));
     EXPECT_EQ(chipsShown(), std::pair(false, true));
-    ASSERT_TRUE(session->composer().setReminder(ThreadReminder::day(2026, 3, 13)));
+    ASSERT_TRUE(session->composerFlows().setReminder(ThreadReminder::day(2026, 3, 13)));
     EXPECT_EQ(chipsShown(), std::pair(true, true));
     view->setNow(berlin(2026, 3, 11, 10));
     EXPECT_EQ(chipsShown(), std::pair(true, false)) << "the snooze has ended";
@@ -420,7 +423,7 @@ TEST_F(ThreadDetailViewTest, ALongTitleShowsItsBeginning) {
         view.reset();
         startWith({titled});
         view->show();
-        session->navigation().open(titled.id);
+        session->navigationFlows().openThread(titled.id);
         focus.setField(OverlayField::status);
         QCoreApplication::processEvents();
         auto* title = view->findChild<OverlayTextField*>();
@@ -439,7 +442,7 @@ TEST_F(ThreadDetailViewTest, ALongThreadScrollsWithTheListsSlimThumb) {
     }
     startWith({talkative});
     view->show();
-    session->navigation().open(talkative.id);
+    session->navigationFlows().openThread(talkative.id);
     const QScrollBar* bar = view->verticalScrollBar();
     // The timeline's rows come in on the next turn, and the pane lays them out on the one after.
     ASSERT_TRUE(testing::eventually([bar] { return bar->isVisible(); }));
@@ -449,13 +452,13 @@ TEST_F(ThreadDetailViewTest, ALongThreadScrollsWithTheListsSlimThumb) {
 
 TEST_F(ThreadDetailViewTest, EveryPasteOfPlacesBouncesThePlacesCountWhichStillCountsTheSavedOnes) {
     startWith({waiting});
-    session->navigation().open(waiting.id);
+    session->navigationFlows().openThread(waiting.id);
     view->show();
     const auto* places = view->findChild<ThreadDetailControlsChip*>(u"placesChip"_s);
     ASSERT_NE(places, nullptr);
     const auto scale = [&] { return places->scale(); };
     for (const QString& pasted : {u"https://example.com/venue"_s, u"Meeting notes"_s}) {
-        ASSERT_TRUE(session->places().pastePlaces(pasted, PlacesEditor::TicketTitle::prefill, now));
+        ASSERT_TRUE(session->placesFlows().pastePlaces(pasted, PlacesFlows::TicketTitle::prefill, now));
         // Grown at all, not the peak: a busy machine may draw no frame near the peak.
         EXPECT_TRUE(QTest::qWaitFor([&] { return scale() > 1.0; }, 2000)) << pasted.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(scale(), 1.0); }, 2000))
@@ -481,9 +484,9 @@ TEST_F(ThreadDetailViewTest, TheOverlaysSurfaceShowsAroundAndBelowTheContent) {
     surface.show();
     for (const bool creating : {true, false}) {
         if (creating) {
-            session->navigation().create();
+            session->navigationFlows().createThread();
         } else {
-            session->navigation().open(waiting.id);
+            session->navigationFlows().openThread(waiting.id);
         }
         QCoreApplication::processEvents();
         const QImage picture = surface.grab().toImage();
@@ -498,9 +501,9 @@ TEST_F(ThreadDetailViewTest, DrawsItsScreensInTheLightAndTheDarkAppearance) {
     startWith({waiting, resolved});
     QDir().mkpath(u"screenshots"_s);
     const QList<std::pair<QString, std::function<void()>>> screens{
-        {u"new"_s, [this] { session->navigation().create(); }},
-        {u"open"_s, [this] { session->navigation().open(waiting.id); }},
-        {u"resolved"_s, [this] { session->navigation().open(resolved.id); }},
+        {u"new"_s, [this] { session->navigationFlows().createThread(); }},
+        {u"open"_s, [this] { session->navigationFlows().openThread(waiting.id); }},
+        {u"resolved"_s, [this] { session->navigationFlows().openThread(resolved.id); }},
     };
     for (const auto& [name, show] : screens) {
         show();

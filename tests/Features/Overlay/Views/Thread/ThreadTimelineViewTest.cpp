@@ -1,5 +1,6 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
 
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineDelegate.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
@@ -25,7 +26,7 @@ protected:
         view->resize(560, 400);
         view->openLink = [this](const QUrl& url) { opened.append(url); };
         view->setNow(now);
-        session->navigation().open(thread.id);
+        session->navigationFlows().openThread(thread.id);
         settle();
     }
 
@@ -90,7 +91,7 @@ TEST_F(ThreadTimelineViewTest, ListsTheEarlierTurnsUnderTheirDaysAndReadsThemOut
     EXPECT_EQ(descriptions(), (QStringList{{}, u"Handed Off"_s, {}, u"Taken Over"_s}))
         << "an update within a turn shows no label, and none is read";
 
-    session->navigation().back();
+    session->navigationFlows().goBack();
     settle();
     EXPECT_EQ(timeline().rowCount(), 0);
 }

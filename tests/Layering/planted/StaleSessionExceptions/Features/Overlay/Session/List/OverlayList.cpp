@@ -1,1 +1,0 @@
-#include "Features/Overlay/Session/List/OverlayList.h"
