@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace vorla {
 
@@ -185,6 +186,14 @@ void AppDelegate::startOverlayLifecycle() {
         },
         [hotKey] { hotKey->unregister(); });
     m_shortcuts->registerSavedShortcut();
+    // The first summon finds the overlay built and its sound loaded: both are made as soon as the start
+    // has nothing left to do, rather than while the user waits for the panel.
+    QTimer::singleShot(0, this, [this] {
+        overlayController().prepare();
+        if (m_soundFeedback) {
+            m_soundFeedback->preload();
+        }
+    });
 }
 
 void AppDelegate::toggleOverlay(std::optional<quint32> userTime) {
