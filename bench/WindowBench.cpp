@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -63,9 +64,9 @@ constexpr Row rows[] = {
 
 using Samples = std::map<Figure, std::vector<double>>;
 
+// A step that never came stops the bench; its desktops and folders go with it.
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
+    throw std::runtime_error(what);
 }
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -261,14 +262,14 @@ void measureRebuiltSummons(std::vector<std::unique_ptr<WindowUnderTest>>& window
     }
 }
 
-void printTable(const QList<qsizetype>& sizes, const std::vector<Samples>& samples) {
-    std::printf("%-34s", "key -> last repaint, ms (median)");
+void printTable(std::FILE* out, const QList<qsizetype>& sizes, const std::vector<Samples>& samples) {
+    std::fprintf(out, "%-34s", "key -> last repaint, ms (median)");
     for (const qsizetype size : sizes) {
-        std::printf("%16s", qPrintable(QStringLiteral("%1 threads").arg(size)));
+        std::fprintf(out, "%16s", qPrintable(QStringLiteral("%1 threads").arg(size)));
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
     for (const Row& row : rows) {
-        std::printf("%-34s", row.name);
+        std::fprintf(out, "%-34s", row.name);
         for (const Samples& sized : samples) {
             const auto found = sized.find(row.figure);
             const std::vector<double> values = found == sized.end() ? std::vector<double>() : found->second;
@@ -276,10 +277,28 @@ void printTable(const QList<qsizetype>& sizes, const std::vector<Samples>& sampl
                                                    .arg(quantile(values, 0.5), 0, 'f', 1)
                                                    .arg(quantile(values, 0.9), 0, 'f', 1)
                                              : QString::number(quantile(values, 0.5), 'f', 1);
-            std::printf("%16s", qPrintable(cell));
+            std::fprintf(out, "%16s", qPrintable(cell));
         }
-        std::printf("\n");
+        std::fprintf(out, "\n");
     }
+}
+
+void measure(const QList<qsizetype>& sizes, int repetitions, const QString& vorla) {
+    const QTemporaryDir databases;
+    std::vector<std::unique_ptr<WindowUnderTest>> windows;
+    std::vector<Samples> samples(sizes.size());
+    for (qsizetype index = 0; index < sizes.size(); ++index) {
+        const QString database = seededDatabase(databases, sizes[index]);
+        windows.push_back(std::make_unique<WindowUnderTest>(vorla, database));
+        if (!windows.back()->start()) {
+            fail("Vorla did not start");
+        }
+        measureSize(*windows.back(), repetitions, samples[index]);
+        // What each size gave so far, for a run that cannot wait for the whole table.
+        printTable(stderr, {sizes[index]}, {samples[index]});
+    }
+    measureRebuiltSummons(windows, repetitions, samples);
+    printTable(stdout, sizes, samples);
 }
 
 } // namespace
@@ -307,19 +326,12 @@ int main(int argc, char** argv) {
 
     std::printf("before: %s\n", qPrintable(uptime()));
     std::fflush(stdout);
-    const QTemporaryDir databases;
-    std::vector<std::unique_ptr<WindowUnderTest>> windows;
-    std::vector<Samples> samples(sizes.size());
-    for (qsizetype index = 0; index < sizes.size(); ++index) {
-        const QString database = seededDatabase(databases, sizes[index]);
-        windows.push_back(std::make_unique<WindowUnderTest>(parser.value(vorlaOption), database));
-        if (!windows.back()->start()) {
-            fail("Vorla did not start");
-        }
-        measureSize(*windows.back(), repetitions, samples[index]);
+    try {
+        measure(sizes, repetitions, parser.value(vorlaOption));
+    } catch (const std::runtime_error& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
     }
-    measureRebuiltSummons(windows, repetitions, samples);
-    printTable(sizes, samples);
     std::printf("after: %s\n", qPrintable(uptime()));
     return 0;
 }

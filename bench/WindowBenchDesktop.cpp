@@ -16,7 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int startPatienceMilliseconds = 120'000;
+// A start at 100,000 threads on a busy machine takes minutes.
+constexpr int startPatienceMilliseconds = 600'000;
 
 void complain(const QString& problem) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
