@@ -30,6 +30,8 @@ namespace vorla {
 
 namespace {
 
+constexpr std::chrono::seconds preparationDelay{2};
+
 std::unique_ptr<ThreadStore> makeStore(AppRuntimeEnvironment environment) {
     // Isolated runs never touch the user's files: their database is empty and lives in memory.
     return std::make_unique<ThreadStore>(environment == AppRuntimeEnvironment::live
@@ -186,9 +188,10 @@ void AppDelegate::startOverlayLifecycle() {
         },
         [hotKey] { hotKey->unregister(); });
     m_shortcuts->registerSavedShortcut();
-    // The first summon finds the overlay built and its sound loaded: both are made as soon as the start
-    // has nothing left to do, rather than while the user waits for the panel.
-    QTimer::singleShot(0, this, [this] {
+    // The first summon finds the overlay built and its sound loaded: both are made a moment after the
+    // start, once what came with it (a later start's request, the desktop's first events) has been
+    // answered, rather than while the user waits for the panel.
+    QTimer::singleShot(preparationDelay, this, [this] {
         overlayController().prepare();
         if (m_soundFeedback) {
             m_soundFeedback->preload();

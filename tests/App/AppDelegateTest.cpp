@@ -93,7 +93,7 @@ TEST(AppDelegateTest, ALiveRunPreparesTheOverlayAndItsSoundsOnceItHasStarted) {
             const OverlayPanel* panel = delegate.overlayController().panel();
             return panel != nullptr && panel->content() != nullptr;
         },
-        5000));
+        10000));
     EXPECT_FALSE(delegate.overlayController().panel()->isVisible());
     EXPECT_FALSE(delegate.overlayController().isVisible());
     EXPECT_TRUE(delegate.soundFeedback()->isLoaded(SoundCue::overlayOpened));
