@@ -179,19 +179,22 @@ bool BenchVorla::start() {
     return waitUntilIdle();
 }
 
-// Nothing left to do: a tenth of a second of processor time at most over a whole second.
+// Nothing left to do: a tenth of a second of processor time at most in each of three seconds in a row, as
+// the app prepares what it can a moment after its start.
 bool BenchVorla::waitUntilIdle() {
     const qint64 pid = m_program.process().processId();
     QElapsedTimer waited;
     waited.start();
     std::optional<qint64> before = processorTicks(pid);
+    int quietSeconds = 0;
     while (waited.elapsed() < startPatienceMilliseconds) {
         QThread::msleep(1000);
         const std::optional<qint64> after = processorTicks(pid);
         if (!before || !after) {
             break;
         }
-        if (*after - *before <= 10) {
+        quietSeconds = *after - *before <= 10 ? quietSeconds + 1 : 0;
+        if (quietSeconds == 3) {
             return true;
         }
         before = after;
