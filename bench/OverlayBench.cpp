@@ -1,3 +1,4 @@
+#include "OffscreenBenchmark.h"
 #include "RunningOverlay.h"
 
 #include <QClipboard>
@@ -16,6 +17,9 @@ namespace {
 // The one overlay of each size, built once: storing 100,000 threads takes longer than any figure here.
 RunningOverlay& runningOverlay(qsizetype count) {
     static std::map<qsizetype, std::unique_ptr<RunningOverlay>> overlays;
+    if (overlays.empty()) {
+        releaseBeforeExit([] { overlays.clear(); });
+    }
     std::unique_ptr<RunningOverlay>& found = overlays[count];
     if (!found) {
         found = std::make_unique<RunningOverlay>(realisticCorpus(count, Date::now()));

@@ -25,6 +25,7 @@ public:
     std::optional<QRect> activeWindowFrame() const override { return std::nullopt; }
     void activate(QWindow& window, std::optional<quint32>) override { window.requestActivate(); }
     bool isOnScreen(const QWindow& window) const override { return window.isVisible(); }
+    void keepOutOfTaskbar(QWindow&) override {}
 };
 
 // The app as the hot key finds it: a store of the corpus and the overlay's controller, which builds the

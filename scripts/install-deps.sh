@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-wayland
   libsqlite3-dev libicu-dev libcmark-dev
-  libxcb1-dev libxcb-keysyms1-dev x11proto-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev x11proto-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool dbus dunst openbox trayer weston xwayland at-spi2-core
   desktop-file-utils appstream-util lintian dpkg-dev file libgtk-3-bin

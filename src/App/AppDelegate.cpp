@@ -24,10 +24,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace vorla {
 
 namespace {
+
+constexpr std::chrono::seconds preparationDelay{2};
 
 std::unique_ptr<ThreadStore> makeStore(AppRuntimeEnvironment environment) {
     // Isolated runs never touch the user's files: their database is empty and lives in memory.
@@ -185,6 +188,15 @@ void AppDelegate::startOverlayLifecycle() {
         },
         [hotKey] { hotKey->unregister(); });
     m_shortcuts->registerSavedShortcut();
+    // The first summon finds the overlay built and its sound loaded: both are made a moment after the
+    // start, once what came with it (a later start's request, the desktop's first events) has been
+    // answered, rather than while the user waits for the panel.
+    QTimer::singleShot(preparationDelay, this, [this] {
+        overlayController().prepare();
+        if (m_soundFeedback) {
+            m_soundFeedback->preload();
+        }
+    });
 }
 
 void AppDelegate::toggleOverlay(std::optional<quint32> userTime) {

@@ -31,6 +31,10 @@ OverlayController::OverlayController(Services services, QObject* parent)
     , m_services(std::move(services)) {
     m_settling.setInterval(settlingCheck);
     connect(&m_settling, &QTimer::timeout, this, &OverlayController::settle);
+    m_renewal.setSingleShot(true);
+    m_renewal.setTimerType(Qt::PreciseTimer);
+    m_renewal.setInterval(overlaySessionReuse::keptFor);
+    connect(&m_renewal, &QTimer::timeout, this, &OverlayController::prepare);
 }
 
 OverlayController::~OverlayController() {
@@ -51,16 +55,10 @@ void OverlayController::show(bool audible, std::optional<quint32> userTime) {
     // Threads that could not be loaded, say while another program held the database busy, are tried
     // again whenever the user comes back for them.
     m_services.store.retryLoad();
-    if (!m_panel) {
-        m_panel = std::make_unique<OverlayPanel>(QRect(QPoint(0, 0), OverlayPlacement::defaultSize.toSize()));
-    }
+    ensurePanel();
     // The panel keeps its size between shows, zoomed or not.
     const QSizeF size(m_panel->size());
-    if (overlaySessionReuse::renews(m_dismissedAt, m_services.clock.now(),
-                                    m_session && m_session->navigationFlows().preventsAutomaticReset())) {
-        m_panel->clearContent();
-        m_session.reset();
-    }
+    renewExpiredSession();
     m_dismissedAt.reset();
     if (m_panel->content() == nullptr) {
         buildSession();
@@ -91,6 +89,7 @@ void OverlayController::dismiss(bool explicitly) {
     removeDismissalWatch();
     m_panel->hide();
     m_dismissedAt = m_services.clock.now();
+    m_renewal.start();
     setIsVisible(false);
     // A panel the window manager had already hidden is only forgotten: the user closed nothing.
     if (explicitly && onScreen && m_services.onSound) {
@@ -148,6 +147,21 @@ void OverlayController::openNotification(const std::optional<QUuid>& threadID) {
     }
 }
 
+void OverlayController::prepare() {
+    if (!m_services.isEnabled || m_isVisible) {
+        return;
+    }
+    ensurePanel();
+    renewExpiredSession();
+    if (m_panel->content() != nullptr) {
+        return;
+    }
+    buildSession();
+    // Polishes, lays out and paints every widget once, so that the first frame on screen finds its styles,
+    // fonts and glyphs ready.
+    m_panel->grab();
+}
+
 QScreen* OverlayController::focusedWindowScreen() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (const std::optional<QRect> frame = m_services.desktop->activeWindowFrame()) {
@@ -160,6 +174,22 @@ QScreen* OverlayController::focusedWindowScreen() const {
         }
     }
     return QGuiApplication::primaryScreen();
+}
+
+void OverlayController::ensurePanel() {
+    if (!m_panel) {
+        m_panel = std::make_unique<OverlayPanel>(QRect(QPoint(0, 0), OverlayPlacement::defaultSize.toSize()));
+    }
+}
+
+void OverlayController::renewExpiredSession() {
+    if (!overlaySessionReuse::renews(m_dismissedAt, m_services.clock.now(),
+                                     m_session && m_session->navigationFlows().preventsAutomaticReset())) {
+        return;
+    }
+    m_panel->clearContent();
+    m_session.reset();
+    m_dismissedAt.reset();
 }
 
 void OverlayController::buildSession() {

@@ -72,6 +72,10 @@ public:
     void toggle(std::optional<quint32> userTime = std::nullopt);
     // Shows the overlay silently and hands the thread to the session.
     void openNotification(const std::optional<QUuid>& threadID);
+    // Builds, while the overlay is hidden, what its next show presents: the panel and the kept session's
+    // view, or a fresh session's once the kept one has had its minute, laid out and painted once off
+    // screen. A show then only puts it on screen. Also done by itself a minute after each dismissal.
+    void prepare();
 
     // The screen of the window the user works in, else the primary screen.
     QScreen* focusedWindowScreen() const;
@@ -88,6 +92,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ensurePanel();
+    void renewExpiredSession();
     void buildSession();
     void activateKeyWindow(std::optional<quint32> userTime);
     void installDismissalWatch();
@@ -105,6 +111,8 @@ private:
     ClipboardPasteboard m_pasteboard{*QGuiApplication::clipboard()};
     std::unique_ptr<OverlaySession> m_session;
     std::optional<MonotonicClock::Instant> m_dismissedAt;
+    // Renews the session in the background once the minute after a dismissal has passed.
+    QTimer m_renewal;
     QList<QMetaObject::Connection> m_dismissalWatch;
     // The overlay has had the keyboard since it was last shown.
     bool m_hadKeyboard = false;

@@ -1,7 +1,10 @@
 #include "App/AppDelegate.h"
 
+#include "App/OverlayPanel.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace vorla {
@@ -77,6 +80,25 @@ TEST(AppDelegateTest, ALiveRunKeepsThreadsAndPreferencesInTheUsersFolders) {
     ASSERT_EQ(reopened.store().threads().size(), 1);
     EXPECT_EQ(reopened.store().threads().first().title, QStringLiteral("Launch plan"));
     EXPECT_FALSE(reopened.preferences().backspaceClosesOverlay());
+}
+
+TEST(AppDelegateTest, ALiveRunPreparesTheOverlayAndItsSoundsOnceItHasStarted) {
+    AppDelegate delegate(AppRuntimeEnvironment::live, {QStringLiteral("vorla")});
+    ASSERT_NE(delegate.soundFeedback(), nullptr);
+    EXPECT_EQ(delegate.overlayController().panel(), nullptr);
+    delegate.applicationDidFinishLaunching();
+    // Prepared while nothing else is to be done, hidden and silent, before any summon.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const OverlayPanel* panel = delegate.overlayController().panel();
+            return panel != nullptr && panel->content() != nullptr;
+        },
+        10000));
+    EXPECT_FALSE(delegate.overlayController().panel()->isVisible());
+    EXPECT_FALSE(delegate.overlayController().isVisible());
+    EXPECT_TRUE(delegate.soundFeedback()->isLoaded(SoundCue::overlayOpened));
+    EXPECT_TRUE(delegate.soundFeedback()->isLoaded(SoundCue::overlayClosed));
+    delegate.applicationWillTerminate();
 }
 
 } // namespace

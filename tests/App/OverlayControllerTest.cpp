@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -130,12 +131,59 @@ TEST_F(OverlayControllerTest, ASessionComesBackWithinAMinuteAndIsRenewedAfterIt)
     EXPECT_EQ(controller.panel()->size(), zoomed);
 }
 
+TEST_F(OverlayControllerTest, APreparedOverlayIsBuiltHiddenAndSilentlyAndTheFirstShowShowsIt) {
+    controller.prepare();
+    ASSERT_NE(controller.panel(), nullptr);
+    const QPointer<QWidget> prepared = controller.panel()->content();
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_NE(controller.session(), nullptr);
+    EXPECT_FALSE(controller.panel()->isVisible());
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_TRUE(cues.isEmpty());
+    EXPECT_TRUE(desktop.activations.isEmpty());
+
+    controller.show(true);
+    ASSERT_TRUE(showsWithKeyboard());
+    EXPECT_EQ(controller.panel()->content(), prepared);
+    EXPECT_EQ(controller.session()->presentationRevision(), 1);
+    EXPECT_EQ(cues, QList{SoundCue::overlayOpened});
+    // Shown, the overlay is what the user sees: preparing leaves it alone.
+    controller.prepare();
+    EXPECT_EQ(controller.panel()->content(), prepared);
+}
+
+TEST_F(OverlayControllerTest, PreparingAfterAMinuteHiddenRenewsTheSessionAheadOfTheNextShow) {
+    controller.show(true);
+    ASSERT_TRUE(showsWithKeyboard());
+    QTest::keyClicks(&searchField(), QStringLiteral("invoice"));
+    controller.dismiss(true);
+
+    now += 59s;
+    controller.prepare();
+    EXPECT_EQ(searchField().text(), QStringLiteral("invoice"));
+
+    now += 1s;
+    controller.prepare();
+    const QPointer<QWidget> renewed = controller.panel()->content();
+    EXPECT_EQ(controller.session()->list().searchInput().text, QString());
+    EXPECT_EQ(searchField().text(), QString());
+    EXPECT_FALSE(controller.panel()->isVisible());
+
+    // However much later the user comes back, the renewed overlay is the one shown.
+    now += 10min;
+    controller.show(true);
+    ASSERT_TRUE(showsWithKeyboard());
+    EXPECT_EQ(controller.panel()->content(), renewed);
+    EXPECT_EQ(controller.session()->presentationRevision(), 1);
+}
+
 TEST_F(OverlayControllerTest, UnfinishedWorkIsKeptHowEverLongTheOverlayWasHidden) {
     controller.show(true);
     controller.session()->navigationFlows().createThread();
     QTest::keyClicks(&searchField(), QStringLiteral("draft"));
     controller.dismiss(true);
     now += 10min;
+    controller.prepare();
     controller.show(true);
     EXPECT_EQ(controller.session()->screen().kind(), OverlayScreen::Kind::create);
     EXPECT_EQ(searchField().text(), QStringLiteral("draft"));

@@ -49,6 +49,15 @@ void SoundFeedback::play(SoundCue cue) {
     m_lastPlayback = Playback{cue, now};
 }
 
+void SoundFeedback::preload() {
+    if (!m_preferences.enabled()) {
+        return;
+    }
+    for (const SoundCue cue : allSoundCues) {
+        sound(cue);
+    }
+}
+
 void SoundFeedback::stop() {
     if (m_activeSound != nullptr) {
         m_activeSound->stop();

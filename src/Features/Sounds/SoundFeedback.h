@@ -11,8 +11,9 @@
 
 namespace vorla {
 
-// The one sound player: plays at most one cue at a time, loads each cue on its first playback and keeps
-// it, and drops a repeat of the same cue within 100 ms so a double save does not sound twice.
+// The one sound player: plays at most one cue at a time, loads each cue ahead of time or on its first
+// playback and keeps it, and drops a repeat of the same cue within 100 ms so a double save does not sound
+// twice.
 class SoundFeedback {
 public:
     // Read at every playback, so a change in Settings applies to the next cue.
@@ -27,6 +28,10 @@ public:
                   MonotonicClock clock = MonotonicClock::system());
 
     void play(SoundCue cue);
+    // Loads every cue not loaded yet, so that no playback waits for its file or for the audio output to
+    // open; nothing while the sound is off.
+    void preload();
+    bool isLoaded(SoundCue cue) const { return m_sounds.contains(cue); }
     // Stops the sound that is playing and forgets the last playback, so the next cue is never dropped.
     void stop();
     // Clamps to 0...1, stores the volume preference and retunes a sound that is still playing.

@@ -110,6 +110,31 @@ TEST_F(SoundFeedbackTest, IsSilentWhenOffOrAtNoVolumeAndLoadsNothing) {
     }
 }
 
+TEST_F(SoundFeedbackTest, PreloadedCuesPlayWithoutLoadingAndNothingIsPreloadedWhileTheSoundIsOff) {
+    enabled = false;
+    auto player = makePlayer();
+    player.preload();
+    EXPECT_TRUE(take().isEmpty());
+    EXPECT_FALSE(player.isLoaded(SoundCue::overlayOpened));
+
+    enabled = true;
+    log.missing = {SoundCue::placesImported};
+    player.preload();
+    QStringList everyCue;
+    for (const SoundCue cue : allSoundCues) {
+        everyCue << QStringLiteral("load ") + rawValue(cue);
+    }
+    EXPECT_EQ(take(), everyCue);
+    EXPECT_TRUE(player.isLoaded(SoundCue::overlayOpened));
+    EXPECT_FALSE(player.isLoaded(SoundCue::placesImported));
+
+    player.play(SoundCue::overlayOpened);
+    EXPECT_EQ(take(), requests({"volume open 0.225", "play open"}));
+    // Only the cue that could not be loaded is tried again.
+    player.preload();
+    EXPECT_EQ(take(), requests({"load paste"}));
+}
+
 TEST_F(SoundFeedbackTest, AMissingCueStaysSilentAndIsLookedUpAgainWithoutDisturbingOthers) {
     log.missing = {SoundCue::placesImported};
     auto player = makePlayer();
