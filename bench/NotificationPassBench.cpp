@@ -1,11 +1,13 @@
 #include "App/ThreadNotificationController.h"
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Platform/NotificationCenter.h"
 #include "RealisticCorpus.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -47,18 +49,21 @@ private:
 };
 
 // The pass the notification controller makes when a minute has passed and nothing else changed, with
-// reminder and stale-thread notifications on, over the realistic corpus. The controller's clock moves on a
-// whole minute between passes, so reminders come due between them as they would.
+// reminder and stale-thread notifications on, over the realistic corpus, keeping what it must keep where the
+// app keeps it: the preferences in their file. The controller's clock moves on a whole minute between
+// passes, so reminders come due between them as they would.
 void minutePass(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Date minute = Date::now();
     const bench::RealisticCorpus corpus = bench::realisticCorpus(state.range(0), minute);
     ThreadStore store([] { return ThreadDatabase::open(std::nullopt); }, corpus.threads, corpus.tags);
-    AppPreferences preferences;
+    const QTemporaryDir folder;
+    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
+    AppPreferences preferences(&defaults);
     preferences.setReminderNotifications(true);
     preferences.setStaleNotifications(true);
     InstantNotificationCenter center(minute);
-    ThreadNotificationController controller(store, preferences, &center, nullptr, nullptr, {},
+    ThreadNotificationController controller(store, preferences, &center, &defaults, nullptr, {},
                                             {.now = [&minute] { return minute; }});
     // A pass adds its requests one per turn of the event loop, at most 48.
     const auto pass = [&] {
