@@ -1,11 +1,14 @@
 #include "App/ThreadNotificationController.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Settings/AppPreferences.h"
+#include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Platform/NotificationCenter.h"
 #include "RealisticCorpus.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -47,18 +50,22 @@ private:
 };
 
 // The pass the notification controller makes when a minute has passed and nothing else changed, with
-// reminder and stale-thread notifications on, over the realistic corpus. The controller's clock moves on a
-// whole minute between passes, so reminders come due between them as they would.
+// reminder and stale-thread notifications on, over the realistic corpus, keeping what it must keep where the
+// app keeps it: the preferences in their file and the ledger in its database. The controller's clock moves on
+// a whole minute between passes, so reminders come due between them as they would.
 void minutePass(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Date minute = Date::now();
     const bench::RealisticCorpus corpus = bench::realisticCorpus(state.range(0), minute);
     ThreadStore store([] { return ThreadDatabase::open(std::nullopt); }, corpus.threads, corpus.tags);
-    AppPreferences preferences;
+    const QTemporaryDir folder;
+    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
+    AppPreferences preferences(&defaults);
+    ThreadNotificationLedgerStore ledger(ThreadNotificationLedgerStore::filePath(folder.path()), &defaults);
     preferences.setReminderNotifications(true);
     preferences.setStaleNotifications(true);
     InstantNotificationCenter center(minute);
-    ThreadNotificationController controller(store, preferences, &center, nullptr, nullptr, {},
+    ThreadNotificationController controller(store, preferences, &center, &ledger, nullptr, {},
                                             {.now = [&minute] { return minute; }});
     // A pass adds its requests one per turn of the event loop, at most 48.
     const auto pass = [&] {
@@ -73,14 +80,22 @@ void minutePass(benchmark::State& state) {
     pass();
     pass();
     std::vector<double> times;
+    std::vector<double> writes;
     for (auto _ : state) {
         const auto start = Clock::now();
         pass();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const auto passed = Clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(passed - start).count());
         state.SetIterationTime(times.back() / 1e3);
+        // The ledger is written on a thread of its own while the pass goes on; what is left of it after the
+        // pass is reported apart.
+        benchmark::DoNotOptimize(ledger.waitForSaves());
+        writes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - passed).count());
     }
     std::ranges::sort(times);
+    std::ranges::sort(writes);
     state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["ledgerWrittenAfter_ms"] = writes[writes.size() / 2];
 }
 BENCHMARK(minutePass)
     ->Arg(1000)

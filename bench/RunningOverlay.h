@@ -28,8 +28,8 @@ public:
     void keepOutOfTaskbar(QWindow&) override {}
 };
 
-// The app as the hot key finds it: a store of the corpus and the overlay's controller, which builds the
-// full view with its reactions.
+// The app as the hot key finds it: a store of the corpus (in memory unless given a database) and the
+// overlay's controller, which builds the full view with its reactions.
 struct RunningOverlay {
     RealisticCorpus corpus;
     ThreadStore store;
@@ -39,9 +39,11 @@ struct RunningOverlay {
     MonotonicClock::Instant now = 1000s;
     OverlayController controller;
 
-    explicit RunningOverlay(RealisticCorpus threads)
+    explicit RunningOverlay(
+        RealisticCorpus threads,
+        const ThreadStore::DatabaseOpener& openDatabase = [] { return ThreadDatabase::open(std::nullopt); })
         : corpus(std::move(threads))
-        , store([] { return ThreadDatabase::open(std::nullopt); }, corpus.threads, corpus.tags)
+        , store(openDatabase, corpus.threads, corpus.tags)
         , controller({
               .store = store,
               .pageTitles = pageTitles,

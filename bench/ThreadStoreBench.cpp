@@ -2,8 +2,9 @@
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 #include "RealisticCorpus.h"
+#include "RunningOverlay.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -206,6 +207,88 @@ BENCHMARK(statusUpdateAgainstBareInsert)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
+// The realistic corpus in a database file with the overlay open on its list, as the app runs it, and the
+// connection kept for the bare insert. Built once per size: storing 100,000 threads takes longer than any
+// figure here.
+struct OverlayOverFile {
+    QTemporaryDir folder;
+    std::shared_ptr<SqliteConnection> database;
+    std::unique_ptr<bench::RunningOverlay> overlay;
+
+    explicit OverlayOverFile(int threadCount) {
+        overlay =
+            std::make_unique<bench::RunningOverlay>(bench::realisticCorpus(threadCount, Date::now()), [this] {
+                auto opened = ThreadDatabase::open(folder.filePath(QStringLiteral("threads.sqlite")));
+                if (opened) {
+                    database = *opened;
+                }
+                return opened;
+            });
+        if (overlay->store.loadError() ||
+            !database->execute("CREATE TABLE benchRows (value INTEGER NOT NULL) STRICT")) {
+            std::fprintf(stderr, "could not store the corpus\n");
+            std::abort();
+        }
+        overlay->summon();
+    }
+};
+
+OverlayOverFile& overlayOverFile(int threadCount) {
+    static std::map<int, std::unique_ptr<OverlayOverFile>> built;
+    std::unique_ptr<OverlayOverFile>& found = built[threadCount];
+    if (!found) {
+        found = std::make_unique<OverlayOverFile>(threadCount);
+    }
+    return *found;
+}
+
+// The status update with the overlay open: what the overlay attaches to the store (its list, its snooze
+// wake-up, its views) answers inside the update. The list is repainted on a later turn of the event loop,
+// reported apart as the time from the update to the repainted panel, the bench's own insert left out.
+void statusUpdateWithOverlayOpen(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int threadCount = int(state.range(0));
+    OverlayOverFile& open = overlayOverFile(threadCount);
+    bench::RunningOverlay& overlay = *open.overlay;
+    std::vector<double> updates;
+    std::vector<double> inserts;
+    std::vector<double> repaints;
+    qint64 step = 0;
+    for (auto _ : state) {
+        const QUuid id = overlay.store.threads()[(++step * 7919) % threadCount].id;
+        const auto updateStart = Clock::now();
+        const auto updated = overlay.store.update(id, QStringLiteral("Another step"), ThreadTurn::theirs,
+                                                  std::nullopt, std::nullopt, Date::now());
+        const auto insertStart = Clock::now();
+        const auto inserted = insertOneRow(*open.database, step);
+        const auto insertEnd = Clock::now();
+        QApplication::processEvents();
+        overlay.controller.panel()->repaint();
+        const auto repainted = Clock::now();
+        if (!updated || !inserted) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(insertStart - updateStart).count());
+        updates.push_back(std::chrono::duration<double, std::micro>(insertStart - updateStart).count());
+        inserts.push_back(std::chrono::duration<double, std::micro>(insertEnd - insertStart).count());
+        repaints.push_back(
+            std::chrono::duration<double, std::milli>((insertStart - updateStart) + (repainted - insertEnd))
+                .count());
+    }
+    state.counters["update_median_us"] = median(updates);
+    state.counters["bareInsert_median_us"] = median(inserts);
+    state.counters["ratio"] = median(updates) / std::max(median(inserts), 1e-9);
+    state.counters["repainted_median_ms"] = median(repaints);
+}
+BENCHMARK(statusUpdateWithOverlayOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
 // From opening the database of the realistic corpus to the answer of the first keystroke: the store ready
 // for it (fetched, validated, the search prepared), then the list for "a" and the details of its first
 // screenful.
@@ -278,11 +361,3 @@ void undoHistoryMemory(benchmark::State& state) {
 BENCHMARK(undoHistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

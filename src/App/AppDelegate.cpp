@@ -4,6 +4,7 @@
 #include "App/OverlayStateProbe.h"
 #include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/TextPaste.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Features/Settings/Root/SettingsWindow.h"
 #include "Platform/ClipboardPasteboard.h"
@@ -92,12 +93,14 @@ AppDelegate::AppDelegate(AppRuntimeEnvironment environment, const QStringList& a
             },
             std::make_unique<SoundEffectOutput>());
         m_wakeMonitor = std::make_unique<SystemWakeMonitor>();
+        const QString dataFolder = QFileInfo(databaseFile()).absolutePath();
         m_notificationCenter = std::make_unique<DesktopNotificationCenter>(
-            DesktopNotificationCenter::filePath(QFileInfo(databaseFile()).absolutePath()),
-            m_wakeMonitor.get());
+            DesktopNotificationCenter::filePath(dataFolder), m_wakeMonitor.get());
+        m_notificationLedger = std::make_unique<ThreadNotificationLedgerStore>(
+            ThreadNotificationLedgerStore::filePath(dataFolder), m_userDefaults.get());
     }
     m_notifications = std::make_unique<ThreadNotificationController>(
-        *m_store, *m_preferences, m_notificationCenter.get(), m_userDefaults.get(), m_wakeMonitor.get(),
+        *m_store, *m_preferences, m_notificationCenter.get(), m_notificationLedger.get(), m_wakeMonitor.get(),
         [delegate = QPointer(this)](const std::optional<QUuid>& threadID) {
             if (delegate) {
                 delegate->overlayController().openNotification(threadID);

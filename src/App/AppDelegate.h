@@ -29,6 +29,7 @@ class HotKeyGrabber;
 class OverlayStateProbe;
 class PageTitleFetcher;
 class SystemWakeMonitor;
+class ThreadNotificationLedgerStore;
 class UserDefaults;
 
 // The root owner of the app's long-lived services: builds them in a fixed order, starts them when
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<SoundFeedback> m_soundFeedback;
     std::unique_ptr<SystemWakeMonitor> m_wakeMonitor;
     std::unique_ptr<DesktopNotificationCenter> m_notificationCenter;
+    std::unique_ptr<ThreadNotificationLedgerStore> m_notificationLedger;
     std::unique_ptr<ThreadNotificationController> m_notifications;
     // The desktop layers of live runs, which outlive the controllers that use them.
     std::unique_ptr<HotKeyGrabber> m_hotKeyGrabber;

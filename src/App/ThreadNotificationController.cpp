@@ -1,8 +1,8 @@
 #include "App/ThreadNotificationController.h"
 
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Notifications/ThreadNotificationPlan.h"
 #include "Features/Settings/AppPreferences.h"
-#include "Features/Settings/UserDefaults.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemWakeMonitor.h"
@@ -19,18 +19,6 @@ namespace {
 // The most requests kept pending at once; later ones wait for earlier ones to be delivered.
 constexpr qsizetype requestLimit = 48;
 
-ThreadNotificationLedger loadLedger(const UserDefaults* defaults) {
-    if (defaults == nullptr) {
-        return {};
-    }
-    const std::optional<QByteArray> data = defaults->data(ThreadNotificationController::ledgerKey());
-    if (!data) {
-        return {};
-    }
-    // Unreadable data is left as it is until the first pass stores a ledger in its place.
-    return ThreadNotificationLedger::fromJson(*data).value_or(ThreadNotificationLedger{});
-}
-
 NotificationContent content(const ThreadNotificationRequest& request) {
     QVariantMap userInfo;
     // Only a notification about one thread can open a thread when clicked.
@@ -43,23 +31,20 @@ NotificationContent content(const ThreadNotificationRequest& request) {
 
 } // namespace
 
-QString ThreadNotificationController::ledgerKey() {
-    return u"threadNotificationLedger"_s;
-}
-
 ThreadNotificationController::ThreadNotificationController(ThreadStore& store, AppPreferences& preferences,
-                                                           NotificationCenter* center, UserDefaults* defaults,
+                                                           NotificationCenter* center,
+                                                           ThreadNotificationLedgerStore* ledgerStore,
                                                            SystemWakeMonitor* wake, OpenThread openThread,
                                                            ThreadNotificationClock clock, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_preferences(preferences)
     , m_center(center)
-    , m_defaults(defaults)
+    , m_ledgerStore(ledgerStore)
     , m_wake(wake)
     , m_openThread(std::move(openThread))
     , m_time(std::move(clock))
-    , m_ledger(loadLedger(defaults)) {
+    , m_ledger(ledgerStore != nullptr ? ledgerStore->loaded() : ThreadNotificationLedger{}) {
     m_clock.setInterval(m_time.interval);
     connect(&m_clock, &QTimer::timeout, this, &ThreadNotificationController::refresh);
     if (m_center) {
@@ -198,7 +183,7 @@ void ThreadNotificationController::reconcile(bool authorised, const std::functio
 
     m_center->removePendingRequests(plan.cancellations);
     // The ledger grows with every event told, so a pass that leaves it as it was does not write it again.
-    if (!m_ledgerStored || plan.ledger != m_ledger) {
+    if (plan.ledger != m_ledger) {
         m_ledger = plan.ledger;
         saveLedger();
     }
@@ -235,9 +220,9 @@ void ThreadNotificationController::addRequests(const QList<ThreadNotificationReq
             request.id,
             {.eventIDs = request.eventIDs, .delivery = request.delivery, .isCatchUp = request.isCatchUp});
         saveLedger();
-        // Each add and each ledger save waits on the disk: the next request waits for the next turn of the
-        // event loop, so that a quit or a key press is never held up by the rest of the pass. Whatever was
-        // added is in the ledger already, and the next pass adds what a quit left out.
+        // The centre keeps each request it adds: the next request waits for the next turn of the event
+        // loop, so that a quit or a key press is never held up by the rest of the pass. Whatever was added
+        // is in the ledger already, and the next pass adds what a quit left out.
         QMetaObject::invokeMethod(
             this, [this, requests, pending, index, done] { addRequests(requests, pending, index + 1, done); },
             Qt::QueuedConnection);
@@ -262,9 +247,8 @@ const QList<ThreadNotificationEvent>& ThreadNotificationController::events(bool 
 }
 
 void ThreadNotificationController::saveLedger() {
-    if (m_defaults != nullptr) {
-        m_defaults->set(ledgerKey(), m_ledger.toJson());
-        m_ledgerStored = true;
+    if (m_ledgerStore != nullptr) {
+        m_ledgerStore->save(m_ledger);
     }
 }
 

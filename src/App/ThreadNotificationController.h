@@ -23,8 +23,8 @@ namespace vorla {
 
 class AppPreferences;
 class SystemWakeMonitor;
+class ThreadNotificationLedgerStore;
 class ThreadStore;
-class UserDefaults;
 
 // What a pass reads of time: the clock and the calendar, read afresh on every pass, and how often the
 // controller re-plans by itself. Tests pin the first two and shorten the minute.
@@ -38,10 +38,11 @@ struct ThreadNotificationClock {
 // preferences. Every trigger (a change of the threads or of the four preferences the plan reads, the
 // application becoming active, a wake, a minute passing, the Settings window) only asks for a pass; one
 // loop runs at most one pass at a time and folds the asks made meanwhile into one further pass. What was
-// told and posted is remembered in a ledger kept in the user defaults across launches.
+// told and posted is remembered in a ledger kept across launches by its own store, which writes it without
+// holding up the pass.
 //
-// Isolated runs have no centre and no defaults: nothing is scheduled, no ledger is kept, and the switches
-// still change the preferences.
+// Isolated runs have no centre and no ledger store: nothing is scheduled, no ledger is kept, and the
+// switches still change the preferences.
 class ThreadNotificationController final : public QObject {
     Q_OBJECT
 
@@ -51,13 +52,12 @@ public:
 
     enum class Switch { reminders, staleThreads };
 
-    static QString ledgerKey();
-
-    // The store and the preferences must outlive the controller, as must the centre, the defaults and the
-    // wake monitor when given.
+    // The store and the preferences must outlive the controller, as must the centre, the ledger store and
+    // the wake monitor when given. The ledger starts as the ledger store loaded it.
     ThreadNotificationController(ThreadStore& store, AppPreferences& preferences, NotificationCenter* center,
-                                 UserDefaults* defaults, SystemWakeMonitor* wake, OpenThread openThread,
-                                 ThreadNotificationClock clock = {}, QObject* parent = nullptr);
+                                 ThreadNotificationLedgerStore* ledgerStore, SystemWakeMonitor* wake,
+                                 OpenThread openThread, ThreadNotificationClock clock = {},
+                                 QObject* parent = nullptr);
     ~ThreadNotificationController() override;
 
     // True when the desktop does not let the application notify; known after the first pass.
@@ -110,13 +110,12 @@ private:
     ThreadStore& m_store;
     AppPreferences& m_preferences;
     const QPointer<NotificationCenter> m_center;
-    UserDefaults* const m_defaults;
+    ThreadNotificationLedgerStore* const m_ledgerStore;
     SystemWakeMonitor* const m_wake;
     const OpenThread m_openThread;
     const ThreadNotificationClock m_time;
     ThreadNotificationLedger m_ledger;
     ThreadNotificationPlanner m_planner;
-    bool m_ledgerStored = false;
     struct EventSources {
         ThreadList threads;
         bool reminders = false;

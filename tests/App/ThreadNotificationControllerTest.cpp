@@ -2,9 +2,11 @@
 
 #include "App/FakeNotificationCenter.h"
 #include "Features/Notifications/ThreadNotificationLedger.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Threads/ThreadStore.h"
+#include "Foundation/Sqlite/SqliteConnection.h"
 #include "Foundation/Uuid.h"
 #include "Platform/SystemWakeMonitor.h"
 #include "support/TestCalendar.h"
@@ -12,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <bit>
 #include <gtest/gtest.h>
@@ -49,8 +52,8 @@ void drainEvents() {
     }
 }
 
-// A store with three reminded threads, in-memory preferences with reminders on, a fake centre and a pinned
-// clock; the controller is made by each test.
+// A store with three reminded threads, in-memory preferences with reminders on, a fake centre, a ledger
+// store in a folder of the test's own and a pinned clock; the controller is made by each test.
 class ThreadNotificationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,17 +62,17 @@ protected:
     }
 
     std::unique_ptr<ThreadNotificationController>
-    makeController(NotificationCenter* withCenter, UserDefaults* withDefaults,
+    makeController(NotificationCenter* withCenter, ThreadNotificationLedgerStore* withLedger,
                    std::chrono::milliseconds interval = std::chrono::hours(1)) {
         return std::make_unique<ThreadNotificationController>(
-            store, preferences, withCenter, withDefaults, &wake,
+            store, preferences, withCenter, withLedger, &wake,
             [this](const std::optional<QUuid>& id) { opened << id; },
             ThreadNotificationClock{
                 .now = [] { return now; }, .calendar = &berlinCalendar, .interval = interval});
     }
 
     std::unique_ptr<ThreadNotificationController> makeController() {
-        return makeController(&center, &defaults);
+        return makeController(&center, &ledger);
     }
 
     // A pass ends after its status read is answered and its requests are added, one per turn of the event
@@ -82,12 +85,16 @@ protected:
         return true;
     }
 
-    ThreadNotificationLedger storedLedger() const {
-        return ThreadNotificationLedger::fromJson(
-                   defaults.data(ThreadNotificationController::ledgerKey()).value_or(""))
-            .value_or(ThreadNotificationLedger{});
+    QString ledgerPath() const { return ThreadNotificationLedgerStore::filePath(folder.path()); }
+
+    // What the next start would read, once the saves made so far are written.
+    ThreadNotificationLedger storedLedger() {
+        EXPECT_TRUE(ledger.waitForSaves());
+        return ThreadNotificationLedgerStore(ledgerPath()).loaded();
     }
 
+    QTemporaryDir folder;
+    ThreadNotificationLedgerStore ledger{ledgerPath()};
     InMemoryUserDefaults defaults;
     AppPreferences preferences{&defaults};
     ThreadStore store{std::nullopt,
@@ -177,7 +184,7 @@ TEST_F(ThreadNotificationControllerTest, ReplansOnWhatThePlanReadsAndOnWakeAndAc
 }
 
 TEST_F(ThreadNotificationControllerTest, TheClockReplansEveryInterval) {
-    auto controller = makeController(&center, &defaults, std::chrono::milliseconds(10));
+    auto controller = makeController(&center, &ledger, std::chrono::milliseconds(10));
     controller->start();
     EXPECT_TRUE(waitForPasses(4));
 }
@@ -228,25 +235,49 @@ TEST_F(ThreadNotificationControllerTest, WhileTheThreadsCouldNotLoadOnlyDeniedIs
     center.pending = {ours};
     center.status = NotificationAuthorization::denied;
     ThreadNotificationController controller(
-        broken, preferences, &center, &defaults, nullptr, {},
+        broken, preferences, &center, &ledger, nullptr, {},
         {.now = [] { return now; }, .calendar = &berlinCalendar, .interval = std::chrono::hours(1)});
     controller.start();
     ASSERT_TRUE(waitForPasses(1));
     EXPECT_TRUE(controller.denied());
     EXPECT_TRUE(center.removals.isEmpty());
     EXPECT_EQ(center.pending, QList<PendingNotification>{ours});
-    EXPECT_FALSE(defaults.object(ThreadNotificationController::ledgerKey()));
+    EXPECT_EQ(storedLedger(), ThreadNotificationLedger{});
 }
 
-TEST_F(ThreadNotificationControllerTest, AnUnreadableLedgerStartsEmptyAndIsReplacedByTheFirstPass) {
-    defaults.set(ThreadNotificationController::ledgerKey(), QByteArray("{not json"));
+// Rows taken away behind the ledger store's back show what a pass writes.
+TEST_F(ThreadNotificationControllerTest, APassWritesOnlyWhatItChangesInTheLedger) {
     auto controller = makeController();
     controller->start();
     ASSERT_TRUE(waitForPasses(1));
-    const auto stored =
-        ThreadNotificationLedger::fromJson(*defaults.data(ThreadNotificationController::ledgerKey()));
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->scheduled.size(), 3);
+    ASSERT_EQ(storedLedger().scheduled.size(), 3);
+    {
+        auto behindTheBack = SqliteConnection::openFile(ledgerPath());
+        ASSERT_TRUE(behindTheBack && (*behindTheBack)->execute("DELETE FROM scheduledRequests"));
+    }
+
+    controller->refresh();
+    ASSERT_TRUE(waitForPasses(2));
+    EXPECT_TRUE(storedLedger().scheduled.isEmpty()) << "a pass that changed nothing wrote the ledger";
+
+    const Date moved = now.addingSeconds(1800);
+    ASSERT_TRUE(store.setReminder(fixedID(1), ThreadReminder::time(moved)));
+    ASSERT_TRUE(waitForPasses(3));
+    EXPECT_EQ(storedLedger().scheduled.keys(), QStringList{requestID(1, moved)});
+}
+
+TEST_F(ThreadNotificationControllerTest, StartsFromTheStoredLedger) {
+    {
+        auto first = makeController();
+        first->start();
+        ASSERT_TRUE(waitForPasses(1));
+    }
+    ASSERT_TRUE(ledger.waitForSaves());
+    ThreadNotificationLedgerStore reopened(ledgerPath());
+    auto controller = makeController(&center, &reopened);
+    controller->start();
+    ASSERT_TRUE(waitForPasses(2));
+    EXPECT_EQ(center.added.size(), 3) << "the pending requests of the stored ledger are not posted again";
 }
 
 TEST_F(ThreadNotificationControllerTest, TurningASwitchOnAsksForPermissionAndTheOutcomeShowsAfterThePass) {
@@ -295,7 +326,6 @@ TEST_F(ThreadNotificationControllerTest,
     EXPECT_TRUE(preferences.staleNotifications());
     EXPECT_FALSE(controller->canOpenNotificationSettings());
     EXPECT_FALSE(controller->denied());
-    EXPECT_FALSE(defaults.object(ThreadNotificationController::ledgerKey()));
 }
 
 TEST_F(ThreadNotificationControllerTest, OpensTheDesktopsNotificationSettingsOnlyWhereThereAreAny) {

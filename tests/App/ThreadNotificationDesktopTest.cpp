@@ -1,5 +1,6 @@
 #include "App/ThreadNotificationController.h"
 #include "Features/Notifications/ThreadNotificationLedger.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Threads/ThreadStore.h"
@@ -36,8 +37,8 @@ WorkThread report(Date reminder) {
 }
 
 // The controller against the desktop's notification centre and a stand-in notification service on a bus of
-// the test's own. The preferences and the pending requests' folder outlive each run, so a test can quit
-// and start again.
+// the test's own. The preferences and the folder of the pending requests and the ledger outlive each run,
+// so a test can quit and start again.
 class ThreadNotificationDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,11 +50,12 @@ protected:
 
     void launch(PrivateBus& on) {
         controller.reset();
+        ledger = std::make_unique<ThreadNotificationLedgerStore>(ledgerPath());
         center = std::make_unique<DesktopNotificationCenter>(
             on.connect(), DesktopNotificationCenter::filePath(folder.path()), nullptr,
             [this] { return now; });
         controller = std::make_unique<ThreadNotificationController>(
-            store, preferences, center.get(), &defaults, nullptr,
+            store, preferences, center.get(), ledger.get(), nullptr,
             [this](const std::optional<QUuid>& id) { opened << id; },
             ThreadNotificationClock{.now = [this] { return now; },
                                     .calendar = &berlinCalendar,
@@ -66,6 +68,17 @@ protected:
         controller->stop();
         controller.reset();
         center.reset();
+        ledger.reset();
+    }
+
+    QString ledgerPath() const { return ThreadNotificationLedgerStore::filePath(folder.path()); }
+
+    // What a start would read, once the saves made so far are written.
+    ThreadNotificationLedger storedLedger() const {
+        if (ledger) {
+            EXPECT_TRUE(ledger->waitForSaves());
+        }
+        return ThreadNotificationLedgerStore(ledgerPath()).loaded();
     }
 
     bool waitForPending(qsizetype count) {
@@ -73,13 +86,7 @@ protected:
     }
 
     bool waitUntilTold() {
-        return QTest::qWaitFor(
-            [&] {
-                const auto ledger = ThreadNotificationLedger::fromJson(
-                    defaults.data(ThreadNotificationController::ledgerKey()).value_or(""));
-                return ledger && ledger->consumedEventIDs.size() == 1;
-            },
-            10000);
+        return QTest::qWaitFor([&] { return storedLedger().consumedEventIDs.size() == 1; }, 10000);
     }
 
     Date now = berlin(2025, 4, 9, 12, 0);
@@ -89,6 +96,7 @@ protected:
     InMemoryUserDefaults defaults;
     AppPreferences preferences{&defaults};
     ThreadStore store{std::nullopt, ThreadList{report(now.addingSeconds(60))}, {}, berlinCalendar()};
+    std::unique_ptr<ThreadNotificationLedgerStore> ledger;
     std::unique_ptr<DesktopNotificationCenter> center;
     std::unique_ptr<ThreadNotificationController> controller;
     QList<std::optional<QUuid>> opened;
@@ -160,10 +168,7 @@ TEST_F(ThreadNotificationDesktopTest, AQuitDuringAPassWaitsForOneRequestOnlyAndT
         return identifiers;
     };
     const auto recorded = [&] {
-        QStringList identifiers = ThreadNotificationLedger::fromJson(
-                                      defaults.data(ThreadNotificationController::ledgerKey()).value_or(""))
-                                      .value_or(ThreadNotificationLedger{})
-                                      .scheduled.keys();
+        QStringList identifiers = storedLedger().scheduled.keys();
         identifiers.sort();
         return identifiers;
     };

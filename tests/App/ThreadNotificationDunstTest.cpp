@@ -1,4 +1,5 @@
 #include "App/ThreadNotificationController.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Settings/AppPreferences.h"
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Threads/ThreadStore.h"
@@ -75,7 +76,8 @@ TEST_F(ThreadNotificationDunstTest, AReminderDueAMinuteAfterStartIsShownAndItsDe
     DesktopNotificationCenter center(bus.connect(), DesktopNotificationCenter::filePath(home.path()), nullptr,
                                      [&] { return now; });
     QList<std::optional<QUuid>> opened;
-    ThreadNotificationController controller(store, preferences, &center, &defaults, nullptr,
+    ThreadNotificationLedgerStore ledger(std::nullopt);
+    ThreadNotificationController controller(store, preferences, &center, &ledger, nullptr,
                                             [&](const std::optional<QUuid>& id) { opened << id; },
                                             {.now = [&] { return now; },
                                              .calendar = &testing::berlinCalendar,

@@ -1,5 +1,6 @@
 #include "DesktopTools.h"
 #include "FakeStatusNotifierWatcher.h"
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
 #include "Features/Threads/ThreadStore.h"
 #include "LaunchFixture.h"
 #include "Platform/FakeNotificationServer.h"
@@ -210,17 +211,10 @@ TEST_F(VorlaLaunchTest, SigtermWhileTheFirstNotificationPassPostsEndsItAtOnceAnd
     // and the one already on its way.
     EXPECT_LE(postedIDs().size() - postedBefore, 3) << "quitting took " << quitting.elapsed() << " ms";
 
-    // The record of what was posted is kept among the preferences as base64 data.
-    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
-    const QByteArray ledger = QByteArray::fromBase64(QJsonDocument::fromJson(preferences.readAll())
-                                                         .object()
-                                                         .value(u"threadNotificationLedger"_s)
-                                                         .toObject()
-                                                         .value(u"data"_s)
-                                                         .toString()
-                                                         .toLatin1());
-    const QJsonObject record = QJsonDocument::fromJson(ledger).object().value(u"scheduled"_s).toObject();
-    QStringList recordedIDs = record.keys();
+    // The record of what was posted is kept in the ledger's database beside the pending requests.
+    QStringList recordedIDs = ThreadNotificationLedgerStore(ThreadNotificationLedgerStore::filePath(data))
+                                  .loaded()
+                                  .scheduled.keys();
     recordedIDs.sort();
     EXPECT_EQ(postedIDs(), recordedIDs);
 

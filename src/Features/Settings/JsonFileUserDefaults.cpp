@@ -55,8 +55,9 @@ std::optional<UserDefaults::Value> fromJson(const QJsonValue& json) {
     }
 }
 
-// Far more than every preference there is will ever take.
-constexpr qint64 maximumFileBytes = 1024 * 1024;
+// Far more than every preference there is will ever take, and room for the notification ledger that
+// earlier versions kept here, several megabytes for a large store, so that it can be moved out.
+constexpr qint64 maximumFileBytes = 16 * 1024 * 1024;
 
 // The preferences in the file: empty when there is none, nothing when it cannot be read or parsed.
 std::optional<QJsonObject> readObject(const QString& filePath) {

@@ -259,6 +259,7 @@ std::expected<void, ThreadStoreError> ThreadStore::replaceThread(qsizetype index
         return persisted;
     }
     const bool threadDiffers = !(m_threads[index] == thread);
+    m_snoozeEnds.replace(m_threads[index], thread);
     m_threads.replace(index, thread);
     if (threadDiffers) {
         Q_EMIT threadsChanged();
@@ -284,6 +285,7 @@ void ThreadStore::publish(const ThreadSnapshot& snapshot) {
     const bool threadsDiffer = !(m_threads == snapshot.threads);
     m_threads = snapshot.threads;
     if (threadsDiffer) {
+        m_snoozeEnds = ThreadSnoozeEnds(m_threads);
         Q_EMIT threadsChanged();
     }
     publishTags(snapshot.tags);

@@ -4,6 +4,7 @@
 #include "Features/Threads/ThreadMatching.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Features/Threads/ThreadSnapshot.h"
+#include "Features/Threads/ThreadSnoozeEnds.h"
 #include "Features/Threads/ThreadStoreError.h"
 #include "Foundation/Calendar.h"
 #include "Foundation/Sqlite/SqliteConnection.h"
@@ -75,6 +76,9 @@ public:
     ThreadListCounts listCounts(Date now, const Calendar& calendar) const;
     // The thread's tags in the thread's order; empty for an unknown thread.
     QList<WorkTag> tags(const QUuid& threadID) const;
+    // The earliest snooze end of an open thread strictly after the moment, kept in order as the threads
+    // change rather than found by a walk over them.
+    std::optional<Date> nextSnoozeEnd(Date after) const { return m_snoozeEnds.next(after); }
 
     [[nodiscard]] std::expected<QUuid, ThreadStoreError>
     create(const QString& title, const QString& status, ThreadTurn turn,
@@ -163,6 +167,7 @@ private:
 
     ThreadList m_threads;
     QList<WorkTag> m_tags;
+    ThreadSnoozeEnds m_snoozeEnds;
     std::optional<QString> m_loadError;
     // Kept until a load succeeds, for a retry.
     DatabaseOpener m_openDatabase;

@@ -23,23 +23,12 @@ OverlaySnoozeWakeUp::OverlaySnoozeWakeUp(OverlaySession& session, QObject* paren
     connect(&session.store(), &ThreadStore::threadsChanged, this, &OverlaySnoozeWakeUp::arm);
 }
 
-std::optional<Date> OverlaySnoozeWakeUp::nextExpiry(const ThreadList& threads, Date threshold) {
-    std::optional<Date> earliest;
-    for (const WorkThread& thread : threads) {
-        if (!thread.isResolved() && thread.snoozedUntil && *thread.snoozedUntil > threshold &&
-            (!earliest || *thread.snoozedUntil < *earliest)) {
-            earliest = thread.snoozedUntil;
-        }
-    }
-    return earliest;
-}
-
 Date OverlaySnoozeWakeUp::displayedMoment() const {
     return std::max(m_session.services().clock.now(), m_lastWakeUp);
 }
 
 std::optional<Date> OverlaySnoozeWakeUp::nextSnoozeExpiry() const {
-    return nextExpiry(m_session.store().threads(), displayedMoment());
+    return m_session.store().nextSnoozeEnd(displayedMoment());
 }
 
 void OverlaySnoozeWakeUp::arm() {

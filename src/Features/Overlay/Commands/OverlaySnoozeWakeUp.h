@@ -9,7 +9,6 @@
 namespace vorla {
 
 class OverlaySession;
-class ThreadList;
 
 // Wakes the overlay when the next snooze ends, so a thread returns to the list at that moment rather than
 // with the next minute's refresh. The moment the overlay displays never falls behind the last wake-up.
@@ -18,9 +17,6 @@ class OverlaySnoozeWakeUp final : public QObject {
 
 public:
     explicit OverlaySnoozeWakeUp(OverlaySession& session, QObject* parent = nullptr);
-
-    // The earliest snooze end of an open thread strictly after the threshold.
-    static std::optional<Date> nextExpiry(const ThreadList& threads, Date threshold);
 
     // The later of the clock and the last wake-up.
     Date displayedMoment() const;

@@ -1,6 +1,5 @@
 #include "Features/Overlay/Commands/OverlayFocusReactions.h"
 
-#include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "OverlayCommandsFixture.h"
 
@@ -89,33 +88,6 @@ TEST_F(FocusReactionsTest, AThreadOpenedFromANotificationClosesThePaletteAndFocu
     session->navigationFlows().openNotification(older.id);
     EXPECT_FALSE(paletteShown);
     EXPECT_EQ(focus.field(), std::optional<OverlayField>(OverlayField::status));
-}
-
-TEST_F(FocusReactionsTest, TheNextSnoozeExpiryIsTheEarliestFutureEndOfAnOpenThread) {
-    const Date threshold = now;
-    auto snoozed = [](WorkThread thread, std::optional<Date> until) {
-        thread.snoozedUntil = until;
-        return thread;
-    };
-    const struct {
-        const char* name;
-        QList<WorkThread> threads;
-        std::optional<Date> expected;
-    } cases[] = {
-        {"no snoozes", {older, newer}, std::nullopt},
-        {"only a resolved thread",
-         {resolvedThread(snoozed(older, now.addingSeconds(60)), now)},
-         std::nullopt},
-        {"an ended snooze", {snoozed(older, now.addingSeconds(-60))}, std::nullopt},
-        {"the end at the threshold", {snoozed(older, now)}, std::nullopt},
-        {"the earliest of two",
-         {snoozed(older, now.addingSeconds(600)), snoozed(newer, now.addingSeconds(60))},
-         now.addingSeconds(60)},
-    };
-    for (const auto& test : cases) {
-        EXPECT_EQ(OverlaySnoozeWakeUp::nextExpiry(ThreadList(test.threads), threshold), test.expected)
-            << test.name;
-    }
 }
 
 } // namespace

@@ -1,0 +1,313 @@
+#include "Features/Notifications/ThreadNotificationLedgerStore.h"
+
+#include "Features/Settings/UserDefaults.h"
+#include "Foundation/Json.h"
+#include "Foundation/LogCategories.h"
+#include "Foundation/Sqlite/SqliteMigrator.h"
+#include "Foundation/Sqlite/SqliteTable.h"
+#include "Foundation/Sqlite/SqliteTransaction.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace vorla {
+
+namespace {
+
+struct ConsumedEventRecord {
+    QString id;
+
+    static constexpr auto table() {
+        return SqliteTable("consumedEvents", "id", sqliteColumn("id", &ConsumedEventRecord::id));
+    }
+};
+
+// A request's events are one JSON array of their identifiers: a catch-up may tell thousands of events,
+// and they are only ever read and written together.
+struct ScheduledRequestRecord {
+    QString id;
+    QByteArray eventIDs;
+    double delivery = 0;
+    qint64 isCatchUp = 0;
+
+    static constexpr auto table() {
+        return SqliteTable("scheduledRequests", "id", sqliteColumn("id", &ScheduledRequestRecord::id),
+                           sqliteColumn("eventIDs", &ScheduledRequestRecord::eventIDs),
+                           sqliteColumn("delivery", &ScheduledRequestRecord::delivery),
+                           sqliteColumn("isCatchUp", &ScheduledRequestRecord::isCatchUp));
+    }
+
+    static ScheduledRequestRecord make(const QString& id, const ThreadNotificationLedger::Scheduled& entry) {
+        return {id, json::writeArrayOf(entry.eventIDs, json::writeString),
+                entry.delivery.secondsSinceReferenceDate(), entry.isCatchUp ? 1 : 0};
+    }
+
+    std::expected<ThreadNotificationLedger::Scheduled, SqliteError> entry() const {
+        const JsonDecoded<QStringList> ids = json::decode(
+            eventIDs, [](const QJsonValue& value) { return json::readArrayOf(value, json::readString); });
+        if (!ids) {
+            return std::unexpected(
+                SqliteError{0, QStringLiteral("Invalid event identifiers of request %1: %2")
+                                   .arg(id, ids.error().description)});
+        }
+        return ThreadNotificationLedger::Scheduled{*ids, Date(delivery), isCatchUp != 0};
+    }
+};
+
+// Every schema the ledger's database ever had, in order; a released migration never changes.
+SqliteMigrator ledgerMigrator() {
+    SqliteMigrator migrator;
+    migrator.registerMigration(QStringLiteral("Create notification ledger"),
+                               "CREATE TABLE consumedEvents (\n"
+                               "  id TEXT PRIMARY KEY NOT NULL\n"
+                               ") STRICT, WITHOUT ROWID;\n"
+                               "CREATE TABLE scheduledRequests (\n"
+                               "  id TEXT PRIMARY KEY NOT NULL,\n"
+                               "  eventIDs BLOB NOT NULL,\n"
+                               "  delivery REAL NOT NULL,\n"
+                               "  isCatchUp INTEGER NOT NULL CHECK (isCatchUp IN (0, 1))\n"
+                               ") STRICT;");
+    return migrator;
+}
+
+template <class Record, class Visit>
+std::expected<void, SqliteError> forEachRow(SqliteConnection& connection, Visit visit) {
+    static const std::string sql = Record::table().selectAllSql();
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    while (true) {
+        const auto row = (*statement)->step();
+        if (!row) {
+            return std::unexpected(row.error());
+        }
+        if (!*row) {
+            return {};
+        }
+        auto record = Record::table().read(**statement);
+        if (!record) {
+            return std::unexpected(record.error());
+        }
+        if (auto visited = visit(std::move(*record)); !visited) {
+            return visited;
+        }
+    }
+}
+
+// Brings the schema up to date first.
+std::expected<ThreadNotificationLedger, SqliteError> readLedger(SqliteConnection& connection) {
+    if (auto migrated = ledgerMigrator().migrate(connection); !migrated) {
+        return std::unexpected(migrated.error());
+    }
+    ThreadNotificationLedger ledger;
+    auto consumed = forEachRow<ConsumedEventRecord>(
+        connection, [&](ConsumedEventRecord record) -> std::expected<void, SqliteError> {
+            ledger.consumedEventIDs.insert(std::move(record.id));
+            return {};
+        });
+    if (!consumed) {
+        return std::unexpected(consumed.error());
+    }
+    auto scheduled = forEachRow<ScheduledRequestRecord>(
+        connection, [&](const ScheduledRequestRecord& record) -> std::expected<void, SqliteError> {
+            auto entry = record.entry();
+            if (!entry) {
+                return std::unexpected(entry.error());
+            }
+            ledger.scheduled.insert(record.id, std::move(*entry));
+            return {};
+        });
+    if (!scheduled) {
+        return std::unexpected(scheduled.error());
+    }
+    return ledger;
+}
+
+template <class Record>
+std::expected<void, SqliteError> runWith(SqliteConnection& connection, const std::string& sql,
+                                         const Record& record) {
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    Record::table().bind(**statement, record);
+    return (*statement)->run();
+}
+
+std::expected<void, SqliteError> deleteRow(SqliteConnection& connection, const std::string& sql,
+                                           const QString& id) {
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    (*statement)->bindText(0, id);
+    return (*statement)->run();
+}
+
+// The rows that turn the stored ledger `from` into `to`. Both are only read: the caller's thread may hold
+// copies of the same data. The told events only ever grow, so their walk is over the new ones alone when
+// the sets are shared or of one size.
+std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
+                                              const ThreadNotificationLedger& from,
+                                              const ThreadNotificationLedger& to) {
+    static const std::string insertConsumed = ConsumedEventRecord::table().insertSql();
+    static const std::string deleteConsumed = ConsumedEventRecord::table().deleteByPrimaryKeySql();
+    static const std::string upsertScheduled = ScheduledRequestRecord::table().upsertSql();
+    static const std::string deleteScheduled = ScheduledRequestRecord::table().deleteByPrimaryKeySql();
+    if (!(from.consumedEventIDs == to.consumedEventIDs)) {
+        for (const QString& id : to.consumedEventIDs) {
+            if (!from.consumedEventIDs.contains(id)) {
+                if (auto inserted = runWith(connection, insertConsumed, ConsumedEventRecord{id}); !inserted) {
+                    return inserted;
+                }
+            }
+        }
+        for (const QString& id : from.consumedEventIDs) {
+            if (!to.consumedEventIDs.contains(id)) {
+                if (auto deleted = deleteRow(connection, deleteConsumed, id); !deleted) {
+                    return deleted;
+                }
+            }
+        }
+    }
+    for (auto entry = to.scheduled.cbegin(); entry != to.scheduled.cend(); ++entry) {
+        const auto stored = from.scheduled.constFind(entry.key());
+        if (stored == from.scheduled.cend() || !(*stored == *entry)) {
+            if (auto written =
+                    runWith(connection, upsertScheduled, ScheduledRequestRecord::make(entry.key(), *entry));
+                !written) {
+                return written;
+            }
+        }
+    }
+    for (auto entry = from.scheduled.cbegin(); entry != from.scheduled.cend(); ++entry) {
+        if (!to.scheduled.contains(entry.key())) {
+            if (auto deleted = deleteRow(connection, deleteScheduled, entry.key()); !deleted) {
+                return deleted;
+            }
+        }
+    }
+    return {};
+}
+
+JsonDecoded<ThreadNotificationLedger> formerLedger(const UserDefaults& formerHome) {
+    return ThreadNotificationLedger::fromJson(
+        formerHome.data(ThreadNotificationLedgerStore::formerDefaultsKey()).value_or(QByteArray()));
+}
+
+} // namespace
+
+// Lives as long as the last task that writes with it. Only the writing thread touches the database and
+// `written`; the ledgers handed over wait in `queued`.
+struct ThreadNotificationLedgerStore::Writer {
+    std::shared_ptr<SqliteConnection> database;
+    ThreadNotificationLedger written;
+
+    QMutex mutex;
+    std::optional<ThreadNotificationLedger> queued;
+    bool writing = false;
+    bool lastWriteFailed = false;
+
+    // Writes the newest ledger handed over until none waits.
+    void drain() {
+        while (true) {
+            std::optional<ThreadNotificationLedger> next;
+            {
+                const QMutexLocker locker(&mutex);
+                if (!queued) {
+                    writing = false;
+                    return;
+                }
+                next = std::exchange(queued, std::nullopt);
+            }
+            const bool failed = !write(*next);
+            const QMutexLocker locker(&mutex);
+            lastWriteFailed = failed;
+        }
+    }
+
+    bool write(const ThreadNotificationLedger& ledger) {
+        if (database) {
+            auto saved = inWriteTransaction(*database, [&](SqliteConnection& connection) {
+                return writeChanges(connection, written, ledger);
+            });
+            if (!saved) {
+                qCWarning(logs::notifications).noquote()
+                    << QStringLiteral("Could not keep the notification ledger:") << saved.error().message;
+                return false;
+            }
+        }
+        written = ledger;
+        return true;
+    }
+};
+
+QString ThreadNotificationLedgerStore::filePath(const QString& folder) {
+    return folder + QStringLiteral("/notification-ledger.sqlite");
+}
+
+QString ThreadNotificationLedgerStore::formerDefaultsKey() {
+    return QStringLiteral("threadNotificationLedger");
+}
+
+ThreadNotificationLedgerStore::ThreadNotificationLedgerStore(const std::optional<QString>& filePath,
+                                                             UserDefaults* formerHome)
+    : m_writer(std::make_shared<Writer>()) {
+    // One thread writes, so the writes keep their order.
+    m_thread.setMaxThreadCount(1);
+    auto database = filePath ? SqliteConnection::openFile(*filePath) : SqliteConnection::openInMemory();
+    const auto ledger = database ? readLedger(**database) : std::unexpected(database.error());
+    if (!ledger) {
+        qCWarning(logs::notifications).noquote()
+            << QStringLiteral(
+                   "Could not read the notification ledger in %1 (%2); it is kept in memory for now.")
+                   .arg(filePath.value_or(QStringLiteral("memory")), ledger.error().message);
+        if (formerHome != nullptr) {
+            m_loaded = formerLedger(*formerHome).value_or(ThreadNotificationLedger{});
+            m_writer->written = m_loaded;
+        }
+        return;
+    }
+    m_loaded = *ledger;
+    m_writer->database = *database;
+    m_writer->written = m_loaded;
+    if (formerHome != nullptr) {
+        moveOver(*formerHome);
+    }
+}
+
+void ThreadNotificationLedgerStore::moveOver(UserDefaults& formerHome) {
+    if (!formerHome.object(formerDefaultsKey())) {
+        return;
+    }
+    if (const JsonDecoded<ThreadNotificationLedger> former = formerLedger(formerHome)) {
+        m_loaded = *former;
+        save(*former);
+        if (!waitForSaves()) {
+            return;
+        }
+    }
+    formerHome.removeObject(formerDefaultsKey());
+}
+
+ThreadNotificationLedgerStore::~ThreadNotificationLedgerStore() {
+    m_thread.waitForDone();
+}
+
+void ThreadNotificationLedgerStore::save(const ThreadNotificationLedger& ledger) {
+    const QMutexLocker locker(&m_writer->mutex);
+    m_writer->queued = ledger;
+    if (!m_writer->writing) {
+        m_writer->writing = true;
+        m_thread.start([writer = m_writer] { writer->drain(); });
+    }
+}
+
+bool ThreadNotificationLedgerStore::waitForSaves() {
+    m_thread.waitForDone();
+    const QMutexLocker locker(&m_writer->mutex);
+    return !m_writer->lastWriteFailed;
+}
+
+} // namespace vorla
