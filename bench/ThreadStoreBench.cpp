@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -221,6 +222,13 @@ double residentMegabytes() {
     return 0;
 }
 
+// The processor time this thread has used: on a busy machine the wall clock also counts the waits for a core.
+double threadCpuMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 // From opening the database of the realistic corpus to the answer of the first keystroke: the store ready
 // for it (the first part fetched, validated and its search prepared), then the list for "a" and the details
 // of its first screenful. Then the rest, which arrives through the event loop: when it is merged in
@@ -235,6 +243,7 @@ void openToFirstAnswer(benchmark::State& state) {
     std::vector<double> wholes;
     std::vector<double> blocks;
     std::vector<double> answersAgain;
+    std::vector<double> readyCpus;
     const auto answer = [](const ThreadStore& store) {
         const QList<ListedThread> rows =
             store.matches({.text = QStringLiteral("a"), .now = Date::now(), .calendar = Calendar::current()});
@@ -244,8 +253,10 @@ void openToFirstAnswer(benchmark::State& state) {
     };
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startCpu = threadCpuMilliseconds();
         ThreadStore store(file.path, {}, {}, Calendar::current());
         const auto ready = Clock::now();
+        readyCpus.push_back(threadCpuMilliseconds() - startCpu);
         answer(store);
         const auto answered = Clock::now();
         double longestBlock = 0;
@@ -266,6 +277,7 @@ void openToFirstAnswer(benchmark::State& state) {
         answersAgain.push_back(Milliseconds(answeredAgain - whole).count());
     }
     state.counters["ready_ms"] = median(readies);
+    state.counters["readyCpu_ms"] = median(readyCpus);
     state.counters["answer_ms"] = median(answers);
     state.counters["whole_ms"] = median(wholes);
     state.counters["longestBlock_ms"] = median(blocks);
