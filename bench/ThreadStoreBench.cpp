@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -137,6 +138,7 @@ struct LoadedStore {
                 return opened;
             },
             ThreadList{}, QList<WorkTag>{}, Calendar::current());
+        store->finishLoading();
         searchBytes = heapBytesOutsideSqlite() - before - snapshotBytes;
         if (store->loadError() || store->threads().size() != threadCount ||
             !database->execute("CREATE TABLE benchRows (value INTEGER NOT NULL) STRICT")) {
@@ -289,31 +291,80 @@ BENCHMARK(statusUpdateWithOverlayOpen)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
+// The resident memory of the whole process, which the allocator does not always give back.
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+// The processor time this thread has used: on a busy machine the wall clock also counts the waits for a core.
+double threadCpuMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 // From opening the database of the realistic corpus to the answer of the first keystroke: the store ready
-// for it (fetched, validated, the search prepared), then the list for "a" and the details of its first
-// screenful.
+// for it (the first part fetched, validated and its search prepared), then the list for "a" and the details
+// of its first screenful. Then the rest, which arrives through the event loop: when it is merged in
+// (counted from the start), the longest the event loop was held by one event meanwhile (the merge), and the
+// answer for "a" once every thread is listed.
 void openToFirstAnswer(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
     const StoreFile& file = storeFile(int(state.range(0)), Corpus::realistic);
     std::vector<double> readies;
     std::vector<double> answers;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ThreadStore store(file.path, {}, {}, Calendar::current());
-        const auto ready = Clock::now();
+    std::vector<double> wholes;
+    std::vector<double> blocks;
+    std::vector<double> answersAgain;
+    std::vector<double> readyCpus;
+    const auto answer = [](const ThreadStore& store) {
         const QList<ListedThread> rows =
             store.matches({.text = QStringLiteral("a"), .now = Date::now(), .calendar = Calendar::current()});
         for (const ListedThread& row : rows.first(std::min<qsizetype>(20, rows.size()))) {
             benchmark::DoNotOptimize(store.matchDetails(row, QStringLiteral("a")));
         }
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double startCpu = threadCpuMilliseconds();
+        ThreadStore store(file.path, {}, {}, Calendar::current());
+        const auto ready = Clock::now();
+        readyCpus.push_back(threadCpuMilliseconds() - startCpu);
+        answer(store);
         const auto answered = Clock::now();
+        double longestBlock = 0;
+        while (store.isLoadingRest()) {
+            const auto before = Clock::now();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longestBlock = std::max(longestBlock, Milliseconds(Clock::now() - before).count());
+        }
+        const auto whole = Clock::now();
+        answer(store);
+        const auto answeredAgain = Clock::now();
         // Closing the store is no part of the wait.
         state.SetIterationTime(std::chrono::duration<double>(answered - start).count());
-        readies.push_back(std::chrono::duration<double, std::milli>(ready - start).count());
-        answers.push_back(std::chrono::duration<double, std::milli>(answered - ready).count());
+        readies.push_back(Milliseconds(ready - start).count());
+        answers.push_back(Milliseconds(answered - ready).count());
+        wholes.push_back(Milliseconds(whole - start).count());
+        blocks.push_back(longestBlock);
+        answersAgain.push_back(Milliseconds(answeredAgain - whole).count());
     }
     state.counters["ready_ms"] = median(readies);
+    state.counters["readyCpu_ms"] = median(readyCpus);
     state.counters["answer_ms"] = median(answers);
+    state.counters["whole_ms"] = median(wholes);
+    state.counters["longestBlock_ms"] = median(blocks);
+    state.counters["answerAgain_ms"] = median(answersAgain);
 }
 BENCHMARK(openToFirstAnswer)
     ->Arg(1000)
@@ -333,6 +384,10 @@ void searchMemory(benchmark::State& state) {
     state.counters["index_B_per_thread"] = static_cast<double>(loaded.searchBytes) / loaded.threadCount;
     state.counters["index_percent_of_snapshot"] =
         100.0 * static_cast<double>(loaded.searchBytes) / static_cast<double>(loaded.snapshotBytes);
+    // Meaningful for a run of one size alone, in a process of its own.
+    state.counters["rss_MB"] = residentMegabytes();
+    state.counters["rss_per_snapshot"] =
+        residentMegabytes() * 1e6 / static_cast<double>(loaded.snapshotBytes);
 }
 BENCHMARK(searchMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1);
 

@@ -160,8 +160,9 @@ void ThreadNotificationController::reconcile(std::function<void()> done) {
                 return;
             }
             self->setDenied(status == NotificationAuthorization::denied);
-            // While the threads could not be loaded, pending notifications are left exactly as they are.
-            if (self->m_store.loadError()) {
+            // While the threads could not be loaded, or only the first of them are, pending notifications are
+            // left exactly as they are; the rest arriving publishes the threads, which plans them again.
+            if (self->m_store.loadError() || self->m_store.isLoadingRest()) {
                 done();
                 return;
             }

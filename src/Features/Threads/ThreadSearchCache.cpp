@@ -100,6 +100,19 @@ void ThreadSearchCache::prepareAll(const ThreadList& threads, const QList<WorkTa
     entries(threads, tags);
 }
 
+void ThreadSearchCache::adopt(ThreadSearchCache&& other) {
+    if (other.m_tags != m_tags) {
+        return;
+    }
+    m_listing.reset();
+    // Entries of threads this cache already holds stay behind in `other`.
+    m_entries.merge(other.m_entries);
+    m_words.add(other.m_words);
+    // The adopted words are exactly those of the adopted entries, so they count as gathered.
+    m_gatheredWords = m_words.size();
+    other.clear();
+}
+
 ThreadListing& ThreadSearchCache::listing(const ThreadList& threads, const QList<WorkTag>& tags, Date now,
                                           const Calendar& calendar) {
     if (!m_listing || !m_listing->lists(threads, tags, now, calendar)) {

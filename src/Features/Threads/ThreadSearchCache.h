@@ -43,6 +43,9 @@ public:
     std::vector<const Entry*> entries(const ThreadList& threads, const QList<WorkTag>& tags);
     // Prepares every thread ahead of the first search.
     void prepareAll(const ThreadList& threads, const QList<WorkTag>& tags);
+    // Takes over what another cache prepared, on another thread, for threads this one has not prepared:
+    // all of it when both prepared against the same tags, none otherwise.
+    void adopt(ThreadSearchCache&& other);
 
     // Per term of the query, the words of the prepared threads one edit away from it.
     ThreadSearch::NearWords nearWords(const ThreadSearch::Query& query) const {

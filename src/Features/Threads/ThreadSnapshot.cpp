@@ -16,27 +16,44 @@ namespace vorla {
 
 namespace {
 
-template <class Record>
-std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection, const std::string& sql) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
+template <class Record> std::expected<QList<Record>, SqliteError> readAll(SqliteStatement& statement) {
     QList<Record> records;
     while (true) {
-        const auto row = (*statement)->step();
+        const auto row = statement.step();
         if (!row) {
             return std::unexpected(row.error());
         }
         if (!*row) {
             return records;
         }
-        auto record = Record::table().read(**statement);
+        auto record = Record::table().read(statement);
         if (!record) {
             return std::unexpected(record.error());
         }
         records.append(std::move(*record));
     }
+}
+
+template <class Record>
+std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection, const std::string& sql) {
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    return readAll<Record>(**statement);
+}
+
+// The rows of a per-thread table that belong to one thread, in position order.
+template <class Record>
+std::expected<QList<Record>, SqliteError> selectOfThread(SqliteConnection& connection,
+                                                         const QUuid& threadID) {
+    static const std::string sql = Record::table().selectWhereSql("threadID", "position");
+    auto statement = connection.statement(sql);
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    SqliteCodec<QUuid>::bind(**statement, 0, threadID);
+    return readAll<Record>(**statement);
 }
 
 template <class Record>
@@ -96,6 +113,50 @@ selectAllByThread(SqliteConnection& connection, const QHash<QUuid, qsizetype>& t
                           rows.records.begin() + rows.starts[group + 1], {}, &Record::position);
     }
     return rows;
+}
+
+// A thread from its row and the rows of its Places, tags and events, each in position order.
+std::expected<WorkThread, SqliteError> assembled(const ThreadRecord& record,
+                                                 std::span<const PlaceRecord> places,
+                                                 std::span<const ThreadTagRecord> links,
+                                                 std::span<const EventRecord> events) {
+    WorkThread thread;
+    thread.id = record.id;
+    thread.title = record.title;
+    thread.reminder = record.reminder();
+    if (record.snoozedUntil) {
+        thread.snoozedUntil = Date(*record.snoozedUntil);
+    }
+    thread.references.reserve(qsizetype(places.size()));
+    for (const PlaceRecord& place : places) {
+        thread.references.append(place.place());
+    }
+    thread.tagIDs.reserve(qsizetype(links.size()));
+    for (const ThreadTagRecord& link : links) {
+        thread.tagIDs.append(link.tagID);
+    }
+    thread.timeline.reserve(qsizetype(events.size()));
+    for (const EventRecord& eventRecord : events) {
+        auto event = eventRecord.event();
+        if (!event) {
+            return std::unexpected(event.error());
+        }
+        thread.timeline.append(std::move(*event));
+    }
+    return thread;
+}
+
+std::expected<QList<WorkTag>, SqliteError> fetchTags(SqliteConnection& connection) {
+    auto records = selectAllInOrder<TagRecord>(connection);
+    if (!records) {
+        return std::unexpected(records.error());
+    }
+    QList<WorkTag> tags;
+    tags.reserve(records->size());
+    for (const TagRecord& record : *records) {
+        tags.append(WorkTag{record.id, record.name});
+    }
+    return tags;
 }
 
 // Each statement kind of the saver, its SQL built once from the record's table description.
@@ -548,9 +609,9 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
     for (qsizetype index = 0; index < threadRecords->size(); ++index) {
         threadIndices.insert(threadRecords->at(index).id, index);
     }
-    auto tagRecords = selectAllInOrder<TagRecord>(connection);
-    if (!tagRecords) {
-        return std::unexpected(tagRecords.error());
+    auto tags = fetchTags(connection);
+    if (!tags) {
+        return std::unexpected(tags.error());
     }
     auto links = selectAllByThread<ThreadTagRecord>(connection, threadIndices);
     if (!links) {
@@ -566,39 +627,44 @@ std::expected<ThreadSnapshot, SqliteError> ThreadSnapshot::fetch(SqliteConnectio
     }
 
     ThreadSnapshot snapshot;
+    snapshot.tags = std::move(*tags);
     for (qsizetype index = 0; index < threadRecords->size(); ++index) {
-        const ThreadRecord& record = threadRecords->at(index);
-        WorkThread thread;
-        thread.id = record.id;
-        thread.title = record.title;
-        thread.reminder = record.reminder();
-        if (record.snoozedUntil) {
-            thread.snoozedUntil = Date(*record.snoozedUntil);
+        auto thread =
+            assembled(threadRecords->at(index), places->of(index), links->of(index), events->of(index));
+        if (!thread) {
+            return std::unexpected(thread.error());
         }
-        const auto threadPlaces = places->of(index);
-        thread.references.reserve(qsizetype(threadPlaces.size()));
-        for (const PlaceRecord& place : threadPlaces) {
-            thread.references.append(place.place());
-        }
-        const auto threadLinks = links->of(index);
-        thread.tagIDs.reserve(qsizetype(threadLinks.size()));
-        for (const ThreadTagRecord& link : threadLinks) {
-            thread.tagIDs.append(link.tagID);
-        }
-        const auto threadEvents = events->of(index);
-        thread.timeline.reserve(qsizetype(threadEvents.size()));
-        for (const EventRecord& eventRecord : threadEvents) {
-            auto event = eventRecord.event();
-            if (!event) {
-                return std::unexpected(event.error());
-            }
-            thread.timeline.append(std::move(*event));
-        }
-        snapshot.threads.append(std::move(thread));
+        snapshot.threads.append(std::move(*thread));
     }
-    snapshot.tags.reserve(tagRecords->size());
-    for (const TagRecord& record : *tagRecords) {
-        snapshot.tags.append(WorkTag{record.id, record.name});
+    return snapshot;
+}
+
+std::expected<ThreadSnapshot, SqliteError>
+ThreadSnapshot::fetchThreads(SqliteConnection& connection, std::span<const ThreadRecord> threadRows) {
+    auto tags = fetchTags(connection);
+    if (!tags) {
+        return std::unexpected(tags.error());
+    }
+    ThreadSnapshot snapshot;
+    snapshot.tags = std::move(*tags);
+    for (const ThreadRecord& row : threadRows) {
+        auto links = selectOfThread<ThreadTagRecord>(connection, row.id);
+        if (!links) {
+            return std::unexpected(links.error());
+        }
+        auto places = selectOfThread<PlaceRecord>(connection, row.id);
+        if (!places) {
+            return std::unexpected(places.error());
+        }
+        auto events = selectOfThread<EventRecord>(connection, row.id);
+        if (!events) {
+            return std::unexpected(events.error());
+        }
+        auto thread = assembled(row, *places, *links, *events);
+        if (!thread) {
+            return std::unexpected(thread.error());
+        }
+        snapshot.threads.append(std::move(*thread));
     }
     return snapshot;
 }
@@ -661,6 +727,16 @@ std::expected<void, SqliteError> ThreadSnapshot::saveThreadChange(qsizetype inde
         return std::unexpected(brokenRules());
     }
     return saveThreads(connection, changed);
+}
+
+std::expected<void, SqliteError> ThreadSnapshot::saveThreadRows(std::span<const qsizetype> indices,
+                                                                SqliteConnection& connection) const {
+    for (const qsizetype index : indices) {
+        if (auto written = upsert(connection, ThreadRecord::make(threads[index], index)); !written) {
+            return written;
+        }
+    }
+    return {};
 }
 
 } // namespace vorla

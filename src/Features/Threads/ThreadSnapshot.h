@@ -8,8 +8,11 @@
 #include <QString>
 #include <expected>
 #include <optional>
+#include <span>
 
 namespace vorla {
+
+struct ThreadRecord;
 
 // Every thread and every tag, each list in its stored order: the unit of loading, saving and undo.
 struct ThreadSnapshot {
@@ -18,6 +21,10 @@ struct ThreadSnapshot {
 
     // Reads the whole database; the caller holds a transaction so that the five tables agree.
     static std::expected<ThreadSnapshot, SqliteError> fetch(SqliteConnection& connection);
+    // Every tag and, complete, the threads of these rows of the threads table, in the rows' order: a few
+    // threads of a large database, each read through the tables' thread indices.
+    static std::expected<ThreadSnapshot, SqliteError> fetchThreads(SqliteConnection& connection,
+                                                                   std::span<const ThreadRecord> threadRows);
 
     // What loading would refuse in this snapshot, as the user reads it: ids unique, tag names unique and
     // normalised, texts with their white space collapsed, every timeline starting with an update. None when
@@ -41,6 +48,11 @@ struct ThreadSnapshot {
     [[nodiscard]] std::expected<void, SqliteError> saveThreadChange(qsizetype index, const WorkThread& thread,
                                                                     const QList<WorkTag>& changedTags,
                                                                     SqliteConnection& connection) const;
+
+    // Writes the rows of the threads at these indices as they stand, each with its index as its place in the
+    // list, and nothing of their events, Places or tags.
+    [[nodiscard]] std::expected<void, SqliteError> saveThreadRows(std::span<const qsizetype> indices,
+                                                                  SqliteConnection& connection) const;
 
     friend bool operator==(const ThreadSnapshot&, const ThreadSnapshot&) = default;
 };

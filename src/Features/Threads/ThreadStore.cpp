@@ -1,7 +1,9 @@
 #include "Features/Threads/ThreadStore.h"
 
 #include "Features/Threads/ThreadDatabase.h"
+#include "Features/Threads/ThreadFirstPart.h"
 #include "Features/Threads/ThreadMatching.h"
+#include "Features/Threads/ThreadRestLoad.h"
 #include "Features/Threads/ThreadSearchCache.h"
 #include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
@@ -38,20 +40,27 @@ QString ThreadStore::defaultFilePath(const QString& applicationIdentifier) {
 }
 
 ThreadStore::ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads,
-                         const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
+                         const QList<WorkTag>& tags, const Calendar& calendar,
+                         const ThreadStoreLoading& loading, QObject* parent)
     : QObject(parent)
     , m_openDatabase(openDatabase)
     , m_seed{threads, tags}
     , m_calendar(calendar)
+    , m_loading(loading)
     , m_searchCache(std::make_unique<ThreadSearchCache>()) {
     load();
 }
 
 ThreadStore::ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads,
-                         const QList<WorkTag>& tags, const Calendar& calendar, QObject* parent)
-    : ThreadStore([filePath] { return ThreadDatabase::open(filePath); }, threads, tags, calendar, parent) {}
+                         const QList<WorkTag>& tags, const Calendar& calendar,
+                         const ThreadStoreLoading& loading, QObject* parent)
+    : ThreadStore([filePath] { return ThreadDatabase::open(filePath); }, threads, tags, calendar, loading,
+                  parent) {}
 
-ThreadStore::~ThreadStore() = default;
+// The rest's loader is let go first: it waits for its thread, whose last word is queued to this store.
+ThreadStore::~ThreadStore() {
+    m_rest.reset();
+}
 
 void ThreadStore::retryLoad() {
     if (m_loadError) {
@@ -66,8 +75,38 @@ void ThreadStore::load() {
         setLoadError(database.error().message);
         return;
     }
+    // Only a file can be read by a second connection, and only a large one is worth reading in parts.
+    const std::optional<QString> filePath = (*database)->filePath();
+    std::optional<ThreadFirstPart> firstPart;
+    std::shared_ptr<SqliteConnection> restConnection;
     auto loaded = inWriteTransaction(
         **database, [&](SqliteConnection& connection) -> std::expected<ThreadSnapshot, LoadFailure> {
+            auto stored = ThreadFirstPart::storedThreadCount(connection);
+            if (!stored) {
+                return std::unexpected(stored.error());
+            }
+            if (filePath && *stored > m_loading.atOnceUpTo) {
+                auto part = ThreadFirstPart::fetch(connection, m_loading.firstThreadsPerList, m_loading.now,
+                                                   m_calendar);
+                if (!part) {
+                    return std::unexpected(part.error());
+                }
+                if (std::optional<QString> broken = part->snapshot.brokenRule()) {
+                    return std::unexpected(LoadFailure(std::move(*broken)));
+                }
+                // Begun while this transaction holds the write lock, so the rest is read from the very
+                // database the first part was. Its schema is up to date: this connection has just seen to it.
+                auto rest = SqliteConnection::openFile(*filePath);
+                if (!rest) {
+                    return std::unexpected(rest.error());
+                }
+                if (auto begun = (*rest)->execute("BEGIN; SELECT count(*) FROM tags"); !begun) {
+                    return std::unexpected(begun.error());
+                }
+                restConnection = std::move(*rest);
+                firstPart = std::move(*part);
+                return firstPart->snapshot;
+            }
             auto fetched = ThreadSnapshot::fetch(connection);
             if (!fetched) {
                 return std::unexpected(fetched.error());
@@ -91,8 +130,21 @@ void ThreadStore::load() {
         return;
     }
     m_database = std::move(*database);
-    m_openDatabase = nullptr;
     m_seed = {};
+    if (firstPart) {
+        QSet<QUuid> firstIDs;
+        for (const WorkThread& thread : firstPart->snapshot.threads) {
+            firstIDs.insert(thread.id);
+        }
+        m_restOutlines = firstPart->restOutlines;
+        m_outlineSearch = std::make_unique<ThreadSearchCache>();
+        m_savedWhileLoading = false;
+        m_rest = std::make_unique<ThreadRestLoad>(std::move(restConnection), std::move(firstIDs), [this] {
+            QMetaObject::invokeMethod(this, &ThreadStore::mergeRest, Qt::QueuedConnection);
+        });
+    } else {
+        m_openDatabase = nullptr;
+    }
     if (m_loadError) {
         m_loadError.reset();
         Q_EMIT loadErrorChanged();
@@ -100,6 +152,68 @@ void ThreadStore::load() {
     publish(*loaded);
     // The overlay's first keystroke should find the search ready.
     m_searchCache->prepareAll(m_threads, m_tags);
+}
+
+void ThreadStore::finishLoading() {
+    mergeRest();
+}
+
+void ThreadStore::mergeRest() {
+    if (!m_rest) {
+        return;
+    }
+    ThreadRestLoad::Result rest = m_rest->take();
+    m_rest.reset();
+    m_restOutlines = {};
+    m_outlineSearch.reset();
+    if (!rest) {
+        // As a load that failed at once: nothing shown, nothing changed, until a retry loads it all.
+        m_database.reset();
+        m_undoHistory.clear();
+        m_redoHistory.clear();
+        m_indices.clear();
+        setLoadError(rest.error());
+        publish({});
+        Q_EMIT historyChanged();
+        return;
+    }
+    // Each thread loaded first stands, as it is now, where the database keeps it among the rest. Only
+    // changes of one thread were allowed meanwhile, so no thread came or went.
+    QHash<QUuid, qsizetype> loadedIndices;
+    loadedIndices.reserve(m_threads.size());
+    for (qsizetype index = 0; index < m_threads.size(); ++index) {
+        loadedIndices.insert(m_threads[index].id, index);
+    }
+    ThreadList merged;
+    QList<qsizetype> mergedIndices(m_threads.size(), -1);
+    for (const WorkThread& thread : std::as_const(rest->snapshot.threads)) {
+        const auto loaded = loadedIndices.constFind(thread.id);
+        if (loaded != loadedIndices.cend()) {
+            mergedIndices[*loaded] = merged.size();
+        }
+        merged.append(loaded == loadedIndices.cend() ? thread : m_threads[*loaded]);
+    }
+    Q_ASSERT(!mergedIndices.contains(-1));
+    for (QList<HistoryEntry>* history : {&m_undoHistory, &m_redoHistory}) {
+        for (HistoryEntry& entry : *history) {
+            // Steps of several threads wait for the rest, so every step taken meanwhile is of one thread.
+            if (auto* edit = std::get_if<ThreadEdit>(&entry.edit)) {
+                edit->index = mergedIndices[edit->index];
+            }
+        }
+    }
+    const ThreadSnapshot whole{merged, m_tags};
+    if (m_savedWhileLoading) {
+        // A change saved meanwhile wrote its thread's place in the first part's list: each gets its place
+        // among all threads back.
+        (void)persist(
+            [&](SqliteConnection& connection) { return whole.saveThreadRows(mergedIndices, connection); });
+    }
+    m_openDatabase = nullptr;
+    m_indices.clear();
+    m_searchCache->adopt(std::move(*rest->search));
+    publish(whole);
+    Q_EMIT restLoaded();
 }
 
 std::optional<QString> ThreadStore::undoActionName() const {
@@ -151,7 +265,14 @@ QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
 }
 
 ThreadListCounts ThreadStore::listCounts(Date now, const Calendar& calendar) const {
-    return countThreads(m_threads, m_tags, now, calendar, m_searchCache.get());
+    ThreadListCounts counts = countThreads(m_threads, m_tags, now, calendar, m_searchCache.get());
+    if (m_rest) {
+        const ThreadListCounts rest = countThreads(m_restOutlines, {}, now, calendar, m_outlineSearch.get());
+        counts.open += rest.open;
+        counts.snoozed += rest.snoozed;
+        counts.resolved += rest.resolved;
+    }
+    return counts;
 }
 
 ThreadMatch ThreadStore::matchDetails(const ListedThread& listed, const QString& queryText) const {
@@ -195,6 +316,8 @@ std::expected<QString, ThreadStoreError> ThreadStore::step(Direction direction) 
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::mutate(const QString& actionName, const Change& change) {
+    // A change of the lists may touch any thread: a tag merged or left unused reaches threads not loaded yet.
+    finishLoading();
     if (m_loadError) {
         return std::unexpected(Kind::storeUnavailable);
     }
@@ -218,7 +341,14 @@ std::expected<void, ThreadStoreError> ThreadStore::mutateThread(const QString& v
     if (m_loadError) {
         return std::unexpected(Kind::storeUnavailable);
     }
-    const qsizetype index = indexOf(id);
+    qsizetype index = indexOf(id);
+    if (index < 0 && isLoadingRest()) {
+        finishLoading();
+        if (m_loadError) {
+            return std::unexpected(Kind::storeUnavailable);
+        }
+        index = indexOf(id);
+    }
     if (index < 0) {
         return std::unexpected(Kind::threadNotFound);
     }
@@ -258,6 +388,7 @@ std::expected<void, ThreadStoreError> ThreadStore::replaceThread(qsizetype index
     if (!persisted) {
         return persisted;
     }
+    m_savedWhileLoading = m_savedWhileLoading || isLoadingRest();
     const bool threadDiffers = !(m_threads[index] == thread);
     m_snoozeEnds.replace(m_threads[index], thread);
     m_threads.replace(index, thread);

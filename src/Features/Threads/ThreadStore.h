@@ -22,12 +22,32 @@
 
 namespace vorla {
 
+class ThreadRestLoad;
+struct ThreadFirstPart;
 class ThreadSearchCache;
+
+// How a large database is loaded: the threads at the top of each list first, on the caller's thread, then
+// the rest on a thread of its own.
+struct ThreadStoreLoading {
+    // How many threads of the top of the open, snoozed and resolved lists each are loaded first.
+    qsizetype firstThreadsPerList = 100;
+    // A database of no more threads than this, or one in memory, is loaded at once: reading a small one
+    // whole costs less than finding its first part.
+    qsizetype atOnceUpTo = 5000;
+    // The moment whose lists decide which threads come first.
+    Date now = Date::now();
+};
 
 // The one owner of every thread and tag while the application runs. It loads the database once, then
 // only writes to it: every change runs on copies (of the one thread it touches, or of the lists), is saved
 // as the difference in one transaction, and only after the commit is published and made undoable. A store
 // that could not load stays empty and refuses every change until a retry loads it.
+//
+// A large database is loaded in two steps, so that the overlay answers at once: first the threads at the top
+// of each list (threads() holds them alone, while listCounts() counts every thread), then, on a thread of
+// its own, every thread. The rest is merged in on the store's thread when it arrives and the threads are
+// published again, so a list shown meanwhile is listed anew. Changes of one loaded thread are saved, and
+// undone, meanwhile as ever; a change of the lists or of a thread not yet loaded first waits for the rest.
 class ThreadStore : public QObject {
     Q_OBJECT
 
@@ -41,16 +61,20 @@ public:
     // ends in loadError(). The calendar is the one reopening a thread judges an overdue reminder by.
     ThreadStore(const DatabaseOpener& openDatabase, const ThreadList& threads = {},
                 const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
-                QObject* parent = nullptr);
+                const ThreadStoreLoading& loading = {}, QObject* parent = nullptr);
     // A file database at the path, or a private in-memory one without a path.
     ThreadStore(const std::optional<QString>& filePath, const ThreadList& threads = {},
                 const QList<WorkTag>& tags = {}, const Calendar& calendar = Calendar::current(),
-                QObject* parent = nullptr);
+                const ThreadStoreLoading& loading = {}, QObject* parent = nullptr);
     ~ThreadStore() override;
 
     const ThreadList& threads() const { return m_threads; }
     const QList<WorkTag>& tags() const { return m_tags; }
     const std::optional<QString>& loadError() const { return m_loadError; }
+    // Whether the threads beyond the first part are still being loaded.
+    bool isLoadingRest() const { return m_rest != nullptr; }
+    // Waits for the rest of the threads and merges them in; nothing when none is being loaded.
+    void finishLoading();
     // Loads again after a failed load, as at creation: another program may only have held the database
     // busy for longer than the wait allows. Clears loadError() and publishes the threads when it succeeds;
     // does nothing for a store that loaded.
@@ -115,6 +139,8 @@ Q_SIGNALS:
     void tagsChanged();
     void loadErrorChanged();
     void historyChanged();
+    // Every thread is loaded: the rest has been merged in after the first part.
+    void restLoaded();
 
 private:
     // Both lists before and after a change of several threads.
@@ -141,6 +167,9 @@ private:
     using Save = std::function<std::expected<void, SqliteError>(SqliteConnection&)>;
 
     void load();
+    // Starts loading the threads beyond the first part, from the database as it is now.
+    [[nodiscard]] std::expected<void, SqliteError> startLoadingRest(const ThreadFirstPart& firstPart);
+    void mergeRest();
 
     [[nodiscard]] std::expected<void, ThreadStoreError> mutate(const QString& actionName,
                                                                const Change& change);
@@ -176,6 +205,13 @@ private:
     QList<HistoryEntry> m_undoHistory;
     QList<HistoryEntry> m_redoHistory;
     Calendar m_calendar;
+    // While the rest loads: the loader, the outlines that count the threads not yet loaded, and whether a
+    // change was saved meanwhile.
+    std::unique_ptr<ThreadRestLoad> m_rest;
+    ThreadList m_restOutlines;
+    std::unique_ptr<ThreadSearchCache> m_outlineSearch;
+    bool m_savedWhileLoading = false;
+    ThreadStoreLoading m_loading;
     // Every keystroke searches the same threads again; the cache keeps what each thread's search prepared.
     std::unique_ptr<ThreadSearchCache> m_searchCache;
     // Where each thread stood in the list when it was last looked up by a walk: every change finds its

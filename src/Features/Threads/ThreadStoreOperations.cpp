@@ -248,6 +248,8 @@ ThreadStore::setReminder(const QUuid& id, const std::optional<ThreadReminder>& r
 }
 
 std::expected<void, ThreadStoreError> ThreadStore::deleteThread(const QUuid& id) {
+    // The thread is looked up in the whole list, which a change of the lists waits for.
+    finishLoading();
     const qsizetype index = indexOf(id);
     return mutate(actionName(QStringLiteral("Delete"), index),
                   [&](ThreadList& threads, QList<WorkTag>& tags) -> std::expected<void, ThreadStoreError> {

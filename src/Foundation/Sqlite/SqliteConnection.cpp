@@ -157,6 +157,14 @@ int SqliteConnection::trace(unsigned /*type*/, void* context, void* statement, v
     return 0;
 }
 
+std::optional<QString> SqliteConnection::filePath() const {
+    const char* path = sqlite3_db_filename(m_database, "main");
+    if (path == nullptr || *path == '\0') {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(path);
+}
+
 bool SqliteConnection::isInTransaction() const {
     return sqlite3_get_autocommit(m_database) == 0;
 }

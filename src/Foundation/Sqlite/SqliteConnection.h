@@ -4,9 +4,11 @@
 #include "Foundation/Sqlite/SqliteStatement.h"
 
 #include <QByteArray>
+#include <QString>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +66,9 @@ public:
     // Called with the SQL text of every statement that has run, as it finishes (for tests and diagnostics).
     using TraceHandler = std::function<void(std::string_view sql)>;
     void setTraceHandler(TraceHandler handler);
+
+    // The file of the database; none for a private in-memory one, which no second connection can reach.
+    std::optional<QString> filePath() const;
 
     // Whether a transaction is open (SQLite is not in autocommit mode).
     bool isInTransaction() const;

@@ -127,6 +127,10 @@ public:
         return sqliteTableSql::selectAll(m_name, m_columnNames, orderBy);
     }
 
+    std::string selectWhereSql(std::string_view column, std::string_view orderBy) const {
+        return sqliteTableSql::selectWhere(m_name, m_columnNames, column, orderBy);
+    }
+
     std::string insertSql() const { return sqliteTableSql::insert(m_name, m_columnNames); }
 
     // Inserts the row, or updates every other column of the row with the same primary key.

@@ -35,6 +35,11 @@ std::string selectAll(std::string_view table, std::span<const std::string_view> 
     return selectAll(table, columns) + " ORDER BY " + quoted(orderBy);
 }
 
+std::string selectWhere(std::string_view table, std::span<const std::string_view> columns,
+                        std::string_view column, std::string_view orderBy) {
+    return selectAll(table, columns) + " WHERE " + quoted(column) + " = ? ORDER BY " + quoted(orderBy);
+}
+
 std::string insert(std::string_view table, std::span<const std::string_view> columns) {
     return "INSERT INTO " + quoted(table) + " (" + columnList(columns) + ") VALUES (" +
            placeholders(columns.size()) + ")";

@@ -11,6 +11,9 @@ namespace vorla::sqliteTableSql {
 std::string selectAll(std::string_view table, std::span<const std::string_view> columns);
 std::string selectAll(std::string_view table, std::span<const std::string_view> columns,
                       std::string_view orderBy);
+// The rows whose `column` equals the one parameter, ordered by `orderBy`.
+std::string selectWhere(std::string_view table, std::span<const std::string_view> columns,
+                        std::string_view column, std::string_view orderBy);
 std::string insert(std::string_view table, std::span<const std::string_view> columns);
 // Inserts the row, or updates every other column of the row with the same primary key.
 std::string upsert(std::string_view table, std::span<const std::string_view> columns,
