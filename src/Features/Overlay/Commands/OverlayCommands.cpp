@@ -1,6 +1,13 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
+#include "Features/Overlay/Commands/List/ListCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/Palette/PaletteRows.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
@@ -8,16 +15,41 @@
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Foundation/Unicode.h"
-
-#include <algorithm>
 
 namespace vorla {
 
 OverlayCommands::OverlayCommands(OverlaySession& session, OverlayFocus& focus)
     : m_session(&session)
     , m_focus(&focus) {}
+
+ListCommands OverlayCommands::list() const {
+    return {*m_session, *m_focus};
+}
+
+ThreadCommands OverlayCommands::thread() const {
+    return {*m_session, *m_focus};
+}
+
+PlaceCommands OverlayCommands::places() const {
+    return {*m_session, *m_focus};
+}
+
+HistoryCommands OverlayCommands::history() const {
+    return {*m_session, *m_focus};
+}
+
+TagCommands OverlayCommands::tags() const {
+    return {*m_session, *m_focus};
+}
+
+DateEditorCommands OverlayCommands::dateEditor() const {
+    return {*m_session, *m_focus};
+}
+
+PaletteRows OverlayCommands::palette() const {
+    return {*m_session, *m_focus};
+}
 
 std::optional<OverlayField> OverlayCommands::composerFocus() const {
     return m_session->composer().canCompose() ? std::optional<OverlayField>(OverlayField::status)
@@ -68,105 +100,13 @@ void OverlayCommands::create() {
     m_focus->setField(OverlayField::status);
 }
 
-void OverlayCommands::toggleResolvedThreads() {
-    m_session->list().toggleResolvedThreads();
-    m_focus->setField(OverlayField::search);
-}
-
-void OverlayCommands::toggleSnoozedThreads() {
-    m_session->list().toggleSnoozedThreads();
-    m_focus->setField(OverlayField::search);
-}
-
-void OverlayCommands::showPlaces() {
-    m_session->places().showPlaces();
-    m_focus->setField(m_session->places().placesFocus());
-}
-
-void OverlayCommands::showHistory() {
-    if (m_session->screen().kind() == OverlayScreen::Kind::list && m_session->list().selectedID()) {
-        open(*m_session->list().selectedID());
-    }
-    m_session->history().show();
-    m_focus->setField(std::nullopt);
-}
-
-void OverlayCommands::showReminderEditor() {
-    m_session->setTool(OverlayTool::reminder());
-}
-
-void OverlayCommands::showSnoozeEditor() {
-    m_session->setTool(OverlayTool::snooze());
-}
-
-void OverlayCommands::closeDateEditor() {
-    m_session->setError(std::nullopt);
-    m_session->setTool(std::nullopt);
-    focusCurrentSurface();
-}
-
-void OverlayCommands::showTagPicker() {
-    if (!m_session->thread() && m_session->screen().kind() != OverlayScreen::Kind::create) {
-        return;
-    }
-    m_focus->setField(std::nullopt);
-    m_session->setTool(OverlayTool::tags());
-}
-
-void OverlayCommands::closeTagPicker() {
-    m_session->setTool(std::nullopt);
-    m_focus->setField(composerFocus());
-}
-
-void OverlayCommands::finishTitleEditing() {
-    if (m_session->composer().commitTitle()) {
-        m_focus->setField(composerFocus());
-    }
-}
-
-void OverlayCommands::cancelTitleEditing() {
-    const std::optional<WorkThread> open = m_session->thread();
-    const QString saved = open ? open->title : m_session->composer().titleBeforeEditing();
-    m_session->composer().setTitleInput(OverlayTextInput::caretAtEnd(saved));
-    m_session->setError(std::nullopt);
-    m_session->tags().forget();
-    m_focus->setField(composerFocus());
-}
-
-void OverlayCommands::save(Dismissal dismissal) {
-    if (!m_session->composer().save(m_session->services().clock.now())) {
-        return;
-    }
-    // A notified thread that the save let open stays on screen.
-    ThreadNavigation& navigation = m_session->navigation();
-    const qint64 revision = navigation.notificationNavigationRevision();
-    navigation.resumePendingNotification();
-    if (dismissal == Dismissal::dismiss && revision == navigation.notificationNavigationRevision()) {
-        m_session->services().onDismiss(false);
-    }
-    const bool onList = m_session->screen().kind() == OverlayScreen::Kind::list;
-    m_focus->setField(onList ? OverlayField::search : OverlayField::status);
-}
-
-void OverlayCommands::resolve() {
-    if (m_session->composer().resolve(m_session->services().clock.now())) {
-        focusCurrentSurface();
-    }
-}
-
-void OverlayCommands::requestStatusDeletion() {
-    if (m_session->history().canDeleteStatus() && !m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
-        m_session->setConfirmation(OverlayConfirmation::deleteStatus);
-    }
-}
-
 void OverlayCommands::back() {
     if (m_session->isShowing(OverlayTool::Panel::history)) {
         backFromHistory();
         return;
     }
     if (m_session->isToolOpen(OverlayTool::Kind::placeEditor)) {
-        cancelReference();
+        places().cancelEditor();
         return;
     }
     if (m_session->isShowing(OverlayTool::Panel::places)) {
@@ -179,9 +119,9 @@ void OverlayCommands::back() {
         return;
     }
     if (m_session->list().query().showingSnoozed()) {
-        toggleSnoozedThreads();
+        list().toggleSnoozedThreads();
     } else if (m_session->list().query().showingResolved()) {
-        toggleResolvedThreads();
+        list().toggleResolvedThreads();
     } else {
         m_session->services().onDismiss(true);
     }
@@ -189,9 +129,9 @@ void OverlayCommands::back() {
 
 void OverlayCommands::dismissTool() {
     if (m_session->isShowing(OverlayTool::Panel::dateEditor)) {
-        closeDateEditor();
+        dateEditor().close();
     } else if (m_session->isToolOpen(OverlayTool::Kind::tags)) {
-        closeTagPicker();
+        tags().closePicker();
     } else if (m_session->tool()) {
         back();
     }
@@ -232,6 +172,22 @@ void OverlayCommands::reportGoneThread() {
     });
 }
 
+void OverlayCommands::step(UndoDirection direction) {
+    m_session->step(direction);
+}
+
+bool OverlayCommands::canStep(UndoDirection direction) const {
+    return m_session->canStep(direction);
+}
+
+std::optional<QString> OverlayCommands::stepName(UndoDirection direction) const {
+    return m_session->stepName(direction);
+}
+
+void OverlayCommands::dismissNotice(const QUuid& noticeID) {
+    m_session->dismissNotice(noticeID);
+}
+
 void OverlayCommands::backFromHistory() {
     if (m_session->isToolOpen(OverlayTool::Kind::historyEditor) && m_session->history().hasChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardHistory);
@@ -249,38 +205,6 @@ void OverlayCommands::backFromThread() {
     }
     m_session->navigation().back();
     focusCurrentSurface();
-}
-
-void OverlayCommands::cancelReference() {
-    if (m_session->places().hasReferenceChanges()) {
-        m_session->setConfirmation(OverlayConfirmation::discardPlace);
-    } else {
-        m_session->places().closePlaceEditor();
-    }
-}
-
-void OverlayCommands::addReference() {
-    // A Place that cannot be applied keeps its editor open with the reason on the error line.
-    (void)m_session->places().addReference();
-}
-
-void OverlayCommands::deleteEditedReference() {
-    const PlaceEditorDraft* draft = m_session->places().placeEditor();
-    if (draft == nullptr || !draft->referenceID()) {
-        return;
-    }
-    if (m_session->places().removeReference(*draft->referenceID())) {
-        m_session->places().closePlaceEditor();
-        m_focus->setField(m_session->places().placesFocus());
-    }
-}
-
-void OverlayCommands::removeReference(const QUuid& id) {
-    m_session->places().removeReference(id);
-    const QList<ThreadReference> shown = m_session->places().displayedPlaces();
-    const bool stillShown =
-        std::ranges::any_of(shown, [&id](const ThreadReference& place) { return place.id == id; });
-    m_focus->setField(stillShown ? OverlayField::referenceRow(id) : m_session->places().placesFocus());
 }
 
 } // namespace vorla

@@ -50,7 +50,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the tag tool keeps Ctrl+K for its own rows",
              [this] {
                  openFirst();
-                 commands().showTagPicker();
+                 commands().tags().showPicker();
              },
              {Qt::Key_K, ctrl},
              true,
@@ -59,7 +59,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the reminder editor keeps Escape",
              [this] {
                  openFirst();
-                 commands().showReminderEditor();
+                 commands().dateEditor().showReminder();
              },
              {Qt::Key_Escape},
              true,
@@ -68,7 +68,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the reminder editor leaves the undo key to its field",
              [this] {
                  openFirst();
-                 commands().showReminderEditor();
+                 commands().dateEditor().showReminder();
                  text.undoSteps = 1;
              },
              {Qt::Key_Z, ctrl},
@@ -133,7 +133,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+H in the Places tool does nothing",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
              },
              {Qt::Key_H, ctrl},
              true,
@@ -196,7 +196,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+V in the Places tool is always taken",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
                  pasteboard.contents = u" "_s;
              },
              {Qt::Key_V, ctrl},
@@ -206,7 +206,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+V of a link in the Places tool focuses the new Place",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
                  pasteboard.contents = u"https://example.com/new"_s;
              },
              {Qt::Key_V, ctrl},

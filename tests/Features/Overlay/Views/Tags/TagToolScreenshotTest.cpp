@@ -1,4 +1,5 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Eventually.h"
@@ -66,11 +67,11 @@ protected:
 TEST_F(TagToolScreenshotTest, DrawsThePickerOverATaggedThread) {
     save(u"picker"_s, [this](OverlayView& view) {
         session->navigation().open(thread.id);
-        OverlayCommands(*session, view.focus()).showTagPicker();
+        OverlayCommands(*session, view.focus()).tags().showPicker();
     });
     save(u"picker-creating"_s, [this](OverlayView& view) {
         session->navigation().open(thread.id);
-        OverlayCommands(*session, view.focus()).showTagPicker();
+        OverlayCommands(*session, view.focus()).tags().showPicker();
         TagPickerView* picker = nullptr;
         ASSERT_TRUE(eventually([&] { return (picker = view.findChild<TagPickerView*>()) != nullptr; }));
         picker->picker().setInput(OverlayTextInput::caretAtEnd(u"wa"_s));
