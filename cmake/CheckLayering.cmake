@@ -15,7 +15,8 @@
 #     App/; they rank DesignSystem < Settings controls < Settings pages, and DesignSystem < the overlay's
 #     Common/ < its screens (List/, Thread/) < its tools < its root views; no view includes a folder ranked
 #     above its own, Settings views and overlay views never include each other, and one screen, tool or page
-#     never includes another's;
+#     never includes another's; of the overlay's views only the root view, the modal layer and the panel
+#     factory (overlay_session_views) include the session itself, the others are given what they show;
 #   - platform (Platform/) never includes a view or App/, and of the core only Foundation/ and the
 #     headers it implements or applies (platform_core_headers).
 # Header and folder names compare without regard to case, and comments inside a directive are skipped. The
@@ -49,7 +50,8 @@ endforeach()
 
 set(top_folders app designsystem features foundation platform resources)
 set(overlay_screens list thread)
-set(overlay_tools reminders history places tags actions alerts)
+set(overlay_tools dateeditor history places tags actions alerts)
+set(overlay_session_views overlayview overlaymodallayer overlaypanelviews)
 
 # The core headers Platform/ may include besides Foundation/: the interfaces its layers implement, the types
 # those interfaces carry, and the two Places rules its page fetcher and URL opener apply.
@@ -196,6 +198,13 @@ function(project_violation path target out)
     elseif(NOT own_feature STREQUAL "" AND NOT own_feature STREQUAL "flows" AND NOT other_feature STREQUAL ""
            AND NOT own_feature STREQUAL other_feature)
       set(${out} "one feature of the session includes another" PARENT_SCOPE)
+    endif()
+  elseif(own_layer STREQUAL "ui" AND own_family STREQUAL "overlay" AND
+         target STREQUAL "features/overlay/session/overlaysession.h")
+    string(REGEX REPLACE "^features/overlay/views/([^/.]+)\\.[^/]+$" "\\1" own_view "${path}")
+    if(NOT own_view IN_LIST overlay_session_views)
+      set(${out} "a view other than the root view, the modal layer and the panel factory includes the session"
+          PARENT_SCOPE)
     endif()
   elseif(own_layer STREQUAL "ui" AND other_layer STREQUAL "ui")
     if(NOT own_family STREQUAL "" AND NOT other_family STREQUAL "" AND NOT own_family STREQUAL other_family)

@@ -67,7 +67,7 @@ QJsonObject OverlayStateProbe::state() const {
     const bool inPanel = keyboard && focused != nullptr && focused->window() == panel;
     QString asking;
     if (const std::optional<OverlayConfirmation>& confirmation = session->confirmation()) {
-        asking = OverlayConfirmationAlerts::question(*confirmation, *session).title;
+        asking = OverlayConfirmationAlerts::question(*confirmation, session->thread()).title;
     }
     QJsonArray listed;
     QString selected;

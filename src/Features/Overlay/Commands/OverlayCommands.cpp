@@ -1,11 +1,19 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
+#include "Features/Overlay/Commands/List/ListCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/Palette/PaletteRows.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Flows/UndoFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
@@ -13,16 +21,41 @@
 #include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Foundation/Unicode.h"
-
-#include <algorithm>
 
 namespace vorla {
 
 OverlayCommands::OverlayCommands(OverlaySession& session, OverlayFocus& focus)
     : m_session(&session)
     , m_focus(&focus) {}
+
+ListCommands OverlayCommands::list() const {
+    return {*m_session, *m_focus};
+}
+
+ThreadCommands OverlayCommands::thread() const {
+    return {*m_session, *m_focus};
+}
+
+PlaceCommands OverlayCommands::places() const {
+    return {*m_session, *m_focus};
+}
+
+HistoryCommands OverlayCommands::history() const {
+    return {*m_session, *m_focus};
+}
+
+TagCommands OverlayCommands::tags() const {
+    return {*m_session, *m_focus};
+}
+
+DateEditorCommands OverlayCommands::dateEditor() const {
+    return {*m_session, *m_focus};
+}
+
+PaletteRows OverlayCommands::palette() const {
+    return {*m_session, *m_focus};
+}
 
 std::optional<OverlayField> OverlayCommands::composerFocus() const {
     return m_session->composer().canCompose() ? std::optional<OverlayField>(OverlayField::status)
@@ -73,105 +106,13 @@ void OverlayCommands::create() {
     m_focus->setField(OverlayField::status);
 }
 
-void OverlayCommands::toggleResolvedThreads() {
-    m_session->list().toggleResolvedThreads();
-    m_focus->setField(OverlayField::search);
-}
-
-void OverlayCommands::toggleSnoozedThreads() {
-    m_session->list().toggleSnoozedThreads();
-    m_focus->setField(OverlayField::search);
-}
-
-void OverlayCommands::showPlaces() {
-    m_session->placesFlows().showPlaces();
-    m_focus->setField(m_session->places().placesFocus());
-}
-
-void OverlayCommands::showHistory() {
-    if (m_session->screen().kind() == OverlayScreen::Kind::list && m_session->list().selectedID()) {
-        open(*m_session->list().selectedID());
-    }
-    m_session->historyFlows().showHistory();
-    m_focus->setField(std::nullopt);
-}
-
-void OverlayCommands::showReminderEditor() {
-    m_session->setTool(OverlayTool::reminder());
-}
-
-void OverlayCommands::showSnoozeEditor() {
-    m_session->setTool(OverlayTool::snooze());
-}
-
-void OverlayCommands::closeDateEditor() {
-    m_session->status().setError(std::nullopt);
-    m_session->setTool(std::nullopt);
-    focusCurrentSurface();
-}
-
-void OverlayCommands::showTagPicker() {
-    if (!m_session->thread() && m_session->screen().kind() != OverlayScreen::Kind::create) {
-        return;
-    }
-    m_focus->setField(std::nullopt);
-    m_session->setTool(OverlayTool::tags());
-}
-
-void OverlayCommands::closeTagPicker() {
-    m_session->setTool(std::nullopt);
-    m_focus->setField(composerFocus());
-}
-
-void OverlayCommands::finishTitleEditing() {
-    if (m_session->composerFlows().renameThread()) {
-        m_focus->setField(composerFocus());
-    }
-}
-
-void OverlayCommands::cancelTitleEditing() {
-    const std::optional<WorkThread> open = m_session->thread();
-    const QString saved = open ? open->title : m_session->composer().titleBeforeEditing();
-    m_session->composer().setTitleInput(OverlayTextInput::caretAtEnd(saved));
-    m_session->status().setError(std::nullopt);
-    m_session->tags().forget();
-    m_focus->setField(composerFocus());
-}
-
-void OverlayCommands::save(Dismissal dismissal) {
-    if (!m_session->composerFlows().saveStatus(m_session->services().clock.now())) {
-        return;
-    }
-    // A notified thread that the save let open stays on screen.
-    const ThreadNavigation& navigation = m_session->navigation();
-    const qint64 revision = navigation.notificationNavigationRevision();
-    m_session->navigationFlows().resumePendingNotification();
-    if (dismissal == Dismissal::dismiss && revision == navigation.notificationNavigationRevision()) {
-        m_session->services().onDismiss(false);
-    }
-    const bool onList = m_session->screen().kind() == OverlayScreen::Kind::list;
-    m_focus->setField(onList ? OverlayField::search : OverlayField::status);
-}
-
-void OverlayCommands::resolve() {
-    if (m_session->composerFlows().resolveThread(m_session->services().clock.now())) {
-        focusCurrentSurface();
-    }
-}
-
-void OverlayCommands::requestStatusDeletion() {
-    if (m_session->history().canDeleteStatus() && !m_session->isToolOpen(OverlayTool::Kind::historyEditor)) {
-        m_session->setConfirmation(OverlayConfirmation::deleteStatus);
-    }
-}
-
 void OverlayCommands::back() {
     if (m_session->isShowing(OverlayTool::Panel::history)) {
         backFromHistory();
         return;
     }
     if (m_session->isToolOpen(OverlayTool::Kind::placeEditor)) {
-        cancelReference();
+        places().cancelEditor();
         return;
     }
     if (m_session->isShowing(OverlayTool::Panel::places)) {
@@ -184,9 +125,9 @@ void OverlayCommands::back() {
         return;
     }
     if (m_session->list().query().showingSnoozed()) {
-        toggleSnoozedThreads();
+        list().toggleSnoozedThreads();
     } else if (m_session->list().query().showingResolved()) {
-        toggleResolvedThreads();
+        list().toggleResolvedThreads();
     } else {
         m_session->services().onDismiss(true);
     }
@@ -194,9 +135,9 @@ void OverlayCommands::back() {
 
 void OverlayCommands::dismissTool() {
     if (m_session->isShowing(OverlayTool::Panel::dateEditor)) {
-        closeDateEditor();
+        dateEditor().close();
     } else if (m_session->isToolOpen(OverlayTool::Kind::tags)) {
-        closeTagPicker();
+        tags().closePicker();
     } else if (m_session->tool()) {
         back();
     }
@@ -237,6 +178,22 @@ void OverlayCommands::reportGoneThread() {
     });
 }
 
+void OverlayCommands::step(UndoDirection direction) {
+    m_session->undoFlows().step(direction);
+}
+
+bool OverlayCommands::canStep(UndoDirection direction) const {
+    return m_session->undoFlows().canStep(direction);
+}
+
+std::optional<QString> OverlayCommands::stepName(UndoDirection direction) const {
+    return m_session->undoFlows().stepName(direction);
+}
+
+void OverlayCommands::dismissNotice(const QUuid& noticeID) {
+    m_session->status().dismissNotice(noticeID);
+}
+
 void OverlayCommands::backFromHistory() {
     if (m_session->isToolOpen(OverlayTool::Kind::historyEditor) && m_session->history().hasChanges()) {
         m_session->setConfirmation(OverlayConfirmation::discardHistory);
@@ -254,38 +211,6 @@ void OverlayCommands::backFromThread() {
     }
     m_session->navigationFlows().goBack();
     focusCurrentSurface();
-}
-
-void OverlayCommands::cancelReference() {
-    if (m_session->places().hasPlaceEditorChanges()) {
-        m_session->setConfirmation(OverlayConfirmation::discardPlace);
-    } else {
-        m_session->placesFlows().closePlaceEditor();
-    }
-}
-
-void OverlayCommands::addReference() {
-    // A Place that cannot be applied keeps its editor open with the reason on the error line.
-    (void)m_session->placesFlows().savePlace();
-}
-
-void OverlayCommands::deleteEditedReference() {
-    const PlaceEditorDraft* draft = m_session->places().placeEditor();
-    if (draft == nullptr || !draft->placeID()) {
-        return;
-    }
-    if (m_session->placesFlows().removePlace(*draft->placeID())) {
-        m_session->placesFlows().closePlaceEditor();
-        m_focus->setField(m_session->places().placesFocus());
-    }
-}
-
-void OverlayCommands::removeReference(const QUuid& id) {
-    m_session->placesFlows().removePlace(id);
-    const QList<ThreadReference> shown = m_session->places().displayedPlaces();
-    const bool stillShown =
-        std::ranges::any_of(shown, [&id](const ThreadReference& place) { return place.id == id; });
-    m_focus->setField(stillShown ? OverlayField::placeRow(id) : m_session->places().placesFocus());
 }
 
 } // namespace vorla

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
 #include "Features/Overlay/Commands/FocusedTextControl.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
 #include "Features/Overlay/Commands/KeyStep.h"
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/List/ListCommands.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 
 #include <functional>

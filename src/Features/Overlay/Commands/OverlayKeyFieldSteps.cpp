@@ -100,7 +100,7 @@ KeyVerdict deleteEditedPlace(OverlayKeyContext& context) {
         return KeyVerdict::passOn;
     }
     if (!context.key.isRepeat) {
-        context.commands.deleteEditedReference();
+        context.commands.places().deleteEditedPlace();
     }
     return KeyVerdict::consume;
 }
@@ -129,7 +129,7 @@ KeyVerdict applyPlace(OverlayKeyContext& context) {
         return KeyVerdict::next;
     }
     if (!context.key.isRepeat) {
-        context.commands.addReference();
+        context.commands.places().applyEditor();
     }
     return KeyVerdict::consume;
 }
@@ -170,7 +170,7 @@ KeyVerdict placesListKey(OverlayKeyContext& context) {
     const OverlayKeyEvent& key = context.key;
     if (key.isReturn()) {
         if (!key.isRepeat) {
-            context.commands.editSelectedPlace();
+            context.commands.places().editSelectedPlace();
         }
         return KeyVerdict::consume;
     }
@@ -192,9 +192,9 @@ KeyVerdict placesListKey(OverlayKeyContext& context) {
     return KeyVerdict::next;
 }
 
-KeyVerdict runPlaceAction(OverlayKeyContext& context, OverlayCommands::PlaceCommand command) {
-    if (const std::optional<ThreadReference> place = context.commands.selectedPlace()) {
-        context.commands.placeAction(command, *place).run();
+KeyVerdict runPlaceAction(OverlayKeyContext& context, PlaceCommands::Command command) {
+    if (const std::optional<ThreadReference> place = context.commands.places().selectedPlace()) {
+        context.commands.places().placeAction(command, *place).run();
     }
     return KeyVerdict::consume;
 }
@@ -202,13 +202,13 @@ KeyVerdict runPlaceAction(OverlayKeyContext& context, OverlayCommands::PlaceComm
 KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     const OverlayKeyEvent& key = context.key;
     OverlaySession& session = context.session;
-    const std::optional<ThreadReference> place = context.commands.selectedPlace();
+    const std::optional<ThreadReference> place = context.commands.places().selectedPlace();
     if (key.keyText == u"c") {
         if (!place || session.places().isPlaceRemoved(place->id) || context.editableText() ||
             (context.textControl != nullptr && context.textControl->hasSelection())) {
             return KeyVerdict::passOn;
         }
-        context.commands.copySelectedPlaceValue();
+        context.commands.places().copySelectedPlaceValue();
         return KeyVerdict::consume;
     }
     if (key.keyCode == keyCode::backspace) {
@@ -216,14 +216,14 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
             return KeyVerdict::consume;
         }
         return runPlaceAction(context, session.places().isPlaceRemoved(place->id)
-                                           ? OverlayCommands::PlaceCommand::restore
-                                           : OverlayCommands::PlaceCommand::remove);
+                                           ? PlaceCommands::Command::restore
+                                           : PlaceCommands::Command::remove);
     }
     if (key.keyCode == keyCode::downArrow || key.keyText == u"j") {
-        return runPlaceAction(context, OverlayCommands::PlaceCommand::moveDown);
+        return runPlaceAction(context, PlaceCommands::Command::moveDown);
     }
     if (key.keyCode == keyCode::upArrow) {
-        return runPlaceAction(context, OverlayCommands::PlaceCommand::moveUp);
+        return runPlaceAction(context, PlaceCommands::Command::moveUp);
     }
     if (key.keyText == u"n") {
         session.placesFlows().showPlaceEditor(std::nullopt);
@@ -244,7 +244,7 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
 const std::array<OverlayKeyStep, 17> fieldSteps{{
     {"tagPicker", [](const OverlayKeyContext& c) { return inTextFields(c) && c.key.is(u"t", shiftCommand); },
      [](OverlayKeyContext& c) {
-         c.commands.showTagPicker();
+         c.commands.tags().showPicker();
          return KeyVerdict::consume;
      }},
     {"inputMethod", [](const OverlayKeyContext& c) { return inTextFields(c) && c.composing(); },
@@ -288,7 +288,7 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          if (c.composing()) {
              return KeyVerdict::passOn;
          }
-         c.commands.cancelReference();
+         c.commands.places().cancelEditor();
          return KeyVerdict::consume;
      }},
     {"applyPlace", [](const OverlayKeyContext& c) { return inPlaceEditor(c) && c.key.isReturn(); },
@@ -305,7 +305,7 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          return c.key.is(u"p", shiftCommand) && c.session.composer().canCompose();
      },
      [](OverlayKeyContext& c) {
-         c.commands.resetPlaces();
+         c.commands.places().resetPlaces();
          return KeyVerdict::consume;
      }},
     {"back", [](const OverlayKeyContext& c) { return c.key.is(keyCode::escape, none); },
@@ -322,7 +322,7 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          if (c.session.isShowing(OverlayTool::Panel::places)) {
              c.commands.back();
          } else {
-             c.commands.showPlaces();
+             c.commands.places().showPlaces();
          }
          return KeyVerdict::consume;
      }},

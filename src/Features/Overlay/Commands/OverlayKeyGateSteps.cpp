@@ -127,7 +127,7 @@ KeyVerdict showHistory(OverlayKeyContext& context) {
         (!context.session.thread() && !context.onList())) {
         return KeyVerdict::consume;
     }
-    context.commands.showHistory();
+    context.commands.history().show();
     return KeyVerdict::consume;
 }
 
@@ -176,7 +176,7 @@ KeyVerdict cancelTitleEditing(OverlayKeyContext& context) {
     if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    context.commands.cancelTitleEditing();
+    context.commands.thread().cancelTitleEditing();
     return KeyVerdict::consume;
 }
 
@@ -217,12 +217,12 @@ const std::array<OverlayKeyStep, 16> gateSteps{{
     {"toolKeepsKeys", keepsKeys, handToTool},
     {"resolvedList", [](const OverlayKeyContext& c) { return c.key.is(u"r", shiftCommand) && c.onList(); },
      [](OverlayKeyContext& c) {
-         c.commands.toggleResolvedThreads();
+         c.commands.list().toggleResolvedThreads();
          return KeyVerdict::consume;
      }},
     {"snoozedList", [](const OverlayKeyContext& c) { return c.key.is(u"s", shiftCommand) && c.onList(); },
      [](OverlayKeyContext& c) {
-         c.commands.toggleSnoozedThreads();
+         c.commands.list().toggleSnoozedThreads();
          return KeyVerdict::consume;
      }},
     {"settings", [](const OverlayKeyContext& c) { return c.key.is(u",", command); },

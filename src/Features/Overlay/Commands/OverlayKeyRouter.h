@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Features/Overlay/Commands/KeyStep.h"
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 
 #include <functional>
 

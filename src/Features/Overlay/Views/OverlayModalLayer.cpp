@@ -59,11 +59,11 @@ QPropertyAnimation* animate(QObject* target, const QByteArray& property, qreal f
 
 } // namespace
 
-OverlayModalLayer::OverlayModalLayer(OverlaySession& session, AppPreferences& preferences,
-                                     OverlayFocus& focus, ShowActions showActions, QWidget* parent)
+OverlayModalLayer::OverlayModalLayer(OverlaySession& session, const OverlayScene& scene, OverlayFocus& focus,
+                                     ShowActions showActions, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
-    , m_preferences(preferences)
+    , m_scene(scene)
     , m_focus(focus)
     , m_showActions(std::move(showActions))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this))
@@ -116,10 +116,6 @@ std::optional<OverlayPanelView> OverlayModalLayer::wantedView() const {
                                                                     : OverlayPanelView::places;
     }
     return std::nullopt;
-}
-
-void OverlayModalLayer::dismissTool() {
-    OverlayCommands(m_session, m_focus).dismissTool();
 }
 
 void OverlayModalLayer::refresh() {
@@ -192,7 +188,7 @@ bool OverlayModalLayer::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* OverlayModalLayer::makeView(OverlayPanelView view) {
     if (QWidget* made = makeOverlayPanelView(view, {.session = m_session,
-                                                    .preferences = m_preferences,
+                                                    .scene = m_scene,
                                                     .focus = m_focus,
                                                     .showActions = [show = m_showActions] { show({}); },
                                                     .showEditorActions = m_showActions})) {
@@ -258,7 +254,7 @@ void OverlayModalLayer::mousePressEvent(QMouseEvent* event) {
 void OverlayModalLayer::mouseReleaseEvent(QMouseEvent* event) {
     if (std::exchange(m_pressedOnScrim, false) && event->button() == Qt::LeftButton &&
         !isOnPanel(event->position())) {
-        dismissTool();
+        OverlayCommands(m_session, m_focus).dismissTool();
     }
 }
 

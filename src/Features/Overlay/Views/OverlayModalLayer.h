@@ -11,10 +11,10 @@ class QPropertyAnimation;
 
 namespace vorla {
 
-class AppPreferences;
 class CoalescedRefresh;
 class OverlayFocus;
 class OverlayModalFrame;
+class OverlayScene;
 class OverlaySession;
 
 // What lies over the overlay's card while the reminder or snooze editor, the History or the Places are
@@ -28,11 +28,9 @@ class OverlayModalLayer final : public QWidget {
     Q_PROPERTY(qreal scrimOpacity READ scrimOpacity WRITE setScrimOpacity)
 
 public:
-    OverlayModalLayer(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+    OverlayModalLayer(OverlaySession& session, const OverlayScene& scene, OverlayFocus& focus,
                       ShowActions showActions, QWidget* parent = nullptr);
 
-    // What a click on the scrim does, and an Escape that no control of the open tool took.
-    void dismissTool();
     // The most a list view may take of the height the panel is offered; none for the other views.
     static std::optional<int> maximumHeight(OverlayPanelView view, int offeredHeight);
     // The control of the shown panel that holds the keyboard while none of its fields does: the view's
@@ -60,7 +58,7 @@ private:
     bool isOnPanel(const QPointF& position) const;
 
     OverlaySession& m_session;
-    AppPreferences& m_preferences;
+    const OverlayScene& m_scene;
     OverlayFocus& m_focus;
     // Opens the actions palette, with the rows of an editor's own or else of the open tool.
     const ShowActions m_showActions;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 
 #include <functional>
 
@@ -8,19 +8,19 @@ class QWidget;
 
 namespace vorla {
 
-class AppPreferences;
 class OverlayFocus;
+class OverlayScene;
 class OverlaySession;
 
 // The views the modal panels of the overlay show, one for each: the reminder and snooze editor, the History
 // (list and status editor alike), the Places list and the Place editor.
 enum class OverlayPanelView { dateEditor, history, places, placeEditor };
 
-// What a panel's view is built with. Each view reads the open tool from the session, closes it through
-// `OverlayCommands`, and moves the keyboard through the focus.
+// What a panel's view is built with. Each view is given the feature it shows, reads the open tool from the
+// scene, closes it through `OverlayCommands`, and moves the keyboard through the focus.
 struct OverlayPanelContext {
     OverlaySession& session;
-    AppPreferences& preferences;
+    const OverlayScene& scene;
     OverlayFocus& focus;
     // Opens the actions palette over the overlay, as the panel's "Actions" hint does.
     std::function<void()> showActions;

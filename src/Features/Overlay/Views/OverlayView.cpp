@@ -4,12 +4,19 @@
 #include "DesignSystem/RoundedShape.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocusReactions.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/OverlaySnoozeWakeUp.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsPresenter.h"
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/Alerts/OverlayConfirmationAlerts.h"
@@ -52,7 +59,7 @@ void fade(QGraphicsOpacityEffect* effect, qreal to) {
 }
 
 // What the overlay shows, as a screen reader names the window it is in.
-QString shownName(const OverlaySession& session, bool actionsPresented) {
+QString shownName(const OverlaySession& session, const OverlayScene& scene, bool actionsPresented) {
     if (actionsPresented) {
         return QStringLiteral("Vorla Actions");
     }
@@ -82,7 +89,8 @@ QString shownName(const OverlaySession& session, bool actionsPresented) {
     case OverlayScreen::Kind::create:
         return QStringLiteral("New thread");
     case OverlayScreen::Kind::detail:
-        return ThreadDetailViewSituation::of(session).titlePlaceholder;
+        return ThreadDetailViewSituation::of(scene, session.composer(), session.navigation())
+            .titlePlaceholder;
     }
     return {};
 }
@@ -93,6 +101,8 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     : QWidget(parent)
     , m_session(session)
     , m_preferences(preferences)
+    , m_scene(new OverlayScene(session, this))
+    , m_commands(session, m_focus)
     , m_router({.session = session,
                 .focus = m_focus,
                 .preferences = preferences,
@@ -120,18 +130,19 @@ OverlayView::OverlayView(OverlaySession& session, AppPreferences& preferences, Q
     layers->setContentsMargins({});
     layers->addWidget(buildCard(), 0, 0);
     m_modal = new OverlayModalLayer(
-        session, preferences, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
+        session, *m_scene, m_focus, [this](const OverlayActionsRequest& request) { showActions(request); },
         this);
     layers->addWidget(m_modal, 0, 0);
     layers->addWidget(
         new TagSuggestionLayer(
-            session, m_focus,
+            *m_scene, {.tags = session.tags(), .list = session.list(), .composer = session.composer()},
+            m_commands, m_focus,
             {.actionsPresented = [this] { return actionsPresented(); },
              .showActions = [this](const OverlayActionsRequest& request) { showActions(request); }},
             this),
         0, 0);
-    m_toast = new OverlayNoticeToast(session, this);
-    m_alert = (new OverlayConfirmationAlerts(session, m_focus, this))->alert();
+    m_toast = new OverlayNoticeToast(*m_scene, session.composer(), m_commands, this);
+    m_alert = (new OverlayConfirmationAlerts(*m_scene, m_commands, m_focus, this))->alert();
     layers->addWidget(m_alert, 0, 0);
     m_actions =
         new OverlayActionsPresenter({.close = [this] { actionsClosed(std::nullopt); },
@@ -172,7 +183,7 @@ QWidget* OverlayView::buildCard() {
     m_screenArea = new QWidget(m_card);
     auto* stack = new QGridLayout(m_screenArea);
     stack->setContentsMargins({});
-    m_list = new ThreadListView(m_session, m_preferences, m_focus, m_screenArea);
+    m_list = new ThreadListView(*m_scene, m_session.list(), m_commands, m_focus, m_preferences, m_screenArea);
     m_listOpacity = new QGraphicsOpacityEffect(m_list);
     m_listOpacity->setOpacity(1);
     m_list->setGraphicsEffect(m_listOpacity);
@@ -181,7 +192,8 @@ QWidget* OverlayView::buildCard() {
     m_banner = new OverlayErrorBanner(m_card);
     card->addWidget(m_banner);
     m_footer = new OverlayFooter(
-        m_session, m_focus, [this] { showActions({}); }, m_card);
+        *m_scene, m_session.list(), m_session.composer(), m_session.tags(), m_commands, m_focus,
+        [this] { showActions({}); }, m_card);
     card->addWidget(m_footer);
     return m_card;
 }
@@ -204,7 +216,12 @@ void OverlayView::showScreen() {
     if (m_detail) {
         return;
     }
-    m_detail = new ThreadDetailView(m_session, m_preferences, m_focus, m_screenArea);
+    m_detail = new ThreadDetailView(*m_scene,
+                                    {.composer = m_session.composer(),
+                                     .places = m_session.places(),
+                                     .history = m_session.history(),
+                                     .navigation = m_session.navigation()},
+                                    m_commands, m_focus, m_preferences, m_screenArea);
     auto* opacity = new QGraphicsOpacityEffect(m_detail);
     opacity->setOpacity(0);
     m_detail->setGraphicsEffect(opacity);
@@ -239,7 +256,7 @@ void OverlayView::hideCoveredLayers() {
 void OverlayView::nameWindow() {
     // The overlay is all its window holds: a screen reader names the window for the palette, the tool or
     // the screen shown, and the overlay itself, once in that window, not again.
-    window()->setAccessibleName(shownName(m_session, actionsPresented()));
+    window()->setAccessibleName(shownName(m_session, *m_scene, actionsPresented()));
     if (!isWindow()) {
         setAccessibleName(QString());
     }
@@ -310,7 +327,7 @@ void OverlayView::paintEvent(QPaintEvent*) {
 void OverlayView::keyPressEvent(QKeyEvent* event) {
     // An Escape that no control of the open tool took closes the tool, as a click beside its panel does.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_session.tool()) {
-        m_modal->dismissTool();
+        m_commands.dismissTool();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Commands/OverlayKeyRouter.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +22,7 @@ class OverlayKeyboard;
 class OverlayModalLayer;
 class OverlayNoticeToast;
 class OverlayFocusReactions;
+class OverlayScene;
 class OverlaySession;
 class OverlaySnoozeWakeUp;
 class ThreadDetailView;
@@ -69,6 +71,8 @@ private:
     OverlaySession& m_session;
     AppPreferences& m_preferences;
     OverlayFocus m_focus;
+    OverlayScene* m_scene;
+    OverlayCommands m_commands;
     OverlayKeyRouter m_router;
     std::unique_ptr<OverlayKeyboard> m_keyboard;
     OverlayFocusReactions* m_reactions;

@@ -1,7 +1,14 @@
 #pragma once
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
+#include "Features/Overlay/Commands/List/ListCommands.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/Palette/PaletteRows.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"

@@ -9,142 +9,109 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The situations the commands start from, each built on a fresh session.
 class CommandsTest : public TwoOpenThreadsAndAResolvedOne<OverlayCommandsTest> {
 protected:
     std::optional<OverlayTool::Kind> toolKind() const {
         return session->tool() ? std::optional(session->tool()->kind()) : std::nullopt;
     }
+
+public:
+    void stayOnTheList() {}
+    void showSnoozedList() { session->list().toggleSnoozedThreads(); }
+    void showResolvedList() { session->list().toggleResolvedThreads(); }
+    void openFirst() { commands().open(first.id); }
+    void createThread() { commands().create(); }
+    void openReminderEditor() {
+        openFirst();
+        commands().dateEditor().showReminder();
+    }
+    void failInReminderEditor() {
+        openReminderEditor();
+        session->status().setError(u"That date has passed."_s);
+    }
+    void openSnoozeEditor() {
+        openFirst();
+        commands().dateEditor().showSnooze();
+    }
+    void openTagPicker() {
+        openFirst();
+        commands().tags().showPicker();
+    }
+    void openPlaces() {
+        openFirst();
+        commands().places().showPlaces();
+    }
+    void openPlacesOfResolved() {
+        commands().open(done.id);
+        commands().places().showPlaces();
+    }
+    void editPlace() {
+        openPlaces();
+        session->placesFlows().showPlaceEditor(place);
+        focus.setField(OverlayField::placeValue);
+    }
+    void changePlace() {
+        editPlace();
+        session->places().placeEditor()->setLabel(u"Spec v2"_s);
+        focus.setField(OverlayField::placeLabel);
+    }
+    void openHistory() {
+        openFirst();
+        commands().history().show();
+    }
+    void editStatus() {
+        openHistory();
+        session->historyFlows().showStatusEditor();
+        focus.setField(OverlayField::historyStatus);
+    }
+    void changeStatus() {
+        editStatus();
+        session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+    }
 };
 
 using Kind = OverlayScreen::Kind;
 using Tool = OverlayTool::Kind;
+using C = CommandsTest;
+using Situation = void (C::*)();
 
 TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
     const struct {
         const char* name;
-        std::function<void()> arrange;
+        Situation arrange;
         Kind screen;
         std::optional<Tool> tool;
         std::optional<OverlayConfirmation> confirmation;
         std::optional<OverlayField> focus;
         qsizetype dismissals;
     } cases[] = {
-        {"plain list hides the overlay", [] {}, Kind::list, {}, {}, {}, 1},
-        {"snoozed list returns to the open threads",
-         [this] { session->list().toggleSnoozedThreads(); },
-         Kind::list,
-         {},
-         {},
-         OverlayField::search,
-         0},
-        {"resolved list returns to the open threads",
-         [this] { session->list().toggleResolvedThreads(); },
-         Kind::list,
-         {},
-         {},
-         OverlayField::search,
-         0},
-        {"a thread returns to the list",
-         [this] { commands().open(first.id); },
-         Kind::list,
-         {},
-         {},
-         OverlayField::search,
-         0},
-        {"the new-thread screen returns to the list",
-         [this] { commands().create(); },
-         Kind::list,
-         {},
-         {},
-         OverlayField::search,
-         0},
-        {"the reminder editor closes",
-         [this] {
-             commands().open(first.id);
-             commands().showReminderEditor();
-         },
-         Kind::detail,
-         {},
-         {},
-         OverlayField::status,
-         0},
-        {"the Places tool closes to the status",
-         [this] {
-             commands().open(first.id);
-             commands().showPlaces();
-         },
-         Kind::detail,
-         {},
-         {},
-         OverlayField::status,
-         0},
-        {"the Places tool of a resolved thread closes to no field",
-         [this] {
-             commands().open(done.id);
-             commands().showPlaces();
-         },
-         Kind::detail,
-         {},
-         {},
-         {},
-         0},
-        {"an unchanged Place editor returns to the Places tool, focus kept",
-         [this] {
-             commands().open(first.id);
-             commands().showPlaces();
-             session->placesFlows().showPlaceEditor(place);
-             focus.setField(OverlayField::placeValue);
-         },
+        {"plain list hides the overlay", &C::stayOnTheList, Kind::list, {}, {}, {}, 1},
+        {"snoozed list", &C::showSnoozedList, Kind::list, {}, {}, OverlayField::search, 0},
+        {"resolved list", &C::showResolvedList, Kind::list, {}, {}, OverlayField::search, 0},
+        {"a thread", &C::openFirst, Kind::list, {}, {}, OverlayField::search, 0},
+        {"the new-thread screen", &C::createThread, Kind::list, {}, {}, OverlayField::search, 0},
+        {"the reminder editor", &C::openReminderEditor, Kind::detail, {}, {}, OverlayField::status, 0},
+        {"Places", &C::openPlaces, Kind::detail, {}, {}, OverlayField::status, 0},
+        {"Places of a resolved thread", &C::openPlacesOfResolved, Kind::detail, {}, {}, {}, 0},
+        {"an intact Place editor",
+         &C::editPlace,
          Kind::detail,
          Tool::places,
          {},
          OverlayField::placeValue,
          0},
-        {"a changed Place editor asks to discard",
-         [this] {
-             commands().open(first.id);
-             session->placesFlows().showPlaceEditor(place);
-             session->places().placeEditor()->setLabel(u"Spec v2"_s);
-             focus.setField(OverlayField::placeLabel);
-         },
-         Kind::detail, Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::placeLabel, 0},
-        {"an unchanged history editor returns to History with no field",
-         [this] {
-             commands().open(first.id);
-             commands().showHistory();
-             session->historyFlows().showStatusEditor();
-             focus.setField(OverlayField::historyStatus);
-         },
-         Kind::detail,
-         Tool::history,
-         {},
-         {},
-         0},
-        {"a changed history editor asks to discard",
-         [this] {
-             commands().open(first.id);
-             commands().showHistory();
-             session->historyFlows().showStatusEditor();
-             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
-             focus.setField(OverlayField::historyStatus);
-         },
-         Kind::detail, Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus,
-         0},
-        {"History closes to the status",
-         [this] {
-             commands().open(first.id);
-             commands().showHistory();
-         },
-         Kind::detail,
-         {},
-         {},
-         OverlayField::status,
-         0},
+        {"a changed Place editor asks", &C::changePlace, Kind::detail, Tool::placeEditor,
+         OverlayConfirmation::discardPlace, OverlayField::placeLabel, 0},
+        {"an unchanged status editor", &C::editStatus, Kind::detail, Tool::history, {}, {}, 0},
+        {"a changed status editor asks", &C::changeStatus, Kind::detail, Tool::historyEditor,
+         OverlayConfirmation::discardHistory, OverlayField::historyStatus, 0},
+        {"History", &C::openHistory, Kind::detail, {}, {}, OverlayField::status, 0},
     };
     for (const auto& testCase : cases) {
         SetUp();
         focus.setField(std::nullopt);
-        testCase.arrange();
+        (this->*testCase.arrange)();
         commands().back();
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(session->screen().kind(), testCase.screen);
@@ -162,86 +129,28 @@ TEST_F(CommandsTest, EscapeStepsBackOneLevelAndPutsFocusWhereTheUserContinues) {
 TEST_F(CommandsTest, DismissingTheToolClosesOrStepsBackPerTool) {
     const struct {
         const char* name;
-        std::function<void()> arrange;
+        Situation arrange;
         std::optional<Tool> tool;
         std::optional<OverlayConfirmation> confirmation;
         std::optional<OverlayField> focus;
     } cases[] = {
-        {"no tool on the list", [] {}, {}, {}, {}},
-        {"no tool on a thread", [this] { commands().open(first.id); }, {}, {}, OverlayField::status},
-        {"the reminder editor closes with its error",
-         [this] {
-             commands().open(first.id);
-             commands().showReminderEditor();
-             session->status().setError(u"That date has passed."_s);
-         },
-         {},
-         {},
-         OverlayField::status},
-        {"the snooze editor closes",
-         [this] {
-             commands().open(first.id);
-             commands().showSnoozeEditor();
-         },
-         {},
-         {},
-         OverlayField::status},
-        {"the tag picker closes",
-         [this] {
-             commands().open(first.id);
-             commands().showTagPicker();
-         },
-         {},
-         {},
-         OverlayField::status},
-        {"History closes",
-         [this] {
-             commands().open(first.id);
-             commands().showHistory();
-         },
-         {},
-         {},
-         OverlayField::status},
-        {"a changed status editor asks first",
-         [this] {
-             commands().open(first.id);
-             commands().showHistory();
-             session->historyFlows().showStatusEditor();
-             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
-             focus.setField(OverlayField::historyStatus);
-         },
-         Tool::historyEditor, OverlayConfirmation::discardHistory, OverlayField::historyStatus},
-        {"Places close",
-         [this] {
-             commands().open(first.id);
-             commands().showPlaces();
-         },
-         {},
-         {},
-         OverlayField::status},
-        {"an unchanged Place editor returns to the Places",
-         [this] {
-             commands().open(first.id);
-             commands().showPlaces();
-             session->placesFlows().showPlaceEditor(place);
-             focus.setField(OverlayField::placeValue);
-         },
-         Tool::places,
-         {},
-         OverlayField::placeValue},
-        {"a changed Place editor asks first",
-         [this] {
-             commands().open(first.id);
-             session->placesFlows().showPlaceEditor(place);
-             session->places().placeEditor()->setLabel(u"Spec v2"_s);
-             focus.setField(OverlayField::placeLabel);
-         },
-         Tool::placeEditor, OverlayConfirmation::discardPlace, OverlayField::placeLabel},
+        {"no tool on the list", &C::stayOnTheList, {}, {}, {}},
+        {"no tool on a thread", &C::openFirst, {}, {}, OverlayField::status},
+        {"the reminder editor, with its error", &C::failInReminderEditor, {}, {}, OverlayField::status},
+        {"the snooze editor", &C::openSnoozeEditor, {}, {}, OverlayField::status},
+        {"the tag picker", &C::openTagPicker, {}, {}, OverlayField::status},
+        {"History", &C::openHistory, {}, {}, OverlayField::status},
+        {"a changed status editor asks", &C::changeStatus, Tool::historyEditor,
+         OverlayConfirmation::discardHistory, OverlayField::historyStatus},
+        {"Places", &C::openPlaces, {}, {}, OverlayField::status},
+        {"an unchanged Place editor", &C::editPlace, Tool::places, {}, OverlayField::placeValue},
+        {"a changed Place editor asks", &C::changePlace, Tool::placeEditor, OverlayConfirmation::discardPlace,
+         OverlayField::placeLabel},
     };
     for (const auto& testCase : cases) {
         SetUp();
         focus.setField(std::nullopt);
-        testCase.arrange();
+        (this->*testCase.arrange)();
         const OverlayScreen screen = session->screen();
         commands().dismissTool();
         SCOPED_TRACE(testCase.name);
@@ -265,25 +174,22 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
     } cases[] = {
         {"deleting the thread",
          [this] {
-             commands().open(first.id);
-             session->setConfirmation(OverlayConfirmation::deleteThread);
+             openFirst();
+             commands().thread().askToDeleteThread();
          },
          [this] { return store->thread(first.id).has_value(); }, [this] { return !store->thread(first.id); }},
         {"deleting the latest status",
          [this] {
              commands().open(first.id);
              writeStatus(u"Second status"_s);
-             commands().showHistory();
-             commands().requestStatusDeletion();
+             commands().history().show();
+             commands().history().requestStatusDeletion();
          },
          [this] { return store->thread(first.id)->timeline.size() == 2; },
          [this] { return store->thread(first.id)->timeline.size() == 1; }},
         {"discarding a status edit",
          [this] {
-             commands().open(first.id);
-             commands().showHistory();
-             session->historyFlows().showStatusEditor();
-             session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+             changeStatus();
              session->status().setError(u"The status could not be saved."_s);
              commands().back();
          },
@@ -291,11 +197,8 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
          [this] { return toolKind() == Tool::history && !session->error(); }},
         {"discarding a Place edit",
          [this] {
-             commands().open(first.id);
-             commands().showPlaces();
-             session->placesFlows().showPlaceEditor(place);
-             session->places().placeEditor()->setLabel(u"Spec v2"_s);
-             commands().cancelReference();
+             changePlace();
+             commands().places().cancelEditor();
          },
          [this] { return toolKind() == Tool::placeEditor; },
          [this] {
@@ -322,10 +225,7 @@ TEST_F(CommandsTest, OnlyTheDestructiveAnswerDoesWhatTheQuestionAsked) {
 }
 
 TEST_F(CommandsTest, EscapeWithAPendingDiscardQuestionChangesNothingMore) {
-    commands().open(first.id);
-    commands().showHistory();
-    session->historyFlows().showStatusEditor();
-    session->tool()->historyEditorDraft()->setInput(OverlayTextInput::caretAtEnd(u"Edited"_s));
+    changeStatus();
     commands().back();
     commands().back();
     EXPECT_EQ(toolKind(), Tool::historyEditor);
@@ -365,10 +265,10 @@ TEST_F(CommandsTest, NavigationCommandsMoveFocusToTheNewSurface) {
     EXPECT_EQ(focus.field(), OverlayField::status) << "even with a prefilled title";
 
     session->navigationFlows().goBack();
-    commands().toggleResolvedThreads();
+    commands().list().toggleResolvedThreads();
     EXPECT_TRUE(session->list().query().showingResolved());
     EXPECT_EQ(focus.field(), OverlayField::search);
-    commands().toggleSnoozedThreads();
+    commands().list().toggleSnoozedThreads();
     EXPECT_TRUE(session->list().query().showingSnoozed());
     EXPECT_EQ(focus.field(), OverlayField::search);
 }
@@ -386,7 +286,7 @@ TEST_F(CommandsTest, ANewThreadWithAPrefilledTicketNumberStartsInTheTitle) {
 
 TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
     commands().open(first.id);
-    commands().showPlaces();
+    commands().places().showPlaces();
     const struct {
         const char* name;
         std::optional<ThreadReference> place;
@@ -407,27 +307,27 @@ TEST_F(CommandsTest, ThePlaceEditorStartsInTheFieldThatNeedsWriting) {
 
 TEST_F(CommandsTest, PlacesToolFocusesThePreferredOrFirstPlace) {
     commands().open(first.id);
-    commands().showPlaces();
+    commands().places().showPlaces();
     EXPECT_EQ(toolKind(), Tool::places);
     EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id));
 
     commands().open(second.id);
-    commands().showPlaces();
+    commands().places().showPlaces();
     EXPECT_FALSE(focus.field()) << "no Place to focus";
 }
 
 TEST_F(CommandsTest, TagPickerOpensOnlyForAThreadOrANewOne) {
     focus.setField(OverlayField::search);
-    commands().showTagPicker();
+    commands().tags().showPicker();
     EXPECT_FALSE(session->tool());
     EXPECT_EQ(focus.field(), OverlayField::search);
 
     commands().create();
-    commands().showTagPicker();
+    commands().tags().showPicker();
     EXPECT_EQ(toolKind(), Tool::tags);
     EXPECT_FALSE(focus.field());
 
-    commands().closeTagPicker();
+    commands().tags().closePicker();
     EXPECT_FALSE(session->tool());
     EXPECT_EQ(focus.field(), OverlayField::status);
 }
@@ -435,23 +335,23 @@ TEST_F(CommandsTest, TagPickerOpensOnlyForAThreadOrANewOne) {
 TEST_F(CommandsTest, HistoryFromTheListOpensTheSelectedThreadFirst) {
     session->list().select(second.id);
     focus.setField(OverlayField::search);
-    commands().showHistory();
+    commands().history().show();
     EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
     EXPECT_EQ(toolKind(), Tool::history);
     EXPECT_FALSE(focus.field());
 
     SetUp();
     session->list().select(std::nullopt);
-    commands().showHistory();
+    commands().history().show();
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_FALSE(session->tool());
 }
 
 TEST_F(CommandsTest, ReminderAndSnoozeEditorsLeaveFocusAlone) {
     commands().open(first.id);
-    commands().showReminderEditor();
+    commands().dateEditor().showReminder();
     EXPECT_EQ(toolKind(), Tool::reminder);
-    commands().showSnoozeEditor();
+    commands().dateEditor().showSnooze();
     EXPECT_EQ(toolKind(), Tool::snooze);
     EXPECT_EQ(focus.field(), OverlayField::status);
 }
@@ -460,24 +360,24 @@ TEST_F(CommandsTest, SavingMovesFocusOnlyWhenTheSaveSucceeded) {
     commands().create();
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Fresh"_s));
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Started"_s));
-    commands().save(OverlayCommands::Dismissal::keepOpen);
+    commands().thread().save(ThreadCommands::Dismissal::keepOpen);
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_EQ(focus.field(), OverlayField::search);
     EXPECT_TRUE(dismissals.isEmpty());
 
     commands().open(first.id);
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Moved on"_s));
-    commands().save(OverlayCommands::Dismissal::keepOpen);
+    commands().thread().save(ThreadCommands::Dismissal::keepOpen);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(first.id));
     EXPECT_EQ(focus.field(), OverlayField::status);
     EXPECT_EQ(store->thread(first.id)->currentStatus(), u"Moved on"_s);
 
     focus.setField(OverlayField::title);
-    commands().save(OverlayCommands::Dismissal::keepOpen);
+    commands().thread().save(ThreadCommands::Dismissal::keepOpen);
     EXPECT_EQ(focus.field(), OverlayField::title) << "nothing to save";
 
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Done for today"_s));
-    commands().save(OverlayCommands::Dismissal::dismiss);
+    commands().thread().save(ThreadCommands::Dismissal::dismiss);
     EXPECT_EQ(dismissals, QList<bool>{false}) << "a save hides the overlay without the closing cue";
 }
 
@@ -486,24 +386,24 @@ TEST_F(CommandsTest, SavingOpensAHeldNotificationInsteadOfDismissing) {
     session->composer().setStatusInput(OverlayTextInput::caretAtEnd(u"Sent the draft"_s));
     session->navigationFlows().openNotification(second.id);
     ASSERT_EQ(session->screen(), OverlayScreen::detail(first.id));
-    commands().save(OverlayCommands::Dismissal::dismiss);
+    commands().thread().save(ThreadCommands::Dismissal::dismiss);
     EXPECT_EQ(session->screen(), OverlayScreen::detail(second.id));
     EXPECT_TRUE(dismissals.isEmpty()) << "the notified thread stays on screen";
     EXPECT_EQ(focus.field(), OverlayField::status);
 
-    commands().save(OverlayCommands::Dismissal::dismiss);
+    commands().thread().save(ThreadCommands::Dismissal::dismiss);
     EXPECT_TRUE(dismissals.isEmpty()) << "nothing to save";
 }
 
 TEST_F(CommandsTest, ResolvingMovesOnAndFocusesTheNextSurface) {
     commands().open(first.id);
-    commands().resolve();
+    commands().thread().resolve();
     EXPECT_TRUE(store->thread(first.id)->isResolved());
     EXPECT_EQ(session->screen().kind(), Kind::list);
     EXPECT_EQ(focus.field(), OverlayField::search);
 
     commands().open(done.id);
-    commands().resolve();
+    commands().thread().resolve();
     EXPECT_TRUE(session->composer().reopening());
     EXPECT_EQ(focus.field(), OverlayField::status) << "a resolved thread is reopened with a status";
 }
@@ -512,18 +412,18 @@ TEST_F(CommandsTest, TitleEditingFinishesOrCancelsIntoTheComposer) {
     commands().open(first.id);
     focus.setField(OverlayField::title);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha two"_s));
-    commands().finishTitleEditing();
+    commands().thread().finishTitleEditing();
     EXPECT_EQ(store->thread(first.id)->title, u"Alpha two"_s);
     EXPECT_EQ(focus.field(), OverlayField::status);
 
     focus.setField(OverlayField::title);
     session->composer().setTitleInput(OverlayTextInput::caretAtEnd(u"Alpha three"_s));
     failWrites();
-    commands().finishTitleEditing();
+    commands().thread().finishTitleEditing();
     EXPECT_EQ(focus.field(), OverlayField::title) << "the refused rename stays to be fixed";
     EXPECT_TRUE(session->error());
 
-    commands().cancelTitleEditing();
+    commands().thread().cancelTitleEditing();
     EXPECT_EQ(session->composer().titleInput(), OverlayTextInput::caretAtEnd(u"Alpha two"_s));
     EXPECT_FALSE(session->error());
     EXPECT_EQ(focus.field(), OverlayField::status);
@@ -531,38 +431,38 @@ TEST_F(CommandsTest, TitleEditingFinishesOrCancelsIntoTheComposer) {
 
 TEST_F(CommandsTest, StatusDeletionIsAskedOnlyInTheHistoryListForTheLatestStatus) {
     commands().open(first.id);
-    commands().requestStatusDeletion();
+    commands().history().requestStatusDeletion();
     EXPECT_FALSE(session->confirmation()) << "History is not open";
 
     writeStatus(u"Second status"_s);
-    commands().showHistory();
+    commands().history().show();
     session->historyFlows().showStatusEditor();
-    commands().requestStatusDeletion();
+    commands().history().requestStatusDeletion();
     EXPECT_FALSE(session->confirmation()) << "not while the status is being edited";
 
     session->navigationFlows().goBack();
-    commands().requestStatusDeletion();
+    commands().history().requestStatusDeletion();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteStatus);
 }
 
 TEST_F(CommandsTest, PlaceEditorCommands) {
     commands().open(first.id);
-    commands().showPlaces();
+    commands().places().showPlaces();
     session->placesFlows().showPlaceEditor(std::nullopt);
-    commands().deleteEditedReference();
+    commands().places().deleteEditedPlace();
     EXPECT_EQ(toolKind(), Tool::placeEditor) << "a new Place has nothing to delete";
 
     session->places().placeEditor()->setValue(u"https://example.com/new"_s);
-    commands().cancelReference();
+    commands().places().cancelEditor();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::discardPlace);
     session->setConfirmation(std::nullopt);
 
-    commands().addReference();
+    commands().places().applyEditor();
     EXPECT_EQ(toolKind(), Tool::places);
     EXPECT_EQ(session->places().draftPlaces().size(), 2);
 
     session->placesFlows().showPlaceEditor(place);
-    commands().deleteEditedReference();
+    commands().places().deleteEditedPlace();
     EXPECT_EQ(toolKind(), Tool::places);
     EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
     EXPECT_EQ(focus.field(), session->places().placesFocus());
@@ -570,15 +470,15 @@ TEST_F(CommandsTest, PlaceEditorCommands) {
 
 TEST_F(CommandsTest, RemovingAPlaceKeepsFocusOnASavedOneAndMovesOnFromANewOne) {
     commands().open(first.id);
-    commands().showPlaces();
+    commands().places().showPlaces();
     const ThreadReference added = makePlace(u"Notes"_s, u"notes.txt"_s);
     draftPlaces({place, added});
 
-    commands().removeReference(place.id);
+    commands().places().removePlace(place.id);
     EXPECT_TRUE(session->places().isPlaceRemoved(place.id));
     EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id)) << "listed as pending removal";
 
-    commands().removeReference(added.id);
+    commands().places().removePlace(added.id);
     EXPECT_EQ(focus.field(), OverlayField::placeRow(place.id)) << "the first listed Place";
 }
 

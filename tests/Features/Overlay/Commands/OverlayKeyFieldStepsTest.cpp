@@ -31,13 +31,13 @@ protected:
 
     void openPlaces() {
         openFirst();
-        commands().showPlaces();
+        commands().places().showPlaces();
         textControl = nullptr;
     }
 
     void editPlace(const std::optional<ThreadReference>& place, OverlayField::Kind field) {
         openFirst();
-        commands().showPlaces();
+        commands().places().showPlaces();
         session->placesFlows().showPlaceEditor(place);
         focus.setField(field);
     }
@@ -465,7 +465,7 @@ TEST_F(FieldStepsTest, ThePlacesToolAndItsKeys) {
             {"Ctrl+Backspace on a Place pending removal restores it",
              [this] {
                  openPlaces();
-                 commands().removeReference(link.id);
+                 commands().places().removePlace(link.id);
              },
              {Qt::Key_Backspace, ctrl},
              true,

@@ -54,7 +54,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the tag tool keeps Ctrl+K for its own rows",
              [this] {
                  openFirst();
-                 commands().showTagPicker();
+                 commands().tags().showPicker();
              },
              {Qt::Key_K, ctrl},
              true,
@@ -63,7 +63,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the reminder editor keeps Escape",
              [this] {
                  openFirst();
-                 commands().showReminderEditor();
+                 commands().dateEditor().showReminder();
              },
              {Qt::Key_Escape},
              true,
@@ -72,7 +72,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"the reminder editor leaves the undo key to its field",
              [this] {
                  openFirst();
-                 commands().showReminderEditor();
+                 commands().dateEditor().showReminder();
                  text.undoSteps = 1;
              },
              {Qt::Key_Z, ctrl},
@@ -137,7 +137,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+H in the Places tool does nothing",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
              },
              {Qt::Key_H, ctrl},
              true,
@@ -200,7 +200,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+V in the Places tool is always taken",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
                  pasteboard.contents = u" "_s;
              },
              {Qt::Key_V, ctrl},
@@ -210,7 +210,7 @@ TEST_F(GateStepsTest, GatesAndCommandKeys) {
             {"Ctrl+V of a link in the Places tool focuses the new Place",
              [this] {
                  openFirst();
-                 commands().showPlaces();
+                 commands().places().showPlaces();
                  pasteboard.contents = u"https://example.com/new"_s;
              },
              {Qt::Key_V, ctrl},

@@ -3,7 +3,7 @@
 #include "Features/Overlay/Commands/FocusedTextControl.h"
 #include "Features/Overlay/Commands/OverlayKeyEvent.h"
 #include "Features/Overlay/Commands/OverlayKeyRouter.h"
-#include "Features/Overlay/Commands/ShownActionsPalette.h"
+#include "Features/Overlay/Commands/Palette/ShownActionsPalette.h"
 #include "Features/Settings/AppPreferences.h"
 #include "OverlayCommandsFixture.h"
 

@@ -4,8 +4,8 @@
 #include "Features/Overlay/Views/Actions/OverlayActionsView.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Common/OverlayKeyboard.h"
+#include "Features/Overlay/Views/DateEditor/ThreadDateEditorView.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/Reminders/ThreadDateEditorView.h"
 #include "Features/Overlay/Views/Tags/TagPickerView.h"
 
 #include <algorithm>

@@ -2,6 +2,10 @@
 
 #include "DesignSystem/CommandHint.h"
 #include "DesignSystem/FloatingSurface.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
@@ -209,7 +213,9 @@ TEST_F(OverlayViewTest, TheSessionErrorShowsUnlessPlacesOrHistoryAreOpen) {
 TEST_F(OverlayViewTest, ANoticeLeavesAfterItsTimeButNeverTakesANewerOneWithIt) {
     start({open});
     QList<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
-    OverlayNoticeToast toast(*session, nullptr,
+    const OverlayScene scene(*session);
+    OverlayFocus focus;
+    OverlayNoticeToast toast(scene, session->composer(), OverlayCommands(*session, focus), nullptr,
                              [&timers](QObject*, std::chrono::milliseconds delay, auto action) {
                                  timers.append({delay, std::move(action)});
                              });

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Features/Overlay/Commands/OverlayAction.h"
-#include "Features/Overlay/Commands/OverlayActionsPalette.h"
-#include "Features/Overlay/Commands/ShownActionsPalette.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPalette.h"
+#include "Features/Overlay/Commands/Palette/ShownActionsPalette.h"
 #include "Features/Overlay/Session/OverlayTextInput.h"
 
 #include <QWidget>

@@ -2,27 +2,28 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 
 namespace vorla {
 
-OverlayConfirmationAlerts::OverlayConfirmationAlerts(OverlaySession& session, OverlayFocus& focus,
+OverlayConfirmationAlerts::OverlayConfirmationAlerts(const OverlayScene& scene,
+                                                     const OverlayCommands& commands, OverlayFocus& focus,
                                                      QWidget* overlay)
     : QObject(overlay)
-    , m_session(session)
+    , m_scene(scene)
+    , m_commands(commands)
     , m_focus(focus)
     , m_alert(new ConfirmationAlert(overlay)) {
-    connect(&session, &OverlaySession::confirmationChanged, this, &OverlayConfirmationAlerts::showQuestion);
+    connect(&scene, &OverlayScene::confirmationChanged, this, &OverlayConfirmationAlerts::showQuestion);
     connect(m_alert, &ConfirmationAlert::answered, this, &OverlayConfirmationAlerts::answer);
     showQuestion();
 }
 
 ConfirmationAlert::Question OverlayConfirmationAlerts::question(OverlayConfirmation confirmation,
-                                                                const OverlaySession& session) {
+                                                                const std::optional<WorkThread>& thread) {
     const QString unsavedChanges = tr("Your unsaved changes will be lost.");
     switch (confirmation) {
     case OverlayConfirmation::deleteThread: {
-        const std::optional<WorkThread> thread = session.thread();
         const QString name = thread ? thread->displayTitle() : tr("thread");
         return {
             tr("Delete “%1”?").arg(name),
@@ -45,8 +46,8 @@ ConfirmationAlert::Question OverlayConfirmationAlerts::question(OverlayConfirmat
 }
 
 void OverlayConfirmationAlerts::showQuestion() {
-    if (const std::optional<OverlayConfirmation>& asked = m_session.confirmation()) {
-        m_alert->ask(question(*asked, m_session));
+    if (const std::optional<OverlayConfirmation>& asked = m_scene.confirmation()) {
+        m_alert->ask(question(*asked, m_scene.thread()));
         return;
     }
     if (m_alert->isHidden()) {
@@ -58,9 +59,8 @@ void OverlayConfirmationAlerts::showQuestion() {
 }
 
 void OverlayConfirmationAlerts::answer(ConfirmationAlert::Answer answer) {
-    OverlayCommands(m_session, m_focus)
-        .answer(answer == ConfirmationAlert::Answer::destructive ? OverlayCommands::Answer::destructive
-                                                                 : OverlayCommands::Answer::cancel);
+    m_commands.answer(answer == ConfirmationAlert::Answer::destructive ? OverlayCommands::Answer::destructive
+                                                                       : OverlayCommands::Answer::cancel);
 }
 
 } // namespace vorla

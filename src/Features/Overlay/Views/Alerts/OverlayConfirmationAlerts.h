@@ -1,14 +1,16 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Session/OverlaySessionTypes.h"
 #include "Features/Overlay/Views/Alerts/ConfirmationAlert.h"
+#include "Features/Threads/ThreadModels.h"
 
 #include <QObject>
 
 namespace vorla {
 
 class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
 
 // The questions the overlay asks before a destructive step, shown in one alert while the session holds
 // one: deleting the thread on screen, deleting its latest status, and leaving the status editor or the Place
@@ -19,18 +21,20 @@ class OverlayConfirmationAlerts final : public QObject {
 
 public:
     // The alert lies over the whole overlay, a child of it.
-    OverlayConfirmationAlerts(OverlaySession& session, OverlayFocus& focus, QWidget* overlay);
+    OverlayConfirmationAlerts(const OverlayScene& scene, const OverlayCommands& commands, OverlayFocus& focus,
+                              QWidget* overlay);
 
     ConfirmationAlert* alert() const { return m_alert; }
-    // The texts of the question as the session stands.
+    // The texts of the question about the thread on screen, if any.
     static ConfirmationAlert::Question question(OverlayConfirmation confirmation,
-                                                const OverlaySession& session);
+                                                const std::optional<WorkThread>& thread);
 
 private:
     void showQuestion();
     void answer(ConfirmationAlert::Answer answer);
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     ConfirmationAlert* m_alert;
 };

@@ -4,9 +4,11 @@
 #include "DesignSystem/Spacing.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
@@ -21,15 +23,20 @@ constexpr int barHeight = 28;
 constexpr int minimumSpacerWidth = 8;
 } // namespace
 
-OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
-                             QWidget* parent)
+OverlayFooter::OverlayFooter(const OverlayScene& scene, const OverlayList& list,
+                             const ThreadComposer& composer, const TagEditor& tags,
+                             const OverlayCommands& commands, OverlayFocus& focus,
+                             std::function<void()> showActions, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_list(list)
+    , m_composer(composer)
+    , m_commands(commands)
     , m_focus(focus)
     , m_leading(new CommandHint({}, this))
     , m_spacer(new QWidget(this))
     , m_tags(new ThreadTagsView(
-          session, [this] { OverlayCommands(m_session, m_focus).showTagPicker(); }, this))
+          scene, composer, tags, [this] { m_commands.tags().showPicker(); }, this))
     , m_addTitle(new CommandHint({.title = tr("Add title"),
                                   .key = QStringLiteral("⌘T"),
                                   .icon = std::nullopt,
@@ -65,10 +72,10 @@ OverlayFooter::OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::
     setFixedHeight(barHeight + 2 * spacing::points(Spacing::medium));
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(&session, &OverlaySession::screenChanged);
-    refresher->follow(&session.list(), &OverlayList::queryChanged);
-    refresher->follow(&session.composer(), &ThreadComposer::changed);
-    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&list, &OverlayList::queryChanged);
+    refresher->follow(&composer, &ThreadComposer::changed);
+    refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresher->follow(&focus, &OverlayFocus::fieldChanged);
     refresh();
 }
@@ -82,37 +89,36 @@ bool OverlayFooter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OverlayFooter::refresh() {
-    const OverlayScreen& screen = m_session.screen();
+    const OverlayScreen& screen = m_scene.screen();
     const bool onList = screen.kind() == OverlayScreen::Kind::list;
-    if (onList && (m_session.list().query().showingResolved() || m_session.list().query().showingSnoozed())) {
+    if (onList && (m_list.query().showingResolved() || m_list.query().showingSnoozed())) {
         m_leading->setContent({.title = tr("Back to threads"),
                                .key = QStringLiteral("esc"),
                                .icon = ImageResource::vorlaBack(),
                                .enabled = true,
-                               .action = [this] { OverlayCommands(m_session, m_focus).back(); }});
+                               .action = [this] { m_commands.back(); }});
     } else if (onList) {
-        m_leading->setContent(
-            {.title = m_session.list().searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
-             .key = QStringLiteral("⌘N"),
-             .icon = std::nullopt,
-             .enabled = true,
-             .action = [this] { OverlayCommands(m_session, m_focus).create(); }});
+        m_leading->setContent({.title = m_list.searchQuery().isEmpty() ? tr("New") : tr("Create thread…"),
+                               .key = QStringLiteral("⌘N"),
+                               .icon = std::nullopt,
+                               .enabled = true,
+                               .action = [this] { m_commands.create(); }});
     }
     m_leading->setVisible(onList);
 
     const std::optional<OverlayField>& focused = m_focus.field();
-    m_addTitle->setVisible(!onList && m_session.composer().titleInput().text.isEmpty() &&
+    m_addTitle->setVisible(!onList && m_composer.titleInput().text.isEmpty() &&
                            !(focused && focused->kind == OverlayField::title));
 
     const std::optional<QUuid> threadID = screen.detailID();
     const std::optional<WorkThread> thread =
-        threadID ? m_session.store().thread(*threadID) : std::optional<WorkThread>();
+        threadID ? m_scene.store().thread(*threadID) : std::optional<WorkThread>();
     if (thread) {
         m_resolve->setContent({.title = thread->isResolved() ? tr("Reopen") : tr("Resolve"),
                                .key = QStringLiteral("⇧⌘↩"),
                                .icon = std::nullopt,
                                .enabled = true,
-                               .action = [this] { OverlayCommands(m_session, m_focus).resolve(); }});
+                               .action = [this] { m_commands.thread().resolve(); }});
     }
     m_resolve->setVisible(thread.has_value());
 }

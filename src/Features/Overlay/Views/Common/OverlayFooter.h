@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -7,7 +9,10 @@ namespace vorla {
 
 class CommandHint;
 class OverlayFocus;
-class OverlaySession;
+class OverlayList;
+class OverlayScene;
+class TagEditor;
+class ThreadComposer;
 class ThreadTagsView;
 
 // The bar at the bottom of the overlay card: the command hints that fit the current screen. On the list
@@ -17,8 +22,9 @@ class OverlayFooter final : public QWidget {
     Q_OBJECT
 
 public:
-    OverlayFooter(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
-                  QWidget* parent = nullptr);
+    OverlayFooter(const OverlayScene& scene, const OverlayList& list, const ThreadComposer& composer,
+                  const TagEditor& tags, const OverlayCommands& commands, OverlayFocus& focus,
+                  std::function<void()> showActions, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,7 +32,10 @@ protected:
 private:
     void refresh();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const OverlayList& m_list;
+    const ThreadComposer& m_composer;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     CommandHint* m_leading;
     QWidget* m_spacer;

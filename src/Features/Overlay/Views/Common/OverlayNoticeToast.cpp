@@ -4,10 +4,9 @@
 #include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Flows/ComposerFlows.h"
-#include "Features/Overlay/Session/OverlaySession.h"
-#include "Features/Overlay/Session/OverlayStatusLine.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
@@ -32,9 +31,12 @@ void singleShot(QObject* context, std::chrono::milliseconds delay, std::function
 }
 } // namespace
 
-OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent, Timer timer)
+OverlayNoticeToast::OverlayNoticeToast(const OverlayScene& scene, const ThreadComposer& composer,
+                                       const OverlayCommands& commands, QWidget* parent, Timer timer)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_composer(composer)
+    , m_commands(commands)
     , m_timer(timer ? std::move(timer) : Timer(&singleShot))
     , m_card(new FloatingSurface(CornerRadius::panel, this))
     , m_text(new QLabel(m_card))
@@ -70,7 +72,7 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
     layout->addWidget(m_undo);
     connect(m_undo, &QPushButton::clicked, this,
             // The button shows only while a draft step is there to take back.
-            [this] { (void)m_session.composerFlows().stepDraft(UndoDirection::undo); });
+            [this] { m_commands.thread().restoreDraft(UndoDirection::undo); });
 
     m_card->setShadow({.opacity = 0.35, .blurRadius = 36, .offset = {0, 8}});
 
@@ -83,10 +85,10 @@ OverlayNoticeToast::OverlayNoticeToast(OverlaySession& session, QWidget* parent,
         }
     });
 
-    connect(&session, &OverlaySession::noticeChanged, this, &OverlayNoticeToast::showNotice);
-    connect(&session, &OverlaySession::toolChanged, this, &OverlayNoticeToast::showNotice);
-    connect(&session.composer(), &ThreadComposer::draftHistoryChanged, this, &OverlayNoticeToast::showNotice);
-    setVisible(session.notice().has_value());
+    connect(&scene, &OverlayScene::noticeChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&scene, &OverlayScene::toolChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&composer, &ThreadComposer::draftHistoryChanged, this, &OverlayNoticeToast::showNotice);
+    setVisible(scene.notice().has_value());
     showNotice();
 }
 
@@ -120,7 +122,7 @@ void OverlayNoticeToast::animateTo(qreal progress) {
 }
 
 void OverlayNoticeToast::showNotice() {
-    const std::optional<OverlayNotice>& notice = m_session.notice();
+    const std::optional<OverlayNotice>& notice = m_scene.notice();
     if (!notice) {
         // The last notice fades out as it was; meanwhile clicks pass through it.
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -130,9 +132,9 @@ void OverlayNoticeToast::showNotice() {
         return;
     }
     m_text->setText(keyGlyphs::linuxText(notice->text));
-    const bool inHistory = m_session.isShowing(OverlayTool::Panel::history);
+    const bool inHistory = m_scene.isShowing(OverlayTool::Panel::history);
     m_undo->setVisible(notice->offersDraftUndo && !inHistory &&
-                       m_session.composer().draftHistory().canStep(UndoDirection::undo));
+                       m_composer.draftHistory().canStep(UndoDirection::undo));
     setAttribute(Qt::WA_TransparentForMouseEvents, !notice->offersDraftUndo);
     if (isHidden() || m_animation->endValue() == 0.0) {
         if (isHidden()) {
@@ -145,7 +147,7 @@ void OverlayNoticeToast::showNotice() {
         m_shownID = notice->id;
         const QUuid id = notice->id;
         m_timer(this, notice->offersDraftUndo ? undoLifetime : plainLifetime,
-                [this, id] { m_session.status().dismissNotice(id); });
+                [this, id] { m_commands.dismissNotice(id); });
     }
     raise();
     Q_EMIT contentChanged();

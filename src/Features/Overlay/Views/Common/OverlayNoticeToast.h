@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
+
 #include <QUuid>
 #include <QWidget>
 #include <chrono>
@@ -12,7 +14,8 @@ class QPushButton;
 namespace vorla {
 
 class FloatingSurface;
-class OverlaySession;
+class OverlayScene;
+class ThreadComposer;
 class ScaleFadeEffect;
 
 // The short-lived confirmation line at the bottom of the overlay ("Copied 1 thread."): it shows the
@@ -30,7 +33,8 @@ public:
     // The room around the card that its shadow draws into: part of the toast's geometry.
     static constexpr int shadowRoom = 32;
 
-    explicit OverlayNoticeToast(OverlaySession& session, QWidget* parent = nullptr, Timer timer = {});
+    OverlayNoticeToast(const OverlayScene& scene, const ThreadComposer& composer,
+                       const OverlayCommands& commands, QWidget* parent = nullptr, Timer timer = {});
 
     QString text() const;
     // Whether the "Undo" button is shown.
@@ -47,7 +51,9 @@ private:
     void showNotice();
     void animateTo(qreal progress);
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const ThreadComposer& m_composer;
+    OverlayCommands m_commands;
     const Timer m_timer;
     FloatingSurface* m_card;
     QLabel* m_text;

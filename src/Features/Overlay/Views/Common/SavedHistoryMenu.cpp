@@ -1,7 +1,7 @@
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 
-#include "Features/Overlay/Session/Flows/UndoFlows.h"
-#include "Features/Overlay/Session/OverlaySession.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 
 namespace vorla {
 namespace {
@@ -12,20 +12,17 @@ QString titled(const QString& verb, const std::optional<QString>& name) {
 
 } // namespace
 
-SavedHistoryMenu::SavedHistoryMenu(OverlaySession& session, QWidget* parent)
+SavedHistoryMenu::SavedHistoryMenu(const OverlayScene& scene, const OverlayCommands& commands,
+                                   QWidget* parent)
     : QMenu(QStringLiteral("History"), parent) {
-    QAction* undo =
-        addAction(titled(QStringLiteral("Undo"), session.undoFlows().stepName(UndoDirection::undo)));
-    undo->setEnabled(session.undoFlows().canStep(UndoDirection::undo));
-    connect(undo, &QAction::triggered, &session,
-            [&session] { session.undoFlows().step(UndoDirection::undo); });
-    QAction* redo =
-        addAction(titled(QStringLiteral("Redo"), session.undoFlows().stepName(UndoDirection::redo)));
-    redo->setEnabled(session.undoFlows().canStep(UndoDirection::redo));
-    connect(redo, &QAction::triggered, &session,
-            [&session] { session.undoFlows().step(UndoDirection::redo); });
+    QAction* undo = addAction(titled(QStringLiteral("Undo"), commands.stepName(UndoDirection::undo)));
+    undo->setEnabled(commands.canStep(UndoDirection::undo));
+    connect(undo, &QAction::triggered, &scene, [run = commands]() mutable { run.step(UndoDirection::undo); });
+    QAction* redo = addAction(titled(QStringLiteral("Redo"), commands.stepName(UndoDirection::redo)));
+    redo->setEnabled(commands.canStep(UndoDirection::redo));
+    connect(redo, &QAction::triggered, &scene, [run = commands]() mutable { run.step(UndoDirection::redo); });
     // Undoing beneath the Place editor would change the thread it edits.
-    const std::optional<OverlayTool>& tool = session.tool();
+    const std::optional<OverlayTool>& tool = scene.tool();
     setEnabled(!tool || tool->kind() != OverlayTool::Kind::placeEditor);
 }
 

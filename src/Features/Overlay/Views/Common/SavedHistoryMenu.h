@@ -4,7 +4,8 @@
 
 namespace vorla {
 
-class OverlaySession;
+class OverlayCommands;
+class OverlayScene;
 
 // The "History" submenu of the list's context menu: undo and redo with the name of the change they act
 // on, the composer's draft changes first, then the store's saved ones. Titles and states are read when
@@ -13,7 +14,7 @@ class SavedHistoryMenu final : public QMenu {
     Q_OBJECT
 
 public:
-    explicit SavedHistoryMenu(OverlaySession& session, QWidget* parent = nullptr);
+    SavedHistoryMenu(const OverlayScene& scene, const OverlayCommands& commands, QWidget* parent = nullptr);
 };
 
 } // namespace vorla

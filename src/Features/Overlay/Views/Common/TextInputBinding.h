@@ -17,7 +17,7 @@ struct TextInputBinding {
     std::function<void(QObject* context, std::function<void()> changed)> observe;
 
     template <typename Owner>
-    static TextInputBinding of(Owner& owner, const OverlayTextInput& (Owner::*getter)() const,
+    static TextInputBinding of(const Owner& owner, const OverlayTextInput& (Owner::*getter)() const,
                                std::function<void(const OverlayTextInput&)> set, void (Owner::*changed)()) {
         return {[&owner, getter] { return (owner.*getter)(); }, std::move(set),
                 [&owner, changed](QObject* context, std::function<void()> handler) {

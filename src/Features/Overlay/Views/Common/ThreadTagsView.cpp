@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 
 #include "DesignSystem/DeferredRemoval.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/TagPill.h"
@@ -18,9 +18,11 @@ namespace {
 constexpr int pillSpacing = 6;
 } // namespace
 
-ThreadTagsView::ThreadTagsView(OverlaySession& session, std::function<void()> edit, QWidget* parent)
+ThreadTagsView::ThreadTagsView(const OverlayScene& scene, const ThreadComposer& composer,
+                               const TagEditor& tags, std::function<void()> edit, QWidget* parent)
     : QScrollArea(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_tagEditor(tags)
     , m_edit(std::move(edit))
     , m_strip(new QWidget(this))
     , m_layout(new QHBoxLayout(m_strip)) {
@@ -39,10 +41,10 @@ ThreadTagsView::ThreadTagsView(OverlaySession& session, std::function<void()> ed
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(&session, &OverlaySession::screenChanged);
-    refresher->follow(&session.composer(), &ThreadComposer::changed);
-    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
-    refresher->follow(&session.store(), &ThreadStore::tagsChanged);
+    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&composer, &ThreadComposer::changed);
+    refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&scene.store(), &ThreadStore::tagsChanged);
     refresh();
 }
 
@@ -57,13 +59,12 @@ QStringList ThreadTagsView::pillTexts() const {
 }
 
 void ThreadTagsView::refresh() {
-    const bool shown =
-        m_session.thread().has_value() || m_session.screen().kind() == OverlayScreen::Kind::create;
+    const bool shown = m_scene.thread().has_value() || m_scene.screen().kind() == OverlayScreen::Kind::create;
     setVisible(shown);
     if (!shown) {
         return;
     }
-    const QStringList names = m_session.tags().assignedNames();
+    const QStringList names = m_tagEditor.assignedNames();
     QStringList texts;
     QStringList accessibleNames;
     if (names.isEmpty()) {

@@ -7,8 +7,10 @@ class QHBoxLayout;
 
 namespace vorla {
 
-class OverlaySession;
+class OverlayScene;
+class TagEditor;
 class TagPill;
+class ThreadComposer;
 
 // The tags of the thread in front of the user, as pills in the overlay's footer: the open thread's own
 // tags in its order, or the tags a new thread will get. Every pill opens the tag picker; with no tag the
@@ -18,7 +20,8 @@ class ThreadTagsView final : public QScrollArea {
     Q_OBJECT
 
 public:
-    ThreadTagsView(OverlaySession& session, std::function<void()> edit, QWidget* parent = nullptr);
+    ThreadTagsView(const OverlayScene& scene, const ThreadComposer& composer, const TagEditor& tags,
+                   std::function<void()> edit, QWidget* parent = nullptr);
 
     // The pills' texts, left to right; empty while the row is hidden.
     QStringList pillTexts() const;
@@ -26,7 +29,8 @@ public:
 private:
     void refresh();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const TagEditor& m_tagEditor;
     const std::function<void()> m_edit;
     QWidget* m_strip;
     QHBoxLayout* m_layout;

@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 
 #include "DesignSystem/InlineMarkdown.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
 #include "Features/Threads/ThreadStore.h"
@@ -14,14 +14,14 @@ namespace vorla {
 const QString HistoryListModel::latestText = QStringLiteral("Latest");
 const QString HistoryListModel::placesUpdatedText = QStringLiteral("Places updated");
 
-HistoryListModel::HistoryListModel(OverlaySession& session, QObject* parent)
+HistoryListModel::HistoryListModel(const OverlayScene& scene, const HistoryEditor& history, QObject* parent)
     : QAbstractListModel(parent)
-    , m_session(session)
-    , m_calendar(session.services().clock.calendar())
+    , m_history(history)
+    , m_calendar(scene.clock().calendar())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
-    m_refresh->follow(&session, &OverlaySession::screenChanged);
-    m_refresh->follow(&session.history(), &HistoryEditor::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&history, &HistoryEditor::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();
 }
 
@@ -34,8 +34,8 @@ void HistoryListModel::flush() {
 }
 
 void HistoryListModel::refresh() {
-    const QList<ThreadEvent> events = m_session.history().events();
-    const std::optional<QUuid>& selected = m_session.history().selectedID();
+    const QList<ThreadEvent> events = m_history.events();
+    const std::optional<QUuid>& selected = m_history.selectedID();
     QList<Item> items;
     items.reserve(events.size());
     for (const ThreadEvent& event : events) {

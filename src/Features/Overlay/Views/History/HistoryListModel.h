@@ -11,7 +11,8 @@
 namespace vorla {
 
 class CoalescedRefresh;
-class OverlaySession;
+class HistoryEditor;
+class OverlayScene;
 
 // The open thread's events as the History list shows them, newest first: each with its date and time, the
 // "Latest" mark on the newest, the turn an update gave, its text with the Markdown rendered ("Resolved" for
@@ -35,7 +36,7 @@ public:
         friend bool operator==(const Item&, const Item&) = default;
     };
 
-    explicit HistoryListModel(OverlaySession& session, QObject* parent = nullptr);
+    HistoryListModel(const OverlayScene& scene, const HistoryEditor& history, QObject* parent = nullptr);
 
     const Item& item(int row) const { return m_items.at(row); }
     std::optional<int> selectedRow() const;
@@ -60,7 +61,7 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    OverlaySession& m_session;
+    const HistoryEditor& m_history;
     const Calendar m_calendar;
     QList<Item> m_items;
     CoalescedRefresh* m_refresh;

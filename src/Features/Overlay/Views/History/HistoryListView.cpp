@@ -1,9 +1,9 @@
 #include "Features/Overlay/Views/History/HistoryListView.h"
 
 #include "DesignSystem/SlimScrollBar.h"
-#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryRowDelegate.h"
 
@@ -16,10 +16,11 @@ namespace {
 const QString editStatus = QStringLiteral("Edit status");
 } // namespace
 
-HistoryListView::HistoryListView(OverlaySession& session, QWidget* parent)
+HistoryListView::HistoryListView(const OverlayScene& scene, const HistoryEditor& history,
+                                 const OverlayCommands& commands, QWidget* parent)
     : RowFittingListView(parent)
-    , m_session(session)
-    , m_model(new HistoryListModel(session, this))
+    , m_commands(commands)
+    , m_model(new HistoryListModel(scene, history, this))
     , m_delegate(new HistoryRowDelegate(*m_model, this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -62,13 +63,13 @@ QSize HistoryListView::sizeHint() const {
 
 void HistoryListView::pick(const QModelIndex& index) {
     if (const ThreadEvent::Update* update = index.isValid() ? m_model->item(index.row()).update() : nullptr) {
-        m_session.history().select(update->id);
+        m_commands.history().select(update->id);
     }
 }
 
 void HistoryListView::edit(const QModelIndex& index) {
     pick(index);
-    m_session.historyFlows().showStatusEditor();
+    m_commands.history().showEditor();
 }
 
 QStringList HistoryListView::rowActionNames(const QModelIndex& row) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/RowFittingListView.h"
 
@@ -7,7 +8,8 @@ namespace vorla {
 
 class HistoryListModel;
 class HistoryRowDelegate;
-class OverlaySession;
+class HistoryEditor;
+class OverlayScene;
 
 // The open thread's events in the History panel, newest first. It is as tall as its rows up to its most
 // height and scrolls beyond it; a new selection is scrolled into sight with the least movement. A click on
@@ -17,7 +19,8 @@ class HistoryListView final : public RowFittingListView, public overlayAccessibi
     Q_OBJECT
 
 public:
-    explicit HistoryListView(OverlaySession& session, QWidget* parent = nullptr);
+    HistoryListView(const OverlayScene& scene, const HistoryEditor& history, const OverlayCommands& commands,
+                    QWidget* parent = nullptr);
 
     HistoryListModel& history() const { return *m_model; }
     // The most the list may take; true when that changed its height.
@@ -38,7 +41,7 @@ private:
     void pick(const QModelIndex& index);
     void edit(const QModelIndex& index);
 
-    OverlaySession& m_session;
+    OverlayCommands m_commands;
     HistoryListModel* m_model;
     HistoryRowDelegate* m_delegate;
     int m_mostHeight = QWIDGETSIZE_MAX;

@@ -6,9 +6,9 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -60,10 +60,10 @@ TextInputBinding bindingOf(const QPointer<HistoryEditorDraft>& draft) {
 
 } // namespace
 
-HistoryStatusEditor::HistoryStatusEditor(OverlaySession& session, OverlayFocus& focus,
-                                         HistoryEditorDraft& draft, QWidget* parent)
+HistoryStatusEditor::HistoryStatusEditor(const OverlayScene& scene, const HistoryEditor& history,
+                                         OverlayFocus& focus, HistoryEditorDraft& draft, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_history(history)
     , m_focus(&focus)
     , m_draft(&draft) {
     auto* layout = new QVBoxLayout(this);
@@ -92,8 +92,8 @@ HistoryStatusEditor::HistoryStatusEditor(OverlaySession& session, OverlayFocus& 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
     refresher->follow(&draft, &HistoryEditorDraft::turnChanged);
     refresher->follow(&draft, &HistoryEditorDraft::revertsPlacesChanged);
-    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
-    refresher->follow(&session, &OverlaySession::screenChanged);
+    refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&scene, &OverlayScene::screenChanged);
     refresh();
 }
 
@@ -164,7 +164,7 @@ void HistoryStatusEditor::refresh() {
         return;
     }
     const ThreadTurn turn = m_draft->turn();
-    const bool changeable = m_session.history().canChangeResponsibility();
+    const bool changeable = m_history.canChangeResponsibility();
     m_revertNote->setVisible(m_draft->revertsPlaces());
     m_choice->setVisible(changeable);
     m_savedTurn->setVisible(!changeable);

@@ -12,7 +12,8 @@ class QLabel;
 namespace vorla {
 
 class ImageView;
-class OverlaySession;
+class HistoryEditor;
+class OverlayScene;
 class ResponsibilitySelector;
 class StatusComposerOption;
 class StatusTextEditor;
@@ -25,8 +26,8 @@ class HistoryStatusEditor final : public QWidget {
     Q_OBJECT
 
 public:
-    HistoryStatusEditor(OverlaySession& session, OverlayFocus& focus, HistoryEditorDraft& draft,
-                        QWidget* parent = nullptr);
+    HistoryStatusEditor(const OverlayScene& scene, const HistoryEditor& history, OverlayFocus& focus,
+                        HistoryEditorDraft& draft, QWidget* parent = nullptr);
     ~HistoryStatusEditor() override;
 
     const HistoryEditorDraft* draft() const { return m_draft; }
@@ -44,7 +45,7 @@ private:
     void refresh();
     void releaseField();
 
-    OverlaySession& m_session;
+    const HistoryEditor& m_history;
     // The overlay's focus goes before the widgets it owns when the whole overlay goes.
     const QPointer<OverlayFocus> m_focus;
     QPointer<HistoryEditorDraft> m_draft;

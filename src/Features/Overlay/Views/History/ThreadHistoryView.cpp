@@ -5,11 +5,11 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -40,14 +40,17 @@ QLabel* plainLabel(const QFont& font) {
 
 } // namespace
 
-ThreadHistoryView::ThreadHistoryView(OverlaySession& session, OverlayFocus& focus,
+ThreadHistoryView::ThreadHistoryView(const OverlayScene& scene, const HistoryEditor& history,
+                                     const OverlayCommands& commands, OverlayFocus& focus,
                                      std::function<void()> showActions, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_history(history)
+    , m_commands(commands)
     , m_focus(focus)
     , m_showActions(std::move(showActions))
     , m_layout(new QVBoxLayout(this))
-    , m_list(new HistoryListView(session))
+    , m_list(new HistoryListView(scene, history, commands))
     , m_editorBox(new QWidget)
     , m_error(plainLabel(VorlaFont::system(12)))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
@@ -64,12 +67,12 @@ ThreadHistoryView::ThreadHistoryView(OverlaySession& session, OverlayFocus& focu
     m_layout->addWidget(m_error);
     m_layout->addWidget(makeFooter());
 
-    m_refresh->follow(&session, &OverlaySession::toolChanged);
-    m_refresh->follow(&session, &OverlaySession::screenChanged);
-    m_refresh->follow(&session, &OverlaySession::errorChanged);
-    m_refresh->follow(&session.history(), &HistoryEditor::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
-    connect(&session, &OverlaySession::toolChanged, this, &ThreadHistoryView::followDraft);
+    m_refresh->follow(&scene, &OverlayScene::toolChanged);
+    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&scene, &OverlayScene::errorChanged);
+    m_refresh->follow(&history, &HistoryEditor::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
+    connect(&scene, &OverlayScene::toolChanged, this, &ThreadHistoryView::followDraft);
     followDraft();
     refresh();
 }
@@ -113,7 +116,7 @@ QWidget* ThreadHistoryView::makeFooter() {
 
 void ThreadHistoryView::followDraft() {
     // The save hint follows every keystroke in the editor.
-    if (HistoryEditorDraft* draft = m_session.history().editorDraft()) {
+    if (HistoryEditorDraft* draft = m_history.editorDraft()) {
         m_refresh->follow(draft, &HistoryEditorDraft::inputChanged);
         m_refresh->follow(draft, &HistoryEditorDraft::turnChanged);
         m_refresh->follow(draft, &HistoryEditorDraft::revertsPlacesChanged);
@@ -122,18 +125,17 @@ void ThreadHistoryView::followDraft() {
 
 void ThreadHistoryView::refresh() {
     showBody();
-    HistoryEditor& history = m_session.history();
+    const HistoryEditor& history = m_history;
     const bool editing = m_editor != nullptr;
     const QString title = editing ? QStringLiteral("Edit status") : QStringLiteral("History");
     m_title->setText(title);
     setAccessibleName(title);
 
     const std::optional<ThreadEvent::Update> status = history.selectedStatus();
-    const std::optional<WorkThread> thread =
-        m_session.screen().detailID() ? m_session.thread() : std::nullopt;
+    const std::optional<WorkThread> thread = m_scene.screen().detailID() ? m_scene.thread() : std::nullopt;
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     if (editing && status) {
-        m_subtitleText = HistoryListModel::dateTime(status->timestamp, m_session.services().clock.calendar());
+        m_subtitleText = HistoryListModel::dateTime(status->timestamp, m_scene.clock().calendar());
         m_subtitle->setFont(VorlaFont::system(12));
     } else {
         m_subtitleText = thread ? thread->displayTitle() : QString();
@@ -143,7 +145,7 @@ void ThreadHistoryView::refresh() {
     ThreadDetailControlsStyle::setTextColor(*m_subtitle, secondary);
     elideSubtitle();
 
-    const std::optional<QString>& error = m_session.error();
+    const std::optional<QString>& error = m_scene.error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     ThreadDetailControlsStyle::setTextColor(*m_error, VorlaColor::red(palette()));
@@ -159,12 +161,12 @@ void ThreadHistoryView::refresh() {
                                    .key = QStringLiteral("↩"),
                                    .icon = std::nullopt,
                                    .enabled = status.has_value(),
-                                   .action = [this] { m_session.historyFlows().showStatusEditor(); }});
+                                   .action = [this] { m_commands.history().showEditor(); }});
     }
 }
 
 void ThreadHistoryView::showBody() {
-    HistoryEditorDraft* draft = m_session.history().editorDraft();
+    HistoryEditorDraft* draft = m_history.editorDraft();
     // An editor whose draft has gone holds a null draft.
     if (m_editor && (!draft || m_editor->draft() != draft)) {
         // Out of sight first, so that it lets go of the status field before a new editor takes it.
@@ -172,7 +174,7 @@ void ThreadHistoryView::showBody() {
         m_editor = nullptr;
     }
     if (draft && !m_editor) {
-        m_editor = new HistoryStatusEditor(m_session, m_focus, *draft);
+        m_editor = new HistoryStatusEditor(m_scene, m_history, m_focus, *draft);
         m_editorBox->layout()->addWidget(m_editor);
     }
     m_list->setVisible(!m_editor);
@@ -183,9 +185,7 @@ void ThreadHistoryView::showBody() {
 }
 
 void ThreadHistoryView::save() {
-    if (m_session.historyFlows().saveEditedStatus()) {
-        m_focus.setField(std::nullopt);
-    }
+    m_commands.history().saveStatus();
 }
 
 void ThreadHistoryView::fitList() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Views/History/HistoryStatusEditor.h"
 
 #include <QPointer>
@@ -14,8 +15,9 @@ namespace vorla {
 class CoalescedRefresh;
 class CommandHint;
 class HistoryListView;
+class HistoryEditor;
 class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
 
 // The History tool's whole panel: a header with the open thread's title, then either the list of its
 // events or the editor of one status, the session's error and the hints to edit (or save) and to open the
@@ -25,7 +27,8 @@ class ThreadHistoryView final : public QWidget {
     Q_OBJECT
 
 public:
-    ThreadHistoryView(OverlaySession& session, OverlayFocus& focus, std::function<void()> showActions,
+    ThreadHistoryView(const OverlayScene& scene, const HistoryEditor& history,
+                      const OverlayCommands& commands, OverlayFocus& focus, std::function<void()> showActions,
                       QWidget* parent = nullptr);
 
     HistoryListView* list() const { return m_list; }
@@ -50,7 +53,9 @@ private:
     void fitList() const;
     void elideSubtitle();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const HistoryEditor& m_history;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     const std::function<void()> m_showActions;
     QVBoxLayout* m_layout;

@@ -4,10 +4,11 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Commands/List/ListCommands.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -42,10 +43,13 @@ OverlayTextField::Options fieldOptions(const ThreadListText::ListState& state) {
 
 } // namespace
 
-ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus, const ThreadListModel& model,
-                                   QWidget* parent)
+ListSearchHeader::ListSearchHeader(const OverlayScene& scene, const OverlayList& list,
+                                   const OverlayCommands& commands, OverlayFocus& focus,
+                                   const ThreadListModel& model, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_list(list)
+    , m_commands(commands)
     , m_focus(focus)
     , m_model(model)
     , m_resolvedPill(new FilterPill(ImageResource::vorlaResolved(), QStringLiteral("Resolved"), this))
@@ -55,8 +59,8 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     , m_tagLayout(new QHBoxLayout(m_tagStrip))
     , m_field(new OverlayTextField(
           TextInputBinding::of(
-              session.list(), &OverlayList::searchInput,
-              [&session](const OverlayTextInput& input) { session.list().setSearchInput(input); },
+              list, &OverlayList::searchInput,
+              [this](const OverlayTextInput& input) { m_commands.list().setSearchInput(input); },
               &OverlayList::queryChanged),
           fieldOptions(model.listState()), this))
     , m_count(new QLabel(this)) {
@@ -79,9 +83,8 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_snoozedPill->setToolTip(keyGlyphs::linuxText(u"Back to active threads (⇧⌘S)"));
     m_snoozedPill->setAccessibleName(QStringLiteral("Remove snoozed filter"));
     connect(m_resolvedPill, &FilterPill::clicked, this,
-            [this] { OverlayCommands(m_session, m_focus).toggleResolvedThreads(); });
-    connect(m_snoozedPill, &FilterPill::clicked, this,
-            [this] { OverlayCommands(m_session, m_focus).toggleSnoozedThreads(); });
+            [this] { m_commands.list().toggleResolvedThreads(); });
+    connect(m_snoozedPill, &FilterPill::clicked, this, [this] { m_commands.list().toggleSnoozedThreads(); });
 
     m_tagLayout->setContentsMargins(0, 0, 0, 0);
     m_tagLayout->setSpacing(spacing::points(Spacing::xSmall));
@@ -99,14 +102,14 @@ ListSearchHeader::ListSearchHeader(OverlaySession& session, OverlayFocus& focus,
     m_focus.bind(OverlayField::search, [this](const OverlayField&) { m_field->takeFocus(); });
     // The search's own undo holds only what was typed since the last saved change, so undo from the list
     // reaches that change.
-    connect(&session.store(), &ThreadStore::historyChanged, m_field, &OverlayTextField::forgetUndoHistory);
+    connect(&scene.store(), &ThreadStore::historyChanged, m_field, &OverlayTextField::forgetUndoHistory);
 
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     auto* tagPills = new CoalescedRefresh([this] { rebuildTagPills(); }, this);
-    tagPills->follow(&session.list(), &OverlayList::queryChanged);
-    tagPills->follow(&session.store(), &ThreadStore::tagsChanged);
+    tagPills->follow(&list, &OverlayList::queryChanged);
+    tagPills->follow(&scene.store(), &ThreadStore::tagsChanged);
     // The model rebuilds once per turn, for the query, the list and the store together.
     connect(&model, &ThreadListModel::rebuilt, this, &ListSearchHeader::refresh);
     rebuildTagPills();
@@ -142,10 +145,10 @@ void ListSearchHeader::paintEvent(QPaintEvent*) {
 }
 
 void ListSearchHeader::rebuildTagPills() {
-    const std::optional<SearchFilter>& selected = m_session.list().query().selectedFilter();
+    const std::optional<SearchFilter>& selected = m_list.query().selectedFilter();
     QList<QUuid> shown;
-    for (const QUuid& id : m_session.list().query().filterTagIDs()) {
-        for (const WorkTag& tag : m_session.store().tags()) {
+    for (const QUuid& id : m_list.query().filterTagIDs()) {
+        for (const WorkTag& tag : m_scene.store().tags()) {
             if (tag.id == id) {
                 shown.append(id);
                 break;
@@ -161,11 +164,11 @@ void ListSearchHeader::rebuildTagPills() {
         }
         m_tagPills.clear();
         for (const QUuid& id : shown) {
-            const auto tag = std::ranges::find(m_session.store().tags(), id, &WorkTag::id);
+            const auto tag = std::ranges::find(m_scene.store().tags(), id, &WorkTag::id);
             auto* pill = new FilterPill(std::nullopt, QLatin1Char('#') + tag->name, m_tagStrip);
             pill->setProperty("tagID", id);
             pill->setAccessibleName(QStringLiteral("Remove filter ") + tag->name);
-            connect(pill, &FilterPill::clicked, this, [this, id] { m_session.list().removeFilter(id); });
+            connect(pill, &FilterPill::clicked, this, [this, id] { m_commands.list().removeFilter(id); });
             m_tagLayout->addWidget(pill);
             m_tagPills.append(pill);
         }
@@ -181,7 +184,7 @@ void ListSearchHeader::rebuildTagPills() {
         }
         pill->setSelectedFilter(isSelected);
     }
-    m_tagArea->setVisible(!m_session.list().query().filterTagIDs().isEmpty());
+    m_tagArea->setVisible(!m_list.query().filterTagIDs().isEmpty());
     m_tagArea->setFixedWidth(std::min(tagAreaWidth, m_tagStrip->sizeHint().width()));
     m_tagArea->setFixedHeight(m_tagStrip->sizeHint().height());
 }
@@ -196,8 +199,8 @@ void ListSearchHeader::refresh() {
     const ThreadListText::ListState state = m_model.listState();
     m_resolvedPill->setVisible(state.showingResolved);
     m_snoozedPill->setVisible(state.showingSnoozed);
-    m_resolvedPill->setSelectedFilter(m_session.list().query().selectedFilter() == SearchFilter::resolved());
-    m_snoozedPill->setSelectedFilter(m_session.list().query().selectedFilter() == SearchFilter::snoozed());
+    m_resolvedPill->setSelectedFilter(m_list.query().selectedFilter() == SearchFilter::resolved());
+    m_snoozedPill->setSelectedFilter(m_list.query().selectedFilter() == SearchFilter::snoozed());
     // Every keystroke refreshes the header; the field's look changes only with the list shown.
     if (m_field->placeholderText() != ThreadListText::searchPlaceholder(state)) {
         m_field->setOptions(fieldOptions(state));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Foundation/Date.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ namespace vorla {
 
 class FilterPill;
 class OverlayFocus;
-class OverlaySession;
+class OverlayList;
+class OverlayScene;
 class OverlayTextField;
 class ThreadListModel;
 
@@ -23,8 +25,8 @@ class ListSearchHeader final : public QWidget {
     Q_OBJECT
 
 public:
-    ListSearchHeader(OverlaySession& session, OverlayFocus& focus, const ThreadListModel& model,
-                     QWidget* parent = nullptr);
+    ListSearchHeader(const OverlayScene& scene, const OverlayList& list, const OverlayCommands& commands,
+                     OverlayFocus& focus, const ThreadListModel& model, QWidget* parent = nullptr);
     ~ListSearchHeader() override;
 
     OverlayTextField& searchField() const { return *m_field; }
@@ -39,7 +41,9 @@ private:
     void rebuildTagPills();
     void scrollTagsTo(const QWidget* pill);
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const OverlayList& m_list;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     const ThreadListModel& m_model;
     FilterPill* m_resolvedPill;

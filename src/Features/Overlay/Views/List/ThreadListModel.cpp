@@ -21,8 +21,8 @@ constexpr int dimmingMilliseconds = 240;
 
 } // namespace
 
-ThreadListModel::ThreadListModel(OverlayList& list, const ThreadStore& store, AppPreferences& preferences,
-                                 Date now, QObject* parent)
+ThreadListModel::ThreadListModel(const OverlayList& list, const ThreadStore& store,
+                                 AppPreferences& preferences, Date now, QObject* parent)
     : QAbstractListModel(parent)
     , m_list(list)
     , m_store(store)

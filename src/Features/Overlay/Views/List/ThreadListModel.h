@@ -39,7 +39,7 @@ public:
     };
 
     // Drawn for `now` until told another moment.
-    ThreadListModel(OverlayList& list, const ThreadStore& store, AppPreferences& preferences, Date now,
+    ThreadListModel(const OverlayList& list, const ThreadStore& store, AppPreferences& preferences, Date now,
                     QObject* parent = nullptr);
 
     void setNow(Date now);
@@ -84,7 +84,7 @@ private:
     // A Waiting header, or a Waiting row that is not very stale: it fades with its section.
     bool isDimmable(int row) const;
 
-    OverlayList& m_list;
+    const OverlayList& m_list;
     const ThreadStore& m_store;
     AppPreferences& m_preferences;
     const Calendar m_calendar = Calendar::current();

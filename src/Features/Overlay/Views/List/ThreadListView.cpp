@@ -2,8 +2,8 @@
 
 #include "DesignSystem/SlimScrollBar.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 #include "Features/Overlay/Views/List/ListSearchHeader.h"
@@ -17,14 +17,14 @@
 
 namespace vorla {
 
-ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                               QWidget* parent)
+ThreadListView::ThreadListView(const OverlayScene& scene, const OverlayList& list,
+                               const OverlayCommands& commands, OverlayFocus& focus,
+                               AppPreferences& preferences, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
-    , m_focus(focus)
-    , m_model(new ThreadListModel(session.list(), session.store(), preferences,
-                                  session.services().clock.now(), this))
-    , m_header(new ListSearchHeader(session, focus, *m_model, this))
+    , m_scene(scene)
+    , m_commands(commands)
+    , m_model(new ThreadListModel(list, scene.store(), preferences, scene.clock().now(), this))
+    , m_header(new ListSearchHeader(scene, list, commands, focus, *m_model, this))
     , m_list(new QListView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,11 +50,11 @@ ThreadListView::ThreadListView(OverlaySession& session, AppPreferences& preferen
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &ThreadListView::showHistoryMenu);
-    connect(&session.list(), &OverlayList::selectionChanged, this, &ThreadListView::scrollToSelection);
+    connect(&list, &OverlayList::selectionChanged, this, &ThreadListView::scrollToSelection);
     // A new query, filter, list or store keeps the selection or selects anew: either way the rows are new,
     // and the selected one must be in sight.
     connect(m_model, &ThreadListModel::rebuilt, this, &ThreadListView::scrollToSelection);
-    connect(&session, &OverlaySession::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
+    connect(&scene, &OverlayScene::presentationRevisionChanged, this, &ThreadListView::scrollToSelection);
     mirrorSelection();
 }
 
@@ -69,7 +69,7 @@ OverlayTextField& ThreadListView::searchField() const {
 void ThreadListView::openRow(int row) {
     const ThreadListModel::Item& item = m_model->item(row);
     if (item.listed) {
-        OverlayCommands(m_session, m_focus).open(item.listed->id());
+        m_commands.open(item.listed->id());
     }
 }
 
@@ -85,7 +85,7 @@ void ThreadListView::mirrorSelection() {
 
 void ThreadListView::scrollToSelection() {
     mirrorSelection();
-    if (m_session.screen() != OverlayScreen::list()) {
+    if (m_scene.screen() != OverlayScreen::list()) {
         return;
     }
     const std::optional<int> row = m_model->selectedRow();
@@ -105,7 +105,7 @@ void ThreadListView::scrollToSelection() {
 
 void ThreadListView::showHistoryMenu(const QPoint& position) {
     QMenu menu(this);
-    SavedHistoryMenu history(m_session, &menu);
+    SavedHistoryMenu history(m_scene, m_commands, &menu);
     menu.addMenu(&history);
     menu.exec(m_list->viewport()->mapToGlobal(position));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Foundation/Date.h"
 
 #include <QWidget>
@@ -11,7 +12,8 @@ namespace vorla {
 class AppPreferences;
 class ListSearchHeader;
 class OverlayFocus;
-class OverlaySession;
+class OverlayList;
+class OverlayScene;
 class OverlayTextField;
 class ThreadListModel;
 
@@ -22,8 +24,8 @@ class ThreadListView final : public QWidget {
     Q_OBJECT
 
 public:
-    ThreadListView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                   QWidget* parent = nullptr);
+    ThreadListView(const OverlayScene& scene, const OverlayList& list, const OverlayCommands& commands,
+                   OverlayFocus& focus, AppPreferences& preferences, QWidget* parent = nullptr);
 
     // The moment the list is matched, aged and counted for.
     void setNow(Date now);
@@ -35,8 +37,8 @@ private:
     void openRow(int row);
     void showHistoryMenu(const QPoint& position);
 
-    OverlaySession& m_session;
-    OverlayFocus& m_focus;
+    const OverlayScene& m_scene;
+    OverlayCommands m_commands;
     ThreadListModel* m_model;
     ListSearchHeader* m_header;
     QListView* m_list;

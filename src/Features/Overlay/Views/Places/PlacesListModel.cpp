@@ -2,8 +2,8 @@
 
 #include "DesignSystem/EscapedText.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Places/PlaceFavicons.h"
@@ -39,16 +39,17 @@ QString actionTitle(const ThreadReference& place) {
 
 } // namespace
 
-PlacesListModel::PlacesListModel(OverlaySession& session, OverlayFocus& focus, QObject* parent)
+PlacesListModel::PlacesListModel(const OverlayScene& scene, const PlacesEditor& places,
+                                 const ThreadComposer& composer, OverlayFocus& focus, QObject* parent)
     : QAbstractListModel(parent)
-    , m_session(session)
+    , m_places(places)
     , m_focus(focus)
-    , m_favicons(new PlaceFavicons(session.services().loadFavicon, this))
+    , m_favicons(new PlaceFavicons(scene.loadFavicon(), this))
     , m_refresh(new CoalescedRefresh([this] { rebuild(); }, this)) {
-    m_refresh->follow(&session.places(), &PlacesEditor::changed);
-    m_refresh->follow(&session.composer(), &ThreadComposer::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
-    m_refresh->follow(&session.services().pageTitles, &PlacePageTitles::titlesChanged);
+    m_refresh->follow(&places, &PlacesEditor::changed);
+    m_refresh->follow(&composer, &ThreadComposer::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&scene.pageTitles(), &PlacePageTitles::titlesChanged);
     m_refresh->follow(m_favicons, &PlaceFavicons::loaded);
     connect(&focus, &OverlayFocus::fieldChanged, this, &PlacesListModel::followFocus);
     rebuild();
@@ -112,7 +113,7 @@ void PlacesListModel::flush() {
 
 PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsizetype number,
                                               const PlacesComparison& comparison) const {
-    const PlacesEditor& places = m_session.places();
+    const PlacesEditor& places = m_places;
     Row row;
     row.place = place;
     row.title = shownLine(places.placeTitle(place));
@@ -151,7 +152,7 @@ PlacesListModel::Row PlacesListModel::makeRow(const ThreadReference& place, qsiz
 
 void PlacesListModel::rebuild() {
     // Compared once: asked of each row, it made every key in a long list cost the cube of its length.
-    const PlacesComparison comparison = m_session.places().comparison();
+    const PlacesComparison comparison = m_places.comparison();
     const QList<ThreadReference>& shown = comparison.displayed();
     QHash<QUuid, std::optional<QUrl>> addresses;
     for (const ThreadReference& place : shown) {

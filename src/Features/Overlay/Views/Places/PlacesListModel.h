@@ -13,7 +13,9 @@ namespace vorla {
 
 class CoalescedRefresh;
 class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
+class PlacesEditor;
+class ThreadComposer;
 class PlaceFavicons;
 class PlacesComparison;
 
@@ -45,7 +47,8 @@ public:
         QString accessibleHint;
     };
 
-    PlacesListModel(OverlaySession& session, OverlayFocus& focus, QObject* parent = nullptr);
+    PlacesListModel(const OverlayScene& scene, const PlacesEditor& places, const ThreadComposer& composer,
+                    OverlayFocus& focus, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -65,7 +68,7 @@ private:
     static void setSelected(Row& row, bool selected);
     void followFocus();
 
-    OverlaySession& m_session;
+    const PlacesEditor& m_places;
     OverlayFocus& m_focus;
     PlaceFavicons* m_favicons;
     CoalescedRefresh* m_refresh;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 
 #include <QList>
 #include <QWidget>

@@ -7,10 +7,10 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -108,21 +108,24 @@ private:
 };
 } // namespace
 
-TagSuggestionLayer::TagSuggestionLayer(OverlaySession& session, OverlayFocus& focus, Services services,
-                                       QWidget* parent)
+TagSuggestionLayer::TagSuggestionLayer(const OverlayScene& scene, Features features,
+                                       const OverlayCommands& commands, OverlayFocus& focus,
+                                       Services services, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_tagEditor(features.tags)
+    , m_commands(commands)
     , m_focus(focus)
     , m_services(std::move(services))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_refresh->follow(&session, &OverlaySession::toolChanged);
-    m_refresh->follow(&session, &OverlaySession::screenChanged);
-    m_refresh->follow(&session, &OverlaySession::confirmationChanged);
-    m_refresh->follow(&session.tags(), &TagEditor::changed);
-    m_refresh->follow(&session.list(), &OverlayList::queryChanged);
-    m_refresh->follow(&session.composer(), &ThreadComposer::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::tagsChanged);
+    m_refresh->follow(&scene, &OverlayScene::toolChanged);
+    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&scene, &OverlayScene::confirmationChanged);
+    m_refresh->follow(&features.tags, &TagEditor::changed);
+    m_refresh->follow(&features.list, &OverlayList::queryChanged);
+    m_refresh->follow(&features.composer, &ThreadComposer::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::tagsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     m_refresh->follow(&TagSuggestionAnchor::changes(), &TagSuggestionAnchorChanges::changed);
     hide();
@@ -164,16 +167,15 @@ void TagSuggestionLayer::refresh() {
 }
 
 bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& anchors) {
-    const std::shared_ptr<TagPicker>& picker = m_session.tagPicker();
+    const std::shared_ptr<TagPicker>& picker = m_scene.tagPicker();
     if (!picker || !anchors.contains(OverlayField::tags)) {
         return false;
     }
     // A picker opened afresh since the last look gets a view of its own.
     if (!m_picker || &m_picker->picker() != picker.get()) {
         clearCard();
-        m_picker = new TagPickerView(
-            picker, {.close = [this] { OverlayCommands(m_session, m_focus).closeTagPicker(); },
-                     .showActions = m_services.showActions});
+        m_picker = new TagPickerView(picker, {.close = [this] { m_commands.tags().closePicker(); },
+                                              .showActions = m_services.showActions});
         surface(m_picker);
         enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
@@ -193,12 +195,12 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
 
 bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& anchors) {
     const std::optional<OverlayField>& focused = m_focus.field();
-    if (m_session.tool() || (m_services.actionsPresented && m_services.actionsPresented()) ||
-        m_session.confirmation() || !focused || !anchors.contains(focused->kind)) {
+    if (m_scene.tool() || (m_services.actionsPresented && m_services.actionsPresented()) ||
+        m_scene.confirmation() || !focused || !anchors.contains(focused->kind)) {
         return false;
     }
-    const QStringList names = m_session.tags().suggestions(*focused);
-    const bool creation = m_session.tags().offersNewTag(*focused);
+    const QStringList names = m_tagEditor.suggestions(*focused);
+    const bool creation = m_tagEditor.offersNewTag(*focused);
     const QRect field = anchors.value(focused->kind);
     const std::optional<tagLayerGeometry::SuggestionsPlacement> placement = tagLayerGeometry::suggestions(
         field, size(), widestLabel(creation ? QStringList{TagSuggestionsView::tr("Create new tag")} : names),
@@ -208,11 +210,8 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
     }
     if (!m_suggestions) {
         clearCard();
-        m_suggestions = new TagSuggestionsView([this](const QString& name) {
-            if (const std::optional<OverlayField>& field = m_focus.field()) {
-                m_session.tagFlows().accept(name, *field);
-            }
-        });
+        m_suggestions =
+            new TagSuggestionsView([this](const QString& name) { m_commands.tags().acceptSuggestion(name); });
         surface(m_suggestions);
         enter(*m_holder, false);
     } else if (names != m_shownNames || creation != m_showsCreation) {
@@ -227,7 +226,7 @@ bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& 
     }
     m_shownNames = names;
     m_showsCreation = creation;
-    const std::optional<TagCycle>& cycle = m_session.tags().runningCycle();
+    const std::optional<TagCycle>& cycle = m_tagEditor.runningCycle();
     m_suggestions->setContent({.names = names,
                                .showsCreation = creation,
                                .maximumHeight = placement->maximumHeight,
@@ -299,7 +298,7 @@ void TagSuggestionLayer::resizeEvent(QResizeEvent* event) {
 
 void TagSuggestionLayer::mousePressEvent(QMouseEvent* event) {
     if (m_picker && event->button() == Qt::LeftButton) {
-        OverlayCommands(m_session, m_focus).closeTagPicker();
+        m_commands.dismissTool();
         return;
     }
     if (!passBelow(event)) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Features/Overlay/Commands/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 #include "Features/Overlay/Session/OverlayField.h"
 
 #include <QList>
@@ -13,9 +14,12 @@ namespace vorla {
 
 class CoalescedRefresh;
 class OverlayFocus;
-class OverlaySession;
+class OverlayList;
+class OverlayScene;
+class TagEditor;
 class TagPickerView;
 class TagSuggestionsView;
+class ThreadComposer;
 
 // The layer over the whole overlay content where the tag popups float next to the field they belong to:
 // the tag picker above the thread's tags row while the tags tool is open (a click anywhere beside it closes
@@ -32,8 +36,15 @@ public:
         ShowActions showActions;
     };
 
-    TagSuggestionLayer(OverlaySession& session, OverlayFocus& focus, Services services,
-                       QWidget* parent = nullptr);
+    // The features whose fields complete hashtags: the list's search and the composer's title.
+    struct Features {
+        const TagEditor& tags;
+        const OverlayList& list;
+        const ThreadComposer& composer;
+    };
+
+    TagSuggestionLayer(const OverlayScene& scene, Features features, const OverlayCommands& commands,
+                       OverlayFocus& focus, Services services, QWidget* parent = nullptr);
 
     // The open cards, for tests and screenshots; null while not shown.
     TagPickerView* picker() const;
@@ -63,7 +74,9 @@ private:
     // under the layer there; false when the event is the card's own.
     bool passBelow(QMouseEvent* event);
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const TagEditor& m_tagEditor;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     const Services m_services;
     CoalescedRefresh* m_refresh;

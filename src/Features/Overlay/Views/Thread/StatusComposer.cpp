@@ -12,10 +12,10 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Flows/ComposerFlows.h"
-#include "Features/Overlay/Session/Flows/PlacesFlows.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -41,8 +41,8 @@ namespace {
 
 constexpr std::chrono::milliseconds accumulatedSpringResponse{240};
 
-std::optional<ThreadTurn> currentTurn(const OverlaySession& session) {
-    const std::optional<WorkThread> thread = session.screen().detailID() ? session.thread() : std::nullopt;
+std::optional<ThreadTurn> currentTurn(const OverlayScene& scene) {
+    const std::optional<WorkThread> thread = scene.screen().detailID() ? scene.thread() : std::nullopt;
     return thread ? std::optional(thread->currentTurn()) : std::nullopt;
 }
 
@@ -52,9 +52,14 @@ QRect below(const QWidget& widget) {
 
 } // namespace
 
-StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWidget* parent)
+StatusComposer::StatusComposer(const OverlayScene& scene, const ThreadComposer& composer,
+                               const PlacesEditor& places, const OverlayCommands& commands,
+                               OverlayFocus& focus, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_composer(composer)
+    , m_places(places)
+    , m_commands(commands)
     , m_focus(focus) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -63,12 +68,10 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
 
     m_editor = new StatusTextEditor(
         TextInputBinding::of(
-            session.composer(), &ThreadComposer::statusInput,
-            [&session](const OverlayTextInput& input) { session.composer().setStatusInput(input); },
+            composer, &ThreadComposer::statusInput,
+            [this](const OverlayTextInput& input) { m_commands.thread().setStatusInput(input); },
             &ThreadComposer::changed),
-        [&session](const QString& text) {
-            return session.placesFlows().pasteThreadLink(text, session.services().clock.now());
-        });
+        [this](const QString& text) { return m_commands.places().pasteThreadLink(text); });
     m_editor->setAccessibleName(QStringLiteral("Status update"));
     m_editor->setAccessibleDescription(QStringLiteral(
         "Markdown is supported. Enter saves. Shift-Enter adds a line. Tab changes responsibility."));
@@ -91,10 +94,7 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
                                    .key = QStringLiteral("⌘P"),
                                    .icon = std::nullopt,
                                    .enabled = true,
-                                   .action = [this] {
-                                       m_session.placesFlows().showPlaces();
-                                       m_focus.setField(m_session.places().placesFocus());
-                                   }});
+                                   .action = [this] { m_commands.places().showPlaces(); }});
     m_placesRow->setToolTip(
         QStringLiteral("Open Places. Changes stay in this draft until you save the update."));
     auto* placesBox = new QHBoxLayout;
@@ -108,10 +108,10 @@ StatusComposer::StatusComposer(OverlaySession& session, OverlayFocus& focus, QWi
     layout->addWidget(placesHolder);
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(&session.composer(), &ThreadComposer::changed);
-    refresher->follow(&session, &OverlaySession::screenChanged);
-    refresher->follow(&session.places(), &PlacesEditor::changed);
-    refresher->follow(&session.store(), &ThreadStore::threadsChanged);
+    refresher->follow(&composer, &ThreadComposer::changed);
+    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&places, &PlacesEditor::changed);
+    refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();
 }
 
@@ -154,8 +154,8 @@ QWidget* StatusComposer::makeTopBar() {
 
 void StatusComposer::choose(int turnIndex) {
     const ThreadTurn turn = m_options.at(turnIndex)->turn();
-    if (m_session.composer().turn() != turn) {
-        m_session.composer().setTurn(turn);
+    if (m_composer.turn() != turn) {
+        m_commands.thread().setTurn(turn);
     }
     m_focus.setField(OverlayField::status);
 }
@@ -166,15 +166,14 @@ void StatusComposer::setNow(Date now) {
 }
 
 void StatusComposer::refresh() {
-    const std::optional<ThreadTurn> current = currentTurn(m_session);
+    const std::optional<ThreadTurn> current = currentTurn(m_scene);
     auto* options = static_cast<QHBoxLayout*>(m_selector->layout());
     const QList<ThreadTurn> order = StatusComposerText::optionOrder(current);
     for (StatusComposerOption* option : m_options) {
         const ThreadTurn turn = option->turn();
         options->removeWidget(option);
         options->insertWidget(static_cast<int>(order.indexOf(turn)), option);
-        option->present(StatusComposerText::responsibilityLabel(turn, current),
-                        m_session.composer().turn() == turn,
+        option->present(StatusComposerText::responsibilityLabel(turn, current), m_composer.turn() == turn,
                         StatusComposerText::selectionColor(turn, current, palette()));
     }
     m_selector->showSelection();
@@ -183,21 +182,18 @@ void StatusComposer::refresh() {
         {.title = QStringLiteral("Save"),
          .key = QStringLiteral("↩"),
          .icon = std::nullopt,
-         .enabled = m_session.composerFlows().canSave(),
-         .action = [this] {
-             OverlayCommands(m_session, m_focus).save(OverlayCommands::Dismissal::keepOpen);
-         }});
+         .enabled = m_commands.thread().canSave(),
+         .action = [this] { m_commands.thread().save(ThreadCommands::Dismissal::keepOpen); }});
     m_editor->setPlaceholderText(StatusComposerText::placeholder(
-        m_session.composer().reopening(), m_session.screen().kind() == OverlayScreen::Kind::create));
-    findChild<QWidget*>(QStringLiteral("placesRow"))->setVisible(m_session.places().hasPlacesChanges());
+        m_composer.reopening(), m_scene.screen().kind() == OverlayScreen::Kind::create));
+    findChild<QWidget*>(QStringLiteral("placesRow"))->setVisible(m_places.hasPlacesChanges());
     refreshAccumulatedUpdates();
     update();
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    const std::optional<WorkThread> thread =
-        m_session.screen().detailID() ? m_session.thread() : std::nullopt;
-    const QList<ThreadEvent::Update> updates = thread && m_session.composer().isChangingResponsibility()
+    const std::optional<WorkThread> thread = m_scene.screen().detailID() ? m_scene.thread() : std::nullopt;
+    const QList<ThreadEvent::Update> updates = thread && m_composer.isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
                                                    : QList<ThreadEvent::Update>();
     QWidget* box = m_accumulated->parentWidget();
@@ -221,7 +217,7 @@ void StatusComposer::refreshAccumulatedUpdates() {
         m_accumulatedMotion->run(wasShown ? box->height() : 0);
     }
     box->show();
-    const Calendar calendar = m_session.services().clock.calendar();
+    const Calendar calendar = m_scene.clock().calendar();
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     for (qsizetype index = updates.size() - 1; index >= 0; --index) {
         const ThreadEvent::Update& update = updates.at(index);

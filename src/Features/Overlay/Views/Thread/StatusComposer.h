@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Foundation/Date.h"
 
 #include <QList>
@@ -15,10 +16,12 @@ namespace vorla {
 class CommandHint;
 class HeightMotion;
 class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
+class PlacesEditor;
 class ResponsibilitySelector;
 class StatusComposerOption;
 class StatusTextEditor;
+class ThreadComposer;
 
 // The card in which a status is written: the responsibility after saving, the "Save" hint, the editor,
 // the updates of the current turn while the turn is being changed, and a reminder of pending Places
@@ -28,7 +31,8 @@ class StatusComposer final : public QWidget {
     Q_OBJECT
 
 public:
-    StatusComposer(OverlaySession& session, OverlayFocus& focus, QWidget* parent = nullptr);
+    StatusComposer(const OverlayScene& scene, const ThreadComposer& composer, const PlacesEditor& places,
+                   const OverlayCommands& commands, OverlayFocus& focus, QWidget* parent = nullptr);
 
     // Where a link in an update's text goes when clicked.
     std::function<void(const QUrl&)> openLink;
@@ -46,7 +50,10 @@ private:
     void refresh();
     void refreshAccumulatedUpdates();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const ThreadComposer& m_composer;
+    const PlacesEditor& m_places;
+    OverlayCommands m_commands;
     OverlayFocus& m_focus;
     Date m_now = Date::now();
     QList<StatusComposerOption*> m_options;

@@ -2,10 +2,12 @@
 
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Flows/ComposerFlows.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Overlay/Views/Thread/ThreadDetailControlsChip.h"
@@ -33,36 +35,32 @@ QSize bodySize(const ThreadDetailControlsChip& chip) {
 
 } // namespace
 
-ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferences& preferences,
-                                           OverlayFocus& focus, QWidget* parent)
+ThreadDetailControls::ThreadDetailControls(const OverlayScene& scene, const PlacesEditor& places,
+                                           const OverlayCommands& commands, AppPreferences& preferences,
+                                           QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_commands(commands)
     , m_preferences(preferences)
-    , m_focus(focus)
     , m_dates(new QWidget(this))
     , m_datesLayout(new QHBoxLayout(m_dates))
-    , m_reminder(
-          makeDateChip({.glyph = ListGlyph::Symbol::calendar,
-                        .name = QStringLiteral("reminderChip"),
-                        .accessibleName = QStringLiteral("Edit reminder"),
-                        .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
-                        .open = [this] { OverlayCommands(m_session, m_focus).showReminderEditor(); },
-                        .removal = QStringLiteral("Remove reminder"),
-                        // A refusal says why on the error line, and the chip stays.
-                        .remove = [this] { (void)m_session.composerFlows().setReminder(std::nullopt); }}))
+    , m_reminder(makeDateChip({.glyph = ListGlyph::Symbol::calendar,
+                               .name = QStringLiteral("reminderChip"),
+                               .accessibleName = QStringLiteral("Edit reminder"),
+                               .help = keyGlyphs::linuxText(u"Edit reminder (⌘R)"),
+                               .open = [this] { m_commands.dateEditor().showReminder(); },
+                               .removal = QStringLiteral("Remove reminder"),
+                               // A refusal says why on the error line, and the chip stays.
+                               .remove = [this] { m_commands.thread().removeReminder(); }}))
     , m_snooze(makeDateChip({.glyph = ListGlyph::Symbol::snoozed,
                              .name = QStringLiteral("snoozeChip"),
                              .accessibleName = QStringLiteral("Edit snooze"),
                              .help = keyGlyphs::linuxText(u"Edit snooze (⌘S)"),
-                             .open = [this] { OverlayCommands(m_session, m_focus).showSnoozeEditor(); },
+                             .open = [this] { m_commands.dateEditor().showSnooze(); },
                              .removal = QStringLiteral("Remove snooze"),
                              // The moment of the click, not the minute the header was drawn for. A refusal
                              // says why on the error line, and the chip stays.
-                             .remove =
-                                 [this] {
-                                     (void)m_session.composerFlows().snoozeThread(
-                                         std::nullopt, m_session.services().clock.now());
-                                 }}))
+                             .remove = [this] { m_commands.thread().removeSnooze(); }}))
     , m_places(new ThreadDetailControlsChip(ImageResource::vorlaReference(), QString(), this))
     , m_pulse(new ThreadDetailControlsPulse(*m_places))
     , m_age(new QLabel(this)) {
@@ -76,9 +74,8 @@ ThreadDetailControls::ThreadDetailControls(OverlaySession& session, AppPreferenc
 
     m_places->setObjectName(QStringLiteral("placesChip"));
     m_places->setAccessibleName(QStringLiteral("Places"));
-    connect(m_places, &QAbstractButton::clicked, this,
-            [this] { OverlayCommands(m_session, m_focus).showPlaces(); });
-    connect(&session.places(), &PlacesEditor::pasted, m_pulse, &ThreadDetailControlsPulse::restart);
+    connect(m_places, &QAbstractButton::clicked, this, [this] { m_commands.places().showPlaces(); });
+    connect(&places, &PlacesEditor::pasted, m_pulse, &ThreadDetailControlsPulse::restart);
 
     m_age->setObjectName(QStringLiteral("ageText"));
     m_age->setTextFormat(Qt::PlainText);
@@ -204,7 +201,7 @@ void ThreadDetailControls::showReminder(const WorkThread& thread, Date now) {
     if (m_reminder->isHidden()) {
         return;
     }
-    const Calendar calendar = m_session.services().clock.calendar();
+    const Calendar calendar = m_scene.clock().calendar();
     const QString label = reminder->label(now, calendar);
     m_reminder->setText(label);
     m_reminder->setAccessibleDescription(label);
@@ -214,7 +211,7 @@ void ThreadDetailControls::showReminder(const WorkThread& thread, Date now) {
 // Shown while the snooze lies after `now`.
 void ThreadDetailControls::showSnooze(const WorkThread& thread, Date now) {
     const std::optional<QString> label =
-        thread.isResolved() ? std::nullopt : thread.snoozeLabel(now, m_session.services().clock.calendar());
+        thread.isResolved() ? std::nullopt : thread.snoozeLabel(now, m_scene.clock().calendar());
     m_snooze->setVisible(label.has_value());
     if (label) {
         m_snooze->setText(*label);
@@ -231,7 +228,7 @@ void ThreadDetailControls::showPlaces(const WorkThread& thread) {
 }
 
 void ThreadDetailControls::showAge(const WorkThread& thread, Date now) {
-    const Calendar calendar = m_session.services().clock.calendar();
+    const Calendar calendar = m_scene.clock().calendar();
     m_age->setText(ThreadDetailControlsStyle::ageText(thread, now, calendar));
     ThreadDetailControlsStyle::setTextColor(
         *m_age, ThreadDetailControlsStyle::ageColor(thread, now, calendar, m_preferences.aging(), palette()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Threads/ThreadModels.h"
 
@@ -14,8 +15,8 @@ class QLabel;
 namespace vorla {
 
 class AppPreferences;
-class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
+class PlacesEditor;
 class ThreadDetailControlsChip;
 class ThreadDetailControlsPulse;
 
@@ -27,7 +28,8 @@ class ThreadDetailControls final : public QWidget {
     Q_OBJECT
 
 public:
-    ThreadDetailControls(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
+    ThreadDetailControls(const OverlayScene& scene, const PlacesEditor& places,
+                         const OverlayCommands& commands, AppPreferences& preferences,
                          QWidget* parent = nullptr);
 
     void present(const WorkThread& thread, Date now);
@@ -61,9 +63,9 @@ private:
     bool fitsOneRow(int width) const;
     void layOut();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    OverlayCommands m_commands;
     AppPreferences& m_preferences;
-    OverlayFocus& m_focus;
     QWidget* m_dates;
     QHBoxLayout* m_datesLayout;
     // The chips stay for the view's life and only change: one of them may hold the pointer or be

@@ -13,12 +13,11 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
-#include "Features/Overlay/Session/Flows/ComposerFlows.h"
-#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -65,13 +64,16 @@ QPushButton* plainButton(const QString& text, int points) {
 
 } // namespace
 
-ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                                   QWidget* parent)
+ThreadDetailView::ThreadDetailView(const OverlayScene& scene, Features features,
+                                   const OverlayCommands& commands, OverlayFocus& focus,
+                                   AppPreferences& preferences, QWidget* parent)
     : QScrollArea(parent)
-    , m_session(session)
+    , m_scene(scene)
+    , m_features(features)
+    , m_commands(commands)
     , m_preferences(preferences)
     , m_focus(focus)
-    , m_wasExpanded(session.history().updatesExpanded())
+    , m_wasExpanded(features.history.updatesExpanded())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setFrameShape(QFrame::NoFrame);
     // A click on the pane's chips and text leaves the keyboard with the field the user writes in.
@@ -85,14 +87,14 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     layout->setContentsMargins(spacing::margins(Spacing::large));
     layout->setSpacing(spacing::points(Spacing::large));
     layout->addWidget(makeHeader());
-    m_composer = new StatusComposer(session, focus);
+    m_composer = new StatusComposer(scene, features.composer, features.places, commands, focus);
     layout->addWidget(m_composer);
     layout->addWidget(makeBanner());
     m_goneNotice = new QLabel(QStringLiteral("This thread no longer exists."));
     m_goneNotice->setFont(VorlaFont::system(13));
     layout->addWidget(m_goneNotice);
-    m_timeline = new ThreadTimelineView(session);
-    m_timeline->openLink = [this](const QUrl& url) { m_session.navigationFlows().followLink(url); };
+    m_timeline = new ThreadTimelineView(scene, features.history);
+    m_timeline->openLink = [this](const QUrl& url) { m_commands.thread().openStatusLink(url); };
     m_timelineMotion = new HeightMotion(*m_timeline, MotionCurve::spring(timelineSpringResponse));
     m_composer->openLink = m_timeline->openLink;
     auto* timelineBox = new QVBoxLayout;
@@ -103,11 +105,7 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     m_delete->setIconSize(QSize(deleteImageSide, deleteImageSide));
     timelineBox->addSpacing(spacing::points(Spacing::xSmall));
     timelineBox->addWidget(m_delete, 0, Qt::AlignLeft);
-    connect(m_delete, &QPushButton::clicked, this, [this] {
-        if (m_session.confirmation() != OverlayConfirmation::deleteThread) {
-            m_session.setConfirmation(OverlayConfirmation::deleteThread);
-        }
-    });
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_commands.thread().askToDeleteThread(); });
     layout->addLayout(timelineBox);
     layout->addStretch();
     setWidget(content);
@@ -118,15 +116,15 @@ ThreadDetailView::ThreadDetailView(OverlaySession& session, AppPreferences& pref
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
-    m_refresh->follow(&session, &OverlaySession::screenChanged);
-    m_refresh->follow(&session.composer(), &ThreadComposer::changed);
-    m_refresh->follow(&session.navigation(), &ThreadNavigation::visitsChanged);
-    m_refresh->follow(&session.places(), &PlacesEditor::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&features.composer, &ThreadComposer::changed);
+    m_refresh->follow(&features.navigation, &ThreadNavigation::visitsChanged);
+    m_refresh->follow(&features.places, &PlacesEditor::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     m_refresh->follow(&preferences, &AppPreferences::agingChanged);
     // Before the timeline takes its new rows: it moves from the height it has now.
-    connect(&session.history(), &HistoryEditor::changed, this, &ThreadDetailView::followExpandedUpdates);
+    connect(&features.history, &HistoryEditor::changed, this, &ThreadDetailView::followExpandedUpdates);
     refresh();
 }
 
@@ -164,14 +162,14 @@ QWidget* ThreadDetailView::makeHeader() {
     m_back->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: %1px 0 0 0; }")
                               .arg(spacing::points(Spacing::xxSmall)));
     m_back->setAccessibleName(QStringLiteral("Back to source"));
-    connect(m_back, &QPushButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).back(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { m_commands.back(); });
     titleRow->addWidget(m_back, 0, Qt::AlignTop);
 
     const QFont titleFont = VorlaFont::system(22, QFont::DemiBold);
     m_title = new OverlayTextField(
         TextInputBinding::of(
-            m_session.composer(), &ThreadComposer::titleInput,
-            [this](const OverlayTextInput& input) { m_session.composer().setTitleInput(input); },
+            m_features.composer, &ThreadComposer::titleInput,
+            [this](const OverlayTextInput& input) { m_commands.thread().setTitleInput(input); },
             &ThreadComposer::changed),
         {.placeholder = {},
          .accessibilityLabel = QStringLiteral("Thread title"),
@@ -195,12 +193,9 @@ QWidget* ThreadDetailView::makeHeader() {
 
     m_useAsStatus = plainButton(QStringLiteral("Use as status"), 12);
     m_useAsStatus->setToolTip(QStringLiteral("Move this text into the initial status."));
-    connect(m_useAsStatus, &QPushButton::clicked, this, [this] {
-        m_session.composerFlows().useTitleAsStatus();
-        m_focus.setField(OverlayField::status);
-    });
+    connect(m_useAsStatus, &QPushButton::clicked, this, [this] { m_commands.thread().useTitleAsStatus(); });
     block->addWidget(m_useAsStatus, 0, Qt::AlignLeft);
-    m_controls = new ThreadDetailControls(m_session, m_preferences, m_focus);
+    m_controls = new ThreadDetailControls(m_scene, m_features.places, m_commands, m_preferences);
     block->addWidget(m_controls);
     row->addLayout(block, 1);
 
@@ -225,7 +220,7 @@ QWidget* ThreadDetailView::makeBanner() {
     reopen->setFont(VorlaFont::system(13));
     reopen->setIconSize(QSize(bannerImageSide, bannerImageSide));
     reopen->setFocusPolicy(Qt::NoFocus);
-    connect(reopen, &QPushButton::clicked, this, [this] { OverlayCommands(m_session, m_focus).resolve(); });
+    connect(reopen, &QPushButton::clicked, this, [this] { m_commands.thread().resolve(); });
     layout->addWidget(reopen);
     return m_banner;
 }
@@ -238,20 +233,21 @@ void ThreadDetailView::setNow(Date now) {
 }
 
 void ThreadDetailView::refresh() {
-    const ThreadDetailViewSituation situation = ThreadDetailViewSituation::of(m_session);
+    const ThreadDetailViewSituation situation =
+        ThreadDetailViewSituation::of(m_scene, m_features.composer, m_features.navigation);
     const QPalette& colors = palette();
     const QColor secondary = VorlaColor::secondaryLabel(colors);
     const bool titleFocused = m_focus.field() == OverlayField::title || m_title->hasFocus();
-    const bool showsEditor = !m_session.composer().titleInput().text.isEmpty() || titleFocused;
+    const bool showsEditor = !m_features.composer.titleInput().text.isEmpty() || titleFocused;
     m_title->setOptions(
         {.placeholder = showsEditor ? situation.titlePlaceholder : QString(),
          .accessibilityLabel = QStringLiteral("Thread title"),
          .font = VorlaFont::system(22, QFont::DemiBold),
          .isSearch = false,
          .highlightsTags = true,
-         .startsEditingAtEnd = m_session.screen().kind() == OverlayScreen::Kind::create &&
-                               !m_session.places().draftPlaces().isEmpty() &&
-                               m_session.composer().titleInput().text.endsWith(QStringLiteral(": "))});
+         .startsEditingAtEnd = m_scene.screen().kind() == OverlayScreen::Kind::create &&
+                               !m_features.places.draftPlaces().isEmpty() &&
+                               m_features.composer.titleInput().text.endsWith(QStringLiteral(": "))});
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, !showsEditor);
     m_titleLabel->setVisible(!showsEditor);
     m_titleLabel->setText(situation.titleLabel);
@@ -260,8 +256,8 @@ void ThreadDetailView::refresh() {
     m_back->setIcon(ImageResource::vorlaBack().icon(secondary));
     m_back->setVisible(situation.showsBack);
     ThreadDetailControlsStyle::setTextColor(*m_useAsStatus, secondary);
-    m_useAsStatus->setVisible(m_session.composer().canUseTitleAsStatus());
-    const std::optional<WorkThread> thread = situation.hasThread ? m_session.thread() : std::nullopt;
+    m_useAsStatus->setVisible(m_features.composer.canUseTitleAsStatus());
+    const std::optional<WorkThread> thread = situation.hasThread ? m_scene.thread() : std::nullopt;
     m_controls->setVisible(thread.has_value());
     if (thread) {
         m_controls->present(*thread, m_now);
@@ -298,7 +294,7 @@ void ThreadDetailView::refresh() {
 
 void ThreadDetailView::refreshBadge(bool shows) {
     m_badge->setVisible(shows);
-    const std::optional<WorkThread> thread = shows ? m_session.thread() : std::nullopt;
+    const std::optional<WorkThread> thread = shows ? m_scene.thread() : std::nullopt;
     if (!thread) {
         return;
     }
@@ -315,7 +311,7 @@ void ThreadDetailView::noteFocus(QWidget* now) {
 }
 
 void ThreadDetailView::followExpandedUpdates() {
-    const bool expanded = m_session.history().updatesExpanded();
+    const bool expanded = m_features.history.updatesExpanded();
     if (expanded != std::exchange(m_wasExpanded, expanded) && m_timeline->isVisible()) {
         m_timelineMotion->run(m_timeline->height());
     }

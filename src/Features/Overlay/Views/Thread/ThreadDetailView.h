@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Foundation/Date.h"
 
 #include <QScrollArea>
@@ -11,14 +12,18 @@ namespace vorla {
 
 class AppPreferences;
 class CoalescedRefresh;
+class HistoryEditor;
 class HeightMotion;
 class MarkdownText;
 class OverlayFocus;
-class OverlaySession;
+class OverlayScene;
+class PlacesEditor;
 class OverlayTextField;
 class SavedResponsibilityBadge;
 class StatusComposer;
+class ThreadComposer;
 class ThreadDetailControls;
+class ThreadNavigation;
 class ThreadTimelineView;
 
 // The pane of the new-thread screen and of a thread's screen: the title and the thread's header, the
@@ -30,8 +35,16 @@ class ThreadDetailView final : public QScrollArea {
     Q_OBJECT
 
 public:
-    ThreadDetailView(OverlaySession& session, AppPreferences& preferences, OverlayFocus& focus,
-                     QWidget* parent = nullptr);
+    // The features the pane shows.
+    struct Features {
+        const ThreadComposer& composer;
+        const PlacesEditor& places;
+        const HistoryEditor& history;
+        const ThreadNavigation& navigation;
+    };
+
+    ThreadDetailView(const OverlayScene& scene, Features features, const OverlayCommands& commands,
+                     OverlayFocus& focus, AppPreferences& preferences, QWidget* parent = nullptr);
     ~ThreadDetailView() override;
 
     void setNow(Date now);
@@ -51,7 +64,9 @@ private:
     void followExpandedUpdates();
     void releaseFields();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const Features m_features;
+    OverlayCommands m_commands;
     AppPreferences& m_preferences;
     OverlayFocus& m_focus;
     Date m_now = Date::now();

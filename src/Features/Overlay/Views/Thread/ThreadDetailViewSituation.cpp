@@ -1,30 +1,32 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailViewSituation.h"
 
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 
 namespace vorla {
 
-ThreadDetailViewSituation ThreadDetailViewSituation::of(const OverlaySession& session) {
+ThreadDetailViewSituation ThreadDetailViewSituation::of(const OverlayScene& scene,
+                                                        const ThreadComposer& composer,
+                                                        const ThreadNavigation& navigation) {
     ThreadDetailViewSituation situation;
-    situation.showsBack = !session.navigation().threadVisits().isEmpty();
-    const std::optional<WorkThread> thread = session.thread();
+    situation.showsBack = !navigation.threadVisits().isEmpty();
+    const std::optional<WorkThread> thread = scene.thread();
     if (!thread) {
         situation.titlePlaceholder = QStringLiteral("Title (optional)");
         situation.titleLabel = QStringLiteral("New Thread");
         situation.titleLabelIsSecondary = true;
         // A deleted thread cannot be reopened: offering the banner's button would act on nothing.
-        situation.below = session.composer().canCompose() ? Below::composer : Below::goneNotice;
+        situation.below = composer.canCompose() ? Below::composer : Below::goneNotice;
         return situation;
     }
     situation.hasThread = true;
     situation.titlePlaceholder = thread->displayTitle();
     situation.titleLabel = thread->displayTitle();
     situation.showsBadge = !thread->isResolved();
-    situation.below = session.composer().canCompose() ? Below::composer : Below::resolvedBanner;
+    situation.below = composer.canCompose() ? Below::composer : Below::resolvedBanner;
     situation.showsTimeline = true;
-    situation.showsDelete = thread->isResolved() && !session.composer().reopening();
+    situation.showsDelete = thread->isResolved() && !composer.reopening();
     return situation;
 }
 

@@ -4,7 +4,9 @@
 
 namespace vorla {
 
-class OverlaySession;
+class OverlayScene;
+class ThreadComposer;
+class ThreadNavigation;
 
 // What the thread pane shows for the session's screen: which header extras and which of the composer, the
 // resolved banner and the timeline. A thread's screen whose thread is gone offers nothing to act on.
@@ -22,7 +24,8 @@ struct ThreadDetailViewSituation {
     bool showsTimeline = false;
     bool showsDelete = false;
 
-    static ThreadDetailViewSituation of(const OverlaySession& session);
+    static ThreadDetailViewSituation of(const OverlayScene& scene, const ThreadComposer& composer,
+                                        const ThreadNavigation& navigation);
 };
 
 } // namespace vorla

@@ -1,23 +1,25 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 
 #include "DesignSystem/InlineMarkdown.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
-#include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
 
 namespace vorla {
 
-ThreadTimelineModel::ThreadTimelineModel(OverlaySession& session, QObject* parent)
+ThreadTimelineModel::ThreadTimelineModel(const OverlayScene& scene, const HistoryEditor& history,
+                                         QObject* parent)
     : QAbstractListModel(parent)
-    , m_session(session)
-    , m_calendar(session.services().clock.calendar())
-    , m_now(session.services().clock.now())
+    , m_scene(scene)
+    , m_history(history)
+    , m_calendar(scene.clock().calendar())
+    , m_now(scene.clock().now())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
-    m_refresh->follow(&session, &OverlaySession::screenChanged);
-    m_refresh->follow(&session.history(), &HistoryEditor::changed);
-    m_refresh->follow(&session.store(), &ThreadStore::threadsChanged);
+    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&history, &HistoryEditor::changed);
+    m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();
 }
 
@@ -30,10 +32,10 @@ void ThreadTimelineModel::setNow(Date now) {
 
 void ThreadTimelineModel::refresh() {
     QList<Item> items;
-    const std::optional<WorkThread> thread = m_session.thread();
+    const std::optional<WorkThread> thread = m_scene.thread();
     if (thread) {
         for (const ThreadTimelineRow& row :
-             ThreadTimelineRows::of(*thread, m_session.history().updatesExpanded(), m_now, m_calendar)) {
+             ThreadTimelineRows::of(*thread, m_history.updatesExpanded(), m_now, m_calendar)) {
             if (row.dayHeading) {
                 items.append({row.dayHeading, std::nullopt, {}});
             }

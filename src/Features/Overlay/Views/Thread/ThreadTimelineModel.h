@@ -11,7 +11,8 @@
 namespace vorla {
 
 class CoalescedRefresh;
-class OverlaySession;
+class HistoryEditor;
+class OverlayScene;
 
 // The open thread's timeline as the rows a painting delegate draws: newest first, each earlier day under a
 // heading row of its own. It follows the store, the screen and whether the current turn's updates are
@@ -31,7 +32,7 @@ public:
         friend bool operator==(const Item&, const Item&) = default;
     };
 
-    ThreadTimelineModel(OverlaySession& session, QObject* parent = nullptr);
+    ThreadTimelineModel(const OverlayScene& scene, const HistoryEditor& history, QObject* parent = nullptr);
 
     void setNow(Date now);
     const Calendar& calendar() const { return m_calendar; }
@@ -43,7 +44,8 @@ public:
 private:
     void refresh();
 
-    OverlaySession& m_session;
+    const OverlayScene& m_scene;
+    const HistoryEditor& m_history;
     const Calendar m_calendar;
     Date m_now;
     QList<Item> m_items;

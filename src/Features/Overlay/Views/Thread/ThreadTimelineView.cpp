@@ -7,9 +7,10 @@
 
 namespace vorla {
 
-ThreadTimelineView::ThreadTimelineView(OverlaySession& session, QWidget* parent)
+ThreadTimelineView::ThreadTimelineView(const OverlayScene& scene, const HistoryEditor& history,
+                                       QWidget* parent)
     : RowFittingListView(parent)
-    , m_model(new ThreadTimelineModel(session, this))
+    , m_model(new ThreadTimelineModel(scene, history, this))
     , m_delegate(new ThreadTimelineDelegate(*m_model, this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);

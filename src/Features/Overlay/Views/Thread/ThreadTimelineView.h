@@ -9,7 +9,8 @@
 
 namespace vorla {
 
-class OverlaySession;
+class HistoryEditor;
+class OverlayScene;
 class ThreadTimelineDelegate;
 class ThreadTimelineModel;
 
@@ -20,7 +21,7 @@ class ThreadTimelineView final : public RowFittingListView {
     Q_OBJECT
 
 public:
-    explicit ThreadTimelineView(OverlaySession& session, QWidget* parent = nullptr);
+    ThreadTimelineView(const OverlayScene& scene, const HistoryEditor& history, QWidget* parent = nullptr);
 
     // Where a status's link goes when clicked.
     std::function<void(const QUrl&)> openLink;

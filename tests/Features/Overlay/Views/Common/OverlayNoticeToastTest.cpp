@@ -1,6 +1,10 @@
 #include "Features/Overlay/Views/Common/OverlayNoticeToast.h"
 
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
@@ -27,9 +31,11 @@ protected:
         beneath = new QPushButton(&parent);
         beneath->setGeometry(0, 0, 600, 400);
         QObject::connect(beneath, &QPushButton::clicked, [this] { ++clicksBeneath; });
-        toast = new OverlayNoticeToast(*session, &parent, [this](QObject*, milliseconds delay, auto action) {
-            timers.append({delay, std::move(action)});
-        });
+        scene = std::make_unique<OverlayScene>(*session);
+        toast = new OverlayNoticeToast(*scene, session->composer(), OverlayCommands(*session, focus), &parent,
+                                       [this](QObject*, milliseconds delay, auto action) {
+                                           timers.append({delay, std::move(action)});
+                                       });
         toast->move(0, 0);
         parent.resize(600, 400);
         parent.show();
@@ -60,6 +66,8 @@ protected:
     }
 
     WorkThread open = makeThread(u"Invoice run"_s, ThreadTurn::mine, now.addingSeconds(-60));
+    OverlayFocus focus;
+    std::unique_ptr<OverlayScene> scene;
     QWidget parent;
     QPushButton* beneath = nullptr;
     OverlayNoticeToast* toast = nullptr;

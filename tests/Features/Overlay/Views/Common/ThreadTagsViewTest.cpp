@@ -1,8 +1,11 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -18,8 +21,9 @@ class ThreadTagsViewTest : public OverlaySessionTest {
 protected:
     void show(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
         start(threads, tags);
+        scene = std::make_unique<OverlayScene>(*session);
         view = new ThreadTagsView(
-            *session, [this] { ++edits; }, &footer);
+            *scene, session->composer(), session->tags(), [this] { ++edits; }, &footer);
         view->resize(400, 40);
         footer.resize(400, 40);
         footer.show();
@@ -54,6 +58,7 @@ protected:
     WorkThread tagged =
         makeThread(u"Tagged"_s, ThreadTurn::mine, now.addingSeconds(-60), {}, {zeta.id, alpha.id});
     int edits = 0;
+    std::unique_ptr<OverlayScene> scene;
     QWidget footer;
     ThreadTagsView* view = nullptr;
 };

@@ -1,4 +1,7 @@
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Settings/AppPreferences.h"
@@ -46,7 +49,8 @@ protected:
 
     QImage grab(const QList<WorkThread>& threads, bool dark) {
         start(threads, tags);
-        ThreadListView view(*session, preferences, focus);
+        const OverlayScene scene(*session);
+        ThreadListView view(scene, session->list(), OverlayCommands(*session, focus), focus, preferences);
         view.setPalette(appearance(dark));
         view.setAutoFillBackground(true);
         view.setNow(now);

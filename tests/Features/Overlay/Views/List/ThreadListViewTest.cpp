@@ -1,9 +1,12 @@
 #include "Features/Overlay/Views/List/ThreadListView.h"
 
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/UndoFlows.h"
+#include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
@@ -32,13 +35,19 @@ class ThreadListViewTest : public OverlaySessionTest {
 protected:
     void show(const QList<WorkThread>& threads, const QList<WorkTag>& tags = {}) {
         start(threads, tags);
-        view = std::make_unique<ThreadListView>(*session, preferences, focus);
+        view = makeView();
         view->setNow(now);
         view->resize(640, 700);
         view->show();
     }
 
     QAbstractItemModel& model() const { return *view->findChild<QListView*>()->model(); }
+
+    std::unique_ptr<ThreadListView> makeView() {
+        scene = std::make_unique<OverlayScene>(*session);
+        return std::make_unique<ThreadListView>(*scene, session->list(), OverlayCommands(*session, focus),
+                                                focus, preferences);
+    }
 
     // What each line of the list reads: section headers, thread titles, or the empty state.
     QStringList lines() const {
@@ -64,6 +73,7 @@ protected:
     }
 
     OverlayFocus focus;
+    std::unique_ptr<OverlayScene> scene;
     std::unique_ptr<ThreadListView> view;
 };
 
@@ -71,7 +81,7 @@ TEST_F(ThreadListViewTest, AKeystrokeOrAStoreChangeSearchesOnceForTheListTheSele
     const WorkThread invoices = makeThread(u"Invoice run"_s, ThreadTurn::mine, berlin(2026, 3, 9));
     const WorkThread deploy = makeThread(u"Deploy review"_s, ThreadTurn::theirs, berlin(2026, 3, 9));
     start<CountingThreadStore>({invoices, deploy});
-    view = std::make_unique<ThreadListView>(*session, preferences, focus);
+    view = makeView();
     view->resize(640, 700);
     view->show();
     QCoreApplication::processEvents();
@@ -292,7 +302,7 @@ TEST_F(ThreadListViewTest, HistoryMenuNamesTheChangeItUndoes) {
     const WorkThread mine = makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9));
     show({mine});
     {
-        const SavedHistoryMenu menu(*session);
+        const SavedHistoryMenu menu(*scene, OverlayCommands(*session, focus));
         ASSERT_EQ(menu.actions().size(), 2);
         EXPECT_EQ(menu.title(), QStringLiteral("History"));
         EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Undo"));
@@ -301,7 +311,7 @@ TEST_F(ThreadListViewTest, HistoryMenuNamesTheChangeItUndoes) {
         EXPECT_FALSE(menu.actions().at(1)->isEnabled());
     }
     resolveInStore(mine.id);
-    const SavedHistoryMenu menu(*session);
+    const SavedHistoryMenu menu(*scene, OverlayCommands(*session, focus));
     ASSERT_TRUE(session->undoFlows().stepName(UndoDirection::undo));
     EXPECT_EQ(menu.actions().at(0)->text(),
               QStringLiteral("Undo ") + *session->undoFlows().stepName(UndoDirection::undo));

@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
@@ -28,7 +30,8 @@ protected:
         startWithTitles({owner}, uR"({"https:\/\/example.com\/spec":"Spec"})"_s);
         session->navigationFlows().openThread(owner.id);
         session->placesFlows().showPlaces();
-        model = std::make_unique<PlacesListModel>(*session, focus);
+        scene = std::make_unique<OverlayScene>(*session);
+        model = std::make_unique<PlacesListModel>(*scene, session->places(), session->composer(), focus);
         modelChecks = checkModel(model.get());
     }
 
@@ -44,6 +47,7 @@ protected:
     ThreadReference design;
     WorkThread owner;
     OverlayFocus focus;
+    std::unique_ptr<OverlayScene> scene;
     std::unique_ptr<PlacesListModel> model;
     std::unique_ptr<QAbstractItemModelTester> modelChecks;
 };
@@ -128,7 +132,8 @@ TEST_F(PlacesListModelTest, OnlyTheFirstNinePlacesHaveADigit) {
     model.reset();
     startWithTitles({busy}, u"{}"_s);
     session->navigationFlows().openThread(busy.id);
-    model = std::make_unique<PlacesListModel>(*session, focus);
+    scene = std::make_unique<OverlayScene>(*session);
+    model = std::make_unique<PlacesListModel>(*scene, session->places(), session->composer(), focus);
     modelChecks = checkModel(model.get());
     QStringList keycaps;
     for (int index = 0; index < model->rowCount(); ++index) {

@@ -6,11 +6,11 @@
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/ActiveOverlayFixture.h"
 #include "Features/Overlay/Views/Eventually.h"
-#include "Features/Overlay/Views/Places/AddReferenceView.h"
 #include "Features/Overlay/Views/Places/PlaceEditorField.h"
+#include "Features/Overlay/Views/Places/PlaceEditorView.h"
 #include "Features/Overlay/Views/Places/PlaceIconSwatch.h"
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
-#include "Features/Overlay/Views/Places/ThreadReferencesView.h"
+#include "Features/Overlay/Views/Places/PlacesListView.h"
 #include "support/TestAppearance.h"
 
 #include <QDir>
@@ -40,8 +40,8 @@ protected:
         ASSERT_TRUE(eventually([this] { return list() != nullptr; }));
     }
 
-    ThreadReferencesView* list() const { return view->findChild<ThreadReferencesView*>(); }
-    AddReferenceView* editor() const { return view->findChild<AddReferenceView*>(); }
+    PlacesListView* list() const { return view->findChild<PlacesListView*>(); }
+    PlaceEditorView* editor() const { return view->findChild<PlaceEditorView*>(); }
 
     template <typename Panel> CommandHint* hint(Panel* panel, const QString& title) const {
         for (CommandHint* hint : panel->template findChildren<CommandHint*>()) {

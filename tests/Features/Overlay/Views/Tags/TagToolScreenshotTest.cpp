@@ -1,4 +1,5 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
@@ -68,11 +69,11 @@ protected:
 TEST_F(TagToolScreenshotTest, DrawsThePickerOverATaggedThread) {
     save(u"picker"_s, [this](OverlayView& view) {
         session->navigationFlows().openThread(thread.id);
-        OverlayCommands(*session, view.focus()).showTagPicker();
+        OverlayCommands(*session, view.focus()).tags().showPicker();
     });
     save(u"picker-creating"_s, [this](OverlayView& view) {
         session->navigationFlows().openThread(thread.id);
-        OverlayCommands(*session, view.focus()).showTagPicker();
+        OverlayCommands(*session, view.focus()).tags().showPicker();
         TagPickerView* picker = nullptr;
         ASSERT_TRUE(eventually([&] { return (picker = view.findChild<TagPickerView*>()) != nullptr; }));
         picker->picker().setInput(OverlayTextInput::caretAtEnd(u"wa"_s));

@@ -3,11 +3,17 @@
 #include "DesignSystem/HeightMotion.h"
 #include "DesignSystem/MarkdownText.h"
 #include "DesignSystem/ReduceMotion.h"
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
 #include "Features/Overlay/Views/Eventually.h"
 #include "Features/Overlay/Views/Thread/ResponsibilitySelector.h"
@@ -111,8 +117,16 @@ QAbstractButton* buttonNamed(const QWidget& view, const QString& part) {
 class ThreadDetailViewTest : public testing::OverlaySessionTest {
 protected:
     void startWith(const QList<WorkThread>& threads) {
+        view.reset();
         start(threads);
-        view = std::make_unique<ThreadDetailView>(*session, preferences, focus);
+        scene = std::make_unique<OverlayScene>(*session);
+        view = std::make_unique<ThreadDetailView>(
+            *scene,
+            ThreadDetailView::Features{.composer = session->composer(),
+                                       .places = session->places(),
+                                       .history = session->history(),
+                                       .navigation = session->navigation()},
+            OverlayCommands(*session, focus), focus, preferences);
         view->resize(620, 640);
         view->setNow(now);
     }
@@ -130,32 +144,63 @@ protected:
                                             resolution(fixedID(22), berlin(2026, 3, 10, 8))});
 
     OverlayFocus focus;
+    std::unique_ptr<OverlayScene> scene;
     std::unique_ptr<ThreadDetailView> view;
 };
 
-TEST_F(ThreadDetailViewTest, NewThreadShowsTheComposerWithPlainTurns) {
-    startWith({});
-    session->navigationFlows().createThread();
-    EXPECT_TRUE(showsText(*view, u"New Thread"_s));
-    EXPECT_TRUE(showsText(*view, u"My turn"_s));
-    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
-    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
-    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
+// What the pane shows of each screen: the texts in sight, and those it must not show.
+TEST_F(ThreadDetailViewTest, EachScreenShowsItsOwnParts) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"a new thread, with plain turns",
+         [this] { session->navigationFlows().createThread(); },
+         {u"New Thread"_s, u"My turn"_s, u"Waiting"_s},
+         {u"This thread is resolved."_s, u"Delete…"_s}},
+        // The folded update of the current turn belongs to the composer, not the timeline.
+        {"an open thread, with the badge, the choices and the earlier turns",
+         [this] { session->navigationFlows().openThread(waiting.id); },
+         {u"Keep waiting"_s, u"Take over"_s, u"Waiting"_s, u"Booked the venue"_s, u"Yesterday"_s,
+          u"1 update"_s},
+         {u"Chased the caterer"_s, u"This thread is resolved."_s}},
+        {"a resolved thread, offering reopening and deletion",
+         [this] { session->navigationFlows().openThread(resolved.id); },
+         {u"This thread is resolved."_s, u"Reopen with a status"_s, u"Delete…"_s},
+         {u"Keep my turn"_s}},
+        {"a resolved thread being reopened",
+         [this] {
+             session->navigationFlows().openThread(resolved.id);
+             buttonNamed(*view, u"Reopen with a status"_s)->click();
+         },
+         {u"Keep my turn"_s},
+         {u"This thread is resolved."_s, u"Delete…"_s}},
+        {"a deleted thread, offering no reopening",
+         [this] {
+             session->navigationFlows().openThread(resolved.id);
+             deleteFromStore(resolved.id);
+         },
+         {u"This thread no longer exists."_s},
+         {u"This thread is resolved."_s, u"Reopen with a status"_s}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        startWith({waiting, resolved});
+        testCase.arrange();
+        for (const QString& text : testCase.shown) {
+            EXPECT_TRUE(showsText(*view, text)) << text.toStdString();
+        }
+        for (const QString& text : testCase.hidden) {
+            EXPECT_FALSE(showsText(*view, text)) << text.toStdString();
+        }
+    }
 }
 
-TEST_F(ThreadDetailViewTest, OpenThreadShowsBadgeChoicesAndTheEarlierTurns) {
+TEST_F(ThreadDetailViewTest, TakingOverShowsTheTurnsUpdatesInTheComposer) {
     startWith({waiting});
     session->navigationFlows().openThread(waiting.id);
-    EXPECT_TRUE(showsText(*view, u"Keep waiting"_s));
-    EXPECT_TRUE(showsText(*view, u"Take over"_s));
-    EXPECT_TRUE(showsText(*view, u"Waiting"_s));
-    EXPECT_TRUE(showsText(*view, u"Booked the venue"_s));
-    EXPECT_TRUE(showsText(*view, u"Yesterday"_s));
-    EXPECT_TRUE(showsText(*view, u"1 update"_s));
-    // The folded update of the current turn belongs to the composer, not the timeline.
-    EXPECT_FALSE(showsText(*view, u"Chased the caterer"_s));
-    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
-
     buttonNamed(*view, u"Take over"_s)->click();
     EXPECT_EQ(session->composer().turn(), ThreadTurn::mine);
     EXPECT_TRUE(showsText(*view, u"Chased the caterer"_s));
@@ -268,20 +313,6 @@ TEST_F(ThreadDetailViewTest, ThePaneOpensAndFoldsTheTurnsUpdatesOnASpringUnlessM
     }
 }
 
-TEST_F(ThreadDetailViewTest, ResolvedThreadOffersReopeningAndDeletion) {
-    startWith({resolved});
-    session->navigationFlows().openThread(resolved.id);
-    EXPECT_TRUE(showsText(*view, u"This thread is resolved."_s));
-    EXPECT_TRUE(showsText(*view, u"Delete…"_s));
-    EXPECT_FALSE(showsText(*view, u"Keep my turn"_s));
-
-    buttonNamed(*view, u"Reopen with a status"_s)->click();
-    EXPECT_TRUE(session->composer().reopening());
-    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
-    EXPECT_FALSE(showsText(*view, u"Delete…"_s));
-    EXPECT_TRUE(showsText(*view, u"Keep my turn"_s));
-}
-
 TEST_F(ThreadDetailViewTest, UntitledThreadShowsItsFirstStatusUntilTheTitleIsFocused) {
     const WorkThread untitled = workThread(
         fixedID(3), QString(), {update(fixedID(31), berlin(2026, 3, 10, 9), u"Call the **bank**"_s)});
@@ -311,15 +342,6 @@ TEST_F(ThreadDetailViewTest, DeleteOnlyAsks) {
     buttonNamed(*view, u"Delete…"_s)->click();
     EXPECT_EQ(session->confirmation(), OverlayConfirmation::deleteThread);
     EXPECT_TRUE(store->thread(resolved.id).has_value());
-}
-
-TEST_F(ThreadDetailViewTest, GoneThreadOffersNoReopening) {
-    startWith({resolved});
-    session->navigationFlows().openThread(resolved.id);
-    deleteFromStore(resolved.id);
-    EXPECT_FALSE(showsText(*view, u"This thread is resolved."_s));
-    EXPECT_EQ(buttonNamed(*view, u"Reopen with a status"_s), nullptr);
-    EXPECT_TRUE(showsText(*view, u"This thread no longer exists."_s));
 }
 
 TEST_F(ThreadDetailViewTest, ANarrowPaneStacksThePlacesCountAndTheAgeUnderTheDateChips) {

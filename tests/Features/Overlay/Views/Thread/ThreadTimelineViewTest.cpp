@@ -1,6 +1,8 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
 
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineDelegate.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
@@ -22,7 +24,8 @@ class ThreadTimelineViewTest : public testing::OverlaySessionTest {
 protected:
     void SetUp() override {
         start({thread, other});
-        view = std::make_unique<ThreadTimelineView>(*session);
+        scene = std::make_unique<OverlayScene>(*session);
+        view = std::make_unique<ThreadTimelineView>(*scene, session->history());
         view->resize(560, 400);
         view->openLink = [this](const QUrl& url) { opened.append(url); };
         view->setNow(now);
@@ -60,6 +63,7 @@ protected:
     const WorkThread other =
         workThread(fixedID(2), u"Other"_s, {update(fixedID(21), berlin(2026, 3, 10, 8), u"Started"_s)});
     QList<QUrl> opened;
+    std::unique_ptr<OverlayScene> scene;
     std::unique_ptr<ThreadTimelineView> view;
 };
 

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "Features/Overlay/Session/OverlaySession.h"
