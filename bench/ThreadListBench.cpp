@@ -1,4 +1,6 @@
+#include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Pasteboard.h"
@@ -46,7 +48,9 @@ void keystrokeToRepaint(benchmark::State& state) {
         .openURL = [](const QUrl&) { return true; },
     });
     OverlayFocus focus;
-    ThreadListView view(session, preferences, focus);
+    const OverlayScene scene(session);
+    const OverlayCommands commands(session, focus);
+    ThreadListView view(scene, session.list(), commands, focus, preferences);
     view.setNow(now);
     view.resize(680, 900);
     view.show();
