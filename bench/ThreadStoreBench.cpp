@@ -1,6 +1,7 @@
 #include "Features/Threads/ThreadDatabase.h"
 #include "Features/Threads/ThreadStore.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
+#include "OffscreenBenchmark.h"
 #include "RealisticCorpus.h"
 #include "RunningOverlay.h"
 
@@ -237,6 +238,9 @@ struct OverlayOverFile {
 
 OverlayOverFile& overlayOverFile(int threadCount) {
     static std::map<int, std::unique_ptr<OverlayOverFile>> built;
+    if (built.empty()) {
+        bench::releaseBeforeExit([] { built.clear(); });
+    }
     std::unique_ptr<OverlayOverFile>& found = built[threadCount];
     if (!found) {
         found = std::make_unique<OverlayOverFile>(threadCount);

@@ -44,7 +44,17 @@ constexpr xcb_keysym_t spaceKey = 0x20;
 constexpr xcb_keysym_t backspaceKey = 0xff08;
 constexpr xcb_keysym_t vKey = 0x76;
 
-enum class Figure { firstSummon, keptSummon, rebuiltSummon, typedKey, firstKey, pastedQuery, backspacedKey };
+enum class Figure {
+    start,
+    firstSummon,
+    keptSummon,
+    rebuiltSummon,
+    typedKey,
+    firstKey,
+    pastedQuery,
+    backspacedKey,
+    residentMemory
+};
 
 struct Row {
     Figure figure;
@@ -53,6 +63,7 @@ struct Row {
 };
 
 constexpr Row rows[] = {
+    {Figure::start, "start -> hot key answers", false},
     {Figure::firstSummon, "summon, first after start", false},
     {Figure::keptSummon, "summon, overlay kept", false},
     {Figure::rebuiltSummon, "summon, rebuilt after a minute", false},
@@ -60,6 +71,7 @@ constexpr Row rows[] = {
     {Figure::firstKey, "first key of a search", false},
     {Figure::pastedQuery, "pasted query", false},
     {Figure::backspacedKey, "backspaced key (median / p90)", true},
+    {Figure::residentMemory, "app memory at rest (RSS), MB", false},
 };
 
 using Samples = std::map<Figure, std::vector<double>>;
@@ -117,6 +129,8 @@ public:
             fail("Vorla did not start again");
         }
     }
+    double startMilliseconds() const { return m_vorla->startMilliseconds(); }
+    std::optional<double> residentMegabytes() { return m_vorla->residentMegabytes(); }
 
     // From a press to the overlay's last repaint after it.
     double timed(const std::vector<xcb_keysym_t>& keys) {
@@ -231,6 +245,7 @@ void measureSize(WindowUnderTest& window, int repetitions, Samples& samples) {
         if (start > 0) {
             window.restart();
         }
+        samples[Figure::start].push_back(window.startMilliseconds());
         samples[Figure::firstSummon].push_back(window.summon());
         window.dismiss();
     }
@@ -239,6 +254,9 @@ void measureSize(WindowUnderTest& window, int repetitions, Samples& samples) {
         window.dismiss();
     }
     measureKeys(window, repetitions, samples);
+    if (const std::optional<double> memory = window.residentMegabytes()) {
+        samples[Figure::residentMemory].push_back(*memory);
+    }
 }
 
 // Each app waits its minute hidden while the others are measured, their summons a good while apart.
@@ -263,7 +281,7 @@ void measureRebuiltSummons(std::vector<std::unique_ptr<WindowUnderTest>>& window
 }
 
 void printTable(std::FILE* out, const QList<qsizetype>& sizes, const std::vector<Samples>& samples) {
-    std::fprintf(out, "%-34s", "key -> last repaint, ms (median)");
+    std::fprintf(out, "%-34s", "median, ms unless named");
     for (const qsizetype size : sizes) {
         std::fprintf(out, "%16s", qPrintable(QStringLiteral("%1 threads").arg(size)));
     }

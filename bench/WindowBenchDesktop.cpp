@@ -104,24 +104,11 @@ bool BenchDesktop::start() {
         return false;
     }
 
-    // Openbox with focus-stealing prevention, without its own key bindings: they take Alt+Space.
-    const QString config = m_folder.filePath(QStringLiteral("openbox.xml"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(R"(<?xml version="1.0"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-)");
-    file.close();
     QProcessEnvironment desktop = system;
     desktop.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(m_display));
     if (!m_windowManager.start(QStringLiteral("openbox"),
-                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), config},
+                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
+                                QStringLiteral(VORLA_OPENBOX_CONFIG)},
                                desktop, m_folder.filePath(QStringLiteral("openbox.log"))) ||
         !m_x11->waitUntil([this] { return m_x11->isManaged(); },
                           std::chrono::milliseconds(startPatienceMilliseconds))) {
@@ -159,14 +146,14 @@ bool BenchVorla::start() {
                        m_home.filePath(QStringLiteral("run/state")));
     const QString log = m_home.filePath(QStringLiteral("vorla.log"));
     QFile::remove(log);
+    QElapsedTimer waited;
+    waited.start();
     if (!m_program.start(m_executable, {}, environment, log)) {
         complain(QStringLiteral("%1 does not start.").arg(m_executable));
         return false;
     }
     // Without a tray, the app's last word at start names its hot key.
     QFile said(log);
-    QElapsedTimer waited;
-    waited.start();
     while (!(said.open(QIODevice::ReadOnly) && said.readAll().contains("to open Vorla."))) {
         said.close();
         if (waited.elapsed() > startPatienceMilliseconds ||
@@ -176,7 +163,21 @@ bool BenchVorla::start() {
         }
         QThread::msleep(20);
     }
+    m_startMilliseconds = double(waited.nsecsElapsed()) / 1e6;
     return waitUntilIdle();
+}
+
+std::optional<double> BenchVorla::residentMegabytes() {
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_program.process().processId()));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return std::nullopt;
 }
 
 // Nothing left to do: a tenth of a second of processor time at most in each of three seconds in a row, as

@@ -60,6 +60,10 @@ public:
     // false, with the reason on standard error, when it does not come.
     bool start();
     void stop() { m_program.stop(); }
+    // From the last start to the app's word that its hot key opens it.
+    double startMilliseconds() const { return m_startMilliseconds; }
+    // Its resident memory now; none once it has gone.
+    std::optional<double> residentMegabytes();
     // The overlay as the app tells it now.
     std::optional<QJsonObject> state();
 
@@ -70,6 +74,7 @@ private:
     QString m_executable;
     QTemporaryDir m_home;
     BenchProgram m_program;
+    double m_startMilliseconds = 0;
 };
 
 } // namespace vorla::bench

@@ -89,7 +89,7 @@ TEST_F(CommandLineLaunchTest, ASecondProcessTogglesShowsAndHidesTheOverlayOfTheR
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     QProcess& vorla = start(environment);
     ASSERT_FALSE(waitForErrorLine(vorla, u"to open Vorla."_s).isEmpty());
@@ -142,7 +142,7 @@ TEST_F(CommandLineLaunchTest, ARequestWithNoVorlaRunningStartsItWithTheOverlaySh
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     QProcess& vorla = start(environment, {u"--toggle"_s});
     ASSERT_TRUE(overlayWithTheKeyboard()) << QString::fromUtf8(vorla.readAllStandardError()).toStdString();
@@ -158,7 +158,7 @@ TEST_F(CommandLineLaunchTest, ACrowdOfSilentConnectionsLeavesTheOneVorlaReachabl
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     // A crowd of a thousand would use up a desktop session's usual 1,024 descriptors; a small limit lets a
     // smaller crowd stand for it.
@@ -187,7 +187,7 @@ TEST_F(CommandLineLaunchTest, AVorlaThatDoesNotAnswerIsReportedAndNeverJoinedByA
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     QProcess& vorla = start(environment);
     ASSERT_FALSE(waitForErrorLine(vorla, u"to open Vorla."_s).isEmpty());

@@ -219,29 +219,14 @@ inline xcb_window_t selectionOwner(const char* selection) {
     return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Openbox as the user's window manager, with its focus-stealing prevention on. Its own key bindings take
-// Alt+Space for its window menu; the user's desktop would not have both, so it runs without them.
+// Openbox as the user's window manager, with the configuration the window bench uses too.
 class WindowManager {
 public:
-    explicit WindowManager(const QString& home)
-        : m_config(home + QStringLiteral("/openbox.xml")) {}
-
     // Starts it and waits until it manages the screen; false when it cannot.
     bool start() {
-        QFile file(m_config);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return false;
-        }
-        file.write(R"(<?xml version="1.0"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-)");
-        file.close();
         return m_program.start(QStringLiteral("openbox"),
-                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), m_config},
+                               {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
+                                QStringLiteral(VORLA_OPENBOX_CONFIG)},
                                [] { return manages(); });
     }
 
@@ -264,7 +249,6 @@ private:
         return property && xcb_get_property_value_length(property.get()) == 4;
     }
 
-    QString m_config;
     DesktopProgram m_program;
 };
 

@@ -34,7 +34,7 @@ TEST_P(OverlayHotKeyLaunchTest, TheHotKeyOpensAndClosesTheOverlayWhichTakesTheKe
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     if (GetParam()) {
         ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     }

@@ -76,7 +76,7 @@ protected:
     // The app started under a window manager, once it says its hot key opens it; call it through
     // ASSERT_NO_FATAL_FAILURE.
     void launch() {
-        windowManager.emplace(home.path());
+        windowManager.emplace();
         ASSERT_TRUE(windowManager->start()) << "openbox is not installed";
         vorla = &start(environment);
         said = waitForErrorLine(*vorla, QStringLiteral("to open Vorla."));

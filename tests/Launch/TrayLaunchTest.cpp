@@ -77,7 +77,7 @@ TEST_F(TrayLaunchTest, ALeftClickTogglesTheOverlayAndARightClickAlwaysOpensTheMe
     if (!hasDisplay()) {
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     }
-    WindowManager windowManager(home.path());
+    WindowManager windowManager;
     ASSERT_TRUE(windowManager.start()) << "openbox is not installed";
     SystemTray tray;
     ASSERT_TRUE(tray.start()) << "trayer is not installed";
