@@ -37,12 +37,16 @@ private:
 
 } // namespace
 
-QIcon applicationIcon() {
-    // The build renders one bitmap per size from the mark's vectors, small sizes from their own artwork.
+QIcon applicationIcon(int largestSide) {
+    // The build renders one bitmap per size from the mark's vectors, small sizes from their own artwork,
+    // each named by its side.
     QIcon icon;
     QDirIterator sizes(QStringLiteral(":/icons/app"), {QStringLiteral("*.png")}, QDir::Files);
     while (sizes.hasNext()) {
-        icon.addFile(sizes.next());
+        const QFileInfo file = sizes.nextFileInfo();
+        if (file.baseName().toInt() <= largestSide) {
+            icon.addFile(file.filePath());
+        }
     }
     return icon;
 }

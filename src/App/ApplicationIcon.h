@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <limits>
 
 namespace vorla {
 
-// The application's icon for its windows, at every size the desktop's icon theme holds.
-QIcon applicationIcon();
+// The application's icon for its windows, at every size the desktop's icon theme holds up to `largestSide`.
+// A window the user shows often carries only the small sizes a window switcher draws: a window manager
+// reads every size of a window's icon again each time the window is shown.
+QIcon applicationIcon(int largestSide = std::numeric_limits<int>::max());
 
 // The name of the monochrome mark that the package installs into the icon theme.
 QString symbolicIconName();

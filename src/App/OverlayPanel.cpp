@@ -1,5 +1,6 @@
 #include "App/OverlayPanel.h"
 
+#include "App/ApplicationIcon.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 
 #include <QKeyEvent>
@@ -11,11 +12,17 @@
 
 namespace vorla {
 
+namespace {
+// The largest size a window switcher draws: the panel is shown at every summon.
+constexpr int panelIconSide = 64;
+} // namespace
+
 OverlayPanel::OverlayPanel(const QRect& contentRect)
     // An ordinary top-level window rather than a tool window: XWayland's window managers leave a tool
     // window that belongs to no shown window off the screen. The controller keeps it out of the task bar.
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Vorla"));
+    setWindowIcon(applicationIcon(panelIconSide));
     setObjectName(QStringLiteral("VorlaOverlay"));
     // A screen reader meets the overlay as a dialog over the desktop, not as a nameless filler.
     overlayAccessibility::setRole(*this, QAccessible::Dialog);
