@@ -125,8 +125,8 @@ def main():
         cells = "".join(f"{'-' if v is None else f'{v:,.1f}':>10}" for v in values.values())
         goal = ""
         if limit is not None:
-            held = values[size] is not None and values[size] <= limit
-            goal = f"<= {limit:,} at {size:,}: {'held' if held else 'missed'}"
+            verdict = "no figure" if values[size] is None else "held" if values[size] <= limit else "missed"
+            goal = f"<= {limit:,} at {size:,}: {verdict}"
         print(f"{name:<40}{cells}   {goal}")
     print("after:", uptime())
     return 0
