@@ -28,7 +28,7 @@ ThreadListModel::ThreadListModel(const OverlayList& list, const ThreadStore& sto
     , m_store(store)
     , m_preferences(preferences)
     , m_now(now)
-    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this)) {
+    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this, CoalescedRefresh::Timing::beforePaint)) {
     // A store change that moves the selection changes the query, the matches and the selection at once.
     m_rebuild->follow(&list, &OverlayList::queryChanged);
     connect(&list, &OverlayList::matchesChanged, this, &ThreadListModel::rebuildWithNewContents);

@@ -239,6 +239,52 @@ TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {
     EXPECT_EQ(lines(), QStringList{u"No matching threads"_s});
 }
 
+// What the window is about to paint, taken as each frame starts: the field, the rows, the count and the
+// selected row. A frame that shows the new text over the old rows is what the user must never see.
+class FramesAboutToPaint final : public QObject {
+public:
+    FramesAboutToPaint(QWidget& window, std::function<QStringList()> snapshot)
+        : m_snapshot(std::move(snapshot)) {
+        window.installEventFilter(this);
+    }
+
+    QList<QStringList> frames;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            frames.append(m_snapshot());
+        }
+        return false;
+    }
+
+private:
+    std::function<QStringList()> m_snapshot;
+};
+
+TEST_F(ThreadListViewTest, AKeyPaintsTheTextTheRowsTheCountAndTheSelectionInOneFrame) {
+    show({makeThread(u"Invoice run"_s, ThreadTurn::mine, berlin(2026, 3, 9)),
+          makeThread(u"Deploy review"_s, ThreadTurn::theirs, berlin(2026, 3, 9))});
+    OverlayTextField& field = view->searchField();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::processEvents();
+    const auto& listModel = static_cast<const ThreadListModel&>(model());
+    const FramesAboutToPaint painted(*view, [&] {
+        const std::optional<int> selected = listModel.selectedRow();
+        return QStringList{field.text(), lines().join(u'|'), countText(),
+                           selected ? lines().at(*selected) : QString()};
+    });
+
+    QTest::keyClick(&field, Qt::Key_D);
+    ASSERT_TRUE(
+        eventually([&] { return !painted.frames.isEmpty() && lines() == QStringList{u"Deploy review"_s}; }));
+    QCoreApplication::processEvents();
+    const QStringList expected{u"d"_s, u"Deploy review"_s, u"1 result"_s, u"Deploy review"_s};
+    for (const QStringList& frame : painted.frames) {
+        EXPECT_EQ(frame, expected);
+    }
+}
+
 // The field's text, and the selection behind it, keep the designed gap from the mark.
 TEST_F(ThreadListViewTest, TheSearchFieldKeepsItsGapFromTheMark) {
     show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
