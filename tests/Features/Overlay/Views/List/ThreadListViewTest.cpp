@@ -285,6 +285,53 @@ TEST_F(ThreadListViewTest, AKeyPaintsTheTextTheRowsTheCountAndTheSelectionInOneF
     }
 }
 
+// A long list lists the rows the user reaches: the first screenfuls, more as it is scrolled, and the rows up
+// to a selection that jumps to the end; read to the end, the rows are the whole list in order, each section
+// under one header.
+TEST_F(ThreadListViewTest, ALongListListsTheRowsReachedInTheOrderOfTheWholeList) {
+    QList<WorkThread> threads;
+    for (int number = 0; number < 300; ++number) {
+        threads.append(makeThread(u"Thread %1"_s.arg(number),
+                                  number % 3 == 0 ? ThreadTurn::theirs : ThreadTurn::mine,
+                                  now.addingSeconds(-3600.0 * (number % 40 + 1))));
+    }
+    show(threads);
+    auto& listModel = const_cast<ThreadListModel&>(static_cast<const ThreadListModel&>(model()));
+    const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
+    const auto wholeList = [&](bool grouped) {
+        QStringList expected;
+        std::optional<ThreadSection> section;
+        for (const ListedThread& row : session->list().matches(now).toList()) {
+            if (grouped && row.section() != section) {
+                expected.append(ThreadListModel::sectionTitle(row.section()));
+            }
+            section = row.section();
+            expected.append(row.thread().displayTitle());
+        }
+        return expected;
+    };
+    for (const QString& typed : {QString(), u"thread"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        session->list().setSearchInput(OverlayTextInput::caretAtEnd(typed));
+        QCoreApplication::processEvents();
+        const QStringList expected = wholeList(typed.isEmpty());
+        ASSERT_LT(model().rowCount(), 200) << "only the first rows are listed";
+        EXPECT_EQ(lines(), expected.first(model().rowCount()));
+
+        session->list().moveSelection(-1, Wrapping::wrapping); // from the first thread round to the last
+        ASSERT_TRUE(listModel.selectedRow());
+        EXPECT_EQ(lines().at(*listModel.selectedRow()), expected.last());
+        EXPECT_EQ(scrollBar.value(), scrollBar.maximum());
+        EXPECT_GT(scrollBar.value(), 0);
+
+        while (listModel.canFetchMore({})) {
+            listModel.fetchMore({});
+        }
+        EXPECT_EQ(lines(), expected);
+        session->list().selectFirstMatch();
+    }
+}
+
 // The field's text, and the selection behind it, keep the designed gap from the mark.
 TEST_F(ThreadListViewTest, TheSearchFieldKeepsItsGapFromTheMark) {
     show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
@@ -324,7 +371,7 @@ TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
         threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
     }
     show(threads);
-    const QList<ListedThread> matches = session->list().matches(now);
+    const ListedThreads matches = session->list().matches(now);
     const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
     session->list().select(matches.last().id());
     EXPECT_GT(scrollBar.value(), 0);
