@@ -91,7 +91,7 @@ constexpr qsizetype screenful = 20;
 qsizetype answer(const Fixture& threads, const QString& query, ThreadSearchCache* cache) {
     const ThreadQuery listQuery{
         .text = query, .now = referenceNow(), .calendar = Calendar(u"Europe/Berlin"_s, u"en_US"_s)};
-    const QList<ListedThread> rows = listThreads(threads.threads, threads.tags, listQuery, cache);
+    const ListedThreads rows = listThreads(threads.threads, threads.tags, listQuery, cache);
     for (const ListedThread& row : rows.first(std::min(screenful, rows.size()))) {
         benchmark::DoNotOptimize(matchDetails(row, threads.tags, query));
     }

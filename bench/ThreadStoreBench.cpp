@@ -332,7 +332,7 @@ void openToFirstAnswer(benchmark::State& state) {
     std::vector<double> answersAgain;
     std::vector<double> readyCpus;
     const auto answer = [](const ThreadStore& store) {
-        const QList<ListedThread> rows =
+        const ListedThreads rows =
             store.matches({.text = QStringLiteral("a"), .now = Date::now(), .calendar = Calendar::current()});
         for (const ListedThread& row : rows.first(std::min<qsizetype>(20, rows.size()))) {
             benchmark::DoNotOptimize(store.matchDetails(row, QStringLiteral("a")));

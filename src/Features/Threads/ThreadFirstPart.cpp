@@ -90,10 +90,10 @@ QSet<QUuid> firstListed(const ThreadList& outlines, qsizetype threadsPerList, Da
     };
     QSet<QUuid> first;
     for (const List list : std::array{List{false, false}, List{false, true}, List{true, false}}) {
-        const QList<ListedThread> rows = listing.list({.resolvedOnly = list.resolvedOnly,
-                                                       .snoozedOnly = list.snoozedOnly,
-                                                       .now = now,
-                                                       .calendar = calendar});
+        const ListedThreads rows = listing.list({.resolvedOnly = list.resolvedOnly,
+                                                 .snoozedOnly = list.snoozedOnly,
+                                                 .now = now,
+                                                 .calendar = calendar});
         for (const ListedThread& row : rows.first(std::min(threadsPerList, rows.size()))) {
             first.insert(row.id());
         }

@@ -150,16 +150,20 @@ bool ThreadListing::lists(const ThreadList& threads, const QList<WorkTag>& tags,
            threads.nextUnshared(0, *m_threads) == threads.size() && tags == m_tags;
 }
 
-std::vector<qint32> ThreadListing::viewed(const View& view) const {
-    std::vector<qint32> indices;
+bool ThreadListing::inView(qint32 index, const View& view) const {
     const quint8 wanted =
         quint8((view.resolvedOnly ? resolved : quint8(0)) | (view.snoozedOnly ? snoozed : quint8(0)));
     // The resolved list holds resolved threads whether snoozed or not.
     const quint8 mask = view.resolvedOnly ? resolved : quint8(resolved | snoozed);
+    return (m_states[index] & mask) == (wanted & mask) &&
+           std::ranges::all_of(view.tagIDs,
+                               [&](const QUuid& id) { return m_threadAt[index]->tagIDs.contains(id); });
+}
+
+std::vector<qint32> ThreadListing::viewed(const View& view) const {
+    std::vector<qint32> indices;
     for (qint32 index = 0; index < qint32(m_states.size()); ++index) {
-        if ((m_states[index] & mask) == (wanted & mask) &&
-            std::ranges::all_of(view.tagIDs,
-                                [&](const QUuid& id) { return m_threadAt[index]->tagIDs.contains(id); })) {
+        if (inView(index, view)) {
             indices.push_back(index);
         }
     }
@@ -230,46 +234,30 @@ ThreadListing::Search ThreadListing::search(ThreadSearch::Query query, const Vie
     return found;
 }
 
-QList<ListedThread> ThreadListing::list(const ThreadQuery& query) {
+ListedThreads ThreadListing::list(const ThreadQuery& query) {
     const View view{query.resolvedOnly, query.snoozedOnly, query.tagIDs};
     const QString text = unicode::collapseWhiteSpace(query.text);
-    QList<ListedThread> listed;
+    std::vector<ListedThreads::Candidate> candidates;
     if (text.isEmpty()) {
         m_last.reset();
-        const std::vector<qint32> indices = viewed(view);
-        std::vector<qint32> ranks;
-        ranks.reserve(indices.size());
-        for (const qint32 index : indices) {
-            ranks.push_back(m_ranks[index]);
-        }
-        std::ranges::sort(ranks);
-        listed.reserve(std::ssize(ranks));
-        for (const qint32 rank : ranks) {
+        // Walked in display order, the threads of the view need no sorting at all.
+        for (qint32 rank = 0; rank < qint32(m_byRank.size()); ++rank) {
             const qint32 index = m_byRank[rank];
-            listed.append({m_threads, *m_threadAt[index], m_sections[index], 0});
+            if (inView(index, view)) {
+                candidates.push_back({0, rank, m_sections[index], m_threadAt[index]});
+            }
         }
-        return listed;
+        return ListedThreads(m_threads, std::move(candidates), true);
     }
     m_last = search(ThreadSearch::Query(text), view);
-    struct Ranked {
-        qint64 score;
-        qint32 rank;
-    };
-    std::vector<Ranked> ranked;
     for (std::size_t position = 0; position < m_last->viewed.size(); ++position) {
         if (m_last->missed[position] < 0) {
-            ranked.push_back({m_last->scores[position], m_ranks[m_last->viewed[position]]});
+            const qint32 index = m_last->viewed[position];
+            candidates.push_back(
+                {m_last->scores[position], m_ranks[index], m_sections[index], m_threadAt[index]});
         }
     }
-    std::ranges::sort(ranked, [](const Ranked& first, const Ranked& second) {
-        return first.score != second.score ? first.score > second.score : first.rank < second.rank;
-    });
-    listed.reserve(std::ssize(ranked));
-    for (const Ranked& row : ranked) {
-        const qint32 index = m_byRank[row.rank];
-        listed.append({m_threads, *m_threadAt[index], m_sections[index], row.score});
-    }
-    return listed;
+    return ListedThreads(m_threads, std::move(candidates), false);
 }
 
 } // namespace vorla

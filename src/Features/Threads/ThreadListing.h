@@ -31,7 +31,7 @@ public:
     const ListingPeriod& period() const { return m_period; }
     const ThreadListCounts& counts() const { return m_counts; }
 
-    QList<ListedThread> list(const ThreadQuery& query);
+    ListedThreads list(const ThreadQuery& query);
 
 private:
     // The threads of one view: resolved or open, snoozed or not, carrying every filter tag.
@@ -57,6 +57,7 @@ private:
         QList<qsizetype> editedTerms;
     };
 
+    bool inView(qint32 index, const View& view) const;
     std::vector<qint32> viewed(const View& view) const;
     Narrowing narrowingTo(const ThreadSearch::Query& query, const View& view,
                           const ThreadSearch::NearWords& nearWords) const;

@@ -20,19 +20,8 @@ std::optional<ThreadSearch::Query> searchOf(const QString& text) {
 
 } // namespace
 
-ListedThread::ListedThread(const WorkThread& thread, qint64 score)
-    : m_thread(std::make_shared<const WorkThread>(thread))
-    , m_section(thread.section())
-    , m_score(score) {}
-
-ListedThread::ListedThread(std::shared_ptr<const ThreadList> threads, const WorkThread& thread,
-                           ThreadSection section, qint64 score)
-    : m_thread(std::move(threads), &thread)
-    , m_section(section)
-    , m_score(score) {}
-
-QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
-                                const ThreadQuery& query, ThreadSearchCache* cache) {
+ListedThreads listThreads(const ThreadList& threads, const QList<WorkTag>& tags, const ThreadQuery& query,
+                          ThreadSearchCache* cache) {
     if (!cache) {
         ThreadSearchCache once;
         return listThreads(threads, tags, query, &once);

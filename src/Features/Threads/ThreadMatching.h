@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Threads/ListedThreads.h"
 #include "Features/Threads/ThreadList.h"
 #include "Features/Threads/ThreadModels.h"
 #include "Foundation/Calendar.h"
@@ -25,29 +26,6 @@ struct ThreadQuery {
     Calendar calendar = Calendar::current();
 };
 
-// One row of the list: the thread and the score that placed it. What the row shows under the title is left
-// to matchDetails(), which a list calls for the rows it paints, so a query that lists thousands of threads
-// never builds thousands of excerpts. A row points into the list it was listed from and keeps that list
-// alive, so listing a hundred thousand threads copies none of them.
-class ListedThread {
-public:
-    // A row of its own thread.
-    ListedThread(const WorkThread& thread, qint64 score = 0);
-    // A row of a thread that `threads` holds, in the section the listing found it in.
-    ListedThread(std::shared_ptr<const ThreadList> threads, const WorkThread& thread, ThreadSection section,
-                 qint64 score);
-
-    const WorkThread& thread() const { return *m_thread; }
-    QUuid id() const { return m_thread->id; }
-    ThreadSection section() const { return m_section; }
-    qint64 score() const { return m_score; }
-
-private:
-    std::shared_ptr<const WorkThread> m_thread;
-    ThreadSection m_section;
-    qint64 m_score = 0; // 0 without a query text
-};
-
 // How many threads each of the three lists holds before any text or filter tag narrows it: the open ones,
 // the snoozed ones (open, snoozed past the moment) and the resolved ones, snoozed or not.
 struct ThreadListCounts {
@@ -60,8 +38,8 @@ struct ThreadListCounts {
 
 // The listed threads in display order. With a cache the result is the same, only faster for a caller that
 // searches the same list again (every keystroke).
-QList<ListedThread> listThreads(const ThreadList& threads, const QList<WorkTag>& tags,
-                                const ThreadQuery& query, ThreadSearchCache* cache = nullptr);
+ListedThreads listThreads(const ThreadList& threads, const QList<WorkTag>& tags, const ThreadQuery& query,
+                          ThreadSearchCache* cache = nullptr);
 
 // The counts of the lists listThreads() would list at `now`; with a cache, read from the listing a search at
 // that moment keeps, so a caller that lists and counts walks the threads once.

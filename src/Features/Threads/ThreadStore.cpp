@@ -260,7 +260,7 @@ qsizetype ThreadStore::indexOf(const QUuid& id) const {
     return index;
 }
 
-QList<ListedThread> ThreadStore::matches(const ThreadQuery& query) const {
+ListedThreads ThreadStore::matches(const ThreadQuery& query) const {
     return listThreads(m_threads, m_tags, query, m_searchCache.get());
 }
 

@@ -93,7 +93,7 @@ public:
     // subtitle and highlights come from matchDetails() when the row is shown. Rows hold copies of the
     // threads, so they stay valid after a change, until the list is asked for again on threadsChanged or
     // tagsChanged. Each call runs a whole search; a test store counts them through the override.
-    virtual QList<ListedThread> matches(const ThreadQuery& query) const;
+    virtual ListedThreads matches(const ThreadQuery& query) const;
     ThreadMatch matchDetails(const ListedThread& listed, const QString& queryText) const;
     // How many threads the open, snoozed and resolved lists hold at `now`, before text or tags narrow them;
     // counted by the listing that matches() keeps, without walking the threads again.

@@ -198,8 +198,8 @@ void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache&
                             .snoozedOnly = step.snoozedOnly,
                             .now = searchedAt,
                             .calendar = berlinCalendar()};
-    const QList<ListedThread> kept = listThreads(corpus.threads, corpus.tags, query, &cache);
-    const QList<ListedThread> afresh = listThreads(corpus.threads, corpus.tags, query);
+    const ListedThreads kept = listThreads(corpus.threads, corpus.tags, query, &cache);
+    const ListedThreads afresh = listThreads(corpus.threads, corpus.tags, query);
     QList<QUuid> keptIDs;
     QList<QUuid> afreshIDs;
     QHash<QUuid, qint64> scores;

@@ -79,7 +79,7 @@ protected:
                 .calendar = berlinCalendar()};
     }
 
-    static QList<QUuid> ids(const QList<ListedThread>& rows, qsizetype count = -1) {
+    static QList<QUuid> ids(const ListedThreads& rows, qsizetype count = -1) {
         QList<QUuid> listed;
         for (const ListedThread& row : rows.first(count < 0 ? rows.size() : std::min(count, rows.size()))) {
             listed.append(row.id());

@@ -301,10 +301,10 @@ TEST_F(ThreadStoreTest, MatchesFollowEveryPublishedChange) {
     // The search cache must not answer with the title a thread had before it was renamed.
     ASSERT_TRUE(store->rename(fixedID(2), QStringLiteral("Budget report")).has_value());
     EXPECT_EQ(titles(QStringLiteral("report")).size(), 2);
-    const QList<ListedThread> rows =
+    const ListedThreads rows =
         store->matches({.text = QStringLiteral("budget"), .now = now, .calendar = berlinCalendar()});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(store->matchDetails(rows[0], QStringLiteral("budget")).titleHighlights,
+    EXPECT_EQ(store->matchDetails(rows.first(), QStringLiteral("budget")).titleHighlights,
               (QList<TextRange>{{0, 6}}));
     ASSERT_TRUE(store->undo().has_value());
     EXPECT_EQ(titles(QStringLiteral("report")), QStringList{QStringLiteral("Quarterly report")});

@@ -60,7 +60,7 @@ KeyVerdict closeFromEmptySearch(OverlayKeyContext& context) {
     if (context.key.isRepeat) {
         return KeyVerdict::consume;
     }
-    const QList<ListedThread> matches = context.session.list().matches(context.now());
+    const ListedThreads matches = context.session.list().matches(context.now());
     if (matches.isEmpty() || matches.first().id() == context.session.list().selectedID()) {
         context.commands.back();
     } else {

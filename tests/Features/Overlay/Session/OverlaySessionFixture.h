@@ -31,7 +31,7 @@ class CountingThreadStore final : public ThreadStore {
 public:
     using ThreadStore::ThreadStore;
 
-    QList<ListedThread> matches(const ThreadQuery& query) const override {
+    ListedThreads matches(const ThreadQuery& query) const override {
         ++searches;
         return ThreadStore::matches(query);
     }

@@ -8,18 +8,13 @@
 #include "Features/Threads/ThreadStore.h"
 
 #include <QSet>
-#include <algorithm>
 
 namespace vorla {
 
 namespace {
 
-std::optional<QUuid> firstID(const QList<ListedThread>& matches) {
+std::optional<QUuid> firstID(const ListedThreads& matches) {
     return matches.isEmpty() ? std::nullopt : std::optional(matches.first().id());
-}
-
-bool lists(const QList<ListedThread>& matches, const QUuid& id) {
-    return std::ranges::any_of(matches, [&id](const ListedThread& match) { return match.id() == id; });
 }
 
 bool sameQuery(const ThreadQuery& first, const ThreadQuery& second) {
@@ -145,11 +140,11 @@ void OverlayList::clearSearch() {
     }
 }
 
-QList<ListedThread> OverlayList::matches() const {
+ListedThreads OverlayList::matches() const {
     return matches(m_services.clock.now());
 }
 
-QList<ListedThread> OverlayList::matches(Date date) const {
+ListedThreads OverlayList::matches(Date date) const {
     return listing(date).matches;
 }
 
@@ -173,7 +168,7 @@ const OverlayList::Listing& OverlayList::listing(Date date) const {
     if (sameThreads && sameQuery(m_listing->query, query)) {
         return *m_listing;
     }
-    QList<ListedThread> matches = store.matches(query);
+    ListedThreads matches = store.matches(query);
     if (sameThreads) {
         m_listing = Listing{query, m_listing->period, m_storeRevision, std::move(matches), m_listing->counts};
     } else {
@@ -196,21 +191,18 @@ void OverlayList::selectFirstMatch() {
 }
 
 void OverlayList::moveSelection(qsizetype offset, Wrapping wrapping) {
-    const QList<ListedThread> current = matches();
+    const ListedThreads current = matches();
     if (current.isEmpty()) {
         select(std::nullopt);
         return;
     }
-    const qsizetype count = current.size();
-    const auto selected =
-        m_selectedID ? std::ranges::find(current, *m_selectedID, &ListedThread::id) : current.end();
-    const qsizetype index = selected == current.end() ? 0 : std::distance(current.begin(), selected);
-    select(current.at(steppedIndex(index, offset, count, wrapping)).id());
+    const qsizetype index = m_selectedID ? current.indexOf(*m_selectedID).value_or(0) : 0;
+    select(current.at(steppedIndex(index, offset, current.size(), wrapping)).id());
 }
 
 void OverlayList::keepSelectionListed() {
-    const QList<ListedThread> current = matches();
-    if (!m_selectedID || !lists(current, *m_selectedID)) {
+    const ListedThreads current = matches();
+    if (!m_selectedID || !current.indexOf(*m_selectedID)) {
         select(firstID(current));
     }
 }
@@ -237,7 +229,7 @@ void OverlayList::copyUpdate() {
     if (m_stage.screen().kind() != OverlayScreen::Kind::list) {
         return;
     }
-    const QList<ListedThread> listed = matches();
+    const QList<ListedThread> listed = matches().toList();
     if (listed.isEmpty()) {
         return;
     }

@@ -55,8 +55,8 @@ public:
     void clearSearch();
 
     // The list as the user sees it at the clock's moment, or at `date`.
-    QList<ListedThread> matches() const;
-    QList<ListedThread> matches(Date date) const;
+    ListedThreads matches() const;
+    ListedThreads matches(Date date) const;
     // How many threads each list holds at `date`, whatever the search and its filter tags.
     ThreadListCounts counts(Date date) const;
 
@@ -94,7 +94,7 @@ private:
         ThreadQuery query;
         ListingPeriod period;
         quint64 storeRevision = 0;
-        QList<ListedThread> matches;
+        ListedThreads matches;
         ThreadListCounts counts;
     };
 

@@ -4,36 +4,26 @@
 
 namespace vorla {
 
-namespace {
-
-QList<ListedThread> matchesInSection(const QList<ListedThread>& matches, ThreadSection section) {
-    QList<ListedThread> kept;
-    std::ranges::copy_if(matches, std::back_inserter(kept),
-                         [section](const ListedThread& match) { return match.section() == section; });
-    return kept;
-}
-
-} // namespace
-
-std::optional<ReviewPosition> ReviewPosition::of(const QList<ListedThread>& matches, const QUuid& id,
+std::optional<ReviewPosition> ReviewPosition::of(const ListedThreads& matches, const QUuid& id,
                                                  bool searching) {
-    const auto found =
-        std::ranges::find_if(matches, [&id](const ListedThread& match) { return match.id() == id; });
-    if (found == matches.end()) {
+    const std::optional<qsizetype> found = matches.indexOf(id);
+    if (!found) {
         return std::nullopt;
     }
     if (searching) {
-        return ReviewPosition{Search{std::distance(matches.begin(), found)}};
+        return ReviewPosition{Search{*found}};
     }
     // Filters and list switches keep the sections.
-    const ThreadSection section = found->section();
-    const auto index = std::count_if(
-        matches.begin(), found, [section](const ListedThread& match) { return match.section() == section; });
+    const ThreadSection section = matches.at(*found).section();
+    qsizetype index = 0;
+    for (qsizetype row = 0; row < *found; ++row) {
+        index += matches.at(row).section() == section ? 1 : 0;
+    }
     return ReviewPosition{Section{section, index}};
 }
 
 std::optional<QUuid> ReviewPosition::next(const std::optional<ReviewPosition>& position,
-                                          const QList<ListedThread>& matches) {
+                                          const ListedThreads& matches) {
     if (matches.isEmpty()) {
         return std::nullopt;
     }
@@ -43,18 +33,25 @@ std::optional<QUuid> ReviewPosition::next(const std::optional<ReviewPosition>& p
     if (const auto* search = std::get_if<Search>(&position->value)) {
         return matches.at(std::min(search->index, matches.size() - 1)).id();
     }
+    // The thread at the same place of its section; past the section's end, the first thread of a later
+    // section, else the section's last.
     const auto& place = std::get<Section>(position->value);
-    const QList<ListedThread> section = matchesInSection(matches, place.section);
-    if (place.index < section.size()) {
-        return section.at(place.index).id();
+    std::optional<QUuid> sectionLast;
+    qsizetype inSection = 0;
+    for (const ListedThread& match : matches) {
+        if (match.section() == place.section) {
+            if (inSection++ == place.index) {
+                return match.id();
+            }
+            sectionLast = match.id();
+        }
     }
-    const auto later = std::ranges::find_if(matches, [&place](const ListedThread& match) {
-        return static_cast<int>(match.section()) > static_cast<int>(place.section);
-    });
-    if (later != matches.end()) {
-        return later->id();
+    for (const ListedThread& match : matches) {
+        if (static_cast<int>(match.section()) > static_cast<int>(place.section)) {
+            return match.id();
+        }
     }
-    return section.isEmpty() ? matches.last().id() : section.last().id();
+    return sectionLast ? sectionLast : matches.last().id();
 }
 
 } // namespace vorla

@@ -25,12 +25,11 @@ struct ReviewPosition {
 
     // Where the thread stands among the matches; a typed query makes it a search position. None when the
     // thread is not listed.
-    static std::optional<ReviewPosition> of(const QList<ListedThread>& matches, const QUuid& id,
-                                            bool searching);
+    static std::optional<ReviewPosition> of(const ListedThreads& matches, const QUuid& id, bool searching);
     // The thread to select once the reviewed one has left the list: normally the one that followed it.
     // Without a position, the first match; none when nothing is listed.
     static std::optional<QUuid> next(const std::optional<ReviewPosition>& position,
-                                     const QList<ListedThread>& matches);
+                                     const ListedThreads& matches);
 };
 
 } // namespace vorla

@@ -12,9 +12,17 @@ class CoalescedRefresh final : public QObject {
     Q_OBJECT
 
 public:
-    CoalescedRefresh(std::function<void()> refresh, QObject* parent);
+    enum class Timing {
+        nextTurn,
+        // Also before any window paints, if that comes first: for a view that must change in the very frame
+        // that shows what changed it, such as the list under the text typed into its search field.
+        beforePaint,
+    };
 
-    // The refresh runs on the next turn; asking again before then changes nothing.
+    CoalescedRefresh(std::function<void()> refresh, QObject* parent, Timing timing = Timing::nextTurn);
+    ~CoalescedRefresh() override;
+
+    // The refresh runs as its timing says; asking again before then changes nothing.
     void request();
     // Every emission of the signal asks for the refresh.
     template <typename Sender, typename Signal> void follow(const Sender* sender, Signal signal) {
@@ -25,7 +33,9 @@ public:
 
 private:
     const std::function<void()> m_refresh;
+    const Timing m_timing;
     QTimer m_timer;
+    bool m_requested = false;
 };
 
 } // namespace vorla

@@ -107,7 +107,8 @@ ListSearchHeader::ListSearchHeader(const OverlayScene& scene, const OverlayList&
     m_count->setFont(VorlaFont::system(13));
     m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    auto* tagPills = new CoalescedRefresh([this] { rebuildTagPills(); }, this);
+    auto* tagPills =
+        new CoalescedRefresh([this] { rebuildTagPills(); }, this, CoalescedRefresh::Timing::beforePaint);
     tagPills->follow(&list, &OverlayList::queryChanged);
     tagPills->follow(&scene.store(), &ThreadStore::tagsChanged);
     // The model rebuilds once per turn, for the query, the list and the store together.

@@ -18,6 +18,8 @@ namespace {
 
 constexpr qreal dimmedOpacity = 0.4;
 constexpr int dimmingMilliseconds = 240;
+// Several screenfuls: the list asks for more as it is scrolled towards its end.
+constexpr qsizetype matchesPerFetch = 64;
 
 } // namespace
 
@@ -28,7 +30,7 @@ ThreadListModel::ThreadListModel(const OverlayList& list, const ThreadStore& sto
     , m_store(store)
     , m_preferences(preferences)
     , m_now(now)
-    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this)) {
+    , m_rebuild(new CoalescedRefresh([this] { rebuild(); }, this, CoalescedRefresh::Timing::beforePaint)) {
     // A store change that moves the selection changes the query, the matches and the selection at once.
     m_rebuild->follow(&list, &OverlayList::queryChanged);
     connect(&list, &OverlayList::matchesChanged, this, &ThreadListModel::rebuildWithNewContents);
@@ -79,13 +81,12 @@ ThreadListText::ListState ThreadListModel::listState() const {
 }
 
 void ThreadListModel::rebuild() {
-    const QList<ListedThread> matches = m_list.matches(m_now);
     if (std::exchange(m_contentsChanged, false)) {
         Q_EMIT rowContentsChanged();
     }
     beginResetModel();
+    m_matches = m_list.matches(m_now);
     m_query = m_list.searchQuery();
-    m_matchCount = matches.size();
     m_listCounts = m_list.counts(m_now);
     m_details.clear();
     m_veryStale.clear();
@@ -93,43 +94,71 @@ void ThreadListModel::rebuild() {
     for (const WorkTag& tag : m_store.tags()) {
         m_tagNames.insert(tag.id, tag.name);
     }
-    m_items = itemsFor(matches);
+    m_items.clear();
+    m_fetched = 0;
+    if (m_matches.isEmpty()) {
+        m_items.append({.kind = Item::Kind::empty});
+    } else {
+        m_items.append(itemsThrough(std::max(matchesPerFetch, selectedMatch().value_or(0) + 1) - 1));
+    }
     dimWaiting(false);
+    m_announcingReset = true;
     endResetModel();
+    m_announcingReset = false;
     Q_EMIT rebuilt();
 }
 
-QList<ThreadListModel::Item> ThreadListModel::itemsFor(const QList<ListedThread>& matches) const {
-    QList<Item> items;
-    items.reserve(matches.size() + 3);
+std::optional<qsizetype> ThreadListModel::selectedMatch() const {
     const std::optional<QUuid>& selected = m_list.selectedID();
-    if (matches.isEmpty()) {
-        items.append({.kind = Item::Kind::empty});
-        return items;
+    return selected ? m_matches.indexOf(*selected) : std::nullopt;
+}
+
+QList<ThreadListModel::Item> ThreadListModel::itemsThrough(qsizetype last) {
+    QList<Item> items;
+    const std::optional<QUuid>& selected = m_list.selectedID();
+    const bool grouped = !isSearching();
+    // Without a query the matches come in display order, so each section's threads follow one another.
+    std::optional<ThreadSection> previous;
+    if (m_fetched > 0) {
+        previous = m_matches.at(m_fetched - 1).section();
     }
-    if (isSearching()) {
-        for (const ListedThread& listed : matches) {
-            items.append({.kind = Item::Kind::row, .listed = listed, .selected = listed.id() == selected});
+    for (; m_fetched <= std::min(last, m_matches.size() - 1); ++m_fetched) {
+        ListedThread listed = m_matches.at(m_fetched);
+        const ThreadSection section = listed.section();
+        if (grouped && section != previous) {
+            items.append({.kind = Item::Kind::header, .section = section});
         }
-        return items;
-    }
-    constexpr std::array sections{ThreadSection::yourTurn, ThreadSection::waiting, ThreadSection::resolved};
-    for (const ThreadSection section : sections) {
-        const qsizetype headerIndex = items.size();
-        for (const ListedThread& listed : matches) {
-            if (listed.section() != section) {
-                continue;
-            }
-            if (items.size() == headerIndex) {
-                items.append({.kind = Item::Kind::header, .section = section});
-            }
-            items.append({.kind = Item::Kind::row,
-                          .section = section,
-                          .listed = listed,
-                          .selected = listed.id() == selected});
-        }
+        previous = section;
+        const bool isSelected = listed.id() == selected;
+        items.append({.kind = Item::Kind::row,
+                      .section = grouped ? section : ThreadSection::yourTurn,
+                      .listed = std::move(listed),
+                      .selected = isSelected});
     }
     return items;
+}
+
+void ThreadListModel::fetchThrough(qsizetype last) {
+    if (last < m_fetched) {
+        return;
+    }
+    const QList<Item> items = itemsThrough(last);
+    const int first = static_cast<int>(m_items.size());
+    beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
+    m_items.append(items);
+    endInsertRows();
+}
+
+bool ThreadListModel::canFetchMore(const QModelIndex& parent) const {
+    // Rows inserted while the reset is still being announced would reach listeners that have not caught
+    // up with the reset itself; a view asks again once it has.
+    return !parent.isValid() && !m_announcingReset && m_fetched < m_matches.size();
+}
+
+void ThreadListModel::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) {
+        fetchThrough(m_fetched + matchesPerFetch - 1);
+    }
 }
 
 bool ThreadListModel::isDimmable(int row) const {
@@ -177,6 +206,10 @@ bool ThreadListModel::isVeryStale(const WorkThread& thread) const {
 }
 
 void ThreadListModel::refreshSelection() {
+    // A selection paged to beyond the rows listed so far brings the rows up to it.
+    if (const std::optional<qsizetype> match = selectedMatch(); match && *match >= m_fetched) {
+        fetchThrough(*match);
+    }
     // Only the rows that gain or lose the selection change: the rest stay as they are, however many.
     const std::optional<QUuid>& selected = m_list.selectedID();
     for (int row = 0; row < m_items.size(); ++row) {

@@ -48,12 +48,16 @@ public:
     ThreadAging aging() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The rows come a few screenfuls at a time, as the list is scrolled towards its end or the selection
+    // is paged there: a hundred thousand matches cost what the rows seen cost.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Only thread rows can be selected: headers and the empty state are read, never chosen.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const Item& item(int row) const { return m_items.at(row); }
-    qsizetype matchCount() const { return m_matchCount; }
+    qsizetype matchCount() const { return m_matches.size(); }
     // How many threads each list holds, as of the last rebuild.
     const ThreadListCounts& listCounts() const { return m_listCounts; }
     bool isSearching() const;
@@ -61,7 +65,8 @@ public:
     // The full match of one listed row, worked out the first time the row is shown.
     const ThreadMatch& details(int row) const;
     QStringList tagNames(const WorkThread& thread) const;
-    // The row of the selected thread, if it is listed.
+    // The row of the selected thread, if it is listed. A selected thread beyond the rows so far is listed
+    // with the rows up to it.
     std::optional<int> selectedRow() const;
 
     static QString sectionTitle(ThreadSection section);
@@ -79,7 +84,11 @@ private:
     void refreshSelection();
     void dimWaiting(bool animated);
     void setWaitingOpacity(qreal opacity);
-    QList<Item> itemsFor(const QList<ListedThread>& matches) const;
+    // The rows of the matches not yet listed, through the match at `last`: each thread, under its section's
+    // header while nothing is typed.
+    QList<Item> itemsThrough(qsizetype last);
+    void fetchThrough(qsizetype last);
+    std::optional<qsizetype> selectedMatch() const;
     bool isVeryStale(const WorkThread& thread) const;
     // A Waiting header, or a Waiting row that is not very stale: it fades with its section.
     bool isDimmable(int row) const;
@@ -89,8 +98,9 @@ private:
     AppPreferences& m_preferences;
     const Calendar m_calendar = Calendar::current();
     Date m_now;
+    ListedThreads m_matches;
+    qsizetype m_fetched = 0; // how many of the matches have rows
     QList<Item> m_items;
-    qsizetype m_matchCount = 0;
     ThreadListCounts m_listCounts;
     QString m_query;
     QHash<QUuid, QString> m_tagNames;
@@ -101,6 +111,7 @@ private:
     QVariantAnimation m_dimming;
     CoalescedRefresh* m_rebuild;
     bool m_contentsChanged = false;
+    bool m_announcingReset = false;
 };
 
 } // namespace vorla

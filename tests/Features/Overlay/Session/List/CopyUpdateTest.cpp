@@ -80,7 +80,7 @@ protected:
 
 TEST_F(CopyUpdateTest, CopiesTheListAndCountsItsThreads) {
     session->list().copyUpdate();
-    EXPECT_EQ(pasteboard.contents, CopiedUpdate::text(session->list().matches()));
+    EXPECT_EQ(pasteboard.contents, CopiedUpdate::text(session->list().matches().toList()));
     EXPECT_EQ(session->notice()->text, u"Copied 2 threads."_s);
     EXPECT_EQ(sounds, QList<SoundCue>{SoundCue::updateCopied});
 

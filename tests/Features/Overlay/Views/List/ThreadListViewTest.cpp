@@ -239,6 +239,99 @@ TEST_F(ThreadListViewTest, TypingASearchListsFlatResultsAndCountsThem) {
     EXPECT_EQ(lines(), QStringList{u"No matching threads"_s});
 }
 
+// What the window is about to paint, taken as each frame starts: the field, the rows, the count and the
+// selected row. A frame that shows the new text over the old rows is what the user must never see.
+class FramesAboutToPaint final : public QObject {
+public:
+    FramesAboutToPaint(QWidget& window, std::function<QStringList()> snapshot)
+        : m_snapshot(std::move(snapshot)) {
+        window.installEventFilter(this);
+    }
+
+    QList<QStringList> frames;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            frames.append(m_snapshot());
+        }
+        return false;
+    }
+
+private:
+    std::function<QStringList()> m_snapshot;
+};
+
+TEST_F(ThreadListViewTest, AKeyPaintsTheTextTheRowsTheCountAndTheSelectionInOneFrame) {
+    show({makeThread(u"Invoice run"_s, ThreadTurn::mine, berlin(2026, 3, 9)),
+          makeThread(u"Deploy review"_s, ThreadTurn::theirs, berlin(2026, 3, 9))});
+    OverlayTextField& field = view->searchField();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::processEvents();
+    const auto& listModel = static_cast<const ThreadListModel&>(model());
+    const FramesAboutToPaint painted(*view, [&] {
+        const std::optional<int> selected = listModel.selectedRow();
+        return QStringList{field.text(), lines().join(u'|'), countText(),
+                           selected ? lines().at(*selected) : QString()};
+    });
+
+    QTest::keyClick(&field, Qt::Key_D);
+    ASSERT_TRUE(
+        eventually([&] { return !painted.frames.isEmpty() && lines() == QStringList{u"Deploy review"_s}; }));
+    QCoreApplication::processEvents();
+    const QStringList expected{u"d"_s, u"Deploy review"_s, u"1 result"_s, u"Deploy review"_s};
+    for (const QStringList& frame : painted.frames) {
+        EXPECT_EQ(frame, expected);
+    }
+}
+
+// A long list lists the rows the user reaches: the first screenfuls, more as it is scrolled, and the rows up
+// to a selection that jumps to the end; read to the end, the rows are the whole list in order, each section
+// under one header.
+TEST_F(ThreadListViewTest, ALongListListsTheRowsReachedInTheOrderOfTheWholeList) {
+    QList<WorkThread> threads;
+    for (int number = 0; number < 300; ++number) {
+        threads.append(makeThread(u"Thread %1"_s.arg(number),
+                                  number % 3 == 0 ? ThreadTurn::theirs : ThreadTurn::mine,
+                                  now.addingSeconds(-3600.0 * (number % 40 + 1))));
+    }
+    show(threads);
+    auto& listModel = const_cast<ThreadListModel&>(static_cast<const ThreadListModel&>(model()));
+    const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
+    const auto wholeList = [&](bool grouped) {
+        QStringList expected;
+        std::optional<ThreadSection> section;
+        for (const ListedThread& row : session->list().matches(now).toList()) {
+            if (grouped && row.section() != section) {
+                expected.append(ThreadListModel::sectionTitle(row.section()));
+            }
+            section = row.section();
+            expected.append(row.thread().displayTitle());
+        }
+        return expected;
+    };
+    for (const QString& typed : {QString(), u"thread"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        session->list().setSearchInput(OverlayTextInput::caretAtEnd(typed));
+        QCoreApplication::processEvents();
+        const QStringList expected = wholeList(typed.isEmpty());
+        ASSERT_LT(model().rowCount(), 200) << "only the first rows are listed";
+        EXPECT_EQ(lines(), expected.first(model().rowCount()));
+
+        session->list().moveSelection(-1, Wrapping::wrapping); // from the first thread round to the last
+        ASSERT_TRUE(listModel.selectedRow());
+        EXPECT_EQ(lines().at(*listModel.selectedRow()), expected.last());
+        EXPECT_EQ(scrollBar.value(), scrollBar.maximum());
+        EXPECT_GT(scrollBar.value(), 0);
+
+        while (listModel.canFetchMore({})) {
+            listModel.fetchMore({});
+        }
+        EXPECT_EQ(lines(), expected);
+        session->list().selectFirstMatch();
+    }
+}
+
 // The field's text, and the selection behind it, keep the designed gap from the mark.
 TEST_F(ThreadListViewTest, TheSearchFieldKeepsItsGapFromTheMark) {
     show({makeThread(u"Mine"_s, ThreadTurn::mine, berlin(2026, 3, 9))});
@@ -278,7 +371,7 @@ TEST_F(ThreadListViewTest, SelectionScrollsIntoViewOnlyOnTheListScreen) {
         threads.append(makeThread(u"Thread %1"_s.arg(day), ThreadTurn::mine, berlin(2026, 2, day % 28 + 1)));
     }
     show(threads);
-    const QList<ListedThread> matches = session->list().matches(now);
+    const ListedThreads matches = session->list().matches(now);
     const QScrollBar& scrollBar = *view->findChild<QListView*>()->verticalScrollBar();
     session->list().select(matches.last().id());
     EXPECT_GT(scrollBar.value(), 0);

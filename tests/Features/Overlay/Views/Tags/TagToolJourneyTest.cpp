@@ -153,7 +153,7 @@ TEST_F(TagToolJourneyTest, ASuggestedTagBecomesAFilterWithTabAndReturn) {
     press(QList<Keystroke>{{Qt::Key_Tab}, {Qt::Key_Return}});
     EXPECT_EQ(session->list().query().filterTagIDs().size(), 1);
     EXPECT_TRUE(suggested({}).isEmpty());
-    const QList<ListedThread> listed = session->list().matches();
+    const ListedThreads listed = session->list().matches();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first().id(), tagged.id);
 }
