@@ -1,5 +1,6 @@
 #include "Features/Notifications/ThreadNotificationLedgerStore.h"
 
+#include "Features/Notifications/ThreadNotificationEvent.h"
 #include "Features/Settings/UserDefaults.h"
 #include "Foundation/Json.h"
 #include "Foundation/LogCategories.h"
@@ -7,8 +8,7 @@
 #include "Foundation/Sqlite/SqliteTable.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <atomic>
 
 namespace vorla {
 
@@ -198,48 +198,60 @@ JsonDecoded<ThreadNotificationLedger> formerLedger(const UserDefaults& formerHom
 
 } // namespace
 
-// Lives as long as the last task that writes with it. Only the writing thread touches the database and
-// `written`; the ledgers handed over wait in `queued`.
-struct ThreadNotificationLedgerStore::Writer {
+// What the database holds, known to the writing thread alone, which writes each ledger handed over as
+// the rows that differ from it.
+struct ThreadNotificationLedgerStore::Stored {
     std::shared_ptr<SqliteConnection> database;
     ThreadNotificationLedger written;
+    // Read by the store's own thread, to stop asking once it is done.
+    std::atomic<bool> forgotten = false;
 
-    QMutex mutex;
-    std::optional<ThreadNotificationLedger> queued;
-    bool writing = false;
-    bool lastWriteFailed = false;
-
-    // Writes the newest ledger handed over until none waits.
-    void drain() {
-        while (true) {
-            std::optional<ThreadNotificationLedger> next;
-            {
-                const QMutexLocker locker(&mutex);
-                if (!queued) {
-                    writing = false;
-                    return;
-                }
-                next = std::exchange(queued, std::nullopt);
-            }
-            const bool failed = !write(*next);
-            const QMutexLocker locker(&mutex);
-            lastWriteFailed = failed;
+    // `written` keeps the forgotten events, so that the next write neither writes them again nor walks
+    // every told event to find what changed.
+    std::expected<void, QString> forgetThreadsOtherThan(const QList<QUuid>& threadIDs) {
+        if (forgotten || !database) {
+            return {};
         }
+        static const std::string deleteConsumed = ConsumedEventRecord::table().deleteByPrimaryKeySql();
+        const QSet<QUuid> kept(threadIDs.cbegin(), threadIDs.cend());
+        auto forgot = inWriteTransaction(*database, [&](SqliteConnection& connection) {
+            QStringList gone;
+            auto read = forEachRow<ConsumedEventRecord>(
+                connection, [&](ConsumedEventRecord record) -> std::expected<void, SqliteError> {
+                    const std::optional<QUuid> thread = ThreadNotificationEvent::threadIDOf(record.id);
+                    if (thread && !kept.contains(*thread)) {
+                        gone.append(std::move(record.id));
+                    }
+                    return {};
+                });
+            if (!read) {
+                return read;
+            }
+            for (const QString& id : std::as_const(gone)) {
+                if (auto deleted = deleteRow(connection, deleteConsumed, id); !deleted) {
+                    return deleted;
+                }
+            }
+            return std::expected<void, SqliteError>{};
+        });
+        if (!forgot) {
+            return std::unexpected(forgot.error().message);
+        }
+        forgotten = true;
+        return {};
     }
 
-    bool write(const ThreadNotificationLedger& ledger) {
+    std::expected<void, QString> write(const ThreadNotificationLedger& ledger) {
         if (database) {
             auto saved = inWriteTransaction(*database, [&](SqliteConnection& connection) {
                 return writeChanges(connection, written, ledger);
             });
             if (!saved) {
-                qCWarning(logs::notifications).noquote()
-                    << QStringLiteral("Could not keep the notification ledger:") << saved.error().message;
-                return false;
+                return std::unexpected(saved.error().message);
             }
         }
         written = ledger;
-        return true;
+        return {};
     }
 };
 
@@ -253,9 +265,11 @@ QString ThreadNotificationLedgerStore::formerDefaultsKey() {
 
 ThreadNotificationLedgerStore::ThreadNotificationLedgerStore(const std::optional<QString>& filePath,
                                                              UserDefaults* formerHome)
-    : m_writer(std::make_shared<Writer>()) {
-    // One thread writes, so the writes keep their order.
-    m_thread.setMaxThreadCount(1);
+    : m_stored(std::make_shared<Stored>())
+    , m_writer([](const QString& description) {
+        qCWarning(logs::notifications).noquote()
+            << QStringLiteral("Could not keep the notification ledger:") << description;
+    }) {
     auto database = filePath ? SqliteConnection::openFile(*filePath) : SqliteConnection::openInMemory();
     const auto ledger = database ? readLedger(**database) : std::unexpected(database.error());
     if (!ledger) {
@@ -265,13 +279,13 @@ ThreadNotificationLedgerStore::ThreadNotificationLedgerStore(const std::optional
                    .arg(filePath.value_or(QStringLiteral("memory")), ledger.error().message);
         if (formerHome != nullptr) {
             m_loaded = formerLedger(*formerHome).value_or(ThreadNotificationLedger{});
-            m_writer->written = m_loaded;
+            m_stored->written = m_loaded;
         }
         return;
     }
     m_loaded = *ledger;
-    m_writer->database = *database;
-    m_writer->written = m_loaded;
+    m_stored->database = *database;
+    m_stored->written = m_loaded;
     if (formerHome != nullptr) {
         moveOver(*formerHome);
     }
@@ -291,23 +305,29 @@ void ThreadNotificationLedgerStore::moveOver(UserDefaults& formerHome) {
     formerHome.removeObject(formerDefaultsKey());
 }
 
-ThreadNotificationLedgerStore::~ThreadNotificationLedgerStore() {
-    m_thread.waitForDone();
-}
+ThreadNotificationLedgerStore::~ThreadNotificationLedgerStore() = default;
 
 void ThreadNotificationLedgerStore::save(const ThreadNotificationLedger& ledger) {
-    const QMutexLocker locker(&m_writer->mutex);
-    m_writer->queued = ledger;
-    if (!m_writer->writing) {
-        m_writer->writing = true;
-        m_thread.start([writer = m_writer] { writer->drain(); });
+    m_latest = ledger;
+    if (m_keptThreads && m_stored->forgotten) {
+        m_keptThreads.reset();
     }
+    // A write waiting is replaced by this one, so each carries the forgetting until it is done.
+    m_writer.write([stored = m_stored, ledger, kept = m_keptThreads]() -> std::expected<void, QString> {
+        if (auto written = stored->write(ledger); !written) {
+            return written;
+        }
+        return kept ? stored->forgetThreadsOtherThan(*kept) : std::expected<void, QString>{};
+    });
+}
+
+void ThreadNotificationLedgerStore::forgetThreadsOtherThan(const QList<QUuid>& threadIDs) {
+    m_keptThreads = threadIDs;
+    save(m_latest.value_or(m_loaded));
 }
 
 bool ThreadNotificationLedgerStore::waitForSaves() {
-    m_thread.waitForDone();
-    const QMutexLocker locker(&m_writer->mutex);
-    return !m_writer->lastWriteFailed;
+    return m_writer.waitForWrites();
 }
 
 } // namespace vorla
