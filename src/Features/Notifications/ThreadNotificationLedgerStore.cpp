@@ -5,6 +5,7 @@
 #include "Foundation/Json.h"
 #include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteMigrator.h"
+#include "Foundation/Sqlite/SqliteRecordStatements.h"
 #include "Foundation/Sqlite/SqliteTable.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 
@@ -70,79 +71,33 @@ SqliteMigrator ledgerMigrator() {
     return migrator;
 }
 
-template <class Record, class Visit>
-std::expected<void, SqliteError> forEachRow(SqliteConnection& connection, Visit visit) {
-    static const std::string sql = Record::table().selectAllSql();
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    while (true) {
-        const auto row = (*statement)->step();
-        if (!row) {
-            return std::unexpected(row.error());
-        }
-        if (!*row) {
-            return {};
-        }
-        auto record = Record::table().read(**statement);
-        if (!record) {
-            return std::unexpected(record.error());
-        }
-        if (auto visited = visit(std::move(*record)); !visited) {
-            return visited;
-        }
-    }
-}
-
 // Brings the schema up to date first.
 std::expected<ThreadNotificationLedger, SqliteError> readLedger(SqliteConnection& connection) {
     if (auto migrated = ledgerMigrator().migrate(connection); !migrated) {
         return std::unexpected(migrated.error());
     }
-    ThreadNotificationLedger ledger;
-    auto consumed = forEachRow<ConsumedEventRecord>(
-        connection, [&](ConsumedEventRecord record) -> std::expected<void, SqliteError> {
-            ledger.consumedEventIDs.insert(std::move(record.id));
-            return {};
-        });
+    static const std::string selectConsumed = ConsumedEventRecord::table().selectAllSql();
+    static const std::string selectScheduled = ScheduledRequestRecord::table().selectAllSql();
+    const auto consumed = selectRecords<ConsumedEventRecord>(connection, selectConsumed);
     if (!consumed) {
         return std::unexpected(consumed.error());
     }
-    auto scheduled = forEachRow<ScheduledRequestRecord>(
-        connection, [&](const ScheduledRequestRecord& record) -> std::expected<void, SqliteError> {
-            auto entry = record.entry();
-            if (!entry) {
-                return std::unexpected(entry.error());
-            }
-            ledger.scheduled.insert(record.id, std::move(*entry));
-            return {};
-        });
+    const auto scheduled = selectRecords<ScheduledRequestRecord>(connection, selectScheduled);
     if (!scheduled) {
         return std::unexpected(scheduled.error());
     }
+    ThreadNotificationLedger ledger;
+    for (const ConsumedEventRecord& record : *consumed) {
+        ledger.consumedEventIDs.insert(record.id);
+    }
+    for (const ScheduledRequestRecord& record : *scheduled) {
+        auto entry = record.entry();
+        if (!entry) {
+            return std::unexpected(entry.error());
+        }
+        ledger.scheduled.insert(record.id, std::move(*entry));
+    }
     return ledger;
-}
-
-template <class Record>
-std::expected<void, SqliteError> runWith(SqliteConnection& connection, const std::string& sql,
-                                         const Record& record) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    Record::table().bind(**statement, record);
-    return (*statement)->run();
-}
-
-std::expected<void, SqliteError> deleteRow(SqliteConnection& connection, const std::string& sql,
-                                           const QString& id) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    (*statement)->bindText(0, id);
-    return (*statement)->run();
 }
 
 // The rows that turn the stored ledger `from` into `to`. Both are only read: the caller's thread may hold
@@ -158,14 +113,15 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     if (!(from.consumedEventIDs == to.consumedEventIDs)) {
         for (const QString& id : to.consumedEventIDs) {
             if (!from.consumedEventIDs.contains(id)) {
-                if (auto inserted = runWith(connection, insertConsumed, ConsumedEventRecord{id}); !inserted) {
+                if (auto inserted = runWithRecord(connection, insertConsumed, ConsumedEventRecord{id});
+                    !inserted) {
                     return inserted;
                 }
             }
         }
         for (const QString& id : from.consumedEventIDs) {
             if (!to.consumedEventIDs.contains(id)) {
-                if (auto deleted = deleteRow(connection, deleteConsumed, id); !deleted) {
+                if (auto deleted = runWithValue(connection, deleteConsumed, id); !deleted) {
                     return deleted;
                 }
             }
@@ -174,8 +130,8 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     for (auto entry = to.scheduled.cbegin(); entry != to.scheduled.cend(); ++entry) {
         const auto stored = from.scheduled.constFind(entry.key());
         if (stored == from.scheduled.cend() || !(*stored == *entry)) {
-            if (auto written =
-                    runWith(connection, upsertScheduled, ScheduledRequestRecord::make(entry.key(), *entry));
+            if (auto written = runWithRecord(connection, upsertScheduled,
+                                             ScheduledRequestRecord::make(entry.key(), *entry));
                 !written) {
                 return written;
             }
@@ -183,7 +139,7 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     }
     for (auto entry = from.scheduled.cbegin(); entry != from.scheduled.cend(); ++entry) {
         if (!to.scheduled.contains(entry.key())) {
-            if (auto deleted = deleteRow(connection, deleteScheduled, entry.key()); !deleted) {
+            if (auto deleted = runWithValue(connection, deleteScheduled, entry.key()); !deleted) {
                 return deleted;
             }
         }
@@ -212,23 +168,20 @@ struct ThreadNotificationLedgerStore::Stored {
         if (forgotten || !database) {
             return {};
         }
+        static const std::string selectConsumed = ConsumedEventRecord::table().selectAllSql();
         static const std::string deleteConsumed = ConsumedEventRecord::table().deleteByPrimaryKeySql();
         const QSet<QUuid> kept(threadIDs.cbegin(), threadIDs.cend());
         auto forgot = inWriteTransaction(*database, [&](SqliteConnection& connection) {
-            QStringList gone;
-            auto read = forEachRow<ConsumedEventRecord>(
-                connection, [&](ConsumedEventRecord record) -> std::expected<void, SqliteError> {
-                    const std::optional<QUuid> thread = ThreadNotificationEvent::threadIDOf(record.id);
-                    if (thread && !kept.contains(*thread)) {
-                        gone.append(std::move(record.id));
-                    }
-                    return {};
-                });
-            if (!read) {
-                return read;
+            const auto told = selectRecords<ConsumedEventRecord>(connection, selectConsumed);
+            if (!told) {
+                return std::expected<void, SqliteError>(std::unexpected(told.error()));
             }
-            for (const QString& id : std::as_const(gone)) {
-                if (auto deleted = deleteRow(connection, deleteConsumed, id); !deleted) {
+            for (const ConsumedEventRecord& record : *told) {
+                const std::optional<QUuid> thread = ThreadNotificationEvent::threadIDOf(record.id);
+                if (!thread || kept.contains(*thread)) {
+                    continue;
+                }
+                if (auto deleted = runWithValue(connection, deleteConsumed, record.id); !deleted) {
                     return deleted;
                 }
             }
