@@ -50,6 +50,8 @@ ThreadNotificationController::ThreadNotificationController(ThreadStore& store, A
     if (m_center) {
         connect(m_center, &NotificationCenter::responseReceived, this,
                 &ThreadNotificationController::receiveResponse);
+        connect(m_center, &NotificationCenter::keepingFailed, this,
+                [this](const QString& description) { setLastError(description); });
     }
 }
 
@@ -183,6 +185,16 @@ void ThreadNotificationController::reconcile(bool authorised, const std::functio
         m_planner.plan(events, m_ledger, pendingIDs, m_time.now(), requestLimit);
 
     m_center->removePendingRequests(plan.cancellations);
+    if (m_ledgerStore != nullptr && !m_forgotGoneThreads) {
+        // Once a run, with every thread loaded: what the database still tells of deleted threads goes.
+        m_forgotGoneThreads = true;
+        QList<QUuid> threadIDs;
+        threadIDs.reserve(m_store.threads().size());
+        for (const WorkThread& thread : m_store.threads()) {
+            threadIDs.append(thread.id);
+        }
+        m_ledgerStore->forgetThreadsOtherThan(threadIDs);
+    }
     // The ledger grows with every event told, so a pass that leaves it as it was does not write it again.
     if (plan.ledger != m_ledger) {
         m_ledger = plan.ledger;

@@ -62,8 +62,8 @@ public:
 
     // True when the desktop does not let the application notify; known after the first pass.
     bool denied() const { return m_denied; }
-    // The platform's description of the last failed authorisation request or scheduling; cleared by a pass
-    // that schedules everything it planned.
+    // The platform's description of the last failed authorisation request or scheduling, or of requests
+    // the centre could not keep for the next start; cleared by a pass that schedules everything it planned.
     const std::optional<QString>& lastError() const { return m_lastError; }
 
     // Whether openNotificationSettings() can show anything.
@@ -130,6 +130,7 @@ private:
     bool m_refreshing = false;
     bool m_needsRefresh = false;
     bool m_started = false;
+    bool m_forgotGoneThreads = false;
     QTimer m_clock;
     QList<QMetaObject::Connection> m_observers;
 };

@@ -82,7 +82,13 @@ DesktopNotificationCenter::DesktopNotificationCenter(const QDBusConnection& bus,
     , m_busName(bus.name())
     , m_filePath(std::move(filePath))
     , m_now(std::move(now))
-    , m_pending(PendingNotificationFile::read(m_filePath)) {
+    , m_pending(PendingNotificationFile::read(m_filePath))
+    , m_writer([this](const QString& description) {
+        qCWarning(logs::notifications) << "Could not keep the pending notifications:" << description;
+        // Told on the centre's own thread; the writer is done before the centre goes.
+        QMetaObject::invokeMethod(
+            this, [this, description] { Q_EMIT keepingFailed(description); }, Qt::QueuedConnection);
+    }) {
     m_timer.setSingleShot(true);
     // A coarse timer may be late by a twentieth of its interval: hours for a reminder days ahead.
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -136,24 +142,18 @@ void DesktopNotificationCenter::removePendingRequests(const QStringList& identif
         return;
     }
     m_pending = kept;
-    if (const auto stored = store(m_pending); !stored) {
-        qCWarning(logs::notifications) << "Could not keep the pending notifications:" << stored.error();
-    }
+    store(m_pending);
     rearm();
 }
 
 std::expected<void, QString> DesktopNotificationCenter::add(const QString& identifier,
                                                             const NotificationContent& content,
                                                             double interval) {
-    QList<PendingNotification> next = m_pending;
-    next.removeIf([&](const PendingNotification& request) { return request.identifier == identifier; });
-    next.append({.identifier = identifier,
-                 .content = content,
-                 .delivery = m_now().addingSeconds(std::max(interval, 0.0))});
-    if (auto stored = store(next); !stored) {
-        return stored;
-    }
-    m_pending = next;
+    m_pending.removeIf([&](const PendingNotification& request) { return request.identifier == identifier; });
+    m_pending.append({.identifier = identifier,
+                      .content = content,
+                      .delivery = m_now().addingSeconds(std::max(interval, 0.0))});
+    store(m_pending);
     rearm();
     return {};
 }
@@ -183,9 +183,7 @@ void DesktopNotificationCenter::deliverDue() {
     if (!due.isEmpty()) {
         // Taken off before they are shown, as the desktop would: a request is shown once at most.
         m_pending = later;
-        if (const auto stored = store(m_pending); !stored) {
-            qCWarning(logs::notifications) << "Could not keep the pending notifications:" << stored.error();
-        }
+        store(m_pending);
         std::ranges::stable_sort(due, {}, &PendingNotification::delivery);
         for (const PendingNotification& request : std::as_const(due)) {
             show(request);
@@ -262,8 +260,8 @@ void DesktopNotificationCenter::actionInvoked(const QString& server, uint id, co
     }
 }
 
-std::expected<void, QString> DesktopNotificationCenter::store(const QList<PendingNotification>& requests) {
-    return PendingNotificationFile::write(m_filePath, requests);
+void DesktopNotificationCenter::store(const QList<PendingNotification>& requests) {
+    m_writer.write([path = m_filePath, requests] { return PendingNotificationFile::write(path, requests); });
 }
 
 } // namespace vorla

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/BackgroundWriter.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QTimer>
@@ -11,10 +12,11 @@ namespace vorla {
 
 class SystemWakeMonitor;
 
-// Local notifications on the freedesktop desktop. Pending requests are kept in a file of their own, so one
-// that falls due while the application is closed is shown at its next start; a due request is shown
-// through the desktop's org.freedesktop.Notifications service, and a click on it comes back from the
-// service's ActionInvoked signal. The application counts as authorised while that service answers.
+// Local notifications on the freedesktop desktop. Pending requests are kept in a file of their own, written
+// on a thread of its own, so one that falls due while the application is closed is shown at its next start; a
+// due request is shown through the desktop's org.freedesktop.Notifications service, and a click on it comes
+// back from the service's ActionInvoked signal. The application counts as authorised while that service
+// answers.
 class DesktopNotificationCenter final : public NotificationCenter {
     Q_OBJECT
 
@@ -52,7 +54,8 @@ private:
     void show(const PendingNotification& request);
     void notify(const PendingNotification& request, const QStringList& capabilities);
     void actionInvoked(const QString& server, uint id, const QString& actionKey);
-    [[nodiscard]] std::expected<void, QString> store(const QList<PendingNotification>& requests);
+    // Writes the requests on the writer's thread; a failure is logged and reported by keepingFailed().
+    void store(const QList<PendingNotification>& requests);
 
     struct Shown {
         QString server;
@@ -67,6 +70,8 @@ private:
     // The notifications of this run that can still be clicked, oldest first.
     QList<Shown> m_shown;
     QTimer m_timer;
+    // Declared last, so that every write handed over is done before the rest goes.
+    BackgroundWriter m_writer;
 };
 
 } // namespace vorla

@@ -60,6 +60,9 @@ public:
 Q_SIGNALS:
     // The user answered a delivered notification.
     void responseReceived(const QString& actionIdentifier, const QVariantMap& userInfo);
+    // Requests taken could not be kept for the next start, for the platform's reason given: they are still
+    // delivered while the application runs.
+    void keepingFailed(const QString& description);
 
 protected:
     using QObject::QObject;

@@ -207,6 +207,14 @@ TEST_F(ThreadNotificationControllerTest, ARefusedRequestEndsThePassAndShowsItsDe
     EXPECT_FALSE(controller->lastError());
 }
 
+TEST_F(ThreadNotificationControllerTest, RequestsTheCentreCouldNotKeepShowTheDescription) {
+    auto controller = makeController();
+    controller->start();
+    ASSERT_TRUE(waitForPasses(1));
+    Q_EMIT center.keepingFailed(u"No space left on device"_s);
+    EXPECT_EQ(controller->lastError(), u"No space left on device"_s);
+}
+
 TEST_F(ThreadNotificationControllerTest, WithoutAuthorisationEveryPendingRequestOfTheApplicationIsWithdrawn) {
     const PendingNotification ours{
         requestID(1, now.addingSeconds(3600)),

@@ -178,7 +178,8 @@ TEST_F(ThreadNotificationDesktopTest, AQuitDuringAPassWaitsForOneRequestOnlyAndT
     launch();
     ASSERT_TRUE(waitForPending(limit));
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().size() == limit; }, 10000));
-    EXPECT_EQ(kept(), recorded());
+    // The centre writes its file on a thread of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == recorded(); }, 10000));
 }
 
 TEST_F(ThreadNotificationDesktopTest, WithoutANotificationServiceTheApplicationIsDenied) {

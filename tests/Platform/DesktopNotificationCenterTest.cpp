@@ -83,7 +83,13 @@ TEST_F(DesktopNotificationCenterTest, ShowsEachRequestAtItsMomentAndNotBefore) {
     EXPECT_EQ(server.shown.at(1).summary, u"Later");
     EXPECT_EQ(server.shown.size(), 2) << "a withdrawn request is never shown";
     EXPECT_TRUE(center->pendingRequests().isEmpty());
-    EXPECT_TRUE(PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path())).isEmpty());
+    // The file is written on a thread of its own.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path()))
+                .isEmpty();
+        },
+        10000));
 }
 
 // What the user must know of this run is shown at once and kept nowhere: the next start does not show
@@ -154,17 +160,34 @@ TEST_F(DesktopNotificationCenterTest, ARequestDueWhileClosedIsShownAtTheNextStar
     EXPECT_EQ(center->pendingRequests().at(0).content, content(QStringLiteral("Future")));
 }
 
-TEST_F(DesktopNotificationCenterTest, ARequestThatCannotBeKeptIsRefusedAndLeavesThePendingOnesAlone) {
+// The file is written on a thread of its own: a failure is told once the write is done, and the request
+// is still shown while the application runs.
+TEST_F(DesktopNotificationCenterTest, ARequestThatCannotBeKeptIsReportedAndStillShownThisRun) {
     QFile blocker(folder.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     // The folder of the pending requests is a file: nothing can be written there.
+    const testing::CapturedLog log;
     DesktopNotificationCenter center(bus.connect(), DesktopNotificationCenter::filePath(blocker.fileName()),
                                      nullptr, [this] { return now; });
-    const auto added = center.add(QStringLiteral("a"), content(QStringLiteral("Report")), 60);
-    ASSERT_FALSE(added);
-    EXPECT_FALSE(added.error().isEmpty());
-    EXPECT_TRUE(center.pendingRequests().isEmpty());
+    QSignalSpy failures(&center, &NotificationCenter::keepingFailed);
+    ASSERT_TRUE(center.add(QStringLiteral("a"), content(QStringLiteral("Report")), 0));
+    ASSERT_TRUE(failures.wait(10000));
+    EXPECT_FALSE(failures.at(0).at(0).toString().isEmpty());
+    EXPECT_GE(log.warnings("vorla.notifications").size(), 1);
+    ASSERT_TRUE(server.waitForShown(1));
+    EXPECT_EQ(server.shown.at(0).summary, u"Report");
+}
+
+// A centre that goes, as at quit, first writes what it was given.
+TEST_F(DesktopNotificationCenterTest, EveryRequestTakenIsOnDiskOnceTheCentreIsGone) {
+    {
+        auto center = makeCenter();
+        for (int request = 0; request < 20; ++request) {
+            ASSERT_TRUE(center->add(QString::number(request), content(QStringLiteral("Later")), 3600));
+        }
+    }
+    EXPECT_EQ(PendingNotificationFile::read(DesktopNotificationCenter::filePath(folder.path())).size(), 20);
 }
 
 TEST_F(DesktopNotificationCenterTest, AuthorisedExactlyWhileANotificationServiceAnswers) {

@@ -23,8 +23,11 @@ Date daytime(Date atOrAfter, const Calendar& calendar) {
     return calendar.date(fields.year, fields.month, fields.day + 1, 9, 0, 0).value_or(atOrAfter);
 }
 
+constexpr QLatin1StringView reminderPrefix{"deadline-"};
+constexpr QLatin1StringView stalePrefix{"stale-"};
+
 QString reminderEventID(const WorkThread& thread, const ThreadReminder& reminder) {
-    const QString prefix = QStringLiteral("deadline-") + uuid::upperText(thread.id) + QLatin1Char('-');
+    const QString prefix = reminderPrefix + uuid::upperText(thread.id) + QLatin1Char('-');
     if (const auto* day = std::get_if<ThreadReminder::Day>(&reminder.value)) {
         return prefix + QStringLiteral("day-%1-%2-%3").arg(day->year).arg(day->month).arg(day->day);
     }
@@ -60,8 +63,7 @@ std::optional<ThreadNotificationEvent> staleEvent(const WorkThread& thread, cons
         return std::nullopt;
     }
     return ThreadNotificationEvent{
-        .id = QStringLiteral("stale-") + uuid::upperText(thread.id) + QLatin1Char('-') +
-              uuid::upperText(update->id),
+        .id = stalePrefix + uuid::upperText(thread.id) + QLatin1Char('-') + uuid::upperText(update->id),
         .threadID = thread.id,
         .kind = ThreadNotificationEvent::Kind::stale,
         .due = *threshold,
@@ -101,6 +103,16 @@ QList<ThreadNotificationEvent> ThreadNotificationEvent::events(const QList<WorkT
                                  return first.id < second.id;
                              });
     return result;
+}
+
+std::optional<QUuid> ThreadNotificationEvent::threadIDOf(QStringView eventID) {
+    constexpr qsizetype uuidLength = 36;
+    for (const QLatin1StringView prefix : {reminderPrefix, stalePrefix}) {
+        if (eventID.startsWith(prefix)) {
+            return uuid::parse(eventID.mid(prefix.size(), uuidLength));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace vorla

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 namespace vorla {
 
@@ -31,6 +32,9 @@ struct ThreadNotificationEvent {
     static QList<ThreadNotificationEvent> events(const QList<WorkThread>& threads, bool reminders,
                                                  bool staleThreads, const Calendar& calendar,
                                                  const ThreadAging& aging);
+
+    // The thread an event's identifier names; none for an identifier of another form.
+    static std::optional<QUuid> threadIDOf(QStringView eventID);
 
     friend bool operator==(const ThreadNotificationEvent&, const ThreadNotificationEvent&) = default;
 };

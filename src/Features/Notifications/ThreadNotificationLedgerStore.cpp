@@ -1,14 +1,15 @@
 #include "Features/Notifications/ThreadNotificationLedgerStore.h"
 
+#include "Features/Notifications/ThreadNotificationEvent.h"
 #include "Features/Settings/UserDefaults.h"
 #include "Foundation/Json.h"
 #include "Foundation/LogCategories.h"
 #include "Foundation/Sqlite/SqliteMigrator.h"
+#include "Foundation/Sqlite/SqliteRecordStatements.h"
 #include "Foundation/Sqlite/SqliteTable.h"
 #include "Foundation/Sqlite/SqliteTransaction.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <atomic>
 
 namespace vorla {
 
@@ -70,79 +71,33 @@ SqliteMigrator ledgerMigrator() {
     return migrator;
 }
 
-template <class Record, class Visit>
-std::expected<void, SqliteError> forEachRow(SqliteConnection& connection, Visit visit) {
-    static const std::string sql = Record::table().selectAllSql();
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    while (true) {
-        const auto row = (*statement)->step();
-        if (!row) {
-            return std::unexpected(row.error());
-        }
-        if (!*row) {
-            return {};
-        }
-        auto record = Record::table().read(**statement);
-        if (!record) {
-            return std::unexpected(record.error());
-        }
-        if (auto visited = visit(std::move(*record)); !visited) {
-            return visited;
-        }
-    }
-}
-
 // Brings the schema up to date first.
 std::expected<ThreadNotificationLedger, SqliteError> readLedger(SqliteConnection& connection) {
     if (auto migrated = ledgerMigrator().migrate(connection); !migrated) {
         return std::unexpected(migrated.error());
     }
-    ThreadNotificationLedger ledger;
-    auto consumed = forEachRow<ConsumedEventRecord>(
-        connection, [&](ConsumedEventRecord record) -> std::expected<void, SqliteError> {
-            ledger.consumedEventIDs.insert(std::move(record.id));
-            return {};
-        });
+    static const std::string selectConsumed = ConsumedEventRecord::table().selectAllSql();
+    static const std::string selectScheduled = ScheduledRequestRecord::table().selectAllSql();
+    const auto consumed = selectRecords<ConsumedEventRecord>(connection, selectConsumed);
     if (!consumed) {
         return std::unexpected(consumed.error());
     }
-    auto scheduled = forEachRow<ScheduledRequestRecord>(
-        connection, [&](const ScheduledRequestRecord& record) -> std::expected<void, SqliteError> {
-            auto entry = record.entry();
-            if (!entry) {
-                return std::unexpected(entry.error());
-            }
-            ledger.scheduled.insert(record.id, std::move(*entry));
-            return {};
-        });
+    const auto scheduled = selectRecords<ScheduledRequestRecord>(connection, selectScheduled);
     if (!scheduled) {
         return std::unexpected(scheduled.error());
     }
+    ThreadNotificationLedger ledger;
+    for (const ConsumedEventRecord& record : *consumed) {
+        ledger.consumedEventIDs.insert(record.id);
+    }
+    for (const ScheduledRequestRecord& record : *scheduled) {
+        auto entry = record.entry();
+        if (!entry) {
+            return std::unexpected(entry.error());
+        }
+        ledger.scheduled.insert(record.id, std::move(*entry));
+    }
     return ledger;
-}
-
-template <class Record>
-std::expected<void, SqliteError> runWith(SqliteConnection& connection, const std::string& sql,
-                                         const Record& record) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    Record::table().bind(**statement, record);
-    return (*statement)->run();
-}
-
-std::expected<void, SqliteError> deleteRow(SqliteConnection& connection, const std::string& sql,
-                                           const QString& id) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    (*statement)->bindText(0, id);
-    return (*statement)->run();
 }
 
 // The rows that turn the stored ledger `from` into `to`. Both are only read: the caller's thread may hold
@@ -158,14 +113,15 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     if (!(from.consumedEventIDs == to.consumedEventIDs)) {
         for (const QString& id : to.consumedEventIDs) {
             if (!from.consumedEventIDs.contains(id)) {
-                if (auto inserted = runWith(connection, insertConsumed, ConsumedEventRecord{id}); !inserted) {
+                if (auto inserted = runWithRecord(connection, insertConsumed, ConsumedEventRecord{id});
+                    !inserted) {
                     return inserted;
                 }
             }
         }
         for (const QString& id : from.consumedEventIDs) {
             if (!to.consumedEventIDs.contains(id)) {
-                if (auto deleted = deleteRow(connection, deleteConsumed, id); !deleted) {
+                if (auto deleted = runWithValue(connection, deleteConsumed, id); !deleted) {
                     return deleted;
                 }
             }
@@ -174,8 +130,8 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     for (auto entry = to.scheduled.cbegin(); entry != to.scheduled.cend(); ++entry) {
         const auto stored = from.scheduled.constFind(entry.key());
         if (stored == from.scheduled.cend() || !(*stored == *entry)) {
-            if (auto written =
-                    runWith(connection, upsertScheduled, ScheduledRequestRecord::make(entry.key(), *entry));
+            if (auto written = runWithRecord(connection, upsertScheduled,
+                                             ScheduledRequestRecord::make(entry.key(), *entry));
                 !written) {
                 return written;
             }
@@ -183,7 +139,7 @@ std::expected<void, SqliteError> writeChanges(SqliteConnection& connection,
     }
     for (auto entry = from.scheduled.cbegin(); entry != from.scheduled.cend(); ++entry) {
         if (!to.scheduled.contains(entry.key())) {
-            if (auto deleted = deleteRow(connection, deleteScheduled, entry.key()); !deleted) {
+            if (auto deleted = runWithValue(connection, deleteScheduled, entry.key()); !deleted) {
                 return deleted;
             }
         }
@@ -198,48 +154,57 @@ JsonDecoded<ThreadNotificationLedger> formerLedger(const UserDefaults& formerHom
 
 } // namespace
 
-// Lives as long as the last task that writes with it. Only the writing thread touches the database and
-// `written`; the ledgers handed over wait in `queued`.
-struct ThreadNotificationLedgerStore::Writer {
+// What the database holds, known to the writing thread alone, which writes each ledger handed over as
+// the rows that differ from it.
+struct ThreadNotificationLedgerStore::Stored {
     std::shared_ptr<SqliteConnection> database;
     ThreadNotificationLedger written;
+    // Read by the store's own thread, to stop asking once it is done.
+    std::atomic<bool> forgotten = false;
 
-    QMutex mutex;
-    std::optional<ThreadNotificationLedger> queued;
-    bool writing = false;
-    bool lastWriteFailed = false;
-
-    // Writes the newest ledger handed over until none waits.
-    void drain() {
-        while (true) {
-            std::optional<ThreadNotificationLedger> next;
-            {
-                const QMutexLocker locker(&mutex);
-                if (!queued) {
-                    writing = false;
-                    return;
-                }
-                next = std::exchange(queued, std::nullopt);
-            }
-            const bool failed = !write(*next);
-            const QMutexLocker locker(&mutex);
-            lastWriteFailed = failed;
+    // `written` keeps the forgotten events, so that the next write neither writes them again nor walks
+    // every told event to find what changed.
+    std::expected<void, QString> forgetThreadsOtherThan(const QList<QUuid>& threadIDs) {
+        if (forgotten || !database) {
+            return {};
         }
+        static const std::string selectConsumed = ConsumedEventRecord::table().selectAllSql();
+        static const std::string deleteConsumed = ConsumedEventRecord::table().deleteByPrimaryKeySql();
+        const QSet<QUuid> kept(threadIDs.cbegin(), threadIDs.cend());
+        auto forgot = inWriteTransaction(*database, [&](SqliteConnection& connection) {
+            const auto told = selectRecords<ConsumedEventRecord>(connection, selectConsumed);
+            if (!told) {
+                return std::expected<void, SqliteError>(std::unexpected(told.error()));
+            }
+            for (const ConsumedEventRecord& record : *told) {
+                const std::optional<QUuid> thread = ThreadNotificationEvent::threadIDOf(record.id);
+                if (!thread || kept.contains(*thread)) {
+                    continue;
+                }
+                if (auto deleted = runWithValue(connection, deleteConsumed, record.id); !deleted) {
+                    return deleted;
+                }
+            }
+            return std::expected<void, SqliteError>{};
+        });
+        if (!forgot) {
+            return std::unexpected(forgot.error().message);
+        }
+        forgotten = true;
+        return {};
     }
 
-    bool write(const ThreadNotificationLedger& ledger) {
+    std::expected<void, QString> write(const ThreadNotificationLedger& ledger) {
         if (database) {
             auto saved = inWriteTransaction(*database, [&](SqliteConnection& connection) {
                 return writeChanges(connection, written, ledger);
             });
             if (!saved) {
-                qCWarning(logs::notifications).noquote()
-                    << QStringLiteral("Could not keep the notification ledger:") << saved.error().message;
-                return false;
+                return std::unexpected(saved.error().message);
             }
         }
         written = ledger;
-        return true;
+        return {};
     }
 };
 
@@ -253,9 +218,11 @@ QString ThreadNotificationLedgerStore::formerDefaultsKey() {
 
 ThreadNotificationLedgerStore::ThreadNotificationLedgerStore(const std::optional<QString>& filePath,
                                                              UserDefaults* formerHome)
-    : m_writer(std::make_shared<Writer>()) {
-    // One thread writes, so the writes keep their order.
-    m_thread.setMaxThreadCount(1);
+    : m_stored(std::make_shared<Stored>())
+    , m_writer([](const QString& description) {
+        qCWarning(logs::notifications).noquote()
+            << QStringLiteral("Could not keep the notification ledger:") << description;
+    }) {
     auto database = filePath ? SqliteConnection::openFile(*filePath) : SqliteConnection::openInMemory();
     const auto ledger = database ? readLedger(**database) : std::unexpected(database.error());
     if (!ledger) {
@@ -265,13 +232,13 @@ ThreadNotificationLedgerStore::ThreadNotificationLedgerStore(const std::optional
                    .arg(filePath.value_or(QStringLiteral("memory")), ledger.error().message);
         if (formerHome != nullptr) {
             m_loaded = formerLedger(*formerHome).value_or(ThreadNotificationLedger{});
-            m_writer->written = m_loaded;
+            m_stored->written = m_loaded;
         }
         return;
     }
     m_loaded = *ledger;
-    m_writer->database = *database;
-    m_writer->written = m_loaded;
+    m_stored->database = *database;
+    m_stored->written = m_loaded;
     if (formerHome != nullptr) {
         moveOver(*formerHome);
     }
@@ -291,23 +258,29 @@ void ThreadNotificationLedgerStore::moveOver(UserDefaults& formerHome) {
     formerHome.removeObject(formerDefaultsKey());
 }
 
-ThreadNotificationLedgerStore::~ThreadNotificationLedgerStore() {
-    m_thread.waitForDone();
-}
+ThreadNotificationLedgerStore::~ThreadNotificationLedgerStore() = default;
 
 void ThreadNotificationLedgerStore::save(const ThreadNotificationLedger& ledger) {
-    const QMutexLocker locker(&m_writer->mutex);
-    m_writer->queued = ledger;
-    if (!m_writer->writing) {
-        m_writer->writing = true;
-        m_thread.start([writer = m_writer] { writer->drain(); });
+    m_latest = ledger;
+    if (m_keptThreads && m_stored->forgotten) {
+        m_keptThreads.reset();
     }
+    // A write waiting is replaced by this one, so each carries the forgetting until it is done.
+    m_writer.write([stored = m_stored, ledger, kept = m_keptThreads]() -> std::expected<void, QString> {
+        if (auto written = stored->write(ledger); !written) {
+            return written;
+        }
+        return kept ? stored->forgetThreadsOtherThan(*kept) : std::expected<void, QString>{};
+    });
+}
+
+void ThreadNotificationLedgerStore::forgetThreadsOtherThan(const QList<QUuid>& threadIDs) {
+    m_keptThreads = threadIDs;
+    save(m_latest.value_or(m_loaded));
 }
 
 bool ThreadNotificationLedgerStore::waitForSaves() {
-    m_thread.waitForDone();
-    const QMutexLocker locker(&m_writer->mutex);
-    return !m_writer->lastWriteFailed;
+    return m_writer.waitForWrites();
 }
 
 } // namespace vorla

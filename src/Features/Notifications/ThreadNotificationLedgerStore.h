@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Features/Notifications/ThreadNotificationLedger.h"
+#include "Foundation/BackgroundWriter.h"
 
+#include <QList>
 #include <QString>
-#include <QThreadPool>
+#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -48,14 +50,23 @@ public:
     // Waits until every save made so far is written; false when the last write failed.
     [[nodiscard]] bool waitForSaves();
 
+    // Drops from the database, on its thread, the told events of every thread not among these: a thread
+    // gone from a complete list never comes back, and its events would otherwise be kept for good. The
+    // ledger in memory keeps them, and the store goes on writing only what changes; once a run is enough.
+    void forgetThreadsOtherThan(const QList<QUuid>& threadIDs);
+
 private:
-    struct Writer;
+    struct Stored;
 
     void moveOver(UserDefaults& formerHome);
 
     ThreadNotificationLedger m_loaded;
-    std::shared_ptr<Writer> m_writer;
-    QThreadPool m_thread;
+    // The newest ledger handed over, and the threads to keep the told events of until that is done.
+    std::optional<ThreadNotificationLedger> m_latest;
+    std::optional<QList<QUuid>> m_keptThreads;
+    std::shared_ptr<Stored> m_stored;
+    // Declared last, so that it waits for its writes before the rest goes.
+    BackgroundWriter m_writer;
 };
 
 } // namespace vorla

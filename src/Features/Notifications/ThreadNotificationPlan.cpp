@@ -95,7 +95,11 @@ Told toldEvents(const ThreadNotificationLedger& ledger, const QSet<QString>& pen
     for (auto entry = ledger.scheduled.cbegin(); entry != ledger.scheduled.cend(); ++entry) {
         if (entry->delivery <= now && !pendingIDs.contains(entry.key())) {
             for (const QString& id : entry->eventIDs) {
-                told.ids.insert(id);
+                // Inserting copies the shared set of every event told so far, tens of thousands in a large
+                // store: only an event told for the first time is worth that.
+                if (!std::as_const(told.ids).contains(id)) {
+                    told.ids.insert(id);
+                }
                 told.delivered.append(id);
             }
         }
@@ -211,10 +215,14 @@ bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now,
         planned.requests.append(request(due, now.addingSeconds(1), true));
     }
     // Ordered by moment and thread, the events of a group lie side by side: sorting pointers costs far less
-    // than a hash of lists when thousands wait.
-    std::ranges::sort(future, [](const Event* first, const Event* second) {
-        return std::tie(first->delivery, first->threadID) < std::tie(second->delivery, second->threadID);
-    });
+    // than a hash of lists when thousands wait. Events come ordered by moment already, so only those of one
+    // moment need sorting by thread.
+    const auto byDelivery = [](const Event* first, const Event* second) {
+        return first->delivery < second->delivery;
+    };
+    if (!std::ranges::is_sorted(future, byDelivery)) {
+        std::ranges::stable_sort(future, byDelivery);
+    }
     // A request is named after the least identifier of its events, and the plan orders by delivery, then
     // name.
     struct Waiting {
@@ -222,15 +230,22 @@ bool planUnclaimed(PlannedRequests& planned, const FreshEvents& fresh, Date now,
         QString firstID;
         std::span<const Event* const> events;
     };
+    // Only the moments up to the one that completes `limit` groups can hold the `limit` earliest.
     std::vector<Waiting> waiting;
-    for (auto begin = future.cbegin(); begin != future.cend();) {
-        const auto end = std::find_if(begin, future.cend(), [&](const Event* event) {
-            return event->delivery != (*begin)->delivery || event->threadID != (*begin)->threadID;
-        });
-        const auto first = std::min_element(
-            begin, end, [](const Event* one, const Event* other) { return one->id < other->id; });
-        waiting.push_back({(*begin)->delivery, (*first)->id, std::span(begin, end)});
-        begin = end;
+    for (auto moment = future.begin(); moment != future.end() && std::ssize(waiting) < limit;) {
+        const auto momentEnd = std::find_if(
+            moment, future.end(), [&](const Event* event) { return event->delivery != (*moment)->delivery; });
+        std::sort(moment, momentEnd,
+                  [](const Event* first, const Event* second) { return first->threadID < second->threadID; });
+        for (auto begin = moment; begin != momentEnd;) {
+            const auto end = std::find_if(
+                begin, momentEnd, [&](const Event* event) { return event->threadID != (*begin)->threadID; });
+            const auto first = std::min_element(
+                begin, end, [](const Event* one, const Event* other) { return one->id < other->id; });
+            waiting.push_back({(*begin)->delivery, (*first)->id, std::span<const Event* const>(begin, end)});
+            begin = end;
+        }
+        moment = momentEnd;
     }
     const auto earliest = waiting.begin() + std::clamp<qsizetype>(limit, 0, std::ssize(waiting));
     std::ranges::partial_sort(waiting, earliest, {},

@@ -2,6 +2,7 @@
 
 #include "Features/Threads/TagInput.h"
 #include "Features/Threads/ThreadRecords.h"
+#include "Foundation/Sqlite/SqliteRecordStatements.h"
 #include "Foundation/Unicode.h"
 
 #include <QHash>
@@ -16,33 +17,6 @@ namespace vorla {
 
 namespace {
 
-template <class Record> std::expected<QList<Record>, SqliteError> readAll(SqliteStatement& statement) {
-    QList<Record> records;
-    while (true) {
-        const auto row = statement.step();
-        if (!row) {
-            return std::unexpected(row.error());
-        }
-        if (!*row) {
-            return records;
-        }
-        auto record = Record::table().read(statement);
-        if (!record) {
-            return std::unexpected(record.error());
-        }
-        records.append(std::move(*record));
-    }
-}
-
-template <class Record>
-std::expected<QList<Record>, SqliteError> selectAll(SqliteConnection& connection, const std::string& sql) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    return readAll<Record>(**statement);
-}
-
 // The rows of a per-thread table that belong to one thread, in position order.
 template <class Record>
 std::expected<QList<Record>, SqliteError> selectOfThread(SqliteConnection& connection,
@@ -53,13 +27,13 @@ std::expected<QList<Record>, SqliteError> selectOfThread(SqliteConnection& conne
         return std::unexpected(statement.error());
     }
     SqliteCodec<QUuid>::bind(**statement, 0, threadID);
-    return readAll<Record>(**statement);
+    return readRecords<Record>(**statement);
 }
 
 template <class Record>
 std::expected<QList<Record>, SqliteError> selectAllInOrder(SqliteConnection& connection) {
     static const std::string sql = Record::table().selectAllSql("position");
-    return selectAll<Record>(connection, sql);
+    return selectRecords<Record>(connection, sql);
 }
 
 // The rows of a per-thread table, grouped by the index of their thread in the snapshot and in position
@@ -83,7 +57,7 @@ template <class Record>
 std::expected<RowsByThread<Record>, SqliteError>
 selectAllByThread(SqliteConnection& connection, const QHash<QUuid, qsizetype>& threadIndices) {
     static const std::string sql = Record::table().selectAllSql();
-    auto records = selectAll<Record>(connection, sql);
+    auto records = selectRecords<Record>(connection, sql);
     if (!records) {
         return std::unexpected(records.error());
     }
@@ -161,48 +135,27 @@ std::expected<QList<WorkTag>, SqliteError> fetchTags(SqliteConnection& connectio
 
 // Each statement kind of the saver, its SQL built once from the record's table description.
 template <class Record>
-std::expected<void, SqliteError> write(SqliteConnection& connection, const std::string& sql,
-                                       const Record& record) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    Record::table().bind(**statement, record);
-    return (*statement)->run();
-}
-
-template <class Record>
 std::expected<void, SqliteError> upsert(SqliteConnection& connection, const Record& record) {
     static const std::string sql = Record::table().upsertSql();
-    return write(connection, sql, record);
+    return runWithRecord(connection, sql, record);
 }
 
 template <class Record>
 std::expected<void, SqliteError> insert(SqliteConnection& connection, const Record& record) {
     static const std::string sql = Record::table().insertSql();
-    return write(connection, sql, record);
-}
-
-std::expected<void, SqliteError> deleteWhere(SqliteConnection& connection, const std::string& sql,
-                                             const QUuid& id) {
-    auto statement = connection.statement(sql);
-    if (!statement) {
-        return std::unexpected(statement.error());
-    }
-    SqliteCodec<QUuid>::bind(**statement, 0, id);
-    return (*statement)->run();
+    return runWithRecord(connection, sql, record);
 }
 
 template <class Record>
 std::expected<void, SqliteError> deleteByID(SqliteConnection& connection, const QUuid& id) {
     static const std::string sql = Record::table().deleteByPrimaryKeySql();
-    return deleteWhere(connection, sql, id);
+    return runWithValue(connection, sql, id);
 }
 
 template <class Record>
 std::expected<void, SqliteError> deleteByThread(SqliteConnection& connection, const QUuid& threadID) {
     static const std::string sql = Record::table().deleteWhereSql("threadID");
-    return deleteWhere(connection, sql, threadID);
+    return runWithValue(connection, sql, threadID);
 }
 
 // A thread copied from another, and not changed since, still shares every list and text with it: then

@@ -3,7 +3,9 @@
 #include "Features/Settings/InMemoryUserDefaults.h"
 #include "Features/Settings/JsonFileUserDefaults.h"
 #include "Foundation/Sqlite/SqliteConnection.h"
+#include "Foundation/Uuid.h"
 #include "support/CapturedLog.h"
+#include "support/TestThreads.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 
 namespace vorla::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using Ledger = ThreadNotificationLedger;
 
@@ -96,6 +100,34 @@ TEST_F(ThreadNotificationLedgerStoreTest, AFailedWriteIsLoggedAndItsChangesGoWit
     store.save(next);
     ASSERT_TRUE(store.waitForSaves());
     EXPECT_EQ(reopened(), next);
+}
+
+// The told events of a deleted thread would be kept for good; a save still waiting is not lost to the
+// forgetting, and the next saves neither write the forgotten rows again nor fail on them.
+TEST_F(ThreadNotificationLedgerStoreTest, ForgetsTheToldEventsOfThreadsThatAreGone) {
+    const QString kept = uuid::upperText(fixedID(1));
+    const QString gone = uuid::upperText(fixedID(2));
+    Ledger ledger;
+    ledger.consumedEventIDs = {u"stale-"_s + kept + u"-"_s + uuid::upperText(fixedID(11)),
+                               u"deadline-"_s + kept + u"-day-2025-4-9"_s,
+                               u"stale-"_s + gone + u"-"_s + uuid::upperText(fixedID(12)),
+                               u"deadline-"_s + gone + u"-time-4"_s, u"an event of another kind"_s};
+    Ledger expected = ledger;
+    expected.consumedEventIDs.remove(u"stale-"_s + gone + u"-"_s + uuid::upperText(fixedID(12)));
+    expected.consumedEventIDs.remove(u"deadline-"_s + gone + u"-time-4"_s);
+    {
+        ThreadNotificationLedgerStore store(path());
+        store.save(ledger);
+        store.forgetThreadsOtherThan({fixedID(1), fixedID(3)});
+        ASSERT_TRUE(store.waitForSaves());
+        EXPECT_EQ(reopened(), expected);
+
+        ledger.consumedEventIDs.insert(u"deadline-"_s + kept + u"-time-5"_s);
+        expected.consumedEventIDs.insert(u"deadline-"_s + kept + u"-time-5"_s);
+        store.save(ledger);
+        ASSERT_TRUE(store.waitForSaves());
+    }
+    EXPECT_EQ(reopened(), expected);
 }
 
 TEST_F(ThreadNotificationLedgerStoreTest, ADatabaseThatCannotBeReadIsLeftAloneAndTheLedgerKeptInMemory) {

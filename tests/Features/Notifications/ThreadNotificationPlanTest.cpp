@@ -236,6 +236,27 @@ TEST(ThreadNotificationPlanTest, LimitKeepsTheEarliestAndLeavesTheRestFresh) {
     EXPECT_EQ(next.requests.first().id, requestID(events[11]));
 }
 
+// The limit falls among the threads of one moment: those with the least names are kept, whichever order
+// the events come in.
+TEST(ThreadNotificationPlanTest, LimitWithinOneMomentKeepsTheLeastNames) {
+    const Date moment = now.addingSeconds(7200);
+    QList<Event> events = {reminder(9, now.addingSeconds(3600)), stale(9, now.addingSeconds(10800))};
+    for (int thread = 1; thread <= 6; ++thread) {
+        events.append(thread % 2 == 0 ? stale(thread, moment) : reminder(thread, moment));
+    }
+    QStringList atTheMoment;
+    for (const Event& event : events.sliced(2)) {
+        atTheMoment.append(requestID(event));
+    }
+    std::ranges::sort(atTheMoment);
+    const QStringList expected = QStringList{requestID(events[0])} + atTheMoment.first(3);
+    QList<Event> reversed = events;
+    std::ranges::reverse(reversed);
+    for (const QList<Event>& given : {events, reversed}) {
+        EXPECT_EQ(ids(ThreadNotificationPlan::make(given, {}, {}, now, 4).requests), expected);
+    }
+}
+
 TEST(ThreadNotificationPlanTest, ZeroLimitWithdrawsOnlyTheApplicationsRequests) {
     const QSet<QString> pending = {u"vorla.attention.b"_s, u"other.app"_s, u"vorla.attention.a"_s};
     const ThreadNotificationPlan plan =

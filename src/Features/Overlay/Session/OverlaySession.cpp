@@ -78,6 +78,9 @@ OverlaySession::OverlaySession(const OverlaySessionServices& services, QObject* 
     connect(m_places.get(), &PlacesEditor::changed, this, check);
     connect(m_navigation.get(), &ThreadNavigation::visitsChanged, this, check);
     connect(&m_services.store, &ThreadStore::threadsChanged, this, check);
+    // A notification about a thread that was still loading opens once every thread is there.
+    connect(&m_services.store, &ThreadStore::restLoaded, this,
+            [this] { m_navigationFlows->resumePendingNotification(); });
     // Every change of the composer counts: the moment the turn starts to differ is the one that collapses.
     connect(m_composer.get(), &ThreadComposer::changed, this,
             &OverlaySession::collapseOnResponsibilityChange);

@@ -207,7 +207,7 @@ void NavigationFlows::finishReview(Date date) {
 void NavigationFlows::openNotification(const std::optional<QUuid>& threadID) {
     // A newer click always replaces an older held one, even when the newer one is ignored.
     m_parts.navigation.holdNotification(std::nullopt);
-    if (threadID) {
+    if (threadID && !isStillLoading(*threadID)) {
         const std::optional<WorkThread> notified = m_parts.services.store.thread(*threadID);
         if (!notified || notified->isResolved()) {
             return;
@@ -225,12 +225,21 @@ void NavigationFlows::openNotification(const std::optional<QUuid>& threadID) {
     resumePendingNotification();
 }
 
+bool NavigationFlows::isStillLoading(const QUuid& threadID) const {
+    return m_parts.services.store.isLoadingRest() && !m_parts.services.store.thread(threadID);
+}
+
 void NavigationFlows::resumePendingNotification() {
     if (preventsAutomaticReset()) {
         return;
     }
     const std::optional<NotificationDestination> destination = m_parts.navigation.takeHeldNotification();
     if (!destination) {
+        return;
+    }
+    if (destination->threadID && isStillLoading(*destination->threadID)) {
+        // Held until the rest of the threads arrives, which resumes it.
+        m_parts.navigation.holdNotification(destination);
         return;
     }
     m_parts.list.showOpenThreads();

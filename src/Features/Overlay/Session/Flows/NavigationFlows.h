@@ -40,7 +40,7 @@ public:
     void finishReview(Date date);
 
     // Opens the thread of a clicked notification (none: one that grouped several threads), or holds it back
-    // with a notice while the overlay holds unfinished work.
+    // with a notice while the overlay holds unfinished work, or until its thread has loaded.
     void openNotification(const std::optional<QUuid>& threadID);
     // Carries out a held notification once nothing holds it back.
     void resumePendingNotification();
@@ -54,6 +54,8 @@ private:
     void dropDrafts();
     // The list screen after the thread's screen, with the composer's status left behind.
     void showList();
+    // Whether the thread may be among those a large store is still loading.
+    bool isStillLoading(const QUuid& threadID) const;
 
     const SessionParts m_parts;
 };

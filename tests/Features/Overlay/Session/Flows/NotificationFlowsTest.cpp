@@ -2,6 +2,10 @@
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <algorithm>
+
 namespace vorla::testing {
 namespace {
 
@@ -37,6 +41,35 @@ TEST_F(OverlaySessionNotificationsTest, OpensTheThreadAtOnceFromTheList) {
     EXPECT_EQ(session->list().searchInput().text, u"thread"_s);
     EXPECT_EQ(session->list().query().filterTagIDs(), QList<QUuid>{tag.id});
     EXPECT_EQ(session->navigation().notificationNavigationRevision(), 1);
+}
+
+// A large store loads the top of each list first: a click on a thread further down opens it once the rest
+// has arrived, rather than finding no thread.
+TEST_F(OverlaySessionNotificationsTest, AThreadStillLoadingOpensOnceTheRestArrives) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"threads.sqlite"_s);
+    QList<WorkThread> threads;
+    for (int number = 1; number <= 8; ++number) {
+        threads.append(
+            makeThread(u"Thread %1"_s.arg(number), ThreadTurn::mine, now.addingSeconds(-600.0 * number)));
+    }
+    ASSERT_FALSE(ThreadStore(path, ThreadList(threads)).loadError());
+    session.reset();
+    store = std::make_unique<ThreadStore>(
+        path, ThreadList{}, QList<WorkTag>{}, berlinCalendar(),
+        ThreadStoreLoading{.firstThreadsPerList = 1, .atOnceUpTo = 2, .now = now});
+    session = std::make_unique<OverlaySession>(services(pageTitles));
+    QSignalSpy restLoaded(store.get(), &ThreadStore::restLoaded);
+    ASSERT_TRUE(store->isLoadingRest());
+    const auto loading =
+        std::ranges::find_if(threads, [&](const WorkThread& thread) { return !store->thread(thread.id); });
+    ASSERT_NE(loading, threads.end());
+    const QUuid notified = loading->id;
+
+    session->navigationFlows().openNotification(notified);
+    EXPECT_EQ(session->screen(), OverlayScreen::list());
+    ASSERT_TRUE(restLoaded.wait(10000));
+    EXPECT_EQ(session->screen(), OverlayScreen::detail(notified));
 }
 
 TEST_F(OverlaySessionNotificationsTest, HoldsTheThreadBackWhileAStatusIsTyped) {
