@@ -8,8 +8,8 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/DateEditor/DateEditorActions.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -100,7 +100,7 @@ ThreadDateEditorView::ThreadDateEditorView(const OverlayScene& scene,
 
     auto* refresh = new CoalescedRefresh([this] { this->refresh(); }, this);
     refresh->follow(m_editor.get(), &ThreadDateEditor::changed);
-    refresh->follow(&scene, &OverlayScene::errorChanged);
+    refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh->follow(&scene.preferences(), &AppPreferences::defaultReminderTimeChanged);
     refresh->follow(&scene.preferences(), &AppPreferences::defaultSnoozeTimeChanged);
@@ -250,7 +250,7 @@ void ThreadDateEditorView::refresh() {
         refreshRows();
     }
 
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     QPalette errorColors = m_error->palette();

@@ -6,9 +6,9 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -93,7 +93,7 @@ HistoryStatusEditor::HistoryStatusEditor(const OverlayScene& scene, const Histor
     refresher->follow(&draft, &HistoryEditorDraft::turnChanged);
     refresher->follow(&draft, &HistoryEditorDraft::revertsPlacesChanged);
     refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
-    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&scene.stage(), &OverlayStage::screenChanged);
     refresh();
 }
 

@@ -9,8 +9,8 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -178,7 +178,7 @@ PlaceEditorView::PlaceEditorView(const OverlayScene& scene, const PlacesEditor& 
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::iconChanged);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::targetThreadIDChanged);
     }
-    m_refresh->follow(&scene, &OverlayScene::errorChanged);
+    m_refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     focus.bind(OverlayField::placeLabel, this, [this](const OverlayField&) { takeKeyboard(m_label); });
@@ -295,7 +295,7 @@ void PlaceEditorView::refresh() {
                            ? QStringLiteral("Leave the title empty to use the thread’s current title.")
                            : QStringLiteral("Add one reference value. Title and value are optional; "
                                             "enter at least one."));
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     const std::optional<OverlayField>& focused = m_focus.field();
