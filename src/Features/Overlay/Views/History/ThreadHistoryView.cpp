@@ -175,7 +175,7 @@ void ThreadHistoryView::showBody() {
         m_editor = nullptr;
     }
     if (draft && !m_editor) {
-        m_editor = new HistoryStatusEditor(m_scene, m_history, m_focus, *draft);
+        m_editor = new HistoryStatusEditor(m_scene, m_history, m_commands.history(), m_focus, *draft);
         m_editorBox->layout()->addWidget(m_editor);
     }
     m_list->setVisible(!m_editor);

@@ -170,8 +170,10 @@ PlaceEditorView::PlaceEditorView(const OverlayScene& scene, const PlacesEditor& 
     layout->addLayout(hints);
 
     if (m_draft) {
-        connect(m_label, &QLineEdit::textEdited, m_draft, &PlaceEditorDraft::setLabel);
-        connect(m_value, &QLineEdit::textEdited, m_draft, &PlaceEditorDraft::setValue);
+        connect(m_label, &QLineEdit::textEdited, this,
+                [this](const QString& label) { m_commands.places().editLabel(label); });
+        connect(m_value, &QLineEdit::textEdited, this,
+                [this](const QString& value) { m_commands.places().editValue(value); });
         connect(m_draft, &PlaceEditorDraft::valueChanged, this, &PlaceEditorView::checkThreadLink);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::labelChanged);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::valueChanged);
@@ -229,11 +231,8 @@ QWidget* PlaceEditorView::makeIconRow() {
     }
     for (const std::optional<PlaceIcon>& option : options) {
         auto* swatch = new PlaceIconSwatch(option, row);
-        connect(swatch, &QAbstractButton::clicked, this, [this, option] {
-            if (m_draft) {
-                m_draft->setIcon(option);
-            }
-        });
+        connect(swatch, &QAbstractButton::clicked, this,
+                [this, option] { m_commands.places().chooseIcon(option); });
         m_swatches.append(swatch);
         layout->addWidget(swatch);
     }

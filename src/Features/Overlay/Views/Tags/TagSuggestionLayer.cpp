@@ -174,8 +174,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
     // A picker opened afresh since the last look gets a view of its own.
     if (!m_picker || &m_picker->picker() != picker.get()) {
         clearCard();
-        m_picker = new TagPickerView(picker, {.close = [this] { m_commands.tags().closePicker(); },
-                                              .showActions = m_services.showActions});
+        m_picker = new TagPickerView(picker, m_commands.tags(), m_services.showActions);
         surface(m_picker);
         enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
