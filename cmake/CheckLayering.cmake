@@ -9,7 +9,9 @@
 #   - the core folders are ranked Foundation < Threads < Places, Notifications, Sounds, the Settings core <
 #     Overlay/Session < Overlay/Commands, and no file includes a folder ranked above its own;
 #   - a feature folder of the session (Session/<feature>/) includes neither the session itself nor another
-#     folder of the session's features; Session/Flows/ is where sequences across features live;
+#     folder of the session's features; Session/Flows/ is where sequences across features live, and the
+#     files at the top of Session/ include no feature folder (but the coordinator's source, which makes them
+#     all), so no feature reaches a sibling through them;
 #   - X11, xcb, D-Bus, QtNetwork and QtMultimedia headers appear only in Platform/;
 #   - views (DesignSystem/, Features/Overlay/Views/, Features/Settings/<Page>/) never include Platform/ or
 #     App/; they rank DesignSystem < Settings controls < Settings pages, and DesignSystem < the overlay's
@@ -198,6 +200,9 @@ function(project_violation path target out)
     elseif(NOT own_feature STREQUAL "" AND NOT own_feature STREQUAL "flows" AND NOT other_feature STREQUAL ""
            AND NOT own_feature STREQUAL other_feature)
       set(${out} "one feature of the session includes another" PARENT_SCOPE)
+    elseif(path MATCHES "^features/overlay/session/[^/]+$" AND NOT other_feature STREQUAL ""
+           AND NOT path STREQUAL "features/overlay/session/overlaysession.cpp")
+      set(${out} "a shared file of the session includes a feature folder" PARENT_SCOPE)
     endif()
   elseif(own_layer STREQUAL "ui" AND own_family STREQUAL "overlay" AND
          target STREQUAL "features/overlay/session/overlaysession.h")

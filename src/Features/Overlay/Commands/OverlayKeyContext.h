@@ -45,6 +45,8 @@ struct OverlayKeyContext {
     QString controlText() const { return textControl != nullptr ? textControl->text() : QString(); }
     bool focusIs(OverlayField::Kind kind) const { return focus.field() && focus.field()->kind == kind; }
     bool onList() const { return session.screen().kind() == OverlayScreen::Kind::list; }
+    // The search, title and status fields are out of reach while the Places panel covers them.
+    bool inTextFields() const { return !session.isShowing(OverlayTool::Panel::places); }
     bool toolIs(OverlayTool::Kind kind) const { return session.tool() && session.tool()->kind() == kind; }
     Date now() const { return session.services().clock.now(); }
 };
@@ -58,14 +60,32 @@ inline constexpr KeyModifiers shift{KeyModifier::shift};
 inline constexpr KeyModifiers shiftCommand{KeyModifier::shift | KeyModifier::command};
 } // namespace keyModifiers
 
-// The steps of each block of the overlay's router, in order, and of the palette and the tools whose keys
-// come before the overlay-wide ones.
-std::span<const OverlayKeyStep> gateAndCommandKeySteps();
-std::span<const OverlayKeyStep> textFieldAndPlacesKeySteps();
-std::span<const OverlayKeyStep> threadAndListKeySteps();
+// The blocks of the overlay's router, each a feature's steps or the shared ones, in the order the router
+// tests them; a feature's keys sit in several places of the chain where the keys of another must win first.
+std::span<const OverlayKeyStep> overlayGateKeySteps();
+std::span<const OverlayKeyStep> listSwitchKeySteps();
+std::span<const OverlayKeyStep> threadGateKeySteps();
+std::span<const OverlayKeyStep> historyShortcutKeySteps();
+std::span<const OverlayKeyStep> titleCancelKeySteps();
+std::span<const OverlayKeyStep> tagPickerShortcutKeySteps();
+std::span<const OverlayKeyStep> inputMethodKeySteps();
+std::span<const OverlayKeyStep> listSearchKeySteps();
+std::span<const OverlayKeyStep> tagCompletionKeySteps();
+std::span<const OverlayKeyStep> placeEditingKeySteps();
+std::span<const OverlayKeyStep> backKeySteps();
+std::span<const OverlayKeyStep> placesToolKeySteps();
+std::span<const OverlayKeyStep> threadKeySteps();
+std::span<const OverlayKeyStep> listKeySteps();
+std::span<const OverlayKeyStep> threadSaveKeySteps();
+
+// The steps of the palette and of the tools that take the keys from the chain while they are shown.
 std::span<const OverlayKeyStep> historyKeySteps();
 std::span<const OverlayKeyStep> actionsPaletteKeySteps();
 std::span<const OverlayKeyStep> tagPickerKeySteps();
 std::span<const OverlayKeyStep> dateEditorKeySteps();
+
+// Lets the given steps decide for the router; a key none of them takes goes on to the focused control.
+KeyVerdict handKeyTo(std::span<const OverlayKeyStep> steps, std::string_view unhandled,
+                     OverlayKeyContext& context);
 
 } // namespace vorla

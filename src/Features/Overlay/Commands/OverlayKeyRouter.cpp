@@ -19,7 +19,10 @@ KeyDecision OverlayKeyRouter::handleKey(const OverlayKeyEvent& key, FocusedTextC
                               m_services.showActions,
                               std::nullopt};
     for (const auto steps :
-         {gateAndCommandKeySteps(), textFieldAndPlacesKeySteps(), threadAndListKeySteps()}) {
+         {overlayGateKeySteps(), listSwitchKeySteps(), threadGateKeySteps(), historyShortcutKeySteps(),
+          titleCancelKeySteps(), tagPickerShortcutKeySteps(), inputMethodKeySteps(), listSearchKeySteps(),
+          tagCompletionKeySteps(), placeEditingKeySteps(), backKeySteps(), placesToolKeySteps(),
+          threadKeySteps(), listKeySteps(), threadSaveKeySteps()}) {
         if (const std::optional<KeyDecision> decision = decideKey(steps, context)) {
             return context.handedDecision.value_or(*decision);
         }

@@ -58,6 +58,8 @@ public:
     HistoryEditor& history() const { return *m_history; }
     ThreadNavigation& navigation() const { return *m_navigation; }
     OverlayStatusLine& status() const { return *m_status; }
+    // Where the overlay stands, for those that only read it; it changes only through the flows.
+    const OverlayStage& stage() const { return *m_stage; }
 
     NavigationFlows& navigationFlows() const { return *m_navigationFlows; }
     ComposerFlows& composerFlows() const { return *m_composerFlows; }

@@ -17,7 +17,8 @@ QWidget* makeOverlayPanelView(OverlayPanelView view, const OverlayPanelContext& 
         if (!session.dateEditor()) {
             break;
         }
-        return new ThreadDateEditorView(context.scene, session.dateEditor(), context.showEditorActions);
+        return new ThreadDateEditorView(context.scene, session.dateEditor(), commands.dateEditor(),
+                                        context.showEditorActions);
     case OverlayPanelView::history:
         return new ThreadHistoryView(context.scene, session.history(), commands, context.focus,
                                      context.showActions);

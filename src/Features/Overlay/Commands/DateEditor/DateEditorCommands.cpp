@@ -1,6 +1,8 @@
 #include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorActions.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
+#include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/OverlayStatusLine.h"
 
@@ -22,6 +24,46 @@ void DateEditorCommands::close() {
     m_session->status().setError(std::nullopt);
     m_session->setTool(std::nullopt);
     OverlayCommands(*m_session, *m_focus).focusCurrentSurface();
+}
+
+void DateEditorCommands::editInput(const OverlayTextInput& input) {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->setInput(input);
+    }
+}
+
+void DateEditorCommands::chooseDate(Date date) {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->setDate(date);
+    }
+}
+
+void DateEditorCommands::includeTime(bool includesTime) {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->setIncludesTime(includesTime);
+    }
+}
+
+void DateEditorCommands::choose(const QString& id) {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->choose(id);
+    }
+}
+
+void DateEditorCommands::applySelection() {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->applySelection();
+    }
+}
+
+void DateEditorCommands::returnToInput() {
+    if (const std::shared_ptr<ThreadDateEditor> editor = m_session->dateEditor()) {
+        editor->returnToInput();
+    }
+}
+
+OverlayActionsRequest DateEditorCommands::actions() const {
+    return dateEditorActions::request(m_session->dateEditor());
 }
 
 } // namespace vorla

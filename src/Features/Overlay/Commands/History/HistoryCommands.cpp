@@ -52,6 +52,18 @@ void HistoryCommands::requestStatusDeletion() {
     }
 }
 
+void HistoryCommands::editStatus(const OverlayTextInput& input) {
+    if (HistoryEditorDraft* draft = m_session->history().editorDraft()) {
+        draft->setInput(input);
+    }
+}
+
+void HistoryCommands::chooseTurn(ThreadTurn turn) {
+    if (HistoryEditorDraft* draft = m_session->history().editorDraft()) {
+        draft->setTurn(turn);
+    }
+}
+
 QList<OverlayAction> HistoryCommands::actions() const {
     return m_session->isToolOpen(OverlayTool::Kind::historyEditor) ? editorActions() : listActions();
 }

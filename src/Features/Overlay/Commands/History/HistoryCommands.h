@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Features/Overlay/Commands/OverlayAction.h"
+#include "Features/Overlay/Session/OverlayTextInput.h"
+#include "Features/Threads/ThreadModels.h"
 
 #include <QList>
 #include <QUuid>
@@ -25,6 +27,9 @@ public:
     void saveStatus();
     // Asks before deleting the selected status, when it may go.
     void requestStatusDeletion();
+    // The open status editor's text and responsibility; nothing while it is closed.
+    void editStatus(const OverlayTextInput& input);
+    void chooseTurn(ThreadTurn turn);
 
     // The rows of the History tool, or of its status editor while that is open. The palette follows the
     // History tool's rows with its undo and redo rows.

@@ -1,7 +1,8 @@
-// The keys of the History tool (a thread's saved statuses) and of its editor (one saved status being
-// edited), once the overlay-wide keys are past.
+// The keys that show History (a thread's saved statuses) or its accumulated updates, and the keys of the
+// History tool and of its editor (one saved status being edited), once the overlay-wide keys are past.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
+#include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/HistoryFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 
@@ -118,10 +119,43 @@ const std::array<OverlayKeyStep, 9> historySteps{{
      [](const OverlayKeyContext& c) { return c.key.modifiers.testFlag(KeyModifier::command); }, commandRule},
 }};
 
+KeyVerdict toggleAccumulatedUpdates(OverlayKeyContext& context) {
+    context.session.history().setUpdatesExpanded(!context.session.history().updatesExpanded());
+    context.focus.setField(OverlayField::status);
+    return KeyVerdict::consume;
+}
+
+bool showsAccumulatedUpdates(const OverlayKeyContext& context) {
+    const std::optional<WorkThread> open = context.session.thread();
+    return context.inTextFields() && context.session.composer().canCompose() && open &&
+           !open->accumulatedUpdates().isEmpty();
+}
+
+KeyVerdict showHistory(OverlayKeyContext& context) {
+    if (!context.inTextFields() || (!context.session.thread() && !context.onList())) {
+        return KeyVerdict::consume;
+    }
+    context.commands.history().show();
+    return KeyVerdict::consume;
+}
+
+const std::array<OverlayKeyStep, 3> historyShortcutSteps{{
+    {"history", [](const OverlayKeyContext& c) { return c.session.isShowing(OverlayTool::Panel::history); },
+     [](OverlayKeyContext& c) { return handKeyTo(historyKeySteps(), "historyUnhandled", c); }},
+    {"accumulatedUpdates",
+     [](const OverlayKeyContext& c) { return c.key.is(u"u", shiftCommand) && showsAccumulatedUpdates(c); },
+     toggleAccumulatedUpdates},
+    {"historyTool", [](const OverlayKeyContext& c) { return c.key.is(u"h", command); }, showHistory},
+}};
+
 } // namespace
 
 std::span<const OverlayKeyStep> historyKeySteps() {
     return historySteps;
+}
+
+std::span<const OverlayKeyStep> historyShortcutKeySteps() {
+    return historyShortcutSteps;
 }
 
 } // namespace vorla

@@ -90,6 +90,24 @@ void PlaceCommands::cycleIcon() {
     m_session->places().cyclePlaceIcon();
 }
 
+void PlaceCommands::editLabel(const QString& label) {
+    if (PlaceEditorDraft* draft = m_session->places().placeEditor()) {
+        draft->setLabel(label);
+    }
+}
+
+void PlaceCommands::editValue(const QString& value) {
+    if (PlaceEditorDraft* draft = m_session->places().placeEditor()) {
+        draft->setValue(value);
+    }
+}
+
+void PlaceCommands::chooseIcon(std::optional<PlaceIcon> icon) {
+    if (PlaceEditorDraft* draft = m_session->places().placeEditor()) {
+        draft->setIcon(icon);
+    }
+}
+
 bool PlaceCommands::recognizeThreadInEditor() {
     return m_session->places().recognizeThreadInPlaceEditor();
 }

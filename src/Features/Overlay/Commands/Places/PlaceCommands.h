@@ -35,6 +35,10 @@ public:
     // Deletes the saved Place that the Place editor edits.
     void deleteEditedPlace();
     void cycleIcon();
+    // The open Place editor's fields and icon; nothing while it is closed.
+    void editLabel(const QString& label);
+    void editValue(const QString& value);
+    void chooseIcon(std::optional<PlaceIcon> icon);
     // A thread link pasted as the editor's value becomes a link to that thread.
     bool recognizeThreadInEditor();
     // A thread link pasted into the status becomes a Place of the draft instead.

@@ -2,9 +2,11 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
+#include "Features/Overlay/Commands/Tags/TagToolActions.h"
 #include "Features/Overlay/Session/Flows/TagFlows.h"
 #include "Features/Overlay/Session/OverlaySession.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
+#include "Features/Overlay/Session/Tags/TagPicker.h"
 
 namespace vorla {
 
@@ -23,6 +25,29 @@ void TagCommands::showPicker() {
 void TagCommands::closePicker() {
     m_session->setTool(std::nullopt);
     m_focus->setField(OverlayCommands(*m_session, *m_focus).composerFocus());
+}
+
+void TagCommands::editPickerInput(const OverlayTextInput& input) {
+    if (const std::shared_ptr<TagPicker> picker = m_session->tagPicker()) {
+        picker->setInput(input);
+    }
+}
+
+void TagCommands::togglePickerTag(const QString& name) {
+    if (const std::shared_ptr<TagPicker> picker = m_session->tagPicker()) {
+        picker->toggle(name);
+    }
+}
+
+void TagCommands::toggleSelectedPickerTag() {
+    if (const std::shared_ptr<TagPicker> picker = m_session->tagPicker()) {
+        picker->toggleSelected();
+    }
+}
+
+OverlayActionsRequest TagCommands::pickerActions() const {
+    return tagToolActions::pickerRequest(m_session->tagPicker(),
+                                         [commands = *this]() mutable { commands.closePicker(); });
 }
 
 void TagCommands::acceptSuggestion(const QString& name) {

@@ -1,11 +1,15 @@
-// The overlay router's last block: Tab in the title and the status, the Command keys of a thread (title,
-// new thread, delete, reminder, snooze), the turn switch, moving the list's selection, and Return.
+// The keys of a thread's screen: what a thread that no longer exists answers, copying the thread's link,
+// Escape that cancels the title's editing, Backspace in an empty status, Tab in the title and the status, the
+// Command keys of a thread (title, delete, reminder, snooze), the turn switch, saving, and Return.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Threads/ThreadStore.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorla {
@@ -77,21 +81,6 @@ KeyVerdict showDateEditor(OverlayKeyContext& context) {
     return KeyVerdict::consume;
 }
 
-KeyVerdict moveSelection(OverlayKeyContext& context, qsizetype offset, Wrapping wrapping) {
-    context.session.list().moveSelection(offset, wrapping);
-    return KeyVerdict::consume;
-}
-
-KeyVerdict listModifiedKey(OverlayKeyContext& context) {
-    if (context.key.is(keyCode::tab, shift)) {
-        return moveSelection(context, -1, Wrapping::wrapping);
-    }
-    if (context.key.is(u"j", command)) {
-        return moveSelection(context, 1, Wrapping::clamped);
-    }
-    return context.key.has(command) && !context.key.isReturn() ? KeyVerdict::passOn : KeyVerdict::next;
-}
-
 KeyVerdict resolveOrCreate(OverlayKeyContext& context) {
     // Only the new-thread screen creates: a thread deleted meanwhile leaves its screen without a thread too.
     if (context.session.screen().kind() == OverlayScreen::Kind::create) {
@@ -102,27 +91,92 @@ KeyVerdict resolveOrCreate(OverlayKeyContext& context) {
     return KeyVerdict::consume;
 }
 
+// Consumed in every case: a held Return saves once and never types line breaks into the status.
 KeyVerdict plainReturn(OverlayKeyContext& context) {
-    OverlaySession& session = context.session;
-    if (!context.onList()) {
-        // Consumed in every case: a held Return saves once and never types line breaks into the status.
-        if (context.focusIs(OverlayField::title)) {
-            context.commands.thread().finishTitleEditing();
-        } else if (session.composer().canCompose() && !context.key.isRepeat) {
-            context.commands.thread().save(ThreadCommands::Dismissal::keepOpen);
-        }
-        return KeyVerdict::consume;
-    }
-    if (const std::optional<QUuid> selected = session.list().selectedID()) {
-        context.commands.open(*selected);
-    } else if (!session.list().query().showingResolved() && !session.list().query().showingSnoozed() &&
-               !session.list().searchQuery().isEmpty()) {
-        context.commands.create();
+    if (context.focusIs(OverlayField::title)) {
+        context.commands.thread().finishTitleEditing();
+    } else if (context.session.composer().canCompose() && !context.key.isRepeat) {
+        context.commands.thread().save(ThreadCommands::Dismissal::keepOpen);
     }
     return KeyVerdict::consume;
 }
 
-const std::array<OverlayKeyStep, 12> threadSteps{{
+KeyVerdict leaveEmptyStatus(OverlayKeyContext& context) {
+    // The text view may hold text the session has not seen yet.
+    if (!context.controlText().isEmpty()) {
+        return KeyVerdict::passOn;
+    }
+    // Holding Backspace to delete text never leaves the thread.
+    if (context.key.isRepeat) {
+        return KeyVerdict::consume;
+    }
+    context.commands.back();
+    return KeyVerdict::consume;
+}
+
+KeyVerdict copyThreadLink(OverlayKeyContext& context) {
+    // A selection in the text is the text's own to copy.
+    if (context.composing() || (context.textControl != nullptr && context.textControl->hasSelection())) {
+        return KeyVerdict::passOn;
+    }
+    return context.session.navigationFlows().copyThread(std::nullopt) ? KeyVerdict::consume
+                                                                      : KeyVerdict::passOn;
+}
+
+KeyVerdict cancelTitleEditing(OverlayKeyContext& context) {
+    if (context.composing()) {
+        return KeyVerdict::passOn;
+    }
+    context.commands.thread().cancelTitleEditing();
+    return KeyVerdict::consume;
+}
+
+// The keys of a thread's screen that act on its thread. On the screen of a thread that no longer exists
+// they say so rather than doing nothing; Escape, the palette, undo and Settings keep their meaning there.
+bool actsOnThread(const OverlayKeyEvent& key) {
+    if (key.isReturn()) {
+        return key.has(none) || key.has(command) || key.has(shiftCommand);
+    }
+    return key.is(keyCode::backspace, command) || key.is(u"t", shiftCommand) || key.is(u"u", shiftCommand) ||
+           std::ranges::any_of(std::array{u"t", u"h", u"p", u"r", u"s"},
+                               [&key](const char16_t* letter) { return key.is(letter, command); });
+}
+
+KeyVerdict reportGoneThread(OverlayKeyContext& context) {
+    if (!context.key.isRepeat) {
+        context.commands.reportGoneThread();
+    }
+    return KeyVerdict::consume;
+}
+
+const std::array<OverlayKeyStep, 2> threadGateSteps{{
+    {"goneThread",
+     [](const OverlayKeyContext& c) {
+         return !c.session.tool() && c.commands.threadIsGone() && actsOnThread(c.key);
+     },
+     reportGoneThread},
+    {"copyThreadLink",
+     [](const OverlayKeyContext& c) { return c.key.is(u"c", command) && !c.session.tool(); }, copyThreadLink},
+}};
+
+const std::array<OverlayKeyStep, 1> titleCancelSteps{{
+    {"cancelTitleEditing",
+     [](const OverlayKeyContext& c) {
+         // Suggestions under the title go first: the tag completion step closes them.
+         return c.key.is(keyCode::escape, none) && c.focusIs(OverlayField::title) && !c.onList() &&
+                c.inTextFields() && !c.session.tags().showsSuggestions(OverlayField::title);
+     },
+     cancelTitleEditing},
+}};
+
+const std::array<OverlayKeyStep, 6> threadSteps{{
+    {"leaveEmptyStatus",
+     [](const OverlayKeyContext& c) {
+         return c.inTextFields() && c.key.is(keyCode::backspace, none) &&
+                c.session.screen().kind() == OverlayScreen::Kind::detail && c.focusIs(OverlayField::status) &&
+                c.session.composer().statusInput().text.isEmpty();
+     },
+     leaveEmptyStatus},
     {"tabInTitleOrStatus",
      [](const OverlayKeyContext& c) {
          return c.key.keyCode == keyCode::tab && (c.key.has(none) || c.key.has(shift));
@@ -131,11 +185,6 @@ const std::array<OverlayKeyStep, 12> threadSteps{{
     {"editTitle", [](const OverlayKeyContext& c) { return c.key.is(u"t", command) && !c.onList(); },
      [](OverlayKeyContext& c) {
          c.focus.setField(OverlayField::title);
-         return KeyVerdict::consume;
-     }},
-    {"newThread", [](const OverlayKeyContext& c) { return c.key.is(u"n", command) && c.onList(); },
-     [](OverlayKeyContext& c) {
-         c.commands.create();
          return KeyVerdict::consume;
      }},
     {"deleteThread", [](const OverlayKeyContext& c) { return c.key.is(keyCode::backspace, command); },
@@ -155,25 +204,9 @@ const std::array<OverlayKeyStep, 12> threadSteps{{
          c.session.composer().toggleTurn();
          return KeyVerdict::consume;
      }},
-    {"copyUpdate", [](const OverlayKeyContext& c) { return c.onList() && c.key.is(u"c", shiftCommand); },
-     [](OverlayKeyContext& c) {
-         c.session.list().copyUpdate();
-         return KeyVerdict::consume;
-     }},
-    {"moveSelection",
-     [](const OverlayKeyContext& c) {
-         const int code = c.key.keyCode;
-         return c.onList() && c.key.has(none) &&
-                (code == keyCode::tab || code == keyCode::downArrow || code == keyCode::upArrow);
-     },
-     [](OverlayKeyContext& c) {
-         const int code = c.key.keyCode;
-         // Tab wraps around the list; the arrows stop at its ends.
-         return code == keyCode::upArrow
-                    ? moveSelection(c, -1, Wrapping::clamped)
-                    : moveSelection(c, 1, code == keyCode::tab ? Wrapping::wrapping : Wrapping::clamped);
-     }},
-    {"moveSelectionWithModifiers", [](const OverlayKeyContext& c) { return c.onList(); }, listModifiedKey},
+}};
+
+const std::array<OverlayKeyStep, 3> threadSaveSteps{{
     {"save",
      [](const OverlayKeyContext& c) {
          return c.key.has(command) && c.key.isReturn() && c.session.composer().canCompose() && !c.onList();
@@ -184,13 +217,26 @@ const std::array<OverlayKeyStep, 12> threadSteps{{
      }},
     {"resolveOrCreate",
      [](const OverlayKeyContext& c) { return c.key.has(shiftCommand) && c.key.isReturn(); }, resolveOrCreate},
-    {"return", [](const OverlayKeyContext& c) { return c.key.has(none) && c.key.isReturn(); }, plainReturn},
+    {"return", [](const OverlayKeyContext& c) { return !c.onList() && c.key.has(none) && c.key.isReturn(); },
+     plainReturn},
 }};
 
 } // namespace
 
-std::span<const OverlayKeyStep> threadAndListKeySteps() {
+std::span<const OverlayKeyStep> threadGateKeySteps() {
+    return threadGateSteps;
+}
+
+std::span<const OverlayKeyStep> titleCancelKeySteps() {
+    return titleCancelSteps;
+}
+
+std::span<const OverlayKeyStep> threadKeySteps() {
     return threadSteps;
+}
+
+std::span<const OverlayKeyStep> threadSaveKeySteps() {
+    return threadSaveSteps;
 }
 
 } // namespace vorla

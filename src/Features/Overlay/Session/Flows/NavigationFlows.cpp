@@ -21,6 +21,18 @@ namespace {
 
 const QString holdBackMessage = QStringLiteral("Save or cancel this draft to open the notification.");
 
+// What a followed link leaves behind across the features, brought back when the user returns along it.
+struct LeftScreen {
+    OverlayScreen screen;
+    // The very tool that was open, with its editor draft.
+    std::optional<OverlayTool> tool;
+    ThreadComposer::Snapshot composer;
+    // Its preferred Place is the thread Place that was followed, focused on return.
+    PlacesEditor::Snapshot places;
+    OverlayList::Place list;
+    bool updatesExpanded = false;
+};
+
 } // namespace
 
 NavigationFlows::NavigationFlows(const SessionParts& parts)
@@ -111,12 +123,13 @@ bool NavigationFlows::returnToSourceThread() {
     if (!visit) {
         return false;
     }
-    m_parts.stage.setScreen(visit->screen);
-    m_parts.composer.restore(visit->composer);
-    m_parts.places.restore(visit->places);
-    m_parts.stage.setTool(visit->tool);
-    m_parts.list.returnTo(visit->list);
-    m_parts.history.setUpdatesExpanded(visit->updatesExpanded);
+    const auto& left = std::any_cast<const LeftScreen&>(visit->leftState);
+    m_parts.stage.setScreen(left.screen);
+    m_parts.composer.restore(left.composer);
+    m_parts.places.restore(left.places);
+    m_parts.stage.setTool(left.tool);
+    m_parts.list.returnTo(left.list);
+    m_parts.history.setUpdatesExpanded(left.updatesExpanded);
     m_parts.status.setError(std::nullopt);
     m_parts.status.setNotice(std::nullopt);
     return true;
@@ -160,8 +173,10 @@ void NavigationFlows::followLink(const QUrl& url) {
 void NavigationFlows::followThread(const QUuid& targetID, const std::optional<QUuid>& preferredPlaceID) {
     PlacesEditor::Snapshot places = m_parts.places.snapshot();
     places.preferredPlaceID = preferredPlaceID;
-    m_parts.navigation.pushVisit({m_parts.stage.screen(), m_parts.stage.tool(), m_parts.composer.snapshot(),
-                                  places, m_parts.list.place(), m_parts.history.updatesExpanded()});
+    const OverlayScreen& screen = m_parts.stage.screen();
+    m_parts.navigation.pushVisit(
+        {screen.detailID(), LeftScreen{screen, m_parts.stage.tool(), m_parts.composer.snapshot(), places,
+                                       m_parts.list.place(), m_parts.history.updatesExpanded()}});
     openThread(targetID, Visits::keep);
 }
 

@@ -7,8 +7,7 @@ namespace vorla {
 std::optional<ThreadVisit> ThreadVisitStack::pop(const std::function<bool(const QUuid&)>& exists) {
     while (!m_visits.isEmpty()) {
         ThreadVisit visit = m_visits.takeLast();
-        const std::optional<QUuid> sourceID = visit.screen.detailID();
-        if (!sourceID || exists(*sourceID)) {
+        if (!visit.threadID || exists(*visit.threadID)) {
             return visit;
         }
     }
@@ -17,8 +16,7 @@ std::optional<ThreadVisit> ThreadVisitStack::pop(const std::function<bool(const 
 
 bool ThreadVisitStack::leftThread(const std::function<bool(const QUuid&)>& matches) const {
     return std::ranges::any_of(m_visits, [&matches](const ThreadVisit& visit) {
-        const std::optional<QUuid> sourceID = visit.screen.detailID();
-        return sourceID && matches(*sourceID);
+        return visit.threadID && matches(*visit.threadID);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Overlay/Session/ThreadVisit.h"
+#include "Features/Overlay/Session/Navigation/ThreadVisit.h"
 
 #include <QList>
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 
 namespace vorla {
 
@@ -14,7 +14,8 @@ OverlayConfirmationAlerts::OverlayConfirmationAlerts(const OverlayScene& scene,
     , m_commands(commands)
     , m_focus(focus)
     , m_alert(new ConfirmationAlert(overlay)) {
-    connect(&scene, &OverlayScene::confirmationChanged, this, &OverlayConfirmationAlerts::showQuestion);
+    connect(&scene.stage(), &OverlayStage::confirmationChanged, this,
+            &OverlayConfirmationAlerts::showQuestion);
     connect(m_alert, &ConfirmationAlert::answered, this, &OverlayConfirmationAlerts::answer);
     showQuestion();
 }
@@ -46,8 +47,8 @@ ConfirmationAlert::Question OverlayConfirmationAlerts::question(OverlayConfirmat
 }
 
 void OverlayConfirmationAlerts::showQuestion() {
-    if (const std::optional<OverlayConfirmation>& asked = m_scene.confirmation()) {
-        m_alert->ask(question(*asked, m_scene.thread()));
+    if (const std::optional<OverlayConfirmation>& asked = m_scene.stage().confirmation()) {
+        m_alert->ask(question(*asked, m_scene.stage().thread()));
         return;
     }
     if (m_alert->isHidden()) {

@@ -4,11 +4,11 @@
 #include "DesignSystem/Spacing.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Tags/TagCommands.h"
 #include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 #include "Features/Threads/ThreadStore.h"
@@ -72,7 +72,7 @@ OverlayFooter::OverlayFooter(const OverlayScene& scene, const OverlayList& list,
     setFixedHeight(barHeight + 2 * spacing::points(Spacing::medium));
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&scene.stage(), &OverlayStage::screenChanged);
     refresher->follow(&list, &OverlayList::queryChanged);
     refresher->follow(&composer, &ThreadComposer::changed);
     refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
@@ -89,7 +89,7 @@ bool OverlayFooter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OverlayFooter::refresh() {
-    const OverlayScreen& screen = m_scene.screen();
+    const OverlayScreen& screen = m_scene.stage().screen();
     const bool onList = screen.kind() == OverlayScreen::Kind::list;
     if (onList && (m_list.query().showingResolved() || m_list.query().showingSnoozed())) {
         m_leading->setContent({.title = tr("Back to threads"),

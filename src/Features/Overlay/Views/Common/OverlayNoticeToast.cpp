@@ -4,9 +4,9 @@
 #include "DesignSystem/ReduceMotion.h"
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/ScaleFadeEffect.h"
 #include "Foundation/KeyGlyphs.h"
 
@@ -85,10 +85,10 @@ OverlayNoticeToast::OverlayNoticeToast(const OverlayScene& scene, const ThreadCo
         }
     });
 
-    connect(&scene, &OverlayScene::noticeChanged, this, &OverlayNoticeToast::showNotice);
-    connect(&scene, &OverlayScene::toolChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&scene.status(), &OverlayStatusLine::noticeChanged, this, &OverlayNoticeToast::showNotice);
+    connect(&scene.stage(), &OverlayStage::toolChanged, this, &OverlayNoticeToast::showNotice);
     connect(&composer, &ThreadComposer::draftHistoryChanged, this, &OverlayNoticeToast::showNotice);
-    setVisible(scene.notice().has_value());
+    setVisible(scene.status().notice().has_value());
     showNotice();
 }
 
@@ -122,7 +122,7 @@ void OverlayNoticeToast::animateTo(qreal progress) {
 }
 
 void OverlayNoticeToast::showNotice() {
-    const std::optional<OverlayNotice>& notice = m_scene.notice();
+    const std::optional<OverlayNotice>& notice = m_scene.status().notice();
     if (!notice) {
         // The last notice fades out as it was; meanwhile clicks pass through it.
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -132,7 +132,7 @@ void OverlayNoticeToast::showNotice() {
         return;
     }
     m_text->setText(keyGlyphs::linuxText(notice->text));
-    const bool inHistory = m_scene.isShowing(OverlayTool::Panel::history);
+    const bool inHistory = m_scene.stage().isShowing(OverlayTool::Panel::history);
     m_undo->setVisible(notice->offersDraftUndo && !inHistory &&
                        m_composer.draftHistory().canStep(UndoDirection::undo));
     setAttribute(Qt::WA_TransparentForMouseEvents, !notice->offersDraftUndo);

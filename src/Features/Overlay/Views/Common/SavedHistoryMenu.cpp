@@ -1,7 +1,7 @@
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 
 #include "Features/Overlay/Commands/OverlayCommands.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 
 namespace vorla {
 namespace {
@@ -22,7 +22,7 @@ SavedHistoryMenu::SavedHistoryMenu(const OverlayScene& scene, const OverlayComma
     redo->setEnabled(commands.canStep(UndoDirection::redo));
     connect(redo, &QAction::triggered, &scene, [run = commands]() mutable { run.step(UndoDirection::redo); });
     // Undoing beneath the Place editor would change the thread it edits.
-    const std::optional<OverlayTool>& tool = scene.tool();
+    const std::optional<OverlayTool>& tool = scene.stage().tool();
     setEnabled(!tool || tool->kind() != OverlayTool::Kind::placeEditor);
 }
 

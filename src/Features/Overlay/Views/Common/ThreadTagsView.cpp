@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 
 #include "DesignSystem/DeferredRemoval.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/TagPill.h"
@@ -41,7 +41,7 @@ ThreadTagsView::ThreadTagsView(const OverlayScene& scene, const ThreadComposer& 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
-    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&scene.stage(), &OverlayStage::screenChanged);
     refresher->follow(&composer, &ThreadComposer::changed);
     refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresher->follow(&scene.store(), &ThreadStore::tagsChanged);
@@ -59,7 +59,8 @@ QStringList ThreadTagsView::pillTexts() const {
 }
 
 void ThreadTagsView::refresh() {
-    const bool shown = m_scene.thread().has_value() || m_scene.screen().kind() == OverlayScreen::Kind::create;
+    const bool shown = m_scene.stage().thread().has_value() ||
+                       m_scene.stage().screen().kind() == OverlayScreen::Kind::create;
     setVisible(shown);
     if (!shown) {
         return;

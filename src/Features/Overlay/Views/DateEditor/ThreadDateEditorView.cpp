@@ -7,9 +7,8 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/DateEditor/DateEditorActions.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ListGlyph.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -74,11 +73,13 @@ QVBoxLayout* column(QWidget* widget, const QMargins& margins) {
 } // namespace
 
 ThreadDateEditorView::ThreadDateEditorView(const OverlayScene& scene,
-                                           std::shared_ptr<ThreadDateEditor> editor, ShowActions showActions,
+                                           std::shared_ptr<const ThreadDateEditor> editor,
+                                           const DateEditorCommands& commands, ShowActions showActions,
                                            QWidget* parent)
     : QWidget(parent)
     , m_scene(scene)
     , m_editor(std::move(editor))
+    , m_commands(commands)
     , m_showActions(std::move(showActions)) {
     const bool snooze = m_editor->purpose() == ThreadDateEditor::Purpose::snooze;
     setObjectName(QStringLiteral("dateEditor"));
@@ -100,7 +101,7 @@ ThreadDateEditorView::ThreadDateEditorView(const OverlayScene& scene,
 
     auto* refresh = new CoalescedRefresh([this] { this->refresh(); }, this);
     refresh->follow(m_editor.get(), &ThreadDateEditor::changed);
-    refresh->follow(&scene, &OverlayScene::errorChanged);
+    refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh->follow(&scene.preferences(), &AppPreferences::defaultReminderTimeChanged);
     refresh->follow(&scene.preferences(), &AppPreferences::defaultSnoozeTimeChanged);
@@ -126,7 +127,7 @@ QWidget* ThreadDateEditorView::buildHeader() {
                               .key = QStringLiteral("esc"),
                               .icon = std::nullopt,
                               .enabled = true,
-                              .action = [this] { m_editor->returnToInput(); }},
+                              .action = [this] { m_commands.returnToInput(); }},
                              header);
     row->addWidget(m_back);
     return header;
@@ -142,19 +143,19 @@ QWidget* ThreadDateEditorView::buildTextMode() {
                          spacing::margins(Qt::BottomEdge, Spacing::medium))
         ->addWidget([&] {
             auto* well = new FieldWell(wellRoom);
-            m_field =
-                new OverlayTextField(TextInputBinding::of(
-                                         *m_editor, &ThreadDateEditor::input,
-                                         [this](const OverlayTextInput& input) { m_editor->setInput(input); },
-                                         &ThreadDateEditor::changed),
-                                     {.placeholder = QStringLiteral("Tomorrow 2pm, in 2 days…"),
-                                      .accessibilityLabel = snooze ? QStringLiteral("Snooze expression")
-                                                                   : QStringLiteral("Reminder expression"),
-                                      .font = VorlaFont::system(15),
-                                      .isSearch = false,
-                                      .highlightsTags = false,
-                                      .startsEditingAtEnd = false},
-                                     well);
+            m_field = new OverlayTextField(
+                TextInputBinding::of(
+                    *m_editor, &ThreadDateEditor::input,
+                    [this](const OverlayTextInput& input) { m_commands.editInput(input); },
+                    &ThreadDateEditor::changed),
+                {.placeholder = QStringLiteral("Tomorrow 2pm, in 2 days…"),
+                 .accessibilityLabel =
+                     snooze ? QStringLiteral("Snooze expression") : QStringLiteral("Reminder expression"),
+                 .font = VorlaFont::system(15),
+                 .isSearch = false,
+                 .highlightsTags = false,
+                 .startsEditingAtEnd = false},
+                well);
             column(well, spacing::margins(Spacing::medium))->addWidget(m_field);
             return well;
         }());
@@ -181,12 +182,14 @@ QWidget* ThreadDateEditorView::buildCalendarMode() {
     layout->setSpacing(spacing::points(Spacing::medium));
     m_calendar = new ReminderCalendarPicker(m_scene.clock().calendar(), m_calendarMode);
     layout->addWidget(m_calendar, 0, Qt::AlignHCenter);
-    connect(m_calendar, &ReminderCalendarPicker::dateChanged, m_editor.get(), &ThreadDateEditor::setDate);
+    connect(m_calendar, &ReminderCalendarPicker::dateChanged, this,
+            [this](Date date) { m_commands.chooseDate(date); });
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(spacing::points(Spacing::small));
     m_includesTime = new SettingsSwitch(QStringLiteral("Include time"), m_calendarMode);
-    connect(m_includesTime, &QAbstractButton::clicked, m_editor.get(), &ThreadDateEditor::setIncludesTime);
+    connect(m_includesTime, &QAbstractButton::clicked, this,
+            [this](bool includesTime) { m_commands.includeTime(includesTime); });
     timeRow->addWidget(m_includesTime);
     auto* label = new QLabel(QStringLiteral("Include time"), m_calendarMode);
     label->setFont(VorlaFont::body());
@@ -203,7 +206,7 @@ QWidget* ThreadDateEditorView::buildCalendarMode() {
         const CalendarFields day = calendar.fields(m_editor->date());
         if (const std::optional<Date> moment =
                 calendar.date(day.year, day.month, day.day, time.hour(), time.minute())) {
-            m_editor->setDate(*moment);
+            m_commands.chooseDate(*moment);
         }
     });
     timeRow->addWidget(m_time);
@@ -250,7 +253,7 @@ void ThreadDateEditorView::refresh() {
         refreshRows();
     }
 
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     QPalette errorColors = m_error->palette();
@@ -264,7 +267,7 @@ void ThreadDateEditorView::refresh() {
                          .key = calendarMode ? QStringLiteral("⌘↩") : QStringLiteral("↩"),
                          .icon = std::nullopt,
                          .enabled = m_editor->canApply(),
-                         .action = [this] { m_editor->applySelection(); }});
+                         .action = [this] { m_commands.applySelection(); }});
     if (m_focusedMode != calendarMode) {
         m_focusedMode = calendarMode;
         // After the first layout of the mode's controls, as the focus of a control just shown needs.
@@ -283,7 +286,7 @@ void ThreadDateEditorView::refreshRows() {
         m_rowViews.clear();
         for (const QString& id : ids) {
             auto* row = new DateEditorChoiceRow(m_rows);
-            connect(row, &QAbstractButton::clicked, m_editor.get(), [this, id] { m_editor->choose(id); });
+            connect(row, &QAbstractButton::clicked, this, [this, id] { m_commands.choose(id); });
             m_rows->layout()->addWidget(row);
             m_rowViews.append(row);
         }
@@ -318,7 +321,7 @@ void ThreadDateEditorView::moveFocus() {
 
 void ThreadDateEditorView::showActions() {
     if (m_showActions) {
-        m_showActions(dateEditorActions::request(m_editor));
+        m_showActions(m_commands.actions());
     }
 }
 

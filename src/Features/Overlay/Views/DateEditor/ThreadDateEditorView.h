@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
 #include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
 
 #include <QList>
@@ -30,13 +31,14 @@ class ThreadDateEditorView final : public QWidget {
     Q_OBJECT
 
 public:
-    // For the session's open reminder or snooze tool, showing its editor. Without `showActions` the editor
-    // offers no palette.
-    ThreadDateEditorView(const OverlayScene& scene, std::shared_ptr<ThreadDateEditor> editor,
-                         ShowActions showActions = {}, QWidget* parent = nullptr);
+    // For the session's open reminder or snooze tool, showing its editor and changing it through the
+    // commands. Without `showActions` the editor offers no palette.
+    ThreadDateEditorView(const OverlayScene& scene, std::shared_ptr<const ThreadDateEditor> editor,
+                         const DateEditorCommands& commands, ShowActions showActions = {},
+                         QWidget* parent = nullptr);
     ~ThreadDateEditorView() override;
 
-    ThreadDateEditor& editor() const { return *m_editor; }
+    const ThreadDateEditor& editor() const { return *m_editor; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,7 +55,8 @@ private:
     void showActions();
 
     const OverlayScene& m_scene;
-    const std::shared_ptr<ThreadDateEditor> m_editor;
+    const std::shared_ptr<const ThreadDateEditor> m_editor;
+    DateEditorCommands m_commands;
     const ShowActions m_showActions;
     CommandHint* m_back = nullptr;
     QWidget* m_textMode = nullptr;

@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 
 #include "DesignSystem/InlineMarkdown.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/History/HistoryTurnStyle.h"
 #include "Features/Threads/ThreadStore.h"
@@ -19,7 +19,7 @@ HistoryListModel::HistoryListModel(const OverlayScene& scene, const HistoryEdito
     , m_history(history)
     , m_calendar(scene.clock().calendar())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
-    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::screenChanged);
     m_refresh->follow(&history, &HistoryEditor::changed);
     m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();

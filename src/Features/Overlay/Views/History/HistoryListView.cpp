@@ -2,8 +2,8 @@
 
 #include "DesignSystem/SlimScrollBar.h"
 #include "Features/Overlay/Commands/History/HistoryCommands.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/History/HistoryListModel.h"
 #include "Features/Overlay/Views/History/HistoryRowDelegate.h"
 

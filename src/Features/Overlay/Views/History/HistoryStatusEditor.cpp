@@ -6,9 +6,9 @@
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/StatusTextEditor.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -41,12 +41,12 @@ QLabel* secondaryText(const QString& text, int points) {
 
 // The draft's text. The draft can go before the card does (a save closes the editor): the card then
 // reads nothing and writes nowhere.
-TextInputBinding bindingOf(const QPointer<HistoryEditorDraft>& draft) {
+TextInputBinding bindingOf(const QPointer<const HistoryEditorDraft>& draft, HistoryCommands commands) {
     return {.get = [draft] { return draft ? draft->input() : OverlayTextInput(); },
             .set =
-                [draft](const OverlayTextInput& input) {
+                [draft, commands](const OverlayTextInput& input) mutable {
                     if (draft) {
-                        draft->setInput(input);
+                        commands.editStatus(input);
                     }
                 },
             .observe =
@@ -61,16 +61,18 @@ TextInputBinding bindingOf(const QPointer<HistoryEditorDraft>& draft) {
 } // namespace
 
 HistoryStatusEditor::HistoryStatusEditor(const OverlayScene& scene, const HistoryEditor& history,
-                                         OverlayFocus& focus, HistoryEditorDraft& draft, QWidget* parent)
+                                         const HistoryCommands& commands, OverlayFocus& focus,
+                                         const HistoryEditorDraft& draft, QWidget* parent)
     : QWidget(parent)
     , m_history(history)
+    , m_commands(commands)
     , m_focus(&focus)
     , m_draft(&draft) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
 
-    m_text = new StatusTextEditor(bindingOf(&draft));
+    m_text = new StatusTextEditor(bindingOf(&draft, commands));
     // The card paints its own fill; a viewport filling its background would paint over the panel's.
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setAccessibleName(QStringLiteral("Edit status text"));
@@ -93,7 +95,7 @@ HistoryStatusEditor::HistoryStatusEditor(const OverlayScene& scene, const Histor
     refresher->follow(&draft, &HistoryEditorDraft::turnChanged);
     refresher->follow(&draft, &HistoryEditorDraft::revertsPlacesChanged);
     refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
-    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&scene.stage(), &OverlayStage::screenChanged);
     refresh();
 }
 
@@ -154,7 +156,7 @@ QWidget* HistoryStatusEditor::makeBottomBar() {
 void HistoryStatusEditor::choose(int turnIndex) {
     const ThreadTurn turn = m_options.at(turnIndex)->turn();
     if (m_draft && m_draft->turn() != turn) {
-        m_draft->setTurn(turn);
+        m_commands.chooseTurn(turn);
     }
     m_focus->setField(OverlayField::historyStatus);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Overlay/Commands/History/HistoryCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 
@@ -26,8 +27,10 @@ class HistoryStatusEditor final : public QWidget {
     Q_OBJECT
 
 public:
-    HistoryStatusEditor(const OverlayScene& scene, const HistoryEditor& history, OverlayFocus& focus,
-                        HistoryEditorDraft& draft, QWidget* parent = nullptr);
+    // Shows the draft and changes it through the commands.
+    HistoryStatusEditor(const OverlayScene& scene, const HistoryEditor& history,
+                        const HistoryCommands& commands, OverlayFocus& focus, const HistoryEditorDraft& draft,
+                        QWidget* parent = nullptr);
     ~HistoryStatusEditor() override;
 
     const HistoryEditorDraft* draft() const { return m_draft; }
@@ -46,9 +49,10 @@ private:
     void releaseField();
 
     const HistoryEditor& m_history;
+    HistoryCommands m_commands;
     // The overlay's focus goes before the widgets it owns when the whole overlay goes.
     const QPointer<OverlayFocus> m_focus;
-    QPointer<HistoryEditorDraft> m_draft;
+    QPointer<const HistoryEditorDraft> m_draft;
     StatusTextEditor* m_text;
     QLabel* m_revertNote;
     QWidget* m_bottomBar;

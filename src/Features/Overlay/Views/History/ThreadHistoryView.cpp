@@ -7,9 +7,9 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/History/HistoryCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/History/HistoryEditorDraft.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
@@ -67,12 +67,12 @@ ThreadHistoryView::ThreadHistoryView(const OverlayScene& scene, const HistoryEdi
     m_layout->addWidget(m_error);
     m_layout->addWidget(makeFooter());
 
-    m_refresh->follow(&scene, &OverlayScene::toolChanged);
-    m_refresh->follow(&scene, &OverlayScene::screenChanged);
-    m_refresh->follow(&scene, &OverlayScene::errorChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::toolChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::screenChanged);
+    m_refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     m_refresh->follow(&history, &HistoryEditor::changed);
     m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
-    connect(&scene, &OverlayScene::toolChanged, this, &ThreadHistoryView::followDraft);
+    connect(&scene.stage(), &OverlayStage::toolChanged, this, &ThreadHistoryView::followDraft);
     followDraft();
     refresh();
 }
@@ -132,7 +132,8 @@ void ThreadHistoryView::refresh() {
     setAccessibleName(title);
 
     const std::optional<ThreadEvent::Update> status = history.selectedStatus();
-    const std::optional<WorkThread> thread = m_scene.screen().detailID() ? m_scene.thread() : std::nullopt;
+    const std::optional<WorkThread> thread =
+        m_scene.stage().screen().detailID() ? m_scene.stage().thread() : std::nullopt;
     const QColor secondary = VorlaColor::secondaryLabel(palette());
     if (editing && status) {
         m_subtitleText = HistoryListModel::dateTime(status->timestamp, m_scene.clock().calendar());
@@ -145,7 +146,7 @@ void ThreadHistoryView::refresh() {
     ThreadDetailControlsStyle::setTextColor(*m_subtitle, secondary);
     elideSubtitle();
 
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     ThreadDetailControlsStyle::setTextColor(*m_error, VorlaColor::red(palette()));
@@ -174,7 +175,7 @@ void ThreadHistoryView::showBody() {
         m_editor = nullptr;
     }
     if (draft && !m_editor) {
-        m_editor = new HistoryStatusEditor(m_scene, m_history, m_focus, *draft);
+        m_editor = new HistoryStatusEditor(m_scene, m_history, m_commands.history(), m_focus, *draft);
         m_editorBox->layout()->addWidget(m_editor);
     }
     m_list->setVisible(!m_editor);

@@ -2,8 +2,8 @@
 
 #include "DesignSystem/SlimScrollBar.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
 #include "Features/Overlay/Views/Common/SavedHistoryMenu.h"
 #include "Features/Overlay/Views/List/ListSearchHeader.h"
@@ -85,7 +85,7 @@ void ThreadListView::mirrorSelection() {
 
 void ThreadListView::scrollToSelection() {
     mirrorSelection();
-    if (m_scene.screen() != OverlayScreen::list()) {
+    if (m_scene.stage().screen() != OverlayScreen::list()) {
         return;
     }
     const std::optional<int> row = m_model->selectedRow();

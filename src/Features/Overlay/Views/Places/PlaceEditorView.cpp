@@ -9,8 +9,8 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Places/PlaceCommands.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -170,15 +170,17 @@ PlaceEditorView::PlaceEditorView(const OverlayScene& scene, const PlacesEditor& 
     layout->addLayout(hints);
 
     if (m_draft) {
-        connect(m_label, &QLineEdit::textEdited, m_draft, &PlaceEditorDraft::setLabel);
-        connect(m_value, &QLineEdit::textEdited, m_draft, &PlaceEditorDraft::setValue);
+        connect(m_label, &QLineEdit::textEdited, this,
+                [this](const QString& label) { m_commands.places().editLabel(label); });
+        connect(m_value, &QLineEdit::textEdited, this,
+                [this](const QString& value) { m_commands.places().editValue(value); });
         connect(m_draft, &PlaceEditorDraft::valueChanged, this, &PlaceEditorView::checkThreadLink);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::labelChanged);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::valueChanged);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::iconChanged);
         m_refresh->follow(m_draft.get(), &PlaceEditorDraft::targetThreadIDChanged);
     }
-    m_refresh->follow(&scene, &OverlayScene::errorChanged);
+    m_refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     focus.bind(OverlayField::placeLabel, this, [this](const OverlayField&) { takeKeyboard(m_label); });
@@ -229,11 +231,8 @@ QWidget* PlaceEditorView::makeIconRow() {
     }
     for (const std::optional<PlaceIcon>& option : options) {
         auto* swatch = new PlaceIconSwatch(option, row);
-        connect(swatch, &QAbstractButton::clicked, this, [this, option] {
-            if (m_draft) {
-                m_draft->setIcon(option);
-            }
-        });
+        connect(swatch, &QAbstractButton::clicked, this,
+                [this, option] { m_commands.places().chooseIcon(option); });
         m_swatches.append(swatch);
         layout->addWidget(swatch);
     }
@@ -295,7 +294,7 @@ void PlaceEditorView::refresh() {
                            ? QStringLiteral("Leave the title empty to use the thread’s current title.")
                            : QStringLiteral("Add one reference value. Title and value are optional; "
                                             "enter at least one."));
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     const std::optional<OverlayField>& focused = m_focus.field();

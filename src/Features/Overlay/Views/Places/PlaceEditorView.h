@@ -54,7 +54,7 @@ private:
     OverlayFocus& m_focus;
     const QPointer<OverlayFocus> m_focusAlive;
     // The tool holds the draft: it may go before this view does.
-    QPointer<PlaceEditorDraft> m_draft;
+    QPointer<const PlaceEditorDraft> m_draft;
     CoalescedRefresh* m_refresh;
     // Filled while the icon row and the thread box are made, before the members that hold them.
     QList<PlaceIconSwatch*> m_swatches;

@@ -7,9 +7,9 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Places/PlaceCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -170,7 +170,7 @@ PlacesListView::PlacesListView(const OverlayScene& scene, const PlacesEditor& pl
     }
     m_refresh->follow(&places, &PlacesEditor::changed);
     m_refresh->follow(&composer, &ThreadComposer::changed);
-    m_refresh->follow(&scene, &OverlayScene::errorChanged);
+    m_refresh->follow(&scene.status(), &OverlayStatusLine::errorChanged);
     m_refresh->follow(&focus, &OverlayFocus::fieldChanged);
     refresh();
     showFocusedRow();
@@ -185,7 +185,7 @@ PlacesListView::~PlacesListView() {
 
 void PlacesListView::refresh() {
     const PlacesEditor& places = m_places;
-    const std::optional<QString>& error = m_scene.error();
+    const std::optional<QString>& error = m_scene.status().error();
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
     const bool empty = places.draftPlaces().isEmpty() && places.removedPlaces().isEmpty();

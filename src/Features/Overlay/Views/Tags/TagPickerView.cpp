@@ -6,7 +6,6 @@
 #include "DesignSystem/Spacing.h"
 #include "DesignSystem/VorlaColor.h"
 #include "DesignSystem/VorlaFont.h"
-#include "Features/Overlay/Commands/Tags/TagToolActions.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -70,23 +69,27 @@ void tint(QLabel& label, const QColor& color) {
 
 } // namespace
 
-TagPickerView::TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent)
+TagPickerView::TagPickerView(std::shared_ptr<const TagPicker> picker, const TagCommands& commands,
+                             ShowActions showActions, QWidget* parent)
     : QWidget(parent)
     , m_picker(std::move(picker))
-    , m_services(std::move(services))
-    , m_field(new OverlayTextField(TextInputBinding::of(
-                                       *m_picker, &TagPicker::input,
-                                       [this](const OverlayTextInput& input) { m_picker->setInput(input); },
-                                       &TagPicker::changed),
-                                   {.placeholder = tr("Find or name a tag"),
-                                    .accessibilityLabel = tr("Find or name a tag"),
-                                    .font = VorlaFont::system(15),
-                                    .isSearch = false,
-                                    .highlightsTags = true,
-                                    .startsEditingAtEnd = false},
-                                   this))
+    , m_commands(commands)
+    , m_showActions(std::move(showActions))
+    , m_field(new OverlayTextField(
+          TextInputBinding::of(
+              *m_picker, &TagPicker::input,
+              [this](const OverlayTextInput& input) { m_commands.editPickerInput(input); },
+              &TagPicker::changed),
+          {.placeholder = tr("Find or name a tag"),
+           .accessibilityLabel = tr("Find or name a tag"),
+           .font = VorlaFont::system(15),
+           .isSearch = false,
+           .highlightsTags = true,
+           .startsEditingAtEnd = false},
+          this))
     , m_list(new TagRowList(
-          spacing::points(Spacing::small), 0, [this](const QString& name) { m_picker->toggle(name); }, this))
+          spacing::points(Spacing::small), 0,
+          [this](const QString& name) { m_commands.togglePickerTag(name); }, this))
     , m_empty(label(rowFont(), this))
     , m_listArea(new QWidget(this))
     , m_error(label(VorlaFont::system(12), this))
@@ -156,8 +159,8 @@ void TagPickerView::setMaximumPickerHeight(int maximumHeight) {
 }
 
 void TagPickerView::openActions() {
-    if (m_services.showActions) {
-        m_services.showActions(tagToolActions::pickerRequest(m_picker, m_services.close));
+    if (m_showActions) {
+        m_showActions(m_commands.pickerActions());
     }
 }
 
@@ -204,7 +207,7 @@ void TagPickerView::refresh() {
                           .key = QStringLiteral("↩"),
                           .icon = std::nullopt,
                           .enabled = !listed.isEmpty(),
-                          .action = [this] { m_picker->toggleSelected(); }});
+                          .action = [this] { m_commands.toggleSelectedPickerTag(); }});
 }
 
 } // namespace vorla

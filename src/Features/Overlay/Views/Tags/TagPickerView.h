@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Overlay/Commands/Palette/OverlayActionsPresentation.h"
+#include "Features/Overlay/Commands/Tags/TagCommands.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,13 +26,10 @@ class TagPickerView final : public QWidget {
     Q_OBJECT
 
 public:
-    struct Services {
-        std::function<void()> close;
-        ShowActions showActions;
-    };
-
-    // Shows the session's open picker.
-    TagPickerView(std::shared_ptr<TagPicker> picker, Services services, QWidget* parent = nullptr);
+    // Shows the session's open picker and changes it through the commands. Without `showActions` the picker
+    // offers no palette.
+    TagPickerView(std::shared_ptr<const TagPicker> picker, const TagCommands& commands,
+                  ShowActions showActions, QWidget* parent = nullptr);
     ~TagPickerView() override;
 
     // The height the overlay can give the picker; it bounds the list.
@@ -40,7 +38,7 @@ public:
     // less 95 but 44 at least.
     static int listHeight(int maximumHeight, qsizetype rowCount, int fontHeight);
 
-    TagPicker& picker() const { return *m_picker; }
+    const TagPicker& picker() const { return *m_picker; }
     const TagRowList& list() const { return *m_list; }
     void openActions();
 
@@ -52,8 +50,9 @@ private:
     void refresh();
     void applyColors();
 
-    const std::shared_ptr<TagPicker> m_picker;
-    const Services m_services;
+    const std::shared_ptr<const TagPicker> m_picker;
+    TagCommands m_commands;
+    const ShowActions m_showActions;
     OverlayTextField* m_field;
     TagRowList* m_list;
     QLabel* m_empty;

@@ -7,10 +7,10 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Tags/TagCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Overlay/Session/Tags/TagPicker.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
@@ -119,9 +119,9 @@ TagSuggestionLayer::TagSuggestionLayer(const OverlayScene& scene, Features featu
     , m_services(std::move(services))
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_refresh->follow(&scene, &OverlayScene::toolChanged);
-    m_refresh->follow(&scene, &OverlayScene::screenChanged);
-    m_refresh->follow(&scene, &OverlayScene::confirmationChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::toolChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::screenChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::confirmationChanged);
     m_refresh->follow(&features.tags, &TagEditor::changed);
     m_refresh->follow(&features.list, &OverlayList::queryChanged);
     m_refresh->follow(&features.composer, &ThreadComposer::changed);
@@ -174,8 +174,7 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
     // A picker opened afresh since the last look gets a view of its own.
     if (!m_picker || &m_picker->picker() != picker.get()) {
         clearCard();
-        m_picker = new TagPickerView(picker, {.close = [this] { m_commands.tags().closePicker(); },
-                                              .showActions = m_services.showActions});
+        m_picker = new TagPickerView(picker, m_commands.tags(), m_services.showActions);
         surface(m_picker);
         enter(*m_holder, true);
         // Its rows come and go as the user types: the card takes their height on the same turn, after the
@@ -195,8 +194,8 @@ bool TagSuggestionLayer::showPicker(const QMap<OverlayField::Kind, QRect>& ancho
 
 bool TagSuggestionLayer::showSuggestions(const QMap<OverlayField::Kind, QRect>& anchors) {
     const std::optional<OverlayField>& focused = m_focus.field();
-    if (m_scene.tool() || (m_services.actionsPresented && m_services.actionsPresented()) ||
-        m_scene.confirmation() || !focused || !anchors.contains(focused->kind)) {
+    if (m_scene.stage().tool() || (m_services.actionsPresented && m_services.actionsPresented()) ||
+        m_scene.stage().confirmation() || !focused || !anchors.contains(focused->kind)) {
         return false;
     }
     const QStringList names = m_tagEditor.suggestions(*focused);

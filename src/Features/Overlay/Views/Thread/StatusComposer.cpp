@@ -12,10 +12,10 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Places/PlaceCommands.h"
 #include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayAccessibility.h"
@@ -42,7 +42,8 @@ namespace {
 constexpr std::chrono::milliseconds accumulatedSpringResponse{240};
 
 std::optional<ThreadTurn> currentTurn(const OverlayScene& scene) {
-    const std::optional<WorkThread> thread = scene.screen().detailID() ? scene.thread() : std::nullopt;
+    const std::optional<WorkThread> thread =
+        scene.stage().screen().detailID() ? scene.stage().thread() : std::nullopt;
     return thread ? std::optional(thread->currentTurn()) : std::nullopt;
 }
 
@@ -109,7 +110,7 @@ StatusComposer::StatusComposer(const OverlayScene& scene, const ThreadComposer& 
 
     auto* refresher = new CoalescedRefresh([this] { refresh(); }, this);
     refresher->follow(&composer, &ThreadComposer::changed);
-    refresher->follow(&scene, &OverlayScene::screenChanged);
+    refresher->follow(&scene.stage(), &OverlayStage::screenChanged);
     refresher->follow(&places, &PlacesEditor::changed);
     refresher->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();
@@ -185,14 +186,15 @@ void StatusComposer::refresh() {
          .enabled = m_commands.thread().canSave(),
          .action = [this] { m_commands.thread().save(ThreadCommands::Dismissal::keepOpen); }});
     m_editor->setPlaceholderText(StatusComposerText::placeholder(
-        m_composer.reopening(), m_scene.screen().kind() == OverlayScreen::Kind::create));
+        m_composer.reopening(), m_scene.stage().screen().kind() == OverlayScreen::Kind::create));
     findChild<QWidget*>(QStringLiteral("placesRow"))->setVisible(m_places.hasPlacesChanges());
     refreshAccumulatedUpdates();
     update();
 }
 
 void StatusComposer::refreshAccumulatedUpdates() {
-    const std::optional<WorkThread> thread = m_scene.screen().detailID() ? m_scene.thread() : std::nullopt;
+    const std::optional<WorkThread> thread =
+        m_scene.stage().screen().detailID() ? m_scene.stage().thread() : std::nullopt;
     const QList<ThreadEvent::Update> updates = thread && m_composer.isChangingResponsibility()
                                                    ? thread->accumulatedUpdates()
                                                    : QList<ThreadEvent::Update>();

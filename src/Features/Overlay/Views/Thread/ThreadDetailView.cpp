@@ -13,11 +13,11 @@
 #include "DesignSystem/VorlaFont.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Commands/Thread/ThreadCommands.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -116,7 +116,7 @@ ThreadDetailView::ThreadDetailView(const OverlayScene& scene, Features features,
     focus.bind(OverlayField::status,
                [this](const OverlayField&) { m_composer->editor()->setFocus(Qt::OtherFocusReason); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { noteFocus(now); });
-    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::screenChanged);
     m_refresh->follow(&features.composer, &ThreadComposer::changed);
     m_refresh->follow(&features.navigation, &ThreadNavigation::visitsChanged);
     m_refresh->follow(&features.places, &PlacesEditor::changed);
@@ -245,7 +245,7 @@ void ThreadDetailView::refresh() {
          .font = VorlaFont::system(22, QFont::DemiBold),
          .isSearch = false,
          .highlightsTags = true,
-         .startsEditingAtEnd = m_scene.screen().kind() == OverlayScreen::Kind::create &&
+         .startsEditingAtEnd = m_scene.stage().screen().kind() == OverlayScreen::Kind::create &&
                                !m_features.places.draftPlaces().isEmpty() &&
                                m_features.composer.titleInput().text.endsWith(QStringLiteral(": "))});
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, !showsEditor);
@@ -257,7 +257,7 @@ void ThreadDetailView::refresh() {
     m_back->setVisible(situation.showsBack);
     ThreadDetailControlsStyle::setTextColor(*m_useAsStatus, secondary);
     m_useAsStatus->setVisible(m_features.composer.canUseTitleAsStatus());
-    const std::optional<WorkThread> thread = situation.hasThread ? m_scene.thread() : std::nullopt;
+    const std::optional<WorkThread> thread = situation.hasThread ? m_scene.stage().thread() : std::nullopt;
     m_controls->setVisible(thread.has_value());
     if (thread) {
         m_controls->present(*thread, m_now);
@@ -294,7 +294,7 @@ void ThreadDetailView::refresh() {
 
 void ThreadDetailView::refreshBadge(bool shows) {
     m_badge->setVisible(shows);
-    const std::optional<WorkThread> thread = shows ? m_scene.thread() : std::nullopt;
+    const std::optional<WorkThread> thread = shows ? m_scene.stage().thread() : std::nullopt;
     if (!thread) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/Thread/ThreadDetailViewSituation.h"
 
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 
 namespace vorla {
 
@@ -11,7 +11,7 @@ ThreadDetailViewSituation ThreadDetailViewSituation::of(const OverlayScene& scen
                                                         const ThreadNavigation& navigation) {
     ThreadDetailViewSituation situation;
     situation.showsBack = !navigation.threadVisits().isEmpty();
-    const std::optional<WorkThread> thread = scene.thread();
+    const std::optional<WorkThread> thread = scene.stage().thread();
     if (!thread) {
         situation.titlePlaceholder = QStringLiteral("Title (optional)");
         situation.titleLabel = QStringLiteral("New Thread");

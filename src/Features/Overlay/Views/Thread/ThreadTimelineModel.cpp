@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"
 
 #include "DesignSystem/InlineMarkdown.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Views/Common/CoalescedRefresh.h"
 #include "Features/Overlay/Views/Common/ThreadDetailControlsStyle.h"
 #include "Features/Threads/ThreadStore.h"
@@ -17,7 +17,7 @@ ThreadTimelineModel::ThreadTimelineModel(const OverlayScene& scene, const Histor
     , m_calendar(scene.clock().calendar())
     , m_now(scene.clock().now())
     , m_refresh(new CoalescedRefresh([this] { refresh(); }, this)) {
-    m_refresh->follow(&scene, &OverlayScene::screenChanged);
+    m_refresh->follow(&scene.stage(), &OverlayStage::screenChanged);
     m_refresh->follow(&history, &HistoryEditor::changed);
     m_refresh->follow(&scene.store(), &ThreadStore::threadsChanged);
     refresh();
@@ -32,7 +32,7 @@ void ThreadTimelineModel::setNow(Date now) {
 
 void ThreadTimelineModel::refresh() {
     QList<Item> items;
-    const std::optional<WorkThread> thread = m_scene.thread();
+    const std::optional<WorkThread> thread = m_scene.stage().thread();
     if (thread) {
         for (const ThreadTimelineRow& row :
              ThreadTimelineRows::of(*thread, m_history.updatesExpanded(), m_now, m_calendar)) {

@@ -1,4 +1,5 @@
 #include "Features/Overlay/Commands/DateEditor/DateEditorActions.h"
+#include "Features/Overlay/Commands/DateEditor/DateEditorCommands.h"
 #include "Features/Overlay/Commands/OverlayKeyRouterFixture.h"
 #include "Features/Overlay/Session/DateEditor/ThreadDateEditor.h"
 
@@ -42,6 +43,22 @@ protected:
 
     QUuid id;
 };
+
+TEST_F(DateEditorStepsTest, TheCommandsChangeTheOpenEditorAndNothingOnceItClosed) {
+    DateEditorCommands dateEditor = commands().dateEditor();
+    dateEditor.editInput(OverlayTextInput::caretAtEnd(u"friday"_s));
+    EXPECT_EQ(editor()->input().text, u"friday"_s);
+    dateEditor.chooseDate(berlin(2026, 3, 12, 15));
+    dateEditor.includeTime(true);
+    EXPECT_EQ(editor()->date(), berlin(2026, 3, 12, 15));
+    EXPECT_TRUE(editor()->includesTime());
+
+    dateEditor.close();
+    dateEditor.chooseDate(berlin(2026, 3, 13, 9));
+    dateEditor.applySelection();
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(reminder(), ThreadReminder::day(2026, 3, 20)) << "nothing saved once the editor closed";
+}
 
 TEST_F(DateEditorStepsTest, TextModeKeys) {
     const auto nothing = [] {};

@@ -1,5 +1,7 @@
 #include "Features/Overlay/Commands/OverlayCommandsFixture.h"
 #include "Features/Overlay/Session/Flows/HistoryFlows.h"
+#include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/History/HistoryEditorDraft.h"
 
 namespace vorla::testing {
 namespace {
@@ -143,6 +145,21 @@ TEST_F(HistoryActionsTest, RowsRunWhatTheirKeysRun) {
 
     row(u"back"_s).run();
     EXPECT_FALSE(session->tool()) << "back to the thread";
+}
+
+TEST_F(HistoryActionsTest, TheStatusEditorsTextAndTurnChangeThroughTheCommandsWhileItIsOpen) {
+    commands().history().editStatus(OverlayTextInput::caretAtEnd(u"Nowhere"_s));
+    commands().history().chooseTurn(ThreadTurn::theirs);
+    EXPECT_FALSE(session->history().editorDraft()) << "no editor to change, and none opened";
+
+    session->history().select(latestID);
+    session->historyFlows().showStatusEditor();
+    commands().history().editStatus(OverlayTextInput::caretAtEnd(u"Shipped to everyone"_s));
+    commands().history().chooseTurn(ThreadTurn::theirs);
+    const HistoryEditorDraft* draft = session->history().editorDraft();
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->input().text, u"Shipped to everyone"_s);
+    EXPECT_EQ(draft->turn(), ThreadTurn::theirs);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
+#include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
+#include "Features/Overlay/Session/Places/PlacesEditor.h"
 
 namespace vorla::testing {
 namespace {
@@ -306,6 +308,24 @@ TEST_F(PlaceCommandsTest, ThePlaceEditorsPaletteRowsSuitTheDraft) {
     commands().places().editorActions().at(1).run();
     EXPECT_TRUE(session->places().isPlaceRemoved(link.id));
     EXPECT_TRUE(session->isToolOpen(OverlayTool::Kind::places));
+}
+
+TEST_F(PlaceCommandsTest, TheEditorsFieldsAndIconChangeThroughTheCommandsWhileItIsOpen) {
+    commands().places().editLabel(u"Nowhere"_s);
+    commands().places().chooseIcon(PlaceIcon::code);
+    EXPECT_FALSE(session->places().placeEditor()) << "no editor to change, and none opened";
+
+    commands().places().showEditor(std::nullopt);
+    commands().places().editLabel(u"Budget"_s);
+    commands().places().editValue(u"https://example.com/budget"_s);
+    commands().places().chooseIcon(PlaceIcon::checklist);
+    const PlaceEditorDraft* draft = session->places().placeEditor();
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->label(), u"Budget"_s);
+    EXPECT_EQ(draft->value(), u"https://example.com/budget"_s);
+    EXPECT_EQ(draft->icon(), PlaceIcon::checklist);
+    commands().places().chooseIcon(std::nullopt);
+    EXPECT_EQ(draft->icon(), std::nullopt) << "the icon follows the value again";
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 
 ThreadVisit visitOf(const QUuid& threadID) {
     ThreadVisit visit;
-    visit.screen = OverlayScreen::detail(threadID);
+    visit.threadID = threadID;
     return visit;
 }
 
@@ -25,7 +25,7 @@ TEST(ThreadNavigationTest, PoppingSkipsVisitsWhoseThreadIsGoneAndTellsOfEveryCha
     const std::optional<ThreadVisit> visit =
         navigation.popVisit([&kept](const QUuid& id) { return id == kept; });
     ASSERT_TRUE(visit);
-    EXPECT_EQ(visit->screen, OverlayScreen::detail(kept));
+    EXPECT_EQ(visit->threadID, kept);
     EXPECT_TRUE(navigation.threadVisits().isEmpty());
     EXPECT_EQ(changes, 3);
 

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 ThreadVisit visitFrom(const QUuid& threadID) {
     ThreadVisit visit;
-    visit.screen = OverlayScreen::detail(threadID);
+    visit.threadID = threadID;
     return visit;
 }
 
@@ -30,11 +30,10 @@ TEST(ThreadVisitStackTest, ReturnsToTheNewestVisitWhoseThreadStillExists) {
     visits.push(visitFrom(newest));
     EXPECT_TRUE(visits.leftThread([&gone](const QUuid& id) { return id == gone; }));
 
-    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::detail(newest));
-    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::detail(kept))
-        << "the visit to a gone thread is skipped";
+    EXPECT_EQ(visits.pop(exists)->threadID, newest);
+    EXPECT_EQ(visits.pop(exists)->threadID, kept) << "the visit to a gone thread is skipped";
     EXPECT_EQ(visits.visits().size(), 1);
-    EXPECT_EQ(visits.pop(exists)->screen, OverlayScreen::list()) << "a visit from the list always leads back";
+    EXPECT_EQ(visits.pop(exists)->threadID, std::nullopt) << "a visit from the list always leads back";
     EXPECT_TRUE(visits.isEmpty());
 
     visits.push(visitFrom(gone));

@@ -1,9 +1,9 @@
 #include "Features/Overlay/Views/Common/ThreadTagsView.h"
 
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/TagFlows.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Tags/TagEditor.h"
 

@@ -1,7 +1,7 @@
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/List/ThreadListView.h"
 #include "Features/Settings/AppPreferences.h"

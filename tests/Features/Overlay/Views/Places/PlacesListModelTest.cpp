@@ -1,11 +1,11 @@
 #include "Features/Overlay/Views/Places/PlacesListModel.h"
 
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "PlacesFixture.h"
 #include "support/ModelChecks.h"

@@ -76,8 +76,8 @@ TEST_F(TagToolScreenshotTest, DrawsThePickerOverATaggedThread) {
         OverlayCommands(*session, view.focus()).tags().showPicker();
         TagPickerView* picker = nullptr;
         ASSERT_TRUE(eventually([&] { return (picker = view.findChild<TagPickerView*>()) != nullptr; }));
-        picker->picker().setInput(OverlayTextInput::caretAtEnd(u"wa"_s));
-        picker->picker().moveSelection(1);
+        session->tagPicker()->setInput(OverlayTextInput::caretAtEnd(u"wa"_s));
+        session->tagPicker()->moveSelection(1);
     });
 }
 

@@ -5,13 +5,13 @@
 #include "DesignSystem/ReduceMotion.h"
 #include "Features/Overlay/Commands/OverlayCommands.h"
 #include "Features/Overlay/Commands/OverlayFocus.h"
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/ComposerFlows.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
 #include "Features/Overlay/Session/Navigation/ThreadNavigation.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
 #include "Features/Overlay/Views/Common/OverlayTextField.h"
@@ -148,42 +148,49 @@ protected:
     std::unique_ptr<ThreadDetailView> view;
 };
 
-// What the pane shows of each screen: the texts in sight, and those it must not show.
+// What the pane shows of each screen: the texts in sight, those it must not show, and whether the composer
+// is reopening the thread.
 TEST_F(ThreadDetailViewTest, EachScreenShowsItsOwnParts) {
     const struct {
         const char* name;
         std::function<void()> arrange;
         QStringList shown;
         QStringList hidden;
+        bool reopening;
     } cases[] = {
         {"a new thread, with plain turns",
          [this] { session->navigationFlows().createThread(); },
          {u"New Thread"_s, u"My turn"_s, u"Waiting"_s},
-         {u"This thread is resolved."_s, u"Delete…"_s}},
+         {u"This thread is resolved."_s, u"Delete…"_s},
+         false},
         // The folded update of the current turn belongs to the composer, not the timeline.
         {"an open thread, with the badge, the choices and the earlier turns",
          [this] { session->navigationFlows().openThread(waiting.id); },
          {u"Keep waiting"_s, u"Take over"_s, u"Waiting"_s, u"Booked the venue"_s, u"Yesterday"_s,
           u"1 update"_s},
-         {u"Chased the caterer"_s, u"This thread is resolved."_s}},
+         {u"Chased the caterer"_s, u"This thread is resolved."_s},
+         false},
         {"a resolved thread, offering reopening and deletion",
          [this] { session->navigationFlows().openThread(resolved.id); },
          {u"This thread is resolved."_s, u"Reopen with a status"_s, u"Delete…"_s},
-         {u"Keep my turn"_s}},
+         {u"Keep my turn"_s},
+         false},
         {"a resolved thread being reopened",
          [this] {
              session->navigationFlows().openThread(resolved.id);
              buttonNamed(*view, u"Reopen with a status"_s)->click();
          },
          {u"Keep my turn"_s},
-         {u"This thread is resolved."_s, u"Delete…"_s}},
+         {u"This thread is resolved."_s, u"Delete…"_s},
+         true},
         {"a deleted thread, offering no reopening",
          [this] {
              session->navigationFlows().openThread(resolved.id);
              deleteFromStore(resolved.id);
          },
          {u"This thread no longer exists."_s},
-         {u"This thread is resolved."_s, u"Reopen with a status"_s}},
+         {u"This thread is resolved."_s, u"Reopen with a status"_s},
+         false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -195,6 +202,7 @@ TEST_F(ThreadDetailViewTest, EachScreenShowsItsOwnParts) {
         for (const QString& text : testCase.hidden) {
             EXPECT_FALSE(showsText(*view, text)) << text.toStdString();
         }
+        EXPECT_EQ(session->composer().reopening(), testCase.reopening);
     }
 }
 

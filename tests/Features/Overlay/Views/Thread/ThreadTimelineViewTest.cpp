@@ -1,8 +1,8 @@
 #include "Features/Overlay/Views/Thread/ThreadTimelineView.h"
 
-#include "Features/Overlay/Commands/OverlayScene.h"
 #include "Features/Overlay/Session/Flows/NavigationFlows.h"
 #include "Features/Overlay/Session/History/HistoryEditor.h"
+#include "Features/Overlay/Session/OverlayScene.h"
 #include "Features/Overlay/Session/OverlaySessionFixture.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineDelegate.h"
 #include "Features/Overlay/Views/Thread/ThreadTimelineModel.h"

@@ -1,15 +1,13 @@
-// The overlay router's second block: keys of the search, title and status fields that must not reach the
-// field (Backspace that leaves or closes, tag completion), the Place editor, and the Places tool with its
-// numbered and arrow-key navigation. The Place editor's and the Places tool's steps end the chain.
+// The keys of the Places: pasting a thread link or Places, the Place editor, resetting the Places, and the
+// Places tool with its numbered and arrow-key navigation. The Place editor's and the Places tool's steps
+// take every key while they are open.
 
 #include "Features/Overlay/Commands/OverlayKeyContext.h"
 #include "Features/Overlay/Session/Composer/ThreadComposer.h"
 #include "Features/Overlay/Session/Flows/PlacesFlows.h"
-#include "Features/Overlay/Session/Flows/TagFlows.h"
-#include "Features/Overlay/Session/List/OverlayList.h"
+#include "Features/Overlay/Session/Pasteboard.h"
 #include "Features/Overlay/Session/Places/PlaceEditorDraft.h"
 #include "Features/Overlay/Session/Places/PlacesEditor.h"
-#include "Features/Overlay/Session/Tags/TagEditor.h"
 #include "Features/Settings/AppPreferences.h"
 
 #include <algorithm>
@@ -21,10 +19,6 @@ namespace {
 
 using namespace keyModifiers;
 
-bool inTextFields(const OverlayKeyContext& context) {
-    return !context.session.isShowing(OverlayTool::Panel::places);
-}
-
 bool inPlaceEditor(const OverlayKeyContext& context) {
     return context.session.isToolOpen(OverlayTool::Kind::placeEditor);
 }
@@ -33,66 +27,36 @@ bool inPlacesList(const OverlayKeyContext& context) {
     return context.toolIs(OverlayTool::Kind::places);
 }
 
-KeyVerdict leaveEmptyStatus(OverlayKeyContext& context) {
-    // The text view may hold text the session has not seen yet.
-    if (!context.controlText().isEmpty()) {
+KeyVerdict pasteThreadLink(OverlayKeyContext& context) {
+    const std::optional<QString> text = context.session.services().pasteboard.text();
+    if (!text) {
+        return KeyVerdict::next;
+    }
+    if (context.composing()) {
         return KeyVerdict::passOn;
     }
-    // Holding Backspace to delete text never leaves the thread.
-    if (context.key.isRepeat) {
-        return KeyVerdict::consume;
-    }
-    context.commands.back();
-    return KeyVerdict::consume;
+    return context.session.placesFlows().pasteThreadLink(*text, context.now()) ? KeyVerdict::consume
+                                                                               : KeyVerdict::next;
 }
 
-bool closesFromEmptySearch(const OverlayKeyContext& context) {
-    const OverlaySession& session = context.session;
-    return inTextFields(context) && context.key.keyCode == keyCode::backspace &&
-           (context.key.has(none) || context.key.has(command)) && context.onList() &&
-           context.focusIs(OverlayField::search) && session.list().searchInput().text.isEmpty() &&
-           session.list().query().filterTagIDs().isEmpty() && !session.list().query().showingResolved() &&
-           !session.list().query().showingSnoozed() && context.preferences.backspaceClosesOverlay();
-}
-
-// The first Backspace brings the selection back to the top; with the top thread selected it closes.
-KeyVerdict closeFromEmptySearch(OverlayKeyContext& context) {
-    if (context.key.isRepeat) {
-        return KeyVerdict::consume;
+KeyVerdict pastePlaces(OverlayKeyContext& context) {
+    if (context.composing()) {
+        return KeyVerdict::passOn;
     }
-    const ListedThreads matches = context.session.list().matches(context.now());
-    if (matches.isEmpty() || matches.first().id() == context.session.list().selectedID()) {
-        context.commands.back();
-    } else {
-        context.session.list().select(matches.first().id());
+    const std::optional<QString> text = context.session.services().pasteboard.text();
+    if (!text) {
+        return KeyVerdict::next;
     }
-    return KeyVerdict::consume;
-}
-
-KeyVerdict completeTag(OverlayKeyContext& context) {
     OverlaySession& session = context.session;
-    const OverlayField field = *context.focus.field();
-    const bool inSearch = field.kind == OverlayField::search;
-    if (context.key.isReturn() && session.tagFlows().confirm(field)) {
-        return KeyVerdict::consume;
+    const PlacesFlows::TicketTitle ticketTitle = context.preferences.prefillTicketNumbers()
+                                                     ? PlacesFlows::TicketTitle::prefill
+                                                     : PlacesFlows::TicketTitle::leave;
+    if (session.placesFlows().pastePlaces(*text, ticketTitle, context.now())) {
+        const QList<ThreadReference> draft = session.places().draftPlaces();
+        context.focus.setField(draft.isEmpty() ? std::nullopt
+                                               : std::optional(OverlayField::placeRow(draft.last().id)));
     }
-    if (context.key.keyCode == keyCode::tab && !session.tags().suggestions(field).isEmpty()) {
-        session.tagFlows().cycle(field);
-        return KeyVerdict::consume;
-    }
-    if (context.key.keyCode == keyCode::escape && session.tags().showsSuggestions(field)) {
-        // The suggestions stay away until the text changes.
-        session.tags().dismiss(field);
-        return KeyVerdict::consume;
-    }
-    // Tab does not leave the title while a new hashtag is being typed.
-    if (context.key.keyCode == keyCode::tab && !inSearch && session.tags().completion(field)) {
-        return KeyVerdict::consume;
-    }
-    if (inSearch && context.key.keyCode == keyCode::backspace && session.list().backspaceSearchFilter()) {
-        return KeyVerdict::consume;
-    }
-    return KeyVerdict::next;
+    return KeyVerdict::consume;
 }
 
 KeyVerdict deleteEditedPlace(OverlayKeyContext& context) {
@@ -241,28 +205,20 @@ KeyVerdict placesCommandKey(OverlayKeyContext& context) {
     return KeyVerdict::passOn;
 }
 
-const std::array<OverlayKeyStep, 17> fieldSteps{{
-    {"tagPicker", [](const OverlayKeyContext& c) { return inTextFields(c) && c.key.is(u"t", shiftCommand); },
-     [](OverlayKeyContext& c) {
-         c.commands.tags().showPicker();
-         return KeyVerdict::consume;
-     }},
-    {"inputMethod", [](const OverlayKeyContext& c) { return inTextFields(c) && c.composing(); },
-     [](OverlayKeyContext&) { return KeyVerdict::passOn; }},
-    {"leaveEmptyStatus",
+const std::array<OverlayKeyStep, 9> placeEditingSteps{{
+    {"pasteThreadLink",
      [](const OverlayKeyContext& c) {
-         return inTextFields(c) && c.key.is(keyCode::backspace, none) &&
-                c.session.screen().kind() == OverlayScreen::Kind::detail && c.focusIs(OverlayField::status) &&
-                c.session.composer().statusInput().text.isEmpty();
+         return c.key.is(u"v", command) && !c.onList() && !c.session.tool() &&
+                !c.focusIs(OverlayField::title);
      },
-     leaveEmptyStatus},
-    {"closeFromEmptySearch", closesFromEmptySearch, closeFromEmptySearch},
-    {"tagCompletion",
+     pasteThreadLink},
+    {"pastePlaces",
      [](const OverlayKeyContext& c) {
-         return inTextFields(c) && c.key.has(none) &&
-                (c.focusIs(OverlayField::search) || c.focusIs(OverlayField::title));
+         return c.key.is(u"v", command) && c.session.isShowing(OverlayTool::Panel::places) &&
+                !c.session.isToolOpen(OverlayTool::Kind::placeEditor) && !c.focusIs(OverlayField::title) &&
+                !c.focusIs(OverlayField::status);
      },
-     completeTag},
+     pastePlaces},
     {"deleteEditedPlace",
      [](const OverlayKeyContext& c) { return inPlaceEditor(c) && c.key.is(keyCode::backspace, command); },
      deleteEditedPlace},
@@ -308,11 +264,9 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
          c.commands.places().resetPlaces();
          return KeyVerdict::consume;
      }},
-    {"back", [](const OverlayKeyContext& c) { return c.key.is(keyCode::escape, none); },
-     [](OverlayKeyContext& c) {
-         c.commands.back();
-         return KeyVerdict::consume;
-     }},
+}};
+
+const std::array<OverlayKeyStep, 4> placesToolSteps{{
     {"placesTool",
      [](const OverlayKeyContext& c) {
          return c.key.is(u"p", command) &&
@@ -338,8 +292,12 @@ const std::array<OverlayKeyStep, 17> fieldSteps{{
 
 } // namespace
 
-std::span<const OverlayKeyStep> textFieldAndPlacesKeySteps() {
-    return fieldSteps;
+std::span<const OverlayKeyStep> placeEditingKeySteps() {
+    return placeEditingSteps;
+}
+
+std::span<const OverlayKeyStep> placesToolKeySteps() {
+    return placesToolSteps;
 }
 
 } // namespace vorla
