@@ -20,9 +20,6 @@ namespace {
 constexpr quint8 resolved = 1;
 constexpr quint8 snoozed = 2;
 
-// Enough for every query on the way to a long one; at 100,000 threads each search holds about 1.6 MB.
-constexpr std::size_t keptSearches = 16;
-
 // Where a thread stands without a query, worked out once per listing so ranking does no calendar work.
 struct OrderKey {
     ThreadSection section = ThreadSection::yourTurn;
@@ -175,19 +172,15 @@ std::vector<qint32> ThreadListing::viewed(const View& view) const {
 
 ThreadListing::Narrowing ThreadListing::narrowingTo(const ThreadSearch::Query& query, const View& view,
                                                     const ThreadSearch::NearWords& nearWords) const {
-    if (m_recent.empty()) {
-        return {};
-    }
-    const Search& last = m_recent.back();
-    if (last.view != view || last.query.terms.size() > query.terms.size()) {
+    if (!m_last || m_last->view != view || m_last->query.terms.size() > query.terms.size()) {
         return {};
     }
     // Each term of the last query starts the term in its place: where the longer term occurs, plainly or
     // with spaces left out, so does the shorter, and a term that stayed the same hits where it did. Only a
     // lengthened term long enough for the one-edit rule can hit a word that its shorter form did not.
-    Narrowing narrowing{&last, {}};
-    for (qsizetype term = 0; term < last.query.terms.size(); ++term) {
-        const ThreadSearch::Term& before = last.query.terms[term];
+    Narrowing narrowing{&*m_last, {}};
+    for (qsizetype term = 0; term < m_last->query.terms.size(); ++term) {
+        const ThreadSearch::Term& before = m_last->query.terms[term];
         const ThreadSearch::Term& now = query.terms[term];
         if (before.utf8.isEmpty() || !now.utf8.startsWith(before.utf8)) {
             return {};
@@ -241,26 +234,12 @@ ThreadListing::Search ThreadListing::search(ThreadSearch::Query query, const Vie
     return found;
 }
 
-const ThreadListing::Search& ThreadListing::searchFor(const QString& text, const View& view) {
-    const auto kept = std::ranges::find_if(
-        m_recent, [&](const Search& search) { return search.query.text == text && search.view == view; });
-    if (kept != m_recent.end()) {
-        std::rotate(kept, kept + 1, m_recent.end());
-        return m_recent.back();
-    }
-    Search found = search(ThreadSearch::Query(text), view);
-    if (m_recent.size() == keptSearches) {
-        m_recent.erase(m_recent.begin());
-    }
-    m_recent.push_back(std::move(found));
-    return m_recent.back();
-}
-
 ListedThreads ThreadListing::list(const ThreadQuery& query) {
     const View view{query.resolvedOnly, query.snoozedOnly, query.tagIDs};
     const QString text = unicode::collapseWhiteSpace(query.text);
     std::vector<ListedThreads::Candidate> candidates;
     if (text.isEmpty()) {
+        m_last.reset();
         // Walked in display order, the threads of the view need no sorting at all.
         for (qint32 rank = 0; rank < qint32(m_byRank.size()); ++rank) {
             const qint32 index = m_byRank[rank];
@@ -270,12 +249,12 @@ ListedThreads ThreadListing::list(const ThreadQuery& query) {
         }
         return ListedThreads(m_threads, std::move(candidates), true);
     }
-    const Search& found = searchFor(text, view);
-    for (std::size_t position = 0; position < found.viewed.size(); ++position) {
-        if (found.missed[position] < 0) {
-            const qint32 index = found.viewed[position];
+    m_last = search(ThreadSearch::Query(text), view);
+    for (std::size_t position = 0; position < m_last->viewed.size(); ++position) {
+        if (m_last->missed[position] < 0) {
+            const qint32 index = m_last->viewed[position];
             candidates.push_back(
-                {found.scores[position], m_ranks[index], m_sections[index], m_threadAt[index]});
+                {m_last->scores[position], m_ranks[index], m_sections[index], m_threadAt[index]});
         }
     }
     return ListedThreads(m_threads, std::move(candidates), false);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QUuid>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorla {
@@ -18,8 +19,7 @@ namespace vorla {
 // One generation of a list: the threads and tags as a publish left them, over one listing period. What a
 // search needs of each thread that no query changes (its view, where it stands without a score, its prepared
 // texts) is worked out once here, so each key walks flat arrays rather than the threads. A key that narrows
-// the last query scores only the threads that query left possible, and a Backspace that returns to one of
-// the last queries scores nothing.
+// the last query scores only the threads that query left possible.
 class ThreadListing {
 public:
     ThreadListing(const ThreadList& threads, const QList<WorkTag>& tags, Date now, const Calendar& calendar,
@@ -42,7 +42,7 @@ private:
 
         friend bool operator==(const View&, const View&) = default;
     };
-    // What a search with a text found: each thread of its view with its score or the term it missed.
+    // What the last search with a text found: each thread of its view with its score or the term it missed.
     struct Search {
         ThreadSearch::Query query;
         View view;
@@ -62,8 +62,6 @@ private:
     Narrowing narrowingTo(const ThreadSearch::Query& query, const View& view,
                           const ThreadSearch::NearWords& nearWords) const;
     Search search(ThreadSearch::Query query, const View& view);
-    // The search of this text in this view, kept from an earlier key or made now; the latest of the kept.
-    const Search& searchFor(const QString& text, const View& view);
 
     // Shared with the rows listed from it.
     std::shared_ptr<const ThreadList> m_threads;
@@ -78,9 +76,7 @@ private:
     std::vector<qint32> m_ranks;  // per thread: its place in display order without a query
     std::vector<qint32> m_byRank; // the threads in display order without a query
     std::vector<const ThreadSearchCache::Entry*> m_entries; // prepared for the first search
-    // The searches of the last queries with a text, the latest last: the one a longer query narrows, and
-    // those a Backspace returns to.
-    std::vector<Search> m_recent;
+    std::optional<Search> m_last;
 };
 
 } // namespace vorla

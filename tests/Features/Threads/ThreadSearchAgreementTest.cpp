@@ -226,10 +226,9 @@ void expectStepAgrees(const Corpus& corpus, const Step& step, ThreadSearchCache&
     }
 }
 
-// A key that lengthens the query reuses what the last key ruled out, and a Backspace what an earlier key
-// found, but only within the same view and the same threads: switching to the resolved or snoozed list,
-// adding a filter tag, a store change between two keys and backspacing must each list exactly what plain
-// matching finds.
+// A key that lengthens the query reuses what the last key ruled out, but only within the same view and the
+// same threads: switching to the resolved or snoozed list, adding a filter tag, a store change between two
+// keys and backspacing must each list exactly what plain matching finds.
 TEST(ThreadSearchAgreementTest, NarrowingFollowsViewsFiltersAndStoreChanges) {
     std::mt19937 random(13);
     Corpus corpus = makeCorpus(300, random);
@@ -264,10 +263,6 @@ TEST(ThreadSearchAgreementTest, NarrowingFollowsViewsFiltersAndStoreChanges) {
                  {u"finance"_s},
                  {u"finan"_s},
                  {u""_s},
-                 // Back to queries searched a while ago, each in the view it was searched in and in another.
-                 {u"fin"_s, true},
-                 {u"fin"_s, false, false, {tagID}},
-                 {u"fi"_s},
                  {u"data"_s},
                  {u"datab"_s},
                  {u"databs"_s},
