@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks behind the speed goals at 1,000, 10,000 and 100,000 threads and prints one table of
-them, each goal marked as held or missed, with `uptime` before and after. It takes about 45 minutes: the
-real-window bench alone is half an hour. Run it on cores it has to itself, e.g.
+them, each goal marked as held or missed, with `uptime` before and after. It takes about 20 minutes on a
+quiet machine, the real-window bench 11 of them. Run it on cores it has to itself, e.g.
 
     nice -n -20 taskset -c 4-7 bench/table.py
 
